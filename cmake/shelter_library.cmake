@@ -1,0 +1,21 @@
+# shelter_library(<name> DIRS <dir>...)
+# Collects every .cpp under the given folders into a static library. A layer that has no
+# sources yet becomes an interface library, so dependants link to it all the same.
+# Sets SHELTER_LINK_KIND in the caller's scope to PUBLIC or INTERFACE accordingly.
+function(shelter_library name)
+  cmake_parse_arguments(ARG "" "" "DIRS" ${ARGN})
+  set(sources)
+  foreach(dir IN LISTS ARG_DIRS)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
+    list(APPEND sources ${found})
+  endforeach()
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    set(SHELTER_LINK_KIND PUBLIC PARENT_SCOPE)
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    set(SHELTER_LINK_KIND INTERFACE PARENT_SCOPE)
+  endif()
+endfunction()
