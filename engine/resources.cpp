@@ -1,0 +1,160 @@
+#include "engine/resources.h"
+
+#include <algorithm>
+#include <map>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/application.h"
+#include "engine/debug.h"
+#include "engine/file_io.h"
+#include "engine/text/utf16.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kDataExtension = ".json";
+// Tried in this order when a text asset is loaded by a path without extension.
+constexpr std::string_view kTextExtensions[] = {".csv", ".txt", ".json"};
+
+struct CacheKey {
+  std::string path;  // relative, '/'-separated, without extension
+  std::type_index type;
+  bool operator<(const CacheKey& other) const {
+    return path != other.path ? path < other.path : type < other.type;
+  }
+};
+
+std::map<CacheKey, std::shared_ptr<Object>>& Cache() {
+  static std::map<CacheKey, std::shared_ptr<Object>> cache;
+  return cache;
+}
+
+// Paths come from data files; one that could leave the assets folder is refused.
+bool IsSafeRelative(std::string_view path) {
+  if (path.empty()) return true;
+  const fs::path p{std::string(path)};
+  if (p.is_absolute() || p.has_root_name()) return false;
+  for (const auto& part : p) {
+    if (part == "..") return false;
+  }
+  return true;
+}
+
+bool IsText(const std::type_index& type) { return type == std::type_index(typeid(TextAsset)); }
+
+bool HasExtensionFor(const fs::path& file, bool text) {
+  const std::string ext = file.extension().string();
+  if (!text) return ext == kDataExtension;
+  return std::find(std::begin(kTextExtensions), std::end(kTextExtensions), ext) != std::end(kTextExtensions);
+}
+
+std::shared_ptr<Object> ReadAsset(const fs::path& file, const std::string& key, const std::type_index& type,
+                                  std::shared_ptr<Object> (*make)()) {
+  auto cached = Cache().find(CacheKey{key, type});
+  if (cached != Cache().end()) return cached->second;
+
+  const auto bytes = ReadFile(file);
+  if (!bytes) {
+    Debug::LogError("Resources: cannot read " + file.string());
+    return nullptr;
+  }
+  std::shared_ptr<Object> asset;
+  const std::string name = file.stem().string();
+  if (IsText(type)) {
+    asset = std::make_shared<TextAsset>(name, *bytes);
+  } else {
+    const nlohmann::json data = nlohmann::json::parse(*bytes, nullptr, /*allow_exceptions=*/false);
+    if (data.is_discarded()) {
+      Debug::LogError("Resources: " + file.string() + " is not valid JSON");
+      return nullptr;
+    }
+    asset = make();
+    asset->set_name(name);
+    std::string error;
+    bool ok = false;
+    try {
+      ok = static_cast<ScriptableObject&>(*asset).ReadJson(data, error);
+    } catch (const nlohmann::json::exception& e) {
+      error = e.what();  // a field of the wrong JSON type
+    }
+    if (!ok) {
+      Debug::LogError("Resources: " + file.string() + ": " + (error.empty() ? "rejected" : error));
+      return nullptr;
+    }
+  }
+  Cache().emplace(CacheKey{key, type}, asset);
+  return asset;
+}
+
+std::string KeyOf(const fs::path& root, const fs::path& file) {
+  fs::path relative = file.lexically_relative(root);
+  relative.replace_extension();
+  return relative.generic_string();
+}
+
+}  // namespace
+
+std::u16string TextAsset::text() const {
+  std::string_view view = bytes_;
+  if (view.starts_with("\xEF\xBB\xBF")) view.remove_prefix(3);
+  return ToUtf16(view);
+}
+
+std::shared_ptr<Object> Resources::LoadUntyped(std::string_view path, const Kind& kind) {
+  if (!IsSafeRelative(path) || path.empty()) {
+    Debug::LogError("Resources: refused asset path '" + std::string(path) + "'");
+    return nullptr;
+  }
+  const fs::path root = Application::assetsPath();
+  const bool text = IsText(kind.type);
+  std::error_code ec;
+  if (text) {
+    for (std::string_view ext : kTextExtensions) {
+      const fs::path file = root / (std::string(path) + std::string(ext));
+      if (fs::is_regular_file(file, ec)) return ReadAsset(file, KeyOf(root, file), kind.type, kind.make);
+    }
+  } else {
+    const fs::path file = root / (std::string(path) + std::string(kDataExtension));
+    if (fs::is_regular_file(file, ec)) return ReadAsset(file, KeyOf(root, file), kind.type, kind.make);
+  }
+  Debug::LogError("Resources: no asset at '" + std::string(path) + "'");
+  return nullptr;
+}
+
+std::vector<std::shared_ptr<Object>> Resources::LoadAllUntyped(std::string_view folder, const Kind& kind) {
+  std::vector<std::shared_ptr<Object>> result;
+  if (!IsSafeRelative(folder)) {
+    Debug::LogError("Resources: refused asset folder '" + std::string(folder) + "'");
+    return result;
+  }
+  const fs::path root = Application::assetsPath();
+  const fs::path dir = root / std::string(folder);
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec)) return result;  // an absent folder simply has no assets
+  std::vector<fs::path> files;
+  for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    if (it->is_regular_file(ec) && HasExtensionFor(it->path(), IsText(kind.type))) files.push_back(it->path());
+  }
+  std::sort(files.begin(), files.end());
+  for (const fs::path& file : files) {
+    if (auto asset = ReadAsset(file, KeyOf(root, file), kind.type, kind.make)) result.push_back(std::move(asset));
+  }
+  return result;
+}
+
+void Resources::UnloadUnusedAssets() {
+  auto& cache = Cache();
+  for (auto it = cache.begin(); it != cache.end();) {
+    it = it->second.use_count() == 1 ? cache.erase(it) : std::next(it);
+  }
+}
+
+void Resources::UnloadAll() { Cache().clear(); }
+
+std::size_t Resources::CachedCount() { return Cache().size(); }
+
+}  // namespace engine
