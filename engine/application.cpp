@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "engine/player.h"
+
 namespace engine {
 namespace {
 std::atomic<bool> gQuitRequested{false};
@@ -34,6 +36,8 @@ std::filesystem::path Application::assetsPath() {
   std::filesystem::path path = FromEnvironment("SHELTER_ASSETS_DIR");
   return path.empty() ? std::filesystem::path(SHELTER_DEFAULT_ASSETS_DIR) : path;
 }
+
+bool Application::isPlaying() { return Player::current() != nullptr; }
 
 void Application::Quit() { gQuitRequested.store(true); }
 bool Application::isQuitRequested() { return gQuitRequested.load(); }

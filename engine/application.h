@@ -14,6 +14,10 @@ class Application {
   // $SHELTER_ASSETS_DIR when set, else the assets folder of the source tree.
   static std::filesystem::path assetsPath();
 
+  // True while a frame loop (engine::Player) exists: code that behaves differently
+  // outside a running game (editor-time paths of the original) asks this.
+  static bool isPlaying();
+
   // Asks the running frame loop to stop after the current frame.
   static void Quit();
   static bool isQuitRequested();

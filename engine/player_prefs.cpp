@@ -44,7 +44,9 @@ void LoadFromDisk(PrefsState& state) {
   }
   for (const auto& [key, value] : doc.items()) {
     if (!value.is_object() || value.size() != 1) continue;
-    const auto& [kind, raw] = *value.items().begin();
+    const auto entry = value.begin();
+    const std::string& kind = entry.key();
+    const nlohmann::json& raw = entry.value();
     if (kind == "int" && raw.is_number_integer()) {
       state.entries[key] = raw.get<int>();
     } else if (kind == "float" && raw.is_number()) {

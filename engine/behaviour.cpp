@@ -1,0 +1,56 @@
+#include "engine/behaviour.h"
+
+#include "engine/behaviour_registry.h"
+#include "engine/coroutine_scheduler.h"
+#include "engine/debug.h"
+#include "engine/game_object.h"
+
+namespace engine {
+
+Behaviour::~Behaviour() {
+  // Normally OnDisable/OnDestroy already did this; a behaviour freed with its owner
+  // without them (teardown paths) must still leave no trace in the schedules.
+  BehaviourRegistry::Forget(*this);
+  if (coroutineCount_ > 0) CoroutineScheduler::StopAll(*this);
+}
+
+void Behaviour::set_enabled(bool value) {
+  if (enabled_ == value) return;
+  enabled_ = value;
+  GameObject* owner = gameObject();
+  if (owner == nullptr || !awoken_ || isBeingDestroyed() || isDestroyed()) return;
+  if (value) {
+    if (owner->activeInHierarchy()) BehaviourRegistry::Enable(*this);
+  } else {
+    BehaviourRegistry::Disable(*this);
+  }
+}
+
+bool Behaviour::isActiveAndEnabled() const { return live_; }
+
+Coroutine Behaviour::StartCoroutine(Routine routine) {
+  GameObject* owner = gameObject();
+  if (owner == nullptr || isDestroyed() || !owner->activeInHierarchy()) {
+    Debug::LogError("Coroutine couldn't be started because the game object '" +
+                    (owner != nullptr ? owner->name() : std::string()) + "' is inactive");
+    return {};
+  }
+  return CoroutineScheduler::Start(*this, std::move(routine));
+}
+
+void Behaviour::StopCoroutine(const Coroutine& coroutine) { CoroutineScheduler::Stop(coroutine); }
+
+void Behaviour::StopAllCoroutines() {
+  if (coroutineCount_ > 0) CoroutineScheduler::StopAll(*this);
+}
+
+void Behaviour::DestroyObject() {
+  if (!BeginDestroy()) return;
+  Ref<Behaviour> alive(this);
+  BehaviourRegistry::Disable(*this);
+  StopAllCoroutines();
+  if (alive && awoken_) OnDestroy();
+  if (alive) FinishComponentDestroy();
+}
+
+}  // namespace engine

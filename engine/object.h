@@ -1,0 +1,90 @@
+#pragma once
+// Base of everything the engine creates and destroys: a name, an instance id and the
+// weak-handle slot that engine::Ref<T> resolves. Destroying an object invalidates
+// every handle to it at once; the memory goes away with its owner.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class GameObject;
+class Transform;
+
+class Object {
+ public:
+  virtual ~Object();
+  Object& operator=(const Object&) = delete;
+
+  // A component's name is its game object's name, as the engine has it.
+  virtual const std::string& name() const { return name_; }
+  virtual void set_name(std::string name) { name_ = std::move(name); }
+
+  // Unique for the run of the program; never reused, unlike the handle slot.
+  int GetInstanceID() const { return instanceId_; }
+
+  // Deferred: the object stays alive (and its Ref tests true) until the end of the
+  // frame, or until `delaySeconds` of game time have passed. Null is ignored.
+  static void Destroy(Object* object, float delaySeconds = 0.0f);
+  // Destroys at once: callbacks run and every Ref tests false on return.
+  static void DestroyImmediate(Object* object);
+  // Moves the object's root game object into the persistent scene.
+  static void DontDestroyOnLoad(Object* object);
+
+  // Clones a live game object tree (components keep their field values, references
+  // inside the tree point into the clone); the clone wakes as a new object does.
+  static GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr);
+  // Builds the registered prefab `prefabName` under `parent` (a scene root when null).
+  // Returns null and logs an error when no such prefab is registered.
+  static GameObject* Instantiate(std::string_view prefabName, Transform* parent = nullptr);
+
+  // The first live object of type T in any loaded scene (active objects only unless
+  // includeInactive), or null.
+  template <class T>
+  static T* FindObjectOfType(bool includeInactive = false);
+  template <class T>
+  static std::vector<T*> FindObjectsOfType(bool includeInactive = false);
+
+  // True from the moment the object is destroyed (Ref tests false from then on).
+  bool isDestroyed() const { return destroyed_; }
+  // True once Destroy was asked for, even while the object still lives.
+  bool isDestroyRequested() const { return destroyRequested_; }
+
+ protected:
+  explicit Object(std::string name = {});
+  // A copy is a new object: fresh handle and instance id, same name. Used by cloning.
+  Object(const Object& other);
+
+  // What destroying this kind of object means (run callbacks, leave the owner). Called
+  // once, by DestroyImmediate and by the end-of-frame flush.
+  virtual void DestroyObject() = 0;
+  // Invalidates every Ref to this object; the owner frees the memory afterwards.
+  void MarkDestroyed();
+  // False when destruction is already under way (callbacks that destroy again).
+  bool BeginDestroy();
+  bool isBeingDestroyed() const { return destroying_; }
+
+ private:
+  template <class T>
+  friend class Ref;
+  friend class CloneContext;
+
+  void AcquireHandle();
+  void ReleaseHandle();
+
+  std::string name_;
+  int instanceId_ = 0;
+  std::uint32_t slot_ = 0;
+  std::uint32_t generation_ = 0;
+  bool destroyed_ = false;
+  bool destroyRequested_ = false;
+  bool destroying_ = false;
+};
+
+namespace detail {
+// Every live game object whose scene is loaded (for the FindObjectsOfType walk).
+void CollectLoadedGameObjects(std::vector<GameObject*>& out, bool includeInactive);
+}  // namespace detail
+
+}  // namespace engine

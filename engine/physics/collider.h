@@ -1,0 +1,32 @@
+#pragma once
+// Base of the shapes that ray casts can hit. A disabled collider, or one on an inactive
+// object, is never hit.
+#include "engine/component.h"
+#include "engine/math/bounds.h"
+#include "engine/math/ray.h"
+#include "engine/physics/raycast_hit.h"
+
+namespace engine {
+
+class Collider : public Component {
+ public:
+  bool enabled() const { return enabled_; }
+  void set_enabled(bool value) { enabled_ = value; }
+  bool isTrigger() const { return isTrigger_; }
+  void set_isTrigger(bool value) { isTrigger_ = value; }
+
+  // World-space axis-aligned box around the shape.
+  virtual Bounds bounds() const = 0;
+  // The nearest hit within maxDistance along the ray, if any.
+  virtual bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const = 0;
+
+ protected:
+  Collider() = default;
+  Collider(const Collider&) = default;
+
+ private:
+  bool enabled_ = true;
+  bool isTrigger_ = false;
+};
+
+}  // namespace engine

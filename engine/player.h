@@ -1,0 +1,79 @@
+#pragma once
+// engine::Player runs frames. One frame, in order:
+//   1. Input hooks            (input backends poll devices)
+//   2. Fixed updates          (FixedUpdate per due fixed step), then FixedUpdate hooks
+//   3. Update                 (Start first for behaviours that have not started), hooks
+//   4. Coroutines             (next-frame, timed and condition waits)
+//   5. LateUpdate, hooks
+//   6. Render hooks           (UI and render layers draw)
+//   7. End-of-frame coroutines, EndOfFrame hooks
+//   8. Deferred destroys      (last, so everything above saw a stable world)
+//   9. Scene switches
+// Headless runs use a fixed frame step, so a run is deterministic. Only one Player
+// exists at a time; destroying it destroys every scene, the persistent one included.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+enum class FramePhase { Input, FixedUpdate, Update, LateUpdate, Render, EndOfFrame };
+
+struct PlayerOptions {
+  // Real (unscaled) seconds each headless frame lasts.
+  double frameStep = 1.0 / 60.0;
+  bool headless = true;
+};
+
+class Player {
+ public:
+  using HookId = std::uint64_t;
+
+  explicit Player(PlayerOptions options = {});
+  ~Player();
+  Player(const Player&) = delete;
+  Player& operator=(const Player&) = delete;
+
+  // The running player, or null.
+  static Player* current();
+
+  // Runs one frame.
+  void Step();
+  // Runs up to `frames` frames, stopping after the frame in which Application::Quit was
+  // asked for. Returns the number of frames run.
+  int RunFrames(int frames);
+  // Ends the run as the application does at quit: OnApplicationQuit to every
+  // behaviour, player preferences saved, every scene destroyed. Idempotent.
+  void Shutdown();
+
+  // Hooks run in the order added within their phase. A hook may add or remove hooks:
+  // a removed hook never runs again, an added one runs from its phase's next turn.
+  HookId AddFrameHook(FramePhase phase, std::function<void()> hook);
+  void RemoveFrameHook(HookId id);
+
+  // Tells every live behaviour, as the platform does when the app is sent to the
+  // background or loses focus.
+  void SendApplicationPause(bool paused);
+  void SendApplicationFocus(bool focused);
+
+  const PlayerOptions& options() const { return options_; }
+
+ private:
+  struct Hook {
+    HookId id;
+    FramePhase phase;
+    std::function<void()> run;
+  };
+  void RunHooks(FramePhase phase);
+  void TearDown();
+
+  PlayerOptions options_;
+  // Boxed so a hook that adds hooks while it runs does not move itself.
+  std::vector<std::unique_ptr<Hook>> hooks_;
+  HookId nextHookId_ = 1;
+  bool inFrame_ = false;
+  bool shutDown_ = false;
+};
+
+}  // namespace engine

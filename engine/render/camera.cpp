@@ -1,0 +1,154 @@
+#include "engine/render/camera.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/game_object.h"
+#include "engine/math/quaternion.h"
+#include "engine/render/texture2d.h"
+#include "engine/screen.h"
+#include "engine/transform.h"
+
+namespace engine {
+
+namespace {
+
+std::vector<Camera*>& Registry() {
+  static std::vector<Camera*> cameras;
+  return cameras;
+}
+
+constexpr float kDegToRad = 0.017453292f;
+
+}  // namespace
+
+Camera::~Camera() { std::erase(Registry(), this); }
+
+Camera* Camera::main() {
+  for (Camera* camera : Registry()) {
+    if (camera->gameObject()->CompareTag(kMainCameraTag)) return camera;
+  }
+  return nullptr;
+}
+
+const std::vector<Camera*>& Camera::allCameras() { return Registry(); }
+
+void Camera::OnEnable() {
+  auto& cameras = Registry();
+  if (std::find(cameras.begin(), cameras.end(), this) == cameras.end()) cameras.push_back(this);
+}
+
+void Camera::OnDisable() { std::erase(Registry(), this); }
+
+Texture2D* Camera::targetTexture() const { return targetTexture_.get(); }
+void Camera::set_targetTexture(Texture2D* texture) { targetTexture_ = texture; }
+
+Rect Camera::pixelRect() const {
+  float width = static_cast<float>(Screen::width());
+  float height = static_cast<float>(Screen::height());
+  if (const Texture2D* target = targetTexture()) {
+    width = static_cast<float>(target->width());
+    height = static_cast<float>(target->height());
+  }
+  // The viewport is clipped to the surface, as the original engine did.
+  const float x0 = std::clamp(rect_.x, 0.0f, 1.0f) * width;
+  const float y0 = std::clamp(rect_.y, 0.0f, 1.0f) * height;
+  const float x1 = std::clamp(rect_.x + rect_.width, 0.0f, 1.0f) * width;
+  const float y1 = std::clamp(rect_.y + rect_.height, 0.0f, 1.0f) * height;
+  return Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
+}
+
+int Camera::pixelWidth() const { return static_cast<int>(std::lround(pixelRect().width)); }
+int Camera::pixelHeight() const { return static_cast<int>(std::lround(pixelRect().height)); }
+
+float Camera::aspect() const {
+  if (aspect_ > 0.0f) return aspect_;
+  const Rect r = pixelRect();
+  return r.height > 0.0f ? r.width / r.height : 1.0f;
+}
+
+Vector3 Camera::WorldToView(const Vector3& position) const {
+  const Transform* t = transform();
+  return Quaternion::Inverse(t->rotation()) * (position - t->position());
+}
+
+Matrix4x4 Camera::worldToCameraMatrix() const {
+  const Transform* t = transform();
+  // Camera placement without scale, then z flipped so the view looks down -z.
+  const Matrix4x4 placement = Matrix4x4::TRS(t->position(), t->rotation(), Vector3(1.0f, 1.0f, 1.0f));
+  return Matrix4x4::Scale(Vector3(1.0f, 1.0f, -1.0f)) * placement.inverse();
+}
+
+Matrix4x4 Camera::projectionMatrix() const {
+  if (orthographic_) {
+    const float h = orthographicSize_;
+    const float w = h * aspect();
+    return Matrix4x4::Ortho(-w, w, -h, h, nearClipPlane_, farClipPlane_);
+  }
+  return Matrix4x4::Perspective(fieldOfView_, aspect(), nearClipPlane_, farClipPlane_);
+}
+
+Vector3 Camera::CameraToViewportNdc(const Vector3& view) const {
+  if (orthographic_) {
+    const float h = orthographicSize_;
+    const float w = h * aspect();
+    return Vector3(view.x / w, view.y / h, view.z);
+  }
+  const float t = std::tan(fieldOfView_ * kDegToRad * 0.5f);
+  const float sy = view.z * t;
+  const float sx = sy * aspect();
+  return Vector3(view.x / sx, view.y / sy, view.z);
+}
+
+Vector3 Camera::WorldToViewportPoint(const Vector3& position) const {
+  const Vector3 ndc = CameraToViewportNdc(WorldToView(position));
+  return Vector3((ndc.x + 1.0f) * 0.5f, (ndc.y + 1.0f) * 0.5f, ndc.z);
+}
+
+Vector3 Camera::WorldToScreenPoint(const Vector3& position) const {
+  const Vector3 v = WorldToViewportPoint(position);
+  const Rect r = pixelRect();
+  return Vector3(r.x + v.x * r.width, r.y + v.y * r.height, v.z);
+}
+
+Vector3 Camera::ViewportToView(float vx, float vy, float distance) const {
+  const float nx = vx * 2.0f - 1.0f;
+  const float ny = vy * 2.0f - 1.0f;
+  if (orthographic_) {
+    const float h = orthographicSize_;
+    return Vector3(nx * h * aspect(), ny * h, distance);
+  }
+  const float t = std::tan(fieldOfView_ * kDegToRad * 0.5f);
+  return Vector3(nx * distance * t * aspect(), ny * distance * t, distance);
+}
+
+Vector3 Camera::ViewportToWorldPoint(const Vector3& position) const {
+  const Transform* t = transform();
+  return t->position() + t->rotation() * ViewportToView(position.x, position.y, position.z);
+}
+
+Vector3 Camera::ScreenToWorldPoint(const Vector3& position) const {
+  const Rect r = pixelRect();
+  const float vx = r.width > 0.0f ? (position.x - r.x) / r.width : 0.0f;
+  const float vy = r.height > 0.0f ? (position.y - r.y) / r.height : 0.0f;
+  return ViewportToWorldPoint(Vector3(vx, vy, position.z));
+}
+
+Ray Camera::ViewportPointToRay(const Vector3& position) const {
+  const Transform* t = transform();
+  const Vector3 onNear = ViewportToView(position.x, position.y, nearClipPlane_);
+  const Vector3 origin = t->position() + t->rotation() * onNear;
+  // The direction does not depend on the near distance, which may be 0 or negative.
+  const Vector3 direction =
+      orthographic_ ? t->forward() : t->rotation() * ViewportToView(position.x, position.y, 1.0f).normalized();
+  return Ray(origin, direction);
+}
+
+Ray Camera::ScreenPointToRay(const Vector3& position) const {
+  const Rect r = pixelRect();
+  const float vx = r.width > 0.0f ? (position.x - r.x) / r.width : 0.0f;
+  const float vy = r.height > 0.0f ? (position.y - r.y) / r.height : 0.0f;
+  return ViewportPointToRay(Vector3(vx, vy, 0.0f));
+}
+
+}  // namespace engine

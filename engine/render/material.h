@@ -1,0 +1,53 @@
+#pragma once
+// A material: which shader draws, with which main texture (and its scale and offset), in
+// which colour and render queue. Copying a material makes an independent material object
+// with the same settings (new instance id), which is how per-draw-call materials are made.
+#include <string>
+
+#include "engine/math/color.h"
+#include "engine/math/vector2.h"
+#include "engine/object.h"
+#include "engine/ref.h"
+#include "engine/render/shader.h"
+#include "engine/render/texture2d.h"
+
+namespace engine {
+
+class Material final : public Object {
+ public:
+  // A material drawn with `shader` (null means the default shader).
+  explicit Material(Shader* shader = nullptr, std::string name = {});
+  Material(const Material& other);
+
+  // Null once the shader is gone (shaders live for the program, so never in practice).
+  Shader* shader() const { return shader_.get(); }
+  // Null falls back to the default shader, as a material always has one.
+  void set_shader(Shader* shader);
+
+  // The texture sampled by the shader; null draws untextured (white).
+  Texture* mainTexture() const { return mainTexture_.get(); }
+  void set_mainTexture(Texture* texture) { mainTexture_ = texture; }
+
+  // Texture coordinate transform uv * scale + offset; the sprite shaders also read a clip
+  // area from these.
+  Vector2 mainTextureScale{1.0f, 1.0f};
+  Vector2 mainTextureOffset{0.0f, 0.0f};
+
+  // Main colour, multiplied with the vertex colours.
+  Color color{1.0f, 1.0f, 1.0f, 1.0f};
+
+  // The material's own queue when set (>= 0), else its shader's.
+  int renderQueue() const;
+  // -1 goes back to the shader's queue.
+  void set_renderQueue(int queue) { renderQueue_ = queue < -1 ? -1 : queue; }
+
+ protected:
+  void DestroyObject() override { MarkDestroyed(); }
+
+ private:
+  Ref<Shader> shader_;
+  Ref<Texture> mainTexture_;
+  int renderQueue_ = -1;
+};
+
+}  // namespace engine

@@ -1,0 +1,87 @@
+#pragma once
+// A mesh: vertex streams (positions, texture coordinates, 32-bit colours, optional normals
+// and tangents) and one triangle list per sub-mesh, each drawn with its own material.
+// Indices are 32-bit, so a mesh is not limited to 65,535 vertices.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/math/bounds.h"
+#include "engine/math/color32.h"
+#include "engine/math/vector2.h"
+#include "engine/math/vector3.h"
+#include "engine/math/vector4.h"
+#include "engine/object.h"
+
+namespace engine {
+
+class Mesh final : public Object {
+ public:
+  explicit Mesh(std::string name = {});
+  Mesh(const Mesh&) = default;
+
+  // Empties the mesh: every sub-mesh's triangles always; the vertex streams too, unless
+  // keepVertexLayout (then they keep their length and are zero-filled, the engine's rule).
+  // Either way the sub-mesh count goes back to 1.
+  void Clear(bool keepVertexLayout = true);
+
+  // Hints that the mesh is rebuilt often; kept for the renderer, changes nothing else.
+  void MarkDynamic() { dynamic_ = true; }
+  bool isDynamic() const { return dynamic_; }
+
+  // Vertex streams. Setting positions sets the vertex count; the other streams must be
+  // empty or of that length when the mesh is drawn (see IsDrawable).
+  void SetVertices(std::span<const Vector3> vertices);
+  void SetUVs(std::span<const Vector2> uvs);
+  void SetColors32(std::span<const Color32> colors);
+  void SetNormals(std::span<const Vector3> normals);
+  void SetTangents(std::span<const Vector4> tangents);
+
+  const std::vector<Vector3>& vertices() const { return vertices_; }
+  const std::vector<Vector2>& uv() const { return uv_; }
+  const std::vector<Color32>& colors32() const { return colors32_; }
+  const std::vector<Vector3>& normals() const { return normals_; }
+  const std::vector<Vector4>& tangents() const { return tangents_; }
+  int vertexCount() const { return static_cast<int>(vertices_.size()); }
+
+  // Number of sub-meshes (at least 1). Growing adds empty ones, shrinking drops the last.
+  int subMeshCount() const { return static_cast<int>(subMeshes_.size()); }
+  void set_subMeshCount(int count);
+
+  // Sets the triangle list (three indices per triangle) of `subMesh`, growing the sub-mesh
+  // count when needed. Returns false, changing nothing, when the index count is not a
+  // multiple of 3, an index is outside the vertex streams, or subMesh is negative.
+  bool SetTriangles(std::span<const int> triangles, int subMesh, bool calculateBounds = true);
+  // Empty for a sub-mesh that does not exist.
+  std::span<const int> GetTriangles(int subMesh) const;
+  // All sub-meshes' indices, in order.
+  std::vector<int> triangles() const;
+
+  // Axis-aligned box of the vertices (set by SetTriangles and RecalculateBounds).
+  const Bounds& bounds() const { return bounds_; }
+  void RecalculateBounds();
+
+  // True when every non-empty stream matches the vertex count and every index is in range.
+  bool IsDrawable() const;
+
+  // Bumped by every change, so a renderer can tell a rebuilt mesh from an unchanged one.
+  std::uint32_t version() const { return version_; }
+
+ protected:
+  void DestroyObject() override { MarkDestroyed(); }
+
+ private:
+  std::vector<Vector3> vertices_;
+  std::vector<Vector2> uv_;
+  std::vector<Color32> colors32_;
+  std::vector<Vector3> normals_;
+  std::vector<Vector4> tangents_;
+  std::vector<std::vector<int>> subMeshes_ = std::vector<std::vector<int>>(1);
+  Bounds bounds_{};
+  bool dynamic_ = false;
+  std::uint32_t version_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+#include "engine/render/mesh_renderer.h"
+
+#include <algorithm>
+
+#include "engine/game_object.h"
+#include "engine/render/mesh_filter.h"
+#include "engine/transform.h"
+
+namespace engine {
+
+std::vector<Material*> MeshRenderer::sharedMaterials() const {
+  std::vector<Material*> result;
+  result.reserve(materials_.size());
+  for (const auto& material : materials_) result.push_back(material.get());
+  return result;
+}
+
+void MeshRenderer::set_sharedMaterials(std::span<Material* const> materials) {
+  // Reuses the stored capacity: the UI hands a new array every frame it renders.
+  materials_.resize(materials.size());
+  std::copy(materials.begin(), materials.end(), materials_.begin());
+}
+
+Material* MeshRenderer::sharedMaterial() const { return materials_.empty() ? nullptr : materials_.front().get(); }
+
+void MeshRenderer::set_sharedMaterial(Material* material) {
+  if (materials_.empty()) {
+    materials_.emplace_back(material);
+  } else {
+    materials_.front() = material;
+  }
+}
+
+Material* MeshRenderer::MaterialForSubMesh(int subMesh) const {
+  if (subMesh < 0 || static_cast<std::size_t>(subMesh) >= materials_.size()) return nullptr;
+  return materials_[static_cast<std::size_t>(subMesh)].get();
+}
+
+Bounds MeshRenderer::bounds() const {
+  const MeshFilter* filter = GetComponent<MeshFilter>();
+  const Mesh* mesh = filter != nullptr ? filter->sharedMesh() : nullptr;
+  if (mesh == nullptr || mesh->vertexCount() == 0) return Bounds{};
+  const Matrix4x4 m = transform()->localToWorldMatrix();
+  Vector3 lo = m.MultiplyPoint(mesh->vertices().front());
+  Vector3 hi = lo;
+  for (const Vector3& v : mesh->vertices()) {
+    const Vector3 w = m.MultiplyPoint(v);
+    lo = Vector3::Min(lo, w);
+    hi = Vector3::Max(hi, w);
+  }
+  Bounds result{};
+  result.SetMinMax(lo, hi);
+  return result;
+}
+
+}  // namespace engine

@@ -1,0 +1,176 @@
+#pragma once
+// Coroutines: a function returning engine::Routine is a routine; Behaviour::StartCoroutine
+// runs it (its first step at once) and resumes it as its awaits complete:
+//   co_await engine::NextFrame{};                       the next frame, after Update
+//   co_await engine::WaitForSeconds(s);                 s seconds of game time
+//   co_await engine::WaitForSecondsRealtime(s);         s seconds of real time
+//   co_await engine::WaitForEndOfFrame{};               this frame, after rendering
+//   co_await engine::WaitUntil(pred) / WaitWhile(pred); checked once a frame, after Update
+//   co_await OtherRoutine();                            runs it inside this one, to its end
+//   co_await startedCoroutine;                          until that coroutine ends
+//   co_await asyncOperation;                            until the operation is done
+// Every wait except a nested routine lasts at least until the next frame's check.
+#include <coroutine>
+#include <cstdint>
+#include <functional>
+
+namespace engine {
+
+class Routine;
+
+namespace detail {
+struct CoroutineRecord;
+enum class WaitKind : std::uint8_t { Running, NextFrame, GameTime, RealTime, EndOfFrame, Until, While, Coroutine, Async };
+}  // namespace detail
+
+class Routine {
+ public:
+  struct promise_type;
+  using Handle = std::coroutine_handle<promise_type>;
+
+  struct FinalAwaiter {
+    bool await_ready() const noexcept { return false; }
+    std::coroutine_handle<> await_suspend(Handle finished) const noexcept;
+    void await_resume() const noexcept {}
+  };
+
+  struct promise_type {
+    // The started coroutine this routine runs in; set when it starts or is awaited.
+    detail::CoroutineRecord* record = nullptr;
+    // The routine awaiting this one, resumed when this one ends.
+    std::coroutine_handle<promise_type> continuation;
+
+    Routine get_return_object() noexcept { return Routine(Handle::from_promise(*this)); }
+    std::suspend_always initial_suspend() const noexcept { return {}; }
+    FinalAwaiter final_suspend() const noexcept { return {}; }
+    void return_void() const noexcept {}
+    // Logs the error and ends the whole coroutine, as an exception in a routine does.
+    void unhandled_exception() noexcept;
+  };
+
+  struct NestedAwaiter {
+    Handle child;
+    bool await_ready() const noexcept { return !child || child.done(); }
+    std::coroutine_handle<> await_suspend(Handle parent) const noexcept;
+    void await_resume() const noexcept {}
+  };
+
+  Routine() = default;
+  Routine(Routine&& other) noexcept : handle_(other.handle_) { other.handle_ = {}; }
+  Routine& operator=(Routine&& other) noexcept;
+  Routine(const Routine&) = delete;
+  Routine& operator=(const Routine&) = delete;
+  ~Routine();
+
+  // False for an empty routine or one that has run to its end.
+  bool valid() const noexcept { return handle_ && !handle_.done(); }
+
+  // Awaiting a routine runs it inside the awaiting one; the awaiter resumes when it ends.
+  NestedAwaiter operator co_await() const& noexcept { return {handle_}; }
+  NestedAwaiter operator co_await() const&& noexcept { return {handle_}; }
+
+  // Hands the frame over to the caller (the scheduler).
+  Handle release() noexcept {
+    Handle handle = handle_;
+    handle_ = {};
+    return handle;
+  }
+
+ private:
+  explicit Routine(Handle handle) noexcept : handle_(handle) {}
+  Handle handle_;
+};
+
+namespace detail {
+// Parks the suspended routine `step` until the wait of `kind` completes. `amount` is a
+// duration in seconds; `target` points at the predicate, coroutine handle or operation
+// of the wait, which lives in the awaiting frame for as long as it waits.
+void Park(Routine::Handle step, WaitKind kind, double amount = 0.0, const void* target = nullptr) noexcept;
+}  // namespace detail
+
+struct NextFrame {
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle step) const noexcept { detail::Park(step, detail::WaitKind::NextFrame); }
+  void await_resume() const noexcept {}
+};
+
+// Game time: scaled by Time::timeScale and frozen while it is 0.
+struct WaitForSeconds {
+  explicit WaitForSeconds(float s) : seconds(s) {}
+  float seconds;
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle step) const noexcept { detail::Park(step, detail::WaitKind::GameTime, seconds); }
+  void await_resume() const noexcept {}
+};
+
+// Real time: runs on at any time scale.
+struct WaitForSecondsRealtime {
+  explicit WaitForSecondsRealtime(float s) : seconds(s) {}
+  float seconds;
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle step) const noexcept { detail::Park(step, detail::WaitKind::RealTime, seconds); }
+  void await_resume() const noexcept {}
+};
+
+struct WaitForEndOfFrame {
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle step) const noexcept { detail::Park(step, detail::WaitKind::EndOfFrame); }
+  void await_resume() const noexcept {}
+};
+
+class WaitUntil {
+ public:
+  explicit WaitUntil(std::function<bool()> predicate) : predicate_(std::move(predicate)) {}
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle step) const noexcept {
+    detail::Park(step, detail::WaitKind::Until, 0.0, &predicate_);
+  }
+  void await_resume() const noexcept {}
+
+ private:
+  std::function<bool()> predicate_;
+};
+
+class WaitWhile {
+ public:
+  explicit WaitWhile(std::function<bool()> predicate) : predicate_(std::move(predicate)) {}
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle step) const noexcept {
+    detail::Park(step, detail::WaitKind::While, 0.0, &predicate_);
+  }
+  void await_resume() const noexcept {}
+
+ private:
+  std::function<bool()> predicate_;
+};
+
+// Handle of a started coroutine. Copyable; tests false-y (isRunning) once it ended.
+class Coroutine {
+ public:
+  Coroutine() = default;
+
+  // True while the coroutine has steps left (not finished, stopped or ended with its
+  // behaviour).
+  bool isRunning() const noexcept;
+
+  struct Awaiter {
+    std::uint64_t id;
+    bool await_ready() const noexcept;
+    void await_suspend(Routine::Handle step) const noexcept {
+      detail::Park(step, detail::WaitKind::Coroutine, 0.0, &id);
+    }
+    void await_resume() const noexcept {}
+  };
+  // Waits until the coroutine ends in any way.
+  Awaiter operator co_await() const noexcept { return {id_}; }
+
+  bool operator==(const Coroutine&) const = default;
+
+ private:
+  friend class CoroutineScheduler;
+  explicit Coroutine(std::uint64_t id) : id_(id) {}
+  // Slot and generation in the scheduler's table; 0 is empty.
+  std::uint64_t id_ = 0;
+};
+
+}  // namespace engine

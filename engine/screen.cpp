@@ -1,0 +1,29 @@
+#include "engine/screen.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+int gWidth = 1024;
+int gHeight = 768;
+float gDpi = 0.0f;
+int gSleepTimeout = -2;  // the original engine's "system setting" value
+bool gFullScreen = false;
+}  // namespace
+
+int Screen::width() { return gWidth; }
+int Screen::height() { return gHeight; }
+float Screen::dpi() { return gDpi; }
+int Screen::sleepTimeout() { return gSleepTimeout; }
+void Screen::set_sleepTimeout(int value) { gSleepTimeout = value; }
+bool Screen::fullScreen() { return gFullScreen; }
+void Screen::SetDpi(float dpi) { gDpi = std::max(0.0f, dpi); }
+
+void Screen::SetResolution(int width, int height, bool fullscreen) {
+  gWidth = std::max(1, width);
+  gHeight = std::max(1, height);
+  gFullScreen = fullscreen;
+}
+
+}  // namespace engine

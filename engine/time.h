@@ -1,0 +1,55 @@
+#pragma once
+// Time as the frame loop sees it. Game time is scaled by timeScale; unscaled and real
+// time are not. Headless, real time advances by the frame step too, so runs repeat
+// exactly. Values are fixed for the length of a frame phase.
+namespace engine {
+
+class Time {
+ public:
+  // Game time at the start of this frame (fixedTime inside FixedUpdate).
+  static float time();
+  // Game time since the last frame (fixedDeltaTime inside FixedUpdate).
+  static float deltaTime();
+  static float unscaledTime();
+  static float unscaledDeltaTime();
+  static float timeScale();
+  // Negative scales are refused (logged); 0 freezes game time and fixed updates.
+  static void set_timeScale(float scale);
+  static float fixedDeltaTime();
+  // Values of 0 or less are refused (logged).
+  static void set_fixedDeltaTime(float step);
+  // Game time of the current or last fixed update.
+  static float fixedTime();
+  // Frames begun since the player started; 1 during the first frame.
+  static int frameCount();
+  static float realtimeSinceStartup();
+  // Game time since the last scene load finished.
+  static float timeSinceLevelLoad();
+  static bool inFixedTimeStep();
+
+  // The same clocks at full precision, for schedulers that compare them.
+  static double timeAsDouble();
+  static double unscaledTimeAsDouble();
+  static double realtimeAsDouble();
+
+  // The scene loader marks the end of a load (timeSinceLevelLoad counts from it).
+  static void MarkLevelLoaded();
+
+ private:
+  friend class Player;
+  static void Reset();
+  static void BeginFrame(double unscaledStep);
+  // Runs `fixedUpdate` once per fixed step due by this frame's game time.
+  template <class F>
+  static void RunFixedSteps(F&& fixedUpdate);
+  static bool BeginFixedStep();
+  static void EndFixedSteps();
+};
+
+template <class F>
+void Time::RunFixedSteps(F&& fixedUpdate) {
+  while (BeginFixedStep()) fixedUpdate();
+  EndFixedSteps();
+}
+
+}  // namespace engine

@@ -1,0 +1,106 @@
+#pragma once
+// Transform: position, rotation and scale of a game object relative to its parent, and
+// the hierarchy itself (parent, children in sibling order). Every game object has
+// exactly one, made with it. Children are owned by their parent's game object; the
+// Transform reads and reorders them.
+#include <string_view>
+
+#include "engine/component.h"
+#include "engine/math/matrix4x4.h"
+#include "engine/math/quaternion.h"
+#include "engine/math/vector3.h"
+
+namespace engine {
+
+enum class Space { World, Self };
+
+class Transform final : public Component {
+ public:
+  // Null for a root object.
+  Transform* parent() const;
+  // Same as SetParent(parent, true).
+  void set_parent(Transform* parent) { SetParent(parent, true); }
+  // Moves this object under `parent` (a root of its scene when null) as the last
+  // child. With worldPositionStays the world position, rotation and scale are kept;
+  // otherwise the local values are. Refused (logged) when `parent` is this object or
+  // one of its descendants.
+  void SetParent(Transform* parent, bool worldPositionStays = true);
+  Transform* root() const;
+  int childCount() const;
+  // Child `index` in sibling order, or null (logged) when out of range.
+  Transform* GetChild(int index) const;
+  // The descendant at the relative path "a/b/c" (names of children, one level per part),
+  // inactive ones included; null when there is none.
+  Transform* Find(std::string_view path) const;
+  // True when this is `ancestor` or one of its descendants.
+  bool IsChildOf(const Transform* ancestor) const;
+  // Unparents every child, keeping their world placement.
+  void DetachChildren();
+
+  int GetSiblingIndex() const;
+  // Clamped to the valid range.
+  void SetSiblingIndex(int index);
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+  void SetAsLastSibling();
+
+  Vector3 localPosition() const { return localPosition_; }
+  void set_localPosition(const Vector3& value);
+  Quaternion localRotation() const { return localRotation_; }
+  void set_localRotation(const Quaternion& value);
+  Vector3 localScale() const { return localScale_; }
+  void set_localScale(const Vector3& value);
+  Vector3 localEulerAngles() const;
+  void set_localEulerAngles(const Vector3& degrees);
+
+  Vector3 position() const;
+  void set_position(const Vector3& value);
+  Quaternion rotation() const;
+  void set_rotation(const Quaternion& value);
+  Vector3 eulerAngles() const;
+  void set_eulerAngles(const Vector3& degrees);
+  // World scale, exact without rotations and approximate with skew.
+  Vector3 lossyScale() const;
+
+  Vector3 right() const;
+  Vector3 up() const;
+  Vector3 forward() const;
+
+  Matrix4x4 localToWorldMatrix() const;
+  Matrix4x4 worldToLocalMatrix() const;
+
+  Vector3 TransformPoint(const Vector3& point) const;
+  Vector3 InverseTransformPoint(const Vector3& point) const;
+  // Rotation only.
+  Vector3 TransformDirection(const Vector3& direction) const;
+  Vector3 InverseTransformDirection(const Vector3& direction) const;
+  // Rotation and scale.
+  Vector3 TransformVector(const Vector3& vector) const;
+  Vector3 InverseTransformVector(const Vector3& vector) const;
+
+  void Translate(const Vector3& translation, Space relativeTo = Space::Self);
+  void Rotate(const Vector3& eulerDegrees, Space relativeTo = Space::Self);
+  void RotateAround(const Vector3& point, const Vector3& axis, float angleDegrees);
+
+  // Set whenever the placement changes; game code clears it.
+  bool hasChanged() const { return hasChanged_; }
+  void set_hasChanged(bool value) { hasChanged_ = value; }
+
+  std::unique_ptr<Component> Clone() const override;
+
+ protected:
+  void DestroyObject() override;
+
+ private:
+  friend class CloneContext;
+  friend class GameObject;
+  Transform() = default;
+  Transform(const Transform&) = default;
+  void Touch();
+
+  Vector3 localPosition_{0.0f, 0.0f, 0.0f};
+  Quaternion localRotation_{0.0f, 0.0f, 0.0f, 1.0f};
+  Vector3 localScale_{1.0f, 1.0f, 1.0f};
+  bool hasChanged_ = true;
+};
+
+}  // namespace engine

@@ -1,0 +1,149 @@
+// Object identity and engine::Ref: handles die with their object and stay dead when the
+// slot is reused.
+#include <gtest/gtest.h>
+
+#include <unordered_set>
+
+#include "engine/behaviour.h"
+#include "engine/game_object.h"
+#include "engine/player.h"
+#include "engine/ref.h"
+#include "engine/transform.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Object;
+using engine::Ref;
+
+class ObjectTest : public ::testing::Test {
+ protected:
+  engine::Player player;
+};
+
+class Marker : public engine::Behaviour {
+ public:
+  int value = 0;
+};
+
+TEST_F(ObjectTest, RefTestsFalseAfterDestroyEvenWhenTheSlotIsReused) {
+  GameObject* first = GameObject::Create("first");
+  const Ref<GameObject> oldHandle(first);
+  const int oldId = first->GetInstanceID();
+  ASSERT_TRUE(oldHandle);
+
+  Object::DestroyImmediate(first);
+  EXPECT_FALSE(oldHandle);
+  EXPECT_EQ(oldHandle.get(), nullptr);
+  EXPECT_TRUE(oldHandle == nullptr);
+
+  // Objects made next take the freed slots (the game object's and its transform's);
+  // the old handle must not resolve to any of them.
+  std::vector<GameObject*> fresh;
+  for (int i = 0; i < 4; ++i) fresh.push_back(GameObject::Create("fresh"));
+  EXPECT_FALSE(oldHandle);
+  for (GameObject* object : fresh) {
+    EXPECT_NE(object->GetInstanceID(), oldId);
+    EXPECT_TRUE(Ref<GameObject>(object));
+    EXPECT_FALSE(Ref<GameObject>(object) == oldHandle);
+  }
+}
+
+TEST_F(ObjectTest, RefToComponentDiesWithItsGameObject) {
+  GameObject* object = GameObject::Create("holder");
+  const Ref<Marker> marker(object->AddComponent<Marker>());
+  const Ref<engine::Transform> transform(object->transform());
+  Object::DestroyImmediate(object);
+  EXPECT_FALSE(marker);
+  EXPECT_FALSE(transform);
+}
+
+TEST_F(ObjectTest, RefConvertsToBaseAndCastsBackOnlyToTheRealType) {
+  GameObject* object = GameObject::Create("holder");
+  Marker* marker = object->AddComponent<Marker>();
+  const Ref<engine::Component> asComponent = Ref<Marker>(marker);
+  EXPECT_EQ(asComponent.get(), marker);
+  EXPECT_EQ(asComponent.As<Marker>().get(), marker);
+  EXPECT_FALSE(asComponent.As<engine::Transform>());
+}
+
+TEST_F(ObjectTest, EmptyAndNullRefsAreFalse) {
+  EXPECT_FALSE(Ref<GameObject>());
+  EXPECT_FALSE(Ref<GameObject>(nullptr));
+  EXPECT_TRUE(Ref<GameObject>() == nullptr);
+}
+
+TEST_F(ObjectTest, RefsHashAndCompareByIdentity) {
+  GameObject* a = GameObject::Create("a");
+  GameObject* b = GameObject::Create("b");
+  std::unordered_set<Ref<GameObject>> set{Ref<GameObject>(a), Ref<GameObject>(b), Ref<GameObject>(a)};
+  EXPECT_EQ(set.size(), 2u);
+  EXPECT_TRUE(set.contains(Ref<GameObject>(a)));
+}
+
+TEST_F(ObjectTest, InstanceIdsAreUnique) {
+  std::unordered_set<int> ids;
+  for (int i = 0; i < 20; ++i) {
+    GameObject* object = GameObject::Create("x");
+    EXPECT_TRUE(ids.insert(object->GetInstanceID()).second);
+    EXPECT_TRUE(ids.insert(object->transform()->GetInstanceID()).second);
+    if (i % 2 == 0) Object::DestroyImmediate(object);
+  }
+}
+
+TEST_F(ObjectTest, DeferredDestroyKeepsTheObjectAliveUntilTheEndOfTheFrame) {
+  GameObject* object = GameObject::Create("doomed");
+  const Ref<GameObject> handle(object);
+  Object::Destroy(object);
+  EXPECT_TRUE(handle);
+  EXPECT_TRUE(object->isDestroyRequested());
+  EXPECT_EQ(GameObject::Find("doomed"), object);
+  player.Step();
+  EXPECT_FALSE(handle);
+  EXPECT_EQ(GameObject::Find("doomed"), nullptr);
+}
+
+TEST_F(ObjectTest, DelayedDestroyWaitsForGameTime) {
+  engine::Player::current();
+  GameObject* object = GameObject::Create("doomed");
+  const Ref<GameObject> handle(object);
+  Object::Destroy(object, 0.5f);
+  // 1/60 s frames: 0.5 s is 30 frames.
+  player.RunFrames(29);
+  EXPECT_TRUE(handle);
+  player.Step();
+  EXPECT_FALSE(handle);
+}
+
+TEST_F(ObjectTest, DestroyTwiceAndDestroyNullAreHarmless) {
+  GameObject* object = GameObject::Create("x");
+  const Ref<GameObject> handle(object);
+  Object::Destroy(object);
+  Object::Destroy(object);
+  Object::Destroy(nullptr);
+  Object::DestroyImmediate(nullptr);
+  player.Step();
+  EXPECT_FALSE(handle);
+  player.Step();
+}
+
+TEST_F(ObjectTest, DestroyingAComponentRemovesOnlyIt) {
+  GameObject* object = GameObject::Create("holder");
+  Marker* marker = object->AddComponent<Marker>();
+  const Ref<Marker> handle(marker);
+  Object::Destroy(marker);
+  EXPECT_EQ(object->GetComponent<Marker>(), marker);
+  player.Step();
+  EXPECT_FALSE(handle);
+  EXPECT_EQ(object->GetComponent<Marker>(), nullptr);
+  EXPECT_TRUE(Ref<GameObject>(object));
+}
+
+TEST_F(ObjectTest, TheTransformCannotBeDestroyedAlone) {
+  GameObject* object = GameObject::Create("holder");
+  Object::DestroyImmediate(object->transform());
+  EXPECT_TRUE(Ref<engine::Transform>(object->transform()));
+  EXPECT_EQ(object->GetComponent<engine::Transform>(), object->transform());
+}
+
+}  // namespace

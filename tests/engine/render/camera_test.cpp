@@ -1,0 +1,133 @@
+#include "engine/render/camera.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/game_object.h"
+#include "engine/math/quaternion.h"
+#include "engine/player.h"
+#include "engine/screen.h"
+#include "engine/transform.h"
+
+namespace engine {
+namespace {
+
+class CameraTest : public testing::Test {
+ protected:
+  void SetUp() override { Screen::SetResolution(200, 100); }
+  void TearDown() override { Screen::SetResolution(1024, 768); }
+
+  Camera* MakeCamera(const char* name = "Camera") {
+    GameObject* object = GameObject::Create(name);
+    return object->AddComponent<Camera>();
+  }
+
+  Player player;
+};
+
+void ExpectNear(const Vector3& actual, const Vector3& expected, float tolerance = 1e-3f) {
+  EXPECT_NEAR(actual.x, expected.x, tolerance);
+  EXPECT_NEAR(actual.y, expected.y, tolerance);
+  EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+TEST_F(CameraTest, OrthographicMapsTheViewOntoTheScreen) {
+  Camera* camera = MakeCamera();
+  camera->set_orthographic(true);
+  camera->set_orthographicSize(5.0f);
+  camera->transform()->set_position(Vector3(1.0f, 2.0f, -10.0f));
+  EXPECT_FLOAT_EQ(camera->aspect(), 2.0f);
+  EXPECT_EQ(camera->pixelWidth(), 200);
+  EXPECT_EQ(camera->pixelHeight(), 100);
+
+  struct Row {
+    const char* name;
+    Vector3 world;
+    Vector3 screen;
+  };
+  const Row rows[] = {
+      {"centre", {1.0f, 2.0f, 0.0f}, {100.0f, 50.0f, 10.0f}},
+      {"top right", {11.0f, 7.0f, -5.0f}, {200.0f, 100.0f, 5.0f}},
+      {"bottom left", {-9.0f, -3.0f, 0.0f}, {0.0f, 0.0f, 10.0f}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ExpectNear(camera->WorldToScreenPoint(row.world), row.screen);
+    ExpectNear(camera->ScreenToWorldPoint(row.screen), row.world);
+    const Ray ray = camera->ScreenPointToRay(row.screen);
+    ExpectNear(ray.direction(), Vector3(0.0f, 0.0f, 1.0f));
+    EXPECT_NEAR(ray.origin().x, row.world.x, 1e-3f);
+    EXPECT_NEAR(ray.origin().y, row.world.y, 1e-3f);
+    EXPECT_NEAR(ray.origin().z, -10.0f + camera->nearClipPlane(), 1e-3f);
+  }
+}
+
+TEST_F(CameraTest, PerspectiveProjectsByDistanceAndRaysPassThroughThePoint) {
+  Camera* camera = MakeCamera();
+  camera->set_fieldOfView(90.0f);
+  Screen::SetResolution(100, 100);
+  // At distance d the view is 2d high with a 90 degree field of view.
+  ExpectNear(camera->WorldToScreenPoint(Vector3(0.0f, 0.0f, 4.0f)), Vector3(50.0f, 50.0f, 4.0f));
+  ExpectNear(camera->WorldToScreenPoint(Vector3(4.0f, 4.0f, 4.0f)), Vector3(100.0f, 100.0f, 4.0f));
+  ExpectNear(camera->WorldToScreenPoint(Vector3(2.0f, -2.0f, 8.0f)), Vector3(62.5f, 37.5f, 8.0f));
+
+  const Vector3 target(2.0f, -2.0f, 8.0f);
+  const Ray ray = camera->ScreenPointToRay(camera->WorldToScreenPoint(target));
+  const Vector3 toTarget = (target - ray.origin()).normalized();
+  ExpectNear(ray.direction(), toTarget);
+  EXPECT_NEAR(ray.origin().z, camera->nearClipPlane(), 1e-4f);
+}
+
+TEST_F(CameraTest, RotatedCameraLooksAlongItsForwardAxis) {
+  Camera* camera = MakeCamera();
+  camera->set_orthographic(true);
+  camera->transform()->set_rotation(Quaternion::Euler(0.0f, 90.0f, 0.0f));
+  // Turned right by 90 degrees the camera looks down +x; +z is then on its left.
+  const Vector3 ahead = camera->WorldToScreenPoint(Vector3(3.0f, 0.0f, 0.0f));
+  ExpectNear(ahead, Vector3(100.0f, 50.0f, 3.0f));
+  const Vector3 left = camera->WorldToScreenPoint(Vector3(3.0f, 0.0f, 1.0f));
+  EXPECT_LT(left.x, 100.0f);
+}
+
+TEST_F(CameraTest, ViewportRectLimitsPixelRectAndAspect) {
+  Camera* camera = MakeCamera();
+  camera->set_rect(Rect(0.5f, 0.0f, 0.5f, 0.5f));
+  const Rect r = camera->pixelRect();
+  EXPECT_FLOAT_EQ(r.x, 100.0f);
+  EXPECT_FLOAT_EQ(r.y, 0.0f);
+  EXPECT_FLOAT_EQ(r.width, 100.0f);
+  EXPECT_FLOAT_EQ(r.height, 50.0f);
+  EXPECT_FLOAT_EQ(camera->aspect(), 2.0f);
+  camera->set_aspect(1.5f);
+  EXPECT_FLOAT_EQ(camera->aspect(), 1.5f);
+  camera->ResetAspect();
+  EXPECT_FLOAT_EQ(camera->aspect(), 2.0f);
+  // A viewport hanging off the screen is cut at its edge.
+  camera->set_rect(Rect(0.75f, 0.0f, 0.5f, 1.0f));
+  EXPECT_FLOAT_EQ(camera->pixelRect().width, 50.0f);
+}
+
+TEST_F(CameraTest, MainIsTheFirstEnabledTaggedCameraAndAllCamerasFollowsEnabling) {
+  Camera* other = MakeCamera("Other");
+  EXPECT_EQ(Camera::main(), nullptr);
+  Camera* tagged = MakeCamera("Main");
+  tagged->gameObject()->set_tag(Camera::kMainCameraTag);
+  EXPECT_EQ(Camera::main(), tagged);
+  EXPECT_EQ(Camera::allCamerasCount(), 2);
+
+  tagged->set_enabled(false);
+  EXPECT_EQ(Camera::main(), nullptr);
+  EXPECT_EQ(Camera::allCamerasCount(), 1);
+  EXPECT_EQ(Camera::allCameras().front(), other);
+
+  tagged->set_enabled(true);
+  other->gameObject()->SetActive(false);
+  EXPECT_EQ(Camera::allCamerasCount(), 1);
+  EXPECT_EQ(Camera::main(), tagged);
+
+  Object::DestroyImmediate(tagged->gameObject());
+  EXPECT_EQ(Camera::allCamerasCount(), 0);
+  EXPECT_EQ(Camera::main(), nullptr);
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,362 @@
+// Coroutine timing and lifetime: when each await resumes, and that nothing runs after
+// its owner is gone.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "engine/behaviour.h"
+#include "engine/game_object.h"
+#include "engine/player.h"
+#include "engine/ref.h"
+#include "engine/routine.h"
+#include "engine/transform.h"
+#include "engine/time.h"
+
+namespace {
+
+using engine::Coroutine;
+using engine::GameObject;
+using engine::Object;
+using engine::Routine;
+
+class Host : public engine::Behaviour {};
+
+// Frames are 1/64 s, exact in binary, so time sums have no rounding.
+constexpr double kStep = 1.0 / 64.0;
+
+class RoutineTest : public ::testing::Test {
+ protected:
+  RoutineTest() : player(Options()) { host = GameObject::Create("host")->AddComponent<Host>(); }
+  static engine::PlayerOptions Options() {
+    engine::PlayerOptions options;
+    options.frameStep = kStep;
+    return options;
+  }
+  // Steps until `done` or `limit` frames; returns the frames stepped.
+  int StepUntil(const bool& done, int limit = 1000) {
+    int frames = 0;
+    while (!done && frames < limit) {
+      player.Step();
+      ++frames;
+    }
+    return frames;
+  }
+  engine::Player player;
+  Host* host = nullptr;
+};
+
+Routine Record(std::vector<int>* frames, int steps) {
+  for (int i = 0; i < steps; ++i) {
+    frames->push_back(engine::Time::frameCount());
+    co_await engine::NextFrame{};
+  }
+  frames->push_back(engine::Time::frameCount());
+}
+
+TEST_F(RoutineTest, FirstStepRunsInsideStartCoroutineAndNextFrameResumesOncePerFrame) {
+  std::vector<int> frames;
+  const Coroutine coroutine = host->StartCoroutine(Record(&frames, 3));
+  EXPECT_EQ(frames, std::vector<int>{0});
+  EXPECT_TRUE(coroutine.isRunning());
+  player.RunFrames(5);
+  EXPECT_EQ(frames, (std::vector<int>{0, 1, 2, 3}));
+  EXPECT_FALSE(coroutine.isRunning());
+}
+
+Routine WaitSeconds(float seconds, bool realtime, bool* done) {
+  if (realtime) {
+    co_await engine::WaitForSecondsRealtime(seconds);
+  } else {
+    co_await engine::WaitForSeconds(seconds);
+  }
+  *done = true;
+}
+
+TEST_F(RoutineTest, WaitsCountGameOrRealTimeByScale) {
+  struct Row {
+    const char* name;
+    float timeScale;
+    bool realtime;
+    float seconds;
+    int expectedFrames;  // frames until done; -1: never within 200
+  };
+  const std::vector<Row> rows = {
+      {"game time at scale 1", 1.0f, false, 0.5f, 32},
+      {"game time at scale 2", 2.0f, false, 0.5f, 16},
+      {"game time at scale 0.5", 0.5f, false, 0.5f, 64},
+      {"game time frozen at scale 0", 0.0f, false, 0.5f, -1},
+      {"real time at scale 0", 0.0f, true, 0.5f, 32},
+      {"real time at scale 4", 4.0f, true, 0.5f, 32},
+      {"zero seconds still waits a frame", 1.0f, false, 0.0f, 1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    engine::Player fresh(Options());
+    Host* owner = GameObject::Create("host")->AddComponent<Host>();
+    engine::Time::set_timeScale(row.timeScale);
+    bool done = false;
+    owner->StartCoroutine(WaitSeconds(row.seconds, row.realtime, &done));
+    int frames = 0;
+    while (!done && frames < 200) {
+      fresh.Step();
+      ++frames;
+    }
+    EXPECT_EQ(done ? frames : -1, row.expectedFrames);
+  }
+}
+
+TEST_F(RoutineTest, ScaledWaitResumesOnceTimeRunsAgain) {
+  bool done = false;
+  engine::Time::set_timeScale(0.0f);
+  host->StartCoroutine(WaitSeconds(0.25f, false, &done));
+  player.RunFrames(50);
+  EXPECT_FALSE(done);
+  engine::Time::set_timeScale(1.0f);
+  EXPECT_EQ(StepUntil(done), 16);
+}
+
+Routine WaitFor(std::function<bool()> condition, bool until, int* resumedAt) {
+  if (until) {
+    co_await engine::WaitUntil(condition);
+  } else {
+    co_await engine::WaitWhile(condition);
+  }
+  *resumedAt = engine::Time::frameCount();
+}
+
+TEST_F(RoutineTest, WaitUntilAndWaitWhileCheckOncePerFrame) {
+  for (const bool until : {true, false}) {
+    SCOPED_TRACE(until ? "WaitUntil" : "WaitWhile");
+    int checks = 0;
+    bool flag = false;
+    int resumedAt = -1;
+    host->StartCoroutine(WaitFor(
+        [&] {
+          ++checks;
+          return until ? flag : !flag;
+        },
+        until, &resumedAt));
+    player.RunFrames(3);
+    EXPECT_EQ(resumedAt, -1);
+    EXPECT_EQ(checks, 3);
+    flag = true;
+    player.Step();
+    EXPECT_EQ(resumedAt, engine::Time::frameCount());
+    player.RunFrames(2);
+    EXPECT_EQ(checks, 4);
+  }
+}
+
+TEST_F(RoutineTest, ConditionTrueAtOnceStillWaitsForTheNextFrame) {
+  int resumedAt = -1;
+  host->StartCoroutine(WaitFor([] { return true; }, true, &resumedAt));
+  EXPECT_EQ(resumedAt, -1);
+  player.Step();
+  EXPECT_EQ(resumedAt, 1);
+}
+
+Routine Inner(std::vector<std::string>* log) {
+  log->push_back("inner start");
+  co_await engine::NextFrame{};
+  log->push_back("inner end");
+}
+
+Routine Outer(std::vector<std::string>* log) {
+  log->push_back("outer start");
+  co_await Inner(log);
+  log->push_back("outer after inner");
+  co_await Inner(log);
+  log->push_back("outer end");
+}
+
+TEST_F(RoutineTest, NestedRoutinesRunInsideTheirAwaiter) {
+  std::vector<std::string> log;
+  host->StartCoroutine(Outer(&log));
+  EXPECT_EQ(log, (std::vector<std::string>{"outer start", "inner start"}));
+  player.Step();
+  EXPECT_EQ(log, (std::vector<std::string>{"outer start", "inner start", "inner end", "outer after inner",
+                                           "inner start"}));
+  player.Step();
+  EXPECT_EQ(log.back(), "outer end");
+}
+
+Routine AwaitStarted(Coroutine other, int* resumedAt) {
+  co_await other;
+  *resumedAt = engine::Time::frameCount();
+}
+
+TEST_F(RoutineTest, AwaitingAStartedCoroutineResumesAfterItEndsOrIsStopped) {
+  for (const bool stop : {false, true}) {
+    SCOPED_TRACE(stop ? "stopped" : "finished");
+    std::vector<int> frames;
+    const Coroutine worker = host->StartCoroutine(Record(&frames, 2));
+    int resumedAt = -1;
+    host->StartCoroutine(AwaitStarted(worker, &resumedAt));
+    const int start = engine::Time::frameCount();
+    if (stop) host->StopCoroutine(worker);
+    player.RunFrames(4);
+    // A stopped worker is seen ended at the next frame's check; a finishing one ends in
+    // frame start+2, and the waiter, later in start order, sees that in the same pass.
+    EXPECT_EQ(resumedAt, stop ? start + 1 : start + 2);
+  }
+}
+
+TEST_F(RoutineTest, WaitForEndOfFrameResumesAfterLateUpdateInTheSameFrame) {
+  struct Probe : engine::Behaviour {
+    void LateUpdate() override { log.push_back("LateUpdate"); }
+    std::vector<std::string> log;
+  };
+  Probe* probe = GameObject::Create("probe")->AddComponent<Probe>();
+  auto routine = [](Probe* target) -> Routine {
+    co_await engine::WaitForEndOfFrame{};
+    target->log.push_back("end of frame " + std::to_string(engine::Time::frameCount()));
+    co_await engine::WaitForEndOfFrame{};
+    target->log.push_back("end of frame " + std::to_string(engine::Time::frameCount()));
+  };
+  probe->StartCoroutine(routine(probe));
+  player.RunFrames(3);
+  EXPECT_EQ(probe->log,
+            (std::vector<std::string>{"LateUpdate", "end of frame 1", "LateUpdate", "end of frame 2", "LateUpdate"}));
+}
+
+TEST_F(RoutineTest, StopCoroutineAndStopAllEndRoutinesAtOnce) {
+  std::vector<int> a, b, c;
+  const Coroutine first = host->StartCoroutine(Record(&a, 10));
+  host->StartCoroutine(Record(&b, 10));
+  Host* other = GameObject::Create("other")->AddComponent<Host>();
+  other->StartCoroutine(Record(&c, 10));
+  player.Step();
+  host->StopCoroutine(first);
+  EXPECT_FALSE(first.isRunning());
+  player.Step();
+  host->StopAllCoroutines();
+  player.RunFrames(2);
+  EXPECT_EQ(a.size(), 2u);
+  EXPECT_EQ(b.size(), 3u);
+  EXPECT_EQ(c.size(), 5u);
+}
+
+Routine StopsItself(Host* owner, Coroutine* self, int* steps) {
+  ++*steps;
+  co_await engine::NextFrame{};
+  ++*steps;
+  owner->StopCoroutine(*self);
+  co_await engine::NextFrame{};
+  ++*steps;
+}
+
+TEST_F(RoutineTest, RoutineCanStopItself) {
+  Coroutine self;
+  int steps = 0;
+  self = host->StartCoroutine(StopsItself(host, &self, &steps));
+  player.RunFrames(4);
+  EXPECT_EQ(steps, 2);
+  EXPECT_FALSE(self.isRunning());
+}
+
+TEST_F(RoutineTest, NoStepRunsAfterTheOwnerIsDestroyedOrDeactivated) {
+  struct Row {
+    const char* name;
+    std::function<void(Host*)> end;
+    int framesBeforeEffect;
+  };
+  const std::vector<Row> rows = {
+      {"DestroyImmediate", [](Host* h) { Object::DestroyImmediate(h->gameObject()); }, 0},
+      // The object lives to the end of the frame, so the routine gets that frame's step.
+      {"deferred Destroy", [](Host* h) { Object::Destroy(h->gameObject()); }, 1},
+      {"destroy the behaviour only", [](Host* h) { Object::DestroyImmediate(h); }, 0},
+      {"deactivate the object", [](Host* h) { h->gameObject()->SetActive(false); }, 0},
+      {"deactivate the parent", [](Host* h) {
+         GameObject* parent = GameObject::Create("parent");
+         h->transform()->SetParent(parent->transform());
+         parent->SetActive(false);
+       }, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Host* owner = GameObject::Create("owner")->AddComponent<Host>();
+    std::vector<int> frames;
+    const Coroutine coroutine = owner->StartCoroutine(Record(&frames, 100));
+    player.Step();
+    const std::size_t stepsBefore = frames.size();
+    row.end(owner);
+    player.RunFrames(3);
+    EXPECT_EQ(frames.size(), stepsBefore + static_cast<std::size_t>(row.framesBeforeEffect));
+    EXPECT_FALSE(coroutine.isRunning());
+  }
+}
+
+TEST_F(RoutineTest, DisablingTheBehaviourKeepsItsRoutinesRunning) {
+  std::vector<int> frames;
+  host->StartCoroutine(Record(&frames, 10));
+  host->set_enabled(false);
+  player.RunFrames(3);
+  EXPECT_EQ(frames.size(), 4u);
+}
+
+TEST_F(RoutineTest, StartOnAnInactiveObjectDoesNotRun) {
+  host->gameObject()->SetActive(false);
+  std::vector<int> frames;
+  const Coroutine coroutine = host->StartCoroutine(Record(&frames, 3));
+  EXPECT_TRUE(frames.empty());
+  EXPECT_FALSE(coroutine.isRunning());
+}
+
+TEST_F(RoutineTest, RoutineStartedOnAnotherComponentEndsWithThatComponent) {
+  Host* other = GameObject::Create("other")->AddComponent<Host>();
+  std::vector<int> frames;
+  other->StartCoroutine(Record(&frames, 10));
+  Object::DestroyImmediate(host->gameObject());
+  player.Step();
+  EXPECT_EQ(frames.size(), 2u);
+  Object::DestroyImmediate(other->gameObject());
+  player.Step();
+  EXPECT_EQ(frames.size(), 2u);
+}
+
+TEST_F(RoutineTest, RoutineThatDestroysItsOwnObjectStopsCleanly) {
+  int steps = 0;
+  auto routine = [](Host* owner, int* counter) -> Routine {
+    ++*counter;
+    co_await engine::NextFrame{};
+    ++*counter;
+    Object::DestroyImmediate(owner->gameObject());
+    co_await engine::NextFrame{};
+    ++*counter;
+  };
+  host->StartCoroutine(routine(host, &steps));
+  player.RunFrames(3);
+  EXPECT_EQ(steps, 2);
+}
+
+TEST_F(RoutineTest, AnExceptionEndsTheWholeCoroutine) {
+  std::vector<std::string> log;
+  auto throwing = [](std::vector<std::string>* out) -> Routine {
+    out->push_back("inner");
+    co_await engine::NextFrame{};
+    throw std::runtime_error("boom");
+  };
+  auto outer = [&throwing](std::vector<std::string>* out) -> Routine {
+    co_await throwing(out);
+    out->push_back("outer resumed");
+  };
+  const Coroutine coroutine = host->StartCoroutine(outer(&log));
+  player.RunFrames(2);
+  EXPECT_EQ(log, std::vector<std::string>{"inner"});
+  EXPECT_FALSE(coroutine.isRunning());
+}
+
+TEST_F(RoutineTest, PlayerTeardownFreesSuspendedFrames) {
+  // Leak detection checks this: frames parked on every kind of wait are destroyed.
+  std::vector<int> frames;
+  host->StartCoroutine(Record(&frames, 100));
+  bool done = false;
+  host->StartCoroutine(WaitSeconds(100.0f, false, &done));
+  int never = -1;
+  host->StartCoroutine(WaitFor([] { return false; }, true, &never));
+  Routine unstarted = Record(&frames, 1);
+  player.Step();
+  EXPECT_FALSE(done);
+}
+
+}  // namespace
