@@ -8,6 +8,7 @@
 #include "engine/debug.h"
 #include "engine/destroy_queue.h"
 #include "engine/player_prefs.h"
+#include "engine/resources.h"
 #include "engine/scene_manager.h"
 #include "engine/scene_store.h"
 #include "engine/time.h"
@@ -97,6 +98,8 @@ void Player::TearDown() {
   SceneManager::activeSceneChanged.Clear();
   hooks_.clear();
   Time::Reset();
+  // Assets are shared across scenes, not owned by one; a new run loads them afresh.
+  Resources::UnloadAll();
 }
 
 Player::HookId Player::AddFrameHook(FramePhase phase, std::function<void()> hook) {

@@ -54,7 +54,7 @@ class Mathf {
 
   static float Floor(float f) { return std::floor(f); }
   static float Ceil(float f) { return std::ceil(f); }
-  // Halves go to the even neighbour: 0.5 -> 0, 1.5 -> 2, 2.5 -> 2, -0.5 -> -0.
+  // Halves go to the even neighbour: 0.5 -> 0, 1.5 -> 2, 2.5 -> 2, -0.5 -> 0.
   static float Round(float f);
   // Integer forms saturate at the int range; NaN gives 0 (a plain cast would be undefined).
   static int FloorToInt(float f) { return ToIntSaturated(Floor(f)); }

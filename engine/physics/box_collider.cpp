@@ -27,7 +27,7 @@ Bounds BoxCollider::bounds() const {
   return result;
 }
 
-bool BoxCollider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const {
+bool BoxCollider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) {
   if (!enabled() || !gameObject()->activeInHierarchy()) return false;
   const Matrix4x4 toLocal = transform()->worldToLocalMatrix();
   const Vector3 origin = toLocal.MultiplyPoint(ray.origin());
@@ -73,7 +73,7 @@ bool BoxCollider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) co
   hit.point = point;
   hit.normal = toWorld.MultiplyVector(normal).normalized();
   hit.distance = distance;
-  hit.collider = const_cast<BoxCollider*>(this);
+  hit.collider = this;
   return true;
 }
 

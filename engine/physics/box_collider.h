@@ -18,7 +18,7 @@ class BoxCollider final : public Collider {
   Bounds bounds() const override;
   // Tested in the box's local space, so rotated and scaled boxes hit where they are
   // drawn. A ray starting inside the box hits at its origin.
-  bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const override;
+  bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) override;
 
  private:
   Vector3 center_{0.0f, 0.0f, 0.0f};

@@ -18,7 +18,7 @@ class Collider : public Component {
   // World-space axis-aligned box around the shape.
   virtual Bounds bounds() const = 0;
   // The nearest hit within maxDistance along the ray, if any.
-  virtual bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const = 0;
+  virtual bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) = 0;
 
  protected:
   Collider() = default;

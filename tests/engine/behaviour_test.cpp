@@ -17,15 +17,16 @@ using engine_test::Join;
 using engine_test::Log;
 using engine_test::LoggingBehaviour;
 
+engine::PlayerOptions TwoFixedStepsPerFrame() {
+  engine::PlayerOptions options;
+  options.frameStep = 0.04;
+  return options;
+}
+
 class BehaviourTest : public ::testing::Test {
  protected:
-  BehaviourTest() : player(Options()) {}
-  static engine::PlayerOptions Options() {
-    engine::PlayerOptions options;
-    // Two fixed steps (0.02 s) per frame, so FixedUpdate's repetition shows.
-    options.frameStep = 0.04;
-    return options;
-  }
+  // Two fixed steps (0.02 s) per frame, so FixedUpdate's repetition shows.
+  BehaviourTest() : player(TwoFixedStepsPerFrame()) {}
   LoggingBehaviour* Add(GameObject* object, const std::string& label) {
     return object->AddComponent<LoggingBehaviour>(&log, label);
   }
@@ -33,7 +34,7 @@ class BehaviourTest : public ::testing::Test {
   engine::Player player;
 };
 
-TEST_F(BehaviourTest, CallbacksFollowTheEngineOrderOverFrames) {
+TEST(Behaviour, CallbacksFollowTheEngineOrderOverFrames) {
   struct Row {
     const char* name;
     int frames;
@@ -51,10 +52,10 @@ TEST_F(BehaviourTest, CallbacksFollowTheEngineOrderOverFrames) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    engine::Player fresh(Options());
-    log.clear();
-    Add(GameObject::Create("a"), "a");
-    fresh.RunFrames(row.frames);
+    Log log;
+    engine::Player player(TwoFixedStepsPerFrame());
+    GameObject::Create("a")->AddComponent<LoggingBehaviour>(&log, "a");
+    player.RunFrames(row.frames);
     EXPECT_EQ(Join(log), Join(row.expected));
   }
 }

@@ -59,7 +59,7 @@ TEST(WriteFileAtomic, FailureKeepsOldFileAndReportsError) {
 }
 
 TEST(WriteFileAtomic, WriterKilledAtRandomPointsLeavesOldOrNewFile) {
-  const fs::path path = engine::Application::persistentDataPath() / "save.bin";
+  const fs::path path = engine::Application::persistentDataPath() / "kill" / "save.bin";
   ASSERT_FALSE(engine::WriteFileAtomic(path, VersionContents(0)));
   std::mt19937 rng(12345);
   std::uniform_int_distribution<int> delayMicros(0, 30000);

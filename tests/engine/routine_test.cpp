@@ -25,13 +25,15 @@ class Host : public engine::Behaviour {};
 constexpr double kStep = 1.0 / 64.0;
 
 class RoutineTest : public ::testing::Test {
- protected:
-  RoutineTest() : player(Options()) { host = GameObject::Create("host")->AddComponent<Host>(); }
+ public:
   static engine::PlayerOptions Options() {
     engine::PlayerOptions options;
     options.frameStep = kStep;
     return options;
   }
+
+ protected:
+  RoutineTest() : player(Options()) { host = GameObject::Create("host")->AddComponent<Host>(); }
   // Steps until `done` or `limit` frames; returns the frames stepped.
   int StepUntil(const bool& done, int limit = 1000) {
     int frames = 0;
@@ -72,7 +74,7 @@ Routine WaitSeconds(float seconds, bool realtime, bool* done) {
   *done = true;
 }
 
-TEST_F(RoutineTest, WaitsCountGameOrRealTimeByScale) {
+TEST(Routine, WaitsCountGameOrRealTimeByScale) {
   struct Row {
     const char* name;
     float timeScale;
@@ -91,14 +93,14 @@ TEST_F(RoutineTest, WaitsCountGameOrRealTimeByScale) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    engine::Player fresh(Options());
+    engine::Player player(RoutineTest::Options());
     Host* owner = GameObject::Create("host")->AddComponent<Host>();
     engine::Time::set_timeScale(row.timeScale);
     bool done = false;
     owner->StartCoroutine(WaitSeconds(row.seconds, row.realtime, &done));
     int frames = 0;
     while (!done && frames < 200) {
-      fresh.Step();
+      player.Step();
       ++frames;
     }
     EXPECT_EQ(done ? frames : -1, row.expectedFrames);

@@ -1,0 +1,97 @@
+#pragma once
+// Fixed texts of the game framework: file, folder, scene, tag, key and log texts.
+// Compared with ordinal equality wherever they are looked up.
+#include <string_view>
+
+namespace framework_names {
+
+// [SECTION] Settings file
+inline constexpr std::string_view kSettingsFileName = "settings.txt";
+inline constexpr std::string_view kReportFolderName = "reports";
+// The ten keys of the settings file, by key number.
+inline constexpr std::u16string_view kSettingsKeys[10] = {
+    u"Language",          u"Option1",  u"EffectsVolume", u"MusicVolume", u"SkipIntro",
+    u"Option5",           u"CameraSensitivity", u"Option7", u"Option8",  u"Option9",
+};
+inline constexpr std::u16string_view kLanguageNameKeyPrefix = u"LANGUAGE_";
+inline constexpr std::u16string_view kSettingsDisplayText = u"v1.2.14";
+
+// [SECTION] Language codes (each names a toolkit language code)
+inline constexpr std::u16string_view kDefaultLanguageCode = u"EN";
+inline constexpr std::u16string_view kPolishCode = u"PL";
+inline constexpr std::u16string_view kGermanCode = u"DE";
+inline constexpr std::u16string_view kSpanishCode = u"ES";
+inline constexpr std::u16string_view kRussianCode = u"RU";
+inline constexpr std::u16string_view kJapaneseCode = u"JA";
+inline constexpr std::u16string_view kItalianCode = u"IT";
+inline constexpr std::u16string_view kPortugueseCode = u"PT";
+inline constexpr std::u16string_view kFrenchCode = u"FR";
+inline constexpr std::u16string_view kChineseCode = u"ZH";
+// A further language written without spaces between words.
+inline constexpr std::u16string_view kExtraCharacterWrapCode = u"TH";
+// Names accepted by SettingsManager::SelectLanguageByName, in table order.
+inline constexpr std::u16string_view kLanguageNames[9] = {
+    u"English", u"Polish", u"German", u"Spanish", u"Russian", u"Japanese", u"Italian", u"Portuguese", u"French",
+};
+// The languages the start-up scene offers (the shipped language table's columns).
+inline constexpr std::u16string_view kShippedLanguageCodes[2] = {u"EN", u"DE"};
+
+// [SECTION] Scenes, tags and assets
+inline constexpr std::string_view kStartupSceneName = "Startup";
+inline constexpr std::string_view kMenuSceneName = "Menu";
+inline constexpr std::string_view kLoadingSceneName = "Loading";
+inline constexpr std::string_view kLoadingControlTag = "LoadingControl";
+inline constexpr std::string_view kContinueControlTag = "ContinueControl";
+inline constexpr std::string_view kManagersTag = "Managers";
+inline constexpr std::string_view kControllerTag = "Controller";
+inline constexpr std::string_view kOrthographicCameraTag = "OrthoCamera";
+inline constexpr std::string_view kOverlayParentTag = "OverlayParent";
+inline constexpr std::string_view kOverlayName = "DebugOverlay";
+inline constexpr std::string_view kPersistentObjectName = "PersistentManagers";
+inline constexpr std::string_view kLanguageTableAsset = "localization/language_table";
+inline constexpr std::string_view kSoundLibraryAsset = "sounds/sound_library";
+inline constexpr std::string_view kAchievementTableAsset = "achievements/achievement_table";
+
+// [SECTION] Audio log texts
+inline constexpr std::string_view kNoLibraryForSound = "AudioManager: no sound library for ";
+inline constexpr std::string_view kNoFreeSource = "AudioManager: every audio source is busy; sound dropped";
+inline constexpr std::string_view kMissingLibrary = "AudioManager: SetLibrary without a library";
+
+// [SECTION] Achievement store
+inline constexpr std::u16string_view kGoalSetKeys[3] = {u"GoalSetEasy", u"GoalSetNormal", u"GoalSetHard"};
+inline constexpr std::u16string_view kGoalSetAchievements[3] = {u"ACH_GOALS_EASY", u"ACH_GOALS_NORMAL",
+                                                               u"ACH_GOALS_HARD"};
+inline constexpr std::u16string_view kRecordCountSuffix = u"_count";
+inline constexpr std::u16string_view kRecordBestSuffix = u"_best";
+inline constexpr std::u16string_view kRecordDateSuffix = u"_date";
+// The two leaderboards whose ids are exchanged when a float record is reported.
+inline constexpr std::u16string_view kSwappedBoardA = u"board_time_a";
+inline constexpr std::u16string_view kSwappedBoardB = u"board_time_b";
+inline constexpr std::u16string_view kAnalyticsProgressKey = u"progress";
+// Preference keys of the variant choice of the four family members (in family order)
+// and of the first outsider.
+inline constexpr std::u16string_view kChoiceKeys[5] = {u"ChoiceFamily1", u"ChoiceFamily2", u"ChoiceFamily3",
+                                                      u"ChoiceFamily4", u"ChoiceOutsider"};
+inline constexpr std::string_view kScreenshotPattern = ".png";
+inline constexpr std::string_view kProgressReportedLog = "Achievement progress reported: ";
+inline constexpr std::string_view kScoreReportedLog = "Score reported: ";
+inline constexpr std::string_view kSyncCountLog = "Synchronising ";
+inline constexpr std::string_view kSyncCountLogEnd = " achievements";
+inline constexpr std::string_view kSyncNoneLog = "No achievements to synchronise";
+inline constexpr std::string_view kScoreReportFailed = "Score report failed: ";
+
+// [SECTION] Log buffer
+inline constexpr std::u16string_view kProgressEntryKind = u"progress";
+inline constexpr std::u16string_view kReadyEntryKind = u"ready";
+inline constexpr std::u16string_view kLogEntryFormat = u"[{0}] {1} {2} {3}";
+inline constexpr std::u16string_view kLogHeader = u"Trace:\n";
+inline constexpr std::u16string_view kLogLineFormat = u"{0}\n";
+inline constexpr std::u16string_view kDefaultFirstText = u"no subject";
+inline constexpr std::u16string_view kDefaultSecondText = u"no message";
+// Default of the report key setting (SHELTER_REPORT_KEY overrides it).
+inline constexpr std::u16string_view kDefaultReportKey = u"shelter-report";
+inline constexpr std::string_view kReportKeySetting = "SHELTER_REPORT_KEY";
+inline constexpr std::string_view kReportResponseLog = "Report response: ";
+inline constexpr std::string_view kSceneLoadTimingLog = "Scene load took ms: ";
+
+}  // namespace framework_names

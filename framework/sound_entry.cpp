@@ -1,0 +1,55 @@
+#include "framework/sound_entry.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/random.h"
+#include "engine/text/utf16.h"
+
+float SoundEntry::RandomVolume() const { return engine::Random::Range(1.0f - volumeVariation_, 1.0f + volumeVariation_); }
+
+float SoundEntry::RandomPitch() const { return engine::Random::Range(1.0f - pitchVariation_, 1.0f + pitchVariation_); }
+
+std::u16string SoundEntry::GetClipName() const {
+  if (clip_ == nullptr) return {};
+  return engine::ToUtf16(clip_->name());
+}
+
+bool SoundEntry::ReadJson(const nlohmann::json& data, std::string& error) {
+  if (!data.is_object()) {
+    error = "a sound entry must be an object";
+    return false;
+  }
+  auto number = [&](const char* field, float fallback, float& out) {
+    if (!data.contains(field)) {
+      out = fallback;
+      return true;
+    }
+    if (!data[field].is_number()) {
+      error = std::string("sound entry field \"") + field + "\" must be a number";
+      return false;
+    }
+    out = data[field].get<float>();
+    return true;
+  };
+  float length = 0.0f;
+  if (!number("volume", 1.0f, volume_) || !number("volumeVariation", 0.0f, volumeVariation_) ||
+      !number("pitchVariation", 0.0f, pitchVariation_) || !number("length", 0.0f, length)) {
+    return false;
+  }
+  if (data.contains("name")) {
+    if (!data["name"].is_string()) {
+      error = "sound entry name must be a text";
+      return false;
+    }
+    name_ = engine::ToUtf16(data["name"].get<std::string>());
+  }
+  clip_.reset();
+  if (data.contains("clip")) {
+    if (!data["clip"].is_string()) {
+      error = "sound entry clip must be a clip name";
+      return false;
+    }
+    clip_ = engine::AudioClip::Create(data["clip"].get<std::string>(), length);
+  }
+  return true;
+}

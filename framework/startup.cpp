@@ -1,0 +1,49 @@
+#include "framework/startup.h"
+
+#include "engine/audio/audio_source.h"
+#include "engine/game_object.h"
+#include "engine/resources.h"
+#include "framework/audio_manager.h"
+#include "framework/framework_names.h"
+#include "framework/log_buffer.h"
+#include "framework/resolution_manager.h"
+#include "framework/scene_loading_manager.h"
+#include "framework/settings_manager.h"
+#include "framework/sound_library.h"
+#include "framework/sound_library_loader.h"
+#include "simulation/text_variant_pool.h"
+
+namespace names = framework_names;
+
+void CreatePersistentManagers() {
+  engine::GameObject* managers = engine::GameObject::Create(std::string(names::kPersistentObjectName));
+  managers->set_tag(std::string(names::kManagersTag));
+
+  engine::GameObject* music = engine::GameObject::Create("Music", managers->transform());
+  auto* musicSource = music->AddComponent<engine::AudioSource>();
+
+  // Order matters: the settings manager applies volumes to the audio manager and asks
+  // the resolution manager to fit the camera while it wakes.
+  auto* audio = managers->AddComponent<AudioManager>();
+  audio->set_MusicSource(musicSource);
+  audio->set_PoolSize(8);
+  managers->AddComponent<ResolutionManager>();
+
+  auto* settings = managers->AddComponent<SettingsManager>();
+  if (auto table = engine::Resources::Load<engine::TextAsset>(names::kLanguageTableAsset)) {
+    settings->SetLanguagesFromHeader(table->text());
+    settings->get_Localization().set_DataFile(std::move(table));
+  }
+  settings->get_Achievements().set_AchievementTable(
+      engine::Resources::Load<TextVariantPool>(names::kAchievementTableAsset));
+
+  auto* loading = managers->AddComponent<SceneLoadingManager>();
+  loading->set_AllowedLoadingScenes({std::string(names::kLoadingSceneName)});
+  managers->AddComponent<LogBuffer>();
+
+  if (auto library = engine::Resources::Load<SoundLibrary>(names::kSoundLibraryAsset)) {
+    engine::GameObject* sounds = engine::GameObject::Create("StartupSounds");
+    auto* loader = sounds->AddComponent<SoundLibraryLoader>();
+    loader->set_Library(std::move(library));
+  }
+}

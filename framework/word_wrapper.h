@@ -1,0 +1,64 @@
+#pragma once
+// Line breaking for texts whose units are marked by a separator character (languages
+// written without spaces carry a backquote between the units at which a line may
+// break). Greedy or balanced (minimum raggedness) layout; one shared instance.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class WordWrapper {
+ public:
+  static constexpr int kModeGreedy = 0;
+  static constexpr int kModeBalanced = 1;
+
+  // The shared wrapper, created on first use. Main thread only: its work arrays are
+  // reused by every call and the calls are not reentrant.
+  static WordWrapper& get_Instance();
+
+  bool get_WeightNarrowCharacters() const { return weightNarrowCharacters_; }
+  void set_WeightNarrowCharacters(bool value) { weightNarrowCharacters_ = value; }
+  const std::u16string& get_JoinText() const { return joinText_; }
+  void set_JoinText(std::u16string_view value) { joinText_ = value; }
+  char16_t get_Separator() const { return separator_; }
+  void SetSeparator(char16_t separator);
+
+  // Wraps at the current separator.
+  std::u16string Wrap(std::u16string_view text, int maxLineLength, int mode);
+  // A text without the separator comes back unchanged; a short one comes back on one
+  // line with its separators removed; otherwise lines are built in the given mode
+  // (any mode but greedy or balanced gives the empty text).
+  std::u16string WrapWithSeparator(std::u16string_view text, int maxLineLength, char16_t separator, int mode);
+
+  std::u16string WrapGreedy(const std::vector<std::u16string_view>& words, int maxLineLength) const;
+  std::u16string WrapBalanced(const std::vector<std::u16string_view>& words, int maxLineLength);
+
+  // Removes every separator of the current kind.
+  void StripSeparators(std::u16string& builder) const;
+  std::u16string StripSeparators(std::u16string_view text) const;
+
+  // Cells of the triangular work arrays: entry (i, j), 0 <= i <= j < n, row by row.
+  static std::size_t TriangleIndex(std::size_t i, std::size_t j, std::size_t n) { return j + n * i - i * (i + 1) / 2; }
+  static std::size_t TriangleSize(std::size_t n) { return n * (n + 1) / 2; }
+
+  // A space or a Latin letter a to z (after lower-casing).
+  static bool IsNarrow(char16_t c);
+
+  // Capacity of the reused work arrays, for checks that they grow only when needed.
+  std::size_t WorkCapacity() const { return slack_.size(); }
+
+ private:
+  void EnsureBuffers(std::size_t n);
+  void ClearBuffers(std::size_t n);
+  void AppendLines(const std::vector<std::u16string_view>& words, std::size_t count, std::u16string& out) const;
+
+  bool weightNarrowCharacters_ = false;
+  std::u16string joinText_ = u" ";
+  char16_t separator_ = u' ';
+  std::u16string separatorText_ = u" ";
+  std::vector<int> slack_;
+  std::vector<int> cost_;
+  std::vector<int> minima_;
+  std::vector<int> breaks_;
+  std::vector<int> lengths_;
+};

@@ -1,0 +1,370 @@
+#include "screens/journal/journal_view.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/binary_stream.h"
+#include "engine/game_object.h"
+#include "engine/random.h"
+#include "engine/text/char_class.h"
+#include "engine/text/utf16.h"
+#include "engine/transform.h"
+#include "framework/localization_table.h"
+#include "framework/settings_manager.h"
+
+namespace {
+
+std::u16string Localize(std::u16string_view key) {
+  if (auto* settings = SettingsManager::Instance()) return settings->get_Localization().GetText(key);
+  return std::u16string(key);
+}
+
+void ReplaceAll(std::u16string& text, std::u16string_view what, std::u16string_view with) {
+  if (what.empty()) return;
+  std::size_t at = 0;
+  while ((at = text.find(what, at)) != std::u16string::npos) {
+    text.replace(at, what.size(), with);
+    at += with.size();
+  }
+}
+
+bool IsKeyChar(char16_t c) { return engine::IsLetterOrDigit(c) || c == u'_'; }
+
+}  // namespace
+
+JournalView::JournalView() { lines_.reserve(kInitialLineCapacity); }
+
+// [SECTION] text and builders
+
+void JournalView::SetTitle(bool shown) {
+  titleShown_ = shown;
+  if (shown) titleText_ = titleBuilder_;
+}
+
+void JournalView::SetBodyText(std::u16string_view text) {
+  const std::u16string source = text.empty() ? bodyBuilder_ : std::u16string(text);
+  // The source is kept whether or not it held keys: keeping an older body when it held
+  // none would bring back a previous day's text after a reload.
+  rawText_ = source;
+  formattedText_ = LocalizeEmbeddedKeys(source);
+}
+
+std::u16string JournalView::LocalizeEmbeddedKeys(std::u16string_view text) {
+  if (text.empty()) return std::u16string();
+  std::u16string copy(text);
+  const char16_t m = kKeyMarker.front();
+  std::size_t pos = 0;
+  bool closed = false;
+  while (pos < text.size()) {
+    pos = text.find(kKeyMarker, pos);
+    if (pos == std::u16string_view::npos) break;
+    std::size_t n = closed ? 0 : 1;
+    while (pos + n < text.size()) {
+      const char16_t c = text[pos + n];
+      if (!IsKeyChar(c)) break;
+      if (!closed && c == m && text.compare(pos + n, kKeyMarker.size(), kKeyMarker) == 0) {
+        closed = true;
+        break;
+      }
+      closed = false;
+      ++n;
+    }
+    // Only a marker made of key characters can close a key; with nothing read, step on.
+    if (n == 0) n = kKeyMarker.size();
+    const std::u16string key(text.substr(pos, n));
+    ReplaceAll(copy, key, Localize(key));
+    pos += n;
+  }
+  return copy;
+}
+
+void JournalView::RebuildText() {
+  LinkLines();
+  ComposeBody(bodyBuilder_);
+  SetBodyText({});
+}
+
+std::u16string& JournalView::AppendLineBreaks(std::u16string& builder, int count, bool onlyIfNotEmpty, bool append,
+                                              int insertIndex) {
+  if (!(onlyIfNotEmpty && builder.empty())) {
+    for (int i = 0; i < count; ++i) {
+      if (append) {
+        builder += kLineBreak;
+      } else {
+        const auto at = static_cast<std::size_t>(std::clamp(insertIndex, 0, static_cast<int>(builder.size())));
+        builder.insert(at, kLineBreak);
+      }
+    }
+  }
+  ReplaceAll(builder, kPaddingMarker, u"");
+  return builder;
+}
+
+void JournalView::TrimTrailingBreaks(std::u16string& builder, int count) {
+  if (builder.empty() || count <= 0) return;
+  const auto span = static_cast<std::ptrdiff_t>(count) * static_cast<std::ptrdiff_t>(kLineBreak.size());
+  const auto start = static_cast<std::ptrdiff_t>(builder.size()) - (span + 1);
+  if (start <= 0) return;
+  std::u16string tail = builder.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(span));
+  ReplaceAll(tail, kLineBreak, u"");
+  builder.replace(static_cast<std::size_t>(start), static_cast<std::size_t>(span), tail);
+}
+
+void JournalView::ClearBuilders() {
+  titleBuilder_.clear();
+  bodyBuilder_.clear();
+  ResetLines();
+  secondExtraBuilder_.clear();
+  firstExtraBuilder_.clear();
+}
+
+void JournalView::ClearBodyText() {
+  bodyBuilder_.clear();
+  formattedText_.clear();
+  ResetLines();
+}
+
+void JournalView::ClearChoiceBuilder() {
+  choiceBuilder_.clear();
+  eventTitleText_.clear();
+}
+
+void JournalView::ClearPages() { pageCount_ = 1; }
+
+// [SECTION] line records
+
+void JournalView::AddLine(std::u16string_view text, int kind, int breaks, int spacers, bool force) {
+  if (text.empty() && !force) return;
+  if (linesInUse_ < static_cast<int>(lines_.size())) {
+    ReuseLine(linesInUse_, text, kind, breaks, spacers);
+  } else {
+    lines_.emplace_back(text, kind, breaks, spacers);
+  }
+  ++linesInUse_;
+}
+
+void JournalView::ReuseLine(int index, std::u16string_view text, int kind, int breaks, int spacers) {
+  if (index < 0 || index >= static_cast<int>(lines_.size())) return;
+  lines_[static_cast<std::size_t>(index)].Set(text, kind, breaks, spacers);
+}
+
+void JournalView::InsertLineBetween(std::u16string_view text, int kind, int breaks, int spacers, int afterKind,
+                                    int beforeKind, bool force) {
+  if (text.empty() && !force) return;
+  int p = -1;
+  bool found = false;
+  if (afterKind == 0 && !lines_.empty()) {
+    found = lines_.front().MatchesKind(beforeKind);
+    if (found) p = 0;
+  }
+  bool appendNow = false;
+  if (!found && beforeKind == 0 && linesInUse_ > 0 &&
+      lines_[static_cast<std::size_t>(linesInUse_ - 1)].MatchesKind(afterKind)) {
+    appendNow = true;
+  }
+  if (!found && !appendNow) {
+    for (std::size_t i = 1; i < lines_.size(); ++i) {
+      if (lines_[i].get_Kind() == 0) break;
+      if (lines_[i - 1].MatchesKind(afterKind) && lines_[i].MatchesKind(beforeKind)) {
+        p = static_cast<int>(i);
+        break;
+      }
+    }
+  }
+  if (p < 0) {
+    AddLine(text, kind, breaks, spacers, false);
+    return;
+  }
+  lines_.insert(lines_.begin() + p, JournalLine(text, kind, breaks, spacers));
+  ++linesInUse_;
+}
+
+void JournalView::SetLastLineBreaks(int breaks) {
+  if (linesInUse_ > 0) lines_[static_cast<std::size_t>(linesInUse_ - 1)].set_Breaks(breaks);
+}
+
+void JournalView::LinkLines() {
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    const int previous = i == 0 ? 0 : lines_[i - 1].get_Kind();
+    const int next = static_cast<int>(i + 1) < linesInUse_ ? lines_[i + 1].get_Kind() : 0;
+    lines_[i].LinkTo(previous, next);
+  }
+  if (linesInUse_ >= 2) lines_[static_cast<std::size_t>(linesInUse_ - 1)].set_Breaks(0);
+}
+
+void JournalView::ComposeBody(std::u16string& builder) const {
+  for (const auto& line : lines_) line.AppendTo(builder);
+}
+
+void JournalView::ResetLines() {
+  for (auto& line : lines_) line.Clear();
+  linesInUse_ = 0;
+}
+
+int JournalView::FindLine(int start, int kind, int neighbourKind, int mode) const {
+  for (int i = std::max(0, start); i < static_cast<int>(lines_.size()); ++i) {
+    const auto& line = lines_[static_cast<std::size_t>(i)];
+    if (line.get_Kind() != kind) continue;
+    const bool previousOk = i > 0 ? lines_[static_cast<std::size_t>(i - 1)].MatchesKind(neighbourKind)
+                                  : (neighbourKind == 0 || neighbourKind == 1);
+    const bool nextOk = i + 1 < linesInUse_ ? lines_[static_cast<std::size_t>(i + 1)].MatchesKind(neighbourKind)
+                                            : (mode == 0 || mode == 1);
+    if (previousOk && nextOk) return i;
+  }
+  return -1;
+}
+
+// [SECTION] pages
+
+void JournalView::LayoutPages(std::u16string_view /*extraText*/, int /*extraPages*/) {
+  // Measuring needs the page labels; a journal without them keeps its single page.
+}
+
+void JournalView::PickFirstDecoration(int chancePercent) {
+  firstDecorationName_.clear();
+  firstDecorationPage_ = -1;
+  if (engine::Random::Range(0, 100) >= chancePercent) return;
+  if (firstDecorationNames_.empty()) return;
+  const auto& name =
+      firstDecorationNames_[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(firstDecorationNames_.size())))];
+  if (name.empty()) return;
+  firstDecorationName_ = name;
+  firstDecorationPage_ = engine::Random::Range(0, pageCount_);
+}
+
+void JournalView::PickSecondDecoration(int chancePercent) {
+  secondDecorationName_.clear();
+  secondDecorationPage_ = -1;
+  if (pageCount_ < 2) return;
+  if (engine::Random::Range(0, 100) >= chancePercent) return;
+  if (secondDecorationNames_.empty()) return;
+  const auto& name = secondDecorationNames_[static_cast<std::size_t>(
+      engine::Random::Range(0, static_cast<int>(secondDecorationNames_.size())))];
+  if (name.empty()) return;
+  secondDecorationName_ = name;
+  secondDecorationPage_ = pageCount_ - 1;
+}
+
+// [SECTION] open, pause and panels
+
+bool JournalView::SetPaused(bool paused) {
+  if (busy_ || paused == isPaused_) return false;
+  isPaused_ = paused;
+  return true;
+}
+
+void JournalView::SetSideControlVisible(bool show, bool remember, bool locked) {
+  if (show && locked) return;
+  sideVisible_ = show;
+  if (remember) sideWanted_ = show;
+}
+
+void JournalView::ShowStatusBars(bool show, float first, float second) {
+  statusShown_ = show;
+  if (show) {
+    statusFirst_ = first;
+    statusSecond_ = second;
+  }
+}
+
+void JournalView::SetEventTexts(std::u16string_view title, std::u16string_view a, std::u16string_view b,
+                                std::u16string_view c, std::u16string_view d) {
+  eventTitleText_.assign(title.begin(), title.end());
+  eventTexts_ = {std::u16string(title), std::u16string(a), std::u16string(b), std::u16string(c), std::u16string(d)};
+}
+
+void JournalView::SetChildControlsEnabled(engine::GameObject* object, bool enable) {
+  if (object == nullptr) return;
+  if (!enable) {
+    auto* transform = object->transform();
+    for (int i = 0; i < transform->childCount(); ++i) transform->GetChild(i)->gameObject()->SetActive(false);
+  }
+  object->SetActive(enable);
+}
+
+bool JournalView::IsControlVisible(const engine::GameObject* object) {
+  return object != nullptr && object->activeSelf();
+}
+
+engine::GameObject* JournalView::FindChildControl(std::u16string_view name, engine::GameObject* parent) {
+  const std::string utf8 = engine::ToUtf8(name);
+  if (parent == nullptr) {
+    // Hidden objects must be found too, or a hidden one could never be shown again.
+    for (engine::Transform* transform : engine::Object::FindObjectsOfType<engine::Transform>(true)) {
+      if (transform->gameObject()->name() == utf8) return transform->gameObject();
+    }
+    return nullptr;
+  }
+  auto* found = parent->transform()->Find(utf8);
+  return found != nullptr ? found->gameObject() : nullptr;
+}
+
+engine::GameObject* JournalView::FindAndSetChildControls(std::u16string_view name, bool enable,
+                                                         engine::GameObject* parent) {
+  engine::GameObject* object = FindChildControl(name, parent);
+  SetChildControlsEnabled(object, enable);
+  return object;
+}
+
+void JournalView::set_MainPanel(engine::GameObject* panel) { mainPanel_ = panel; }
+
+// [SECTION] saved block
+
+void JournalView::SaveState(engine::BinaryWriter& writer) const {
+  writer.WriteBool(isOpen_);
+  engine::GameObject* panel = mainPanel_.get();
+  const int children = panel != nullptr ? panel->transform()->childCount() : 0;
+  writer.WriteInt32(children);
+  for (int i = 0; i < children; ++i) {
+    engine::GameObject* child = panel->transform()->GetChild(i)->gameObject();
+    writer.WriteText(engine::ToUtf16(child->name()));
+    writer.WriteBool(IsControlVisible(child));
+  }
+  writer.WriteText(rawText_);
+  writer.WriteText(secondDecorationName_);
+  writer.WriteInt32(secondDecorationPage_);
+  writer.WriteText(firstDecorationName_);
+  writer.WriteInt32(firstDecorationPage_);
+  writer.WriteText(hintKey_);
+}
+
+bool JournalView::LoadState(engine::BinaryReader& reader) {
+  auto open = reader.ReadBool();
+  auto count = reader.ReadInt32();
+  if (!open || !count || *count < 0 || *count > kMaxSavedChildren ||
+      static_cast<std::size_t>(*count) > reader.remaining() / 7) {
+    return false;
+  }
+  std::vector<std::pair<std::u16string, bool>> children;
+  for (std::int32_t i = 0; i < *count; ++i) {
+    auto name = reader.ReadText(kMaxSavedText);
+    auto visible = reader.ReadBool();
+    if (!name || !visible) return false;
+    children.emplace_back(std::move(name).value(), *visible);
+  }
+  auto raw = reader.ReadText(kMaxSavedText);
+  auto secondName = reader.ReadText(kMaxSavedText);
+  auto secondPage = reader.ReadInt32();
+  auto firstName = reader.ReadText(kMaxSavedText);
+  auto firstPage = reader.ReadInt32();
+  auto hint = reader.ReadText(kMaxSavedText);
+  if (!raw || !secondName || !secondPage || !firstName || !firstPage || !hint) return false;
+
+  set_IsOpen(*open);
+  if (engine::GameObject* panel = mainPanel_.get()) {
+    for (const auto& [name, visible] : children) {
+      // A saved child that no longer exists is skipped.
+      if (auto* transform = panel->transform()->Find(engine::ToUtf8(name))) {
+        SetChildControlsEnabled(transform->gameObject(), visible);
+      }
+    }
+  }
+  rawText_ = std::move(raw).value();
+  bodyBuilder_ += rawText_;
+  secondDecorationName_ = std::move(secondName).value();
+  secondDecorationPage_ = *secondPage;
+  firstDecorationName_ = std::move(firstName).value();
+  firstDecorationPage_ = *firstPage;
+  hintKey_ = std::move(hint).value();
+  return true;
+}

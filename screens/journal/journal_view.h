@@ -1,0 +1,210 @@
+#pragma once
+// The journal of the shelter phase: the day's text builders and line records, the body
+// text with its embedded localization keys, the pages it is laid out in, the page and
+// open state the session's page flow drives, the decorations, the side control and the
+// saved block. A plain class: the session manager owns exactly one.
+//
+// [SECTION] text and builders   [SECTION] line records   [SECTION] pages
+// [SECTION] open, pause and panels   [SECTION] saved block
+//
+// The session raises its own events around the calls that announce something (title
+// shown, journal opened); the view only keeps state.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/ref.h"
+#include "screens/journal/journal_line.h"
+
+namespace engine {
+class BinaryWriter;
+class BinaryReader;
+class GameObject;
+}  // namespace engine
+
+class JournalView {
+ public:
+  // Fixed literals of the text pipeline.
+  static constexpr std::u16string_view kLineBreak = u"\n";
+  static constexpr std::u16string_view kPaddingMarker = u"\u2063";
+  static constexpr std::u16string_view kKeyMarker = u"@";
+  static constexpr std::size_t kInitialLineCapacity = 50;
+  static constexpr int kMaxLayoutPages = 101;
+  // Bounds on a loaded block.
+  static constexpr std::int32_t kMaxSavedChildren = 1024;
+  static constexpr std::size_t kMaxSavedText = 1u << 20;
+
+  JournalView();
+
+  // [SECTION] text and builders
+  std::u16string& get_TitleBuilder() { return titleBuilder_; }
+  std::u16string& get_BodyBuilder() { return bodyBuilder_; }
+  std::u16string& get_FirstExtraBuilder() { return firstExtraBuilder_; }
+  std::u16string& get_SecondExtraBuilder() { return secondExtraBuilder_; }
+  std::u16string& get_ChoiceBuilder() { return choiceBuilder_; }
+  const std::u16string& get_FormattedText() const { return formattedText_; }
+  const std::u16string& get_RawText() const { return rawText_; }
+  const std::u16string& get_EventTitleText() const { return eventTitleText_; }
+  const std::u16string& get_TitleText() const { return titleText_; }
+  const std::u16string& get_TitleLabelText() const { return titleLabelText_; }
+  bool get_TitleShown() const { return titleShown_; }
+
+  // Shows (or hides) the title builder's text as the day title.
+  void SetTitle(bool shown);
+  void SetTitleLabelText(std::u16string_view text) { titleLabelText_.assign(text.begin(), text.end()); }
+  // The body text (the body builder's when empty) with its keys localized.
+  void SetBodyText(std::u16string_view text);
+  static std::u16string LocalizeEmbeddedKeys(std::u16string_view text);
+  void SetCaption(std::u16string_view text) { captionText_.assign(text.begin(), text.end()); }
+  const std::u16string& get_CaptionText() const { return captionText_; }
+  void RebuildText();
+  static std::u16string& AppendLineBreaks(std::u16string& builder, int count, bool onlyIfNotEmpty, bool append,
+                                          int insertIndex);
+  static void TrimTrailingBreaks(std::u16string& builder, int count);
+  void ClearBuilders();
+  void ClearBodyText();
+  void ClearChoiceBuilder();
+  void ClearPages();
+
+  // [SECTION] line records
+  void AddLine(std::u16string_view text, int kind, int breaks, int spacers, bool force);
+  void ReuseLine(int index, std::u16string_view text, int kind, int breaks, int spacers);
+  // Inserts between the first neighbours compatible with afterKind and beforeKind.
+  void InsertLineBetween(std::u16string_view text, int kind, int breaks, int spacers, int afterKind, int beforeKind,
+                         bool force);
+  void SetLastLineBreaks(int breaks);
+  void LinkLines();
+  void ComposeBody(std::u16string& builder) const;
+  void ResetLines();
+  int FindLine(int start, int kind, int neighbourKind, int mode) const;
+  const std::vector<JournalLine>& get_Lines() const { return lines_; }
+  int get_LinesInUse() const { return linesInUse_; }
+
+  // [SECTION] pages
+  int get_CurrentPage() const { return currentPage_; }
+  void set_CurrentPage(int value) { currentPage_ = value; }
+  int get_PageCount() const { return pageCount_; }
+  void set_PageCount(int value) { pageCount_ = value; }
+  bool HasMorePages() const { return pageCount_ > 1; }
+  int get_PageSide() const { return side_; }
+  void set_PageSide(int value) { side_ = value; }
+  // False while a page turn animates.
+  bool get_KeepPage() const { return keepPage_; }
+  void set_KeepPage(bool value) { keepPage_ = value; }
+  // Set while the day's pages are closed for the next-day presentation.
+  bool get_NextDayShown() const { return nextDayShown_; }
+  void set_NextDayShown(bool value) { nextDayShown_ = value; }
+  // Lays the body text out in pages; without page labels to measure, nothing changes.
+  void LayoutPages(std::u16string_view extraText, int extraPages);
+  void PickFirstDecoration(int chancePercent);
+  void PickSecondDecoration(int chancePercent);
+  const std::u16string& get_FirstDecorationName() const { return firstDecorationName_; }
+  int get_FirstDecorationPage() const { return firstDecorationPage_; }
+  const std::u16string& get_SecondDecorationName() const { return secondDecorationName_; }
+  int get_SecondDecorationPage() const { return secondDecorationPage_; }
+  void set_DecorationNames(std::vector<std::u16string> first, std::vector<std::u16string> second) {
+    firstDecorationNames_ = std::move(first), secondDecorationNames_ = std::move(second);
+  }
+  float get_PageGap() const { return pageGap_; }
+
+  // [SECTION] open, pause and panels
+  bool get_IsOpen() const { return isOpen_; }
+  void set_IsOpen(bool open) { isOpen_ = open; }
+  // Running: pages cannot be turned. Pausing the view is what lets the player turn.
+  bool get_IsRunning() const { return !isPaused_; }
+  bool get_IsPaused() const { return isPaused_; }
+  // True for the second after a pause change; further changes are refused meanwhile.
+  bool get_Busy() const { return busy_; }
+  void set_Busy(bool value) { busy_ = value; }
+  // Applies a pause change; false when refused (busy, or already in that state). The
+  // caller runs the follow-up (the session's notification) on success.
+  bool SetPaused(bool paused);
+  // Hidden side control stays hidden while `locked`.
+  void SetSideControlVisible(bool show, bool remember, bool locked);
+  bool get_SideControlVisible() const { return sideVisible_; }
+  bool get_SideWanted() const { return sideWanted_; }
+  void ShowStatusBars(bool show, float first, float second);
+  bool get_StatusShown() const { return statusShown_; }
+  float get_StatusFirst() const { return statusFirst_; }
+  float get_StatusSecond() const { return statusSecond_; }
+  void SetEventTexts(std::u16string_view title, std::u16string_view a, std::u16string_view b, std::u16string_view c,
+                     std::u16string_view d);
+  const std::vector<std::u16string>& get_EventTexts() const { return eventTexts_; }
+  void ShowEntryByName(std::u16string_view name) { entryName_.assign(name.begin(), name.end()); }
+  const std::u16string& get_EntryName() const { return entryName_; }
+  void SetBackgroundActive(bool active) { backgroundActive_ = active; }
+  bool get_BackgroundActive() const { return backgroundActive_; }
+  void ToggleOverlayControl() { overlayToggled_ = !overlayToggled_; }
+  bool get_OverlayToggled() const { return overlayToggled_; }
+  void SetInputBlockerActive(bool active) { inputBlocker_ = active; }
+  bool get_InputBlockerActive() const { return inputBlocker_; }
+  void ShowContinueControl(bool show) { continueShown_ = show; }
+  bool get_ContinueShown() const { return continueShown_; }
+  const std::u16string& get_HintKey() const { return hintKey_; }
+  void set_HintKey(std::u16string_view key) { hintKey_.assign(key.begin(), key.end()); }
+
+  // Shows or hides a scene object (hiding hides its children first).
+  // FIXME: until the toolkit's controls are in the scene, an object's visibility is its
+  // active flag.
+  static void SetChildControlsEnabled(engine::GameObject* object, bool enable);
+  static bool IsControlVisible(const engine::GameObject* object);
+  // Finds the named object (under parent when given, else in the scene), applies
+  // SetChildControlsEnabled and answers it; null when not found.
+  static engine::GameObject* FindAndSetChildControls(std::u16string_view name, bool enable,
+                                                     engine::GameObject* parent);
+  static engine::GameObject* FindChildControl(std::u16string_view name, engine::GameObject* parent);
+  // The panel whose direct children's visibility is saved.
+  void set_MainPanel(engine::GameObject* panel);
+
+  // [SECTION] saved block
+  void SaveState(engine::BinaryWriter& writer) const;
+  // Reads into this view only when the whole block reads; false leaves it unchanged.
+  bool LoadState(engine::BinaryReader& reader);
+
+ private:
+  engine::Ref<engine::GameObject> mainPanel_;
+  std::vector<std::u16string> firstDecorationNames_;
+  std::vector<std::u16string> secondDecorationNames_;
+  bool nextDayShown_ = false;
+  bool isPaused_ = false;
+  bool busy_ = false;
+  bool isOpen_ = false;
+  bool sideWanted_ = false;
+  bool sideVisible_ = false;
+  bool keepPage_ = true;
+  float pageGap_ = 0.0f;
+  int currentPage_ = 0;
+  int pageCount_ = 1;
+  int side_ = 0;
+  std::u16string formattedText_;
+  std::u16string rawText_;
+  std::u16string captionText_;
+  std::u16string eventTitleText_;
+  std::u16string hintKey_;
+  std::u16string firstDecorationName_;
+  int firstDecorationPage_ = -1;
+  std::u16string secondDecorationName_;
+  int secondDecorationPage_ = -1;
+  std::u16string titleBuilder_;
+  std::u16string bodyBuilder_;
+  std::u16string firstExtraBuilder_;
+  std::u16string secondExtraBuilder_;
+  std::u16string choiceBuilder_;
+  int linesInUse_ = 0;
+  std::vector<JournalLine> lines_;
+  std::u16string titleText_;
+  std::u16string titleLabelText_;
+  bool titleShown_ = false;
+  bool statusShown_ = false;
+  float statusFirst_ = 0.0f;
+  float statusSecond_ = 0.0f;
+  std::vector<std::u16string> eventTexts_;
+  std::u16string entryName_;
+  bool backgroundActive_ = false;
+  bool overlayToggled_ = false;
+  bool inputBlocker_ = false;
+  bool continueShown_ = false;
+};

@@ -1,0 +1,202 @@
+// The event manager's block of the save stream. Values whose event or item no longer
+// exists are read and dropped, so everything after them stays aligned.
+
+#include "engine/debug.h"
+#include "simulation/character_registry.h"
+#include "simulation/event_asset.h"
+#include "simulation/event_manager.h"
+#include "simulation/session_manager.h"
+#include "world/item_catalogue.h"
+
+void EventManager::Save(engine::BinaryWriter& w) const {
+  w.WriteText(currentEvent_ != nullptr ? currentEvent_->get_Id() : std::u16string());
+  w.WriteInt32(expeditionBreakFirstDay_);
+  w.WriteInt32(mainEventFirstDay_);
+  w.WriteInt32(mainEventChance_);
+  w.WriteInt32(promptedItemChance_);
+  w.WriteInt32(countdownStartChance_);
+  w.WriteInt32(memberRollChance_);
+  w.WriteBool(skipToday_);
+  w.WriteInt32(static_cast<std::int32_t>(scheduledEvents_.size()));
+  for (const EventAsset* e : scheduledEvents_) {
+    w.WriteText(e->get_Id());
+    w.WriteInt32(e->get_NextDay());
+  }
+  w.WriteBool(finaleA_);
+  w.WriteBool(finaleB_);
+  w.WriteBool(countdownActive_);
+  w.WriteInt32(countdown_);
+  w.WriteInt32(fixedEventDay_);
+  w.WriteText(awayMember_ != nullptr ? awayMember_->get_Name() : std::u16string());
+  w.WriteInt32(reportNumber_);
+  w.WriteInt32(yesCount_);
+  w.WriteInt32(noCount_);
+  w.WriteInt32(counter_);
+  w.WriteText(nightGuardItem_);
+  w.WriteInt32(static_cast<std::int32_t>(history_.size()));
+  for (const EventRecord& r : history_) {
+    w.WriteText(r.get_Event() != nullptr ? r.get_Event()->get_Id() : std::u16string());
+    w.WriteBool(r.get_Positive());
+    w.WriteInt32(r.get_Day());
+    w.WriteBool(r.get_Once());
+  }
+  w.WriteInt32(static_cast<std::int32_t>(textEntries_.size()));
+  for (const TextVariant& t : textEntries_) t.Save(w);
+  w.WriteInt32(static_cast<std::int32_t>(sessionVariables_.size()));
+  for (const auto& [key, value] : sessionVariables_) {
+    w.WriteText(key);
+    if (value.Is<bool>()) w.WriteBool(value.AsBool());
+    else if (value.Is<int>()) w.WriteInt32(value.AsInt());
+    else if (value.Is<float>()) w.WriteFloat(value.AsFloat());
+    else w.WriteText(value.ToText());
+  }
+  w.WriteInt32(static_cast<std::int32_t>(gainedItems_.size()));
+  for (const ItemData* item : gainedItems_) w.WriteText(item->get_Id());
+  w.WriteInt32(static_cast<std::int32_t>(lostItems_.size()));
+  for (const ItemData* item : lostItems_) w.WriteText(item->get_Id());
+  w.WriteFloat(supplyADelta_);
+  w.WriteFloat(supplyBDelta_);
+  w.WriteText(memberTextA_);
+  w.WriteBool(memberTextB_.has_value());
+  if (memberTextB_) w.WriteText(*memberTextB_);
+  w.WriteInt32(static_cast<std::int32_t>(delayedEvents_.size()));
+  for (const EventAsset* e : delayedEvents_) {
+    w.WriteText(e->get_Id());
+    w.WriteInt32(e->get_DelayedCount());
+    for (int i = 0; i < e->get_DelayedCount(); ++i) w.WriteInt32(e->GetDelayedDay(i));
+  }
+  w.WriteText(returnedMember_ != nullptr ? returnedMember_->get_Name() : std::u16string());
+}
+
+namespace {
+
+// Reads values one by one; the first failure sticks and every later read gives zeros.
+struct Reader {
+  engine::BinaryReader& r;
+  bool ok = true;
+  int Int() {
+    auto v = r.ReadInt32();
+    if (!v) ok = false;
+    return v ? *v : 0;
+  }
+  bool Bool() {
+    auto v = r.ReadBool();
+    if (!v) ok = false;
+    return v ? *v : false;
+  }
+  float Float() {
+    auto v = r.ReadFloat();
+    if (!v) ok = false;
+    return v ? *v : 0.0f;
+  }
+  std::u16string Text() {
+    auto v = r.ReadText(EventManager::kMaxSavedText);
+    if (!v) ok = false;
+    return v ? *v : std::u16string();
+  }
+  // A count that a real save can hold; anything else fails the block.
+  int Count(int max) {
+    const int n = Int();
+    if (n < 0 || n > max) ok = false;
+    return ok ? n : 0;
+  }
+};
+
+}  // namespace
+
+bool EventManager::Load(engine::BinaryReader& reader) {
+  Reader in{reader};
+  SessionManager* session = get_Session();
+  CharacterRegistry* registry = session != nullptr ? &session->get_Registry() : nullptr;
+  ItemCatalogue* catalogue = session != nullptr ? session->get_ObjectRegistry() : nullptr;
+  auto member = [&](const std::u16string& name) -> CharacterStats* {
+    return registry != nullptr && !name.empty() ? registry->FindByName(name, false) : nullptr;
+  };
+
+  const std::u16string currentId = in.Text();
+  if (!currentId.empty()) currentEvent_ = FindEvent(currentId);
+  expeditionBreakFirstDay_ = in.Int();
+  mainEventFirstDay_ = in.Int();
+  mainEventChance_ = in.Int();
+  promptedItemChance_ = in.Int();
+  countdownStartChance_ = in.Int();
+  memberRollChance_ = in.Int();
+  skipToday_ = in.Bool();
+  const int scheduled = in.Count(kMaxSavedEvents);
+  for (int i = 0; i < scheduled && in.ok; ++i) {
+    const std::u16string id = in.Text();
+    const int day = in.Int();
+    EventAsset* e = currentEvent_ != nullptr && currentEvent_->get_Id() == id ? currentEvent_ : FindEvent(id);
+    if (e != nullptr && in.ok) {
+      e->set_NextDay(day);
+      scheduledEvents_.push_back(e);
+    }
+  }
+  finaleA_ = in.Bool();
+  finaleB_ = in.Bool();
+  countdownActive_ = in.Bool();
+  countdown_ = in.Int();
+  fixedEventDay_ = in.Int();
+  awayMember_ = member(in.Text());
+  reportNumber_ = in.Int();
+  yesCount_ = in.Int();
+  noCount_ = in.Int();
+  counter_ = in.Int();
+  nightGuardItem_ = in.Text();
+  const int records = in.Count(kMaxSavedEntries);
+  for (int i = 0; i < records && in.ok; ++i) {
+    const std::u16string id = in.Text();
+    const bool positive = in.Bool();
+    const int day = in.Int();
+    const bool once = in.Bool();
+    EventAsset* e = id.empty() ? nullptr : FindEvent(id);
+    if (e == nullptr && !id.empty()) e = FindScheduled(id);
+    history_.emplace_back(e, positive, day, once);
+  }
+  const int entries = in.Count(kMaxSavedEntries);
+  for (int i = 0; i < entries && in.ok; ++i) {
+    TextVariant entry;
+    if (!entry.Load(reader)) in.ok = false;
+    else textEntries_.push_back(std::move(entry));
+  }
+  const int values = in.Count(kMaxSavedValues);
+  for (int i = 0; i < values && in.ok; ++i) {
+    const std::u16string key = in.Text();
+    switch (reader.PeekTag().value_or(engine::StreamTag::Bytes)) {
+      case engine::StreamTag::Bool: sessionVariables_.insert_or_assign(key, engine::Value(in.Bool())); break;
+      case engine::StreamTag::Int32: sessionVariables_.insert_or_assign(key, engine::Value(in.Int())); break;
+      case engine::StreamTag::Float: sessionVariables_.insert_or_assign(key, engine::Value(in.Float())); break;
+      case engine::StreamTag::Text: sessionVariables_.insert_or_assign(key, engine::Value(in.Text())); break;
+      default: in.ok = false; break;
+    }
+  }
+  for (std::vector<const ItemData*>* list : {&gainedItems_, &lostItems_}) {
+    const int count = in.Count(kMaxSavedValues);
+    for (int i = 0; i < count && in.ok; ++i) {
+      const std::u16string id = in.Text();
+      if (const ItemData* item = catalogue != nullptr ? catalogue->FindByName(id) : nullptr) list->push_back(item);
+    }
+  }
+  supplyADelta_ = in.Float();
+  supplyBDelta_ = in.Float();
+  memberTextA_ = in.Text();
+  memberTextB_.reset();
+  if (in.Bool()) memberTextB_ = in.Text();
+  const int delayed = in.Count(kMaxSavedEvents);
+  for (int i = 0; i < delayed && in.ok; ++i) {
+    const std::u16string id = in.Text();
+    const int k = in.Count(kMaxSavedEvents);
+    std::vector<int> days;
+    for (int j = 0; j < k && in.ok; ++j) days.push_back(in.Int());
+    EventAsset* e = nullptr;
+    for (const EventRecord& r : history_)
+      if (r.get_Event() != nullptr && r.get_Event()->get_Id() == id) e = r.get_Event();
+    if (e == nullptr || !in.ok) continue;
+    if (std::find(delayedEvents_.begin(), delayedEvents_.end(), e) == delayedEvents_.end()) delayedEvents_.push_back(e);
+    for (std::size_t j = 0; j < days.size(); ++j)
+      if (days[j] >= 0) e->SetDelayedDay(static_cast<int>(j), days[j]);
+  }
+  returnedMember_ = member(in.Text());
+  if (!in.ok) engine::Debug::LogError("Event manager: the saved block does not read");
+  return in.ok;
+}

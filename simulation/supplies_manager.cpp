@@ -1,0 +1,231 @@
+#include "simulation/supplies_manager.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/game_object.h"
+#include "engine/math/mathf.h"
+#include "engine/random.h"
+#include "engine/text/utf16.h"
+#include "framework/achievement_store.h"
+#include "framework/profile_store.h"
+#include "framework/service_locator.h"
+#include "framework/settings_manager.h"
+#include "screens/journal/journal_view.h"
+#include "simulation/character_stats.h"
+#include "simulation/session_manager.h"
+#include "simulation/simulation_names.h"
+#include "world/item_catalogue.h"
+
+namespace {
+constexpr std::u16string_view kStatNameA = u"supply_a_consumed";
+constexpr std::u16string_view kStatNameB = u"supply_b_consumed";
+constexpr std::size_t kMaxObjectName = 256;
+
+bool Contains(const SuppliesManager::Objects& list, const engine::GameObject* object) {
+  return std::any_of(list.begin(), list.end(), [&](const auto& r) { return r.get() == object; });
+}
+}  // namespace
+
+SessionManager* SuppliesManager::get_Session() const {
+  if (SessionManager* session = session_.get()) return session;
+  session_ = ServiceLocator::Get<SessionManager>();
+  return session_.get();
+}
+
+void SuppliesManager::AddSupplies(int a, int b) {
+  if (a > 0) stockA_ += static_cast<float>(a), RefreshDisplayA();
+  if (b > 0) stockB_ += static_cast<float>(b), RefreshDisplayB();
+}
+
+void SuppliesManager::ClearSupplies(bool clearA, bool clearB) {
+  auto clear = [](float& stock, const Objects& display, Objects& shown) {
+    stock = 0.0f;
+    for (std::size_t i = shown.size(); i-- > 0;) SetDisplayObjectShown(display, shown, false, shown[i].get(), true);
+  };
+  if (clearA) clear(stockA_, displayA_, shownA_);
+  if (clearB) clear(stockB_, displayB_, shownB_);
+}
+
+bool SuppliesManager::CanPlan(float deltaA, float deltaB) const {
+  // Exactly covered is allowed; the test is exact on purpose.
+  return !(stockA_ - (plannedA_ + deltaA) < 0.0f) && !(stockB_ - (plannedB_ + deltaB) < 0.0f);
+}
+
+bool SuppliesManager::PlanRations(int count, bool add) {
+  float a = rationSizeA_ * static_cast<float>(count), b = rationSizeB_ * static_cast<float>(count);
+  if (!add) a = -a, b = -b;
+  if (!CanPlan(a, b)) return false;
+  plannedA_ += a, plannedB_ += b;
+  return true;
+}
+
+float SuppliesManager::PlanRation(int count, bool forA, bool add) {
+  const float amount = (forA ? rationSizeA_ : rationSizeB_) * static_cast<float>(count);
+  const float delta = add ? amount : -amount;
+  const float a = forA ? delta : 0.0f, b = forA ? 0.0f : delta;
+  if (!CanPlan(a, b)) return 0.0f;
+  plannedA_ += a, plannedB_ += b;
+  return amount;
+}
+
+bool SuppliesManager::PlanAmounts(float a, float b) {
+  if (!CanPlan(a, b)) return false;
+  plannedA_ += a, plannedB_ += b;
+  return true;
+}
+
+bool SuppliesManager::Consume(float a, float b) {
+  if (stockA_ < a || stockB_ < b) return false;
+  SessionManager* session = get_Session();
+  ProfileStore* profile = session != nullptr ? session->get_Profile() : ProfileStore::Instance();
+  // One supply item goes per started unit: ceil(a) removals, at least one.
+  auto take = [&](float amount, std::u16string_view item) {
+    int calls = 0;
+    do {
+      if (profile != nullptr) profile->RemoveItem(item, false);
+      ++calls;
+    } while (static_cast<float>(calls) < amount);
+  };
+  if (a > 0.0f) {
+    take(a, sim_names::kSupplyAItemName);
+    stockA_ = std::clamp(stockA_ - a, 0.0f, 100.0f);
+    RefreshDisplayA();
+  }
+  if (b > 0.0f) {
+    take(b, sim_names::kSupplyBItemName);
+    stockB_ = std::clamp(stockB_ - b, 0.0f, 100.0f);
+    RefreshDisplayB();
+  }
+  return true;
+}
+
+bool SuppliesManager::EndDay() {
+  const bool result = Consume(plannedA_, plannedB_);
+  SessionManager* session = get_Session();
+  ProfileStore* profile = session != nullptr ? session->get_Profile() : ProfileStore::Instance();
+  if (profile != nullptr) {
+    profile->get_RunStatistics().AddSupplyARationed(plannedA_);
+    profile->get_RunStatistics().AddSupplyBRationed(plannedB_);
+  }
+  if (SettingsManager* settings = SettingsManager::Instance()) {
+    settings->get_Achievements().AddFloatStat(kStatNameA, plannedA_);
+    settings->get_Achievements().AddFloatStat(kStatNameB, plannedB_);
+  }
+  const float oldConsumedA = consumedA_;
+  consumedA_ += plannedA_;
+  consumedB_ += plannedB_;
+  ItemCatalogue* catalogue = session != nullptr ? session->get_ObjectRegistry() : nullptr;
+  if (!engine::Mathf::Approximately(plannedA_, 0.0f) &&
+      !engine::Mathf::Approximately(std::floor(consumedA_) - std::floor(oldConsumedA), 0.0f)) {
+    if (engine::Random::Range(0, 100) < eventChanceA_ && catalogue != nullptr)
+      JournalView::SetChildControlsEnabled(catalogue->PickRandomFromFirst(), true);
+  }
+  if (plannedB_ > 0.0f) {
+    if (engine::Random::Range(0, 100) < eventChanceB_ && catalogue != nullptr)
+      JournalView::SetChildControlsEnabled(catalogue->PickRandomFromSecond(), true);
+  }
+  plannedA_ = plannedB_ = 0.0f;
+  if (CharacterStats* c = pendingCharacter_) {
+    c->SetAfflicted(false);
+    c->SetStatAFull(true);
+    pendingCharacter_ = nullptr;
+    if (profile != nullptr) profile->RemoveItem(sim_names::kReservedItemName, true);
+  }
+  return result;
+}
+
+engine::GameObject* SuppliesManager::PickDisplayObject(const Objects& objects, const Objects& shown,
+                                                       engine::GameObject* preferred) {
+  if (preferred != nullptr) return preferred;
+  const int count = static_cast<int>(objects.size());
+  if (count == 0) return nullptr;
+  const int start = engine::Random::Range(0, count);
+  for (int i = 0; i < count; ++i) {
+    engine::GameObject* o = objects[static_cast<std::size_t>((start + i) % count)].get();
+    if (o != nullptr && !Contains(shown, o)) return o;
+  }
+  return nullptr;
+}
+
+void SuppliesManager::SetDisplayObjectShown(const Objects& objects, Objects& shown, bool show,
+                                            engine::GameObject* object, bool track) {
+  if (show) {
+    object = PickDisplayObject(objects, shown, object);
+    if (track && object != nullptr && !Contains(shown, object)) shown.emplace_back(object);
+  } else if (track) {
+    auto it = std::find_if(shown.begin(), shown.end(), [&](const auto& r) { return r.get() == object; });
+    if (it != shown.end()) shown.erase(it);
+  }
+  if (object != nullptr) JournalView::SetChildControlsEnabled(object, show);
+}
+
+void SuppliesManager::Refresh(float stock, int overflowUnits, engine::GameObject* overflow, const Objects& display,
+                              Objects& shown, engine::GameObject* partial) {
+  float x = stock;
+  SessionManager* session = get_Session();
+  if (x > static_cast<float>(overflowUnits + 1)) {
+    if (session != nullptr) session->SetObjectShown(overflow, true);
+    x -= static_cast<float>(overflowUnits);
+  } else if (session != nullptr) {
+    session->SetObjectShown(overflow, false);
+  }
+  for (int i = 0; static_cast<float>(i) < x; ++i) {
+    engine::GameObject* preferred = i < static_cast<int>(shown.size()) ? shown[static_cast<std::size_t>(i)].get() : nullptr;
+    engine::GameObject* object = PickDisplayObject(display, shown, preferred);
+    SetDisplayObjectShown(display, shown, true, object, true);
+  }
+  const std::size_t keep = x > 0.0f ? static_cast<std::size_t>(x) : 0;
+  while (shown.size() > keep) SetDisplayObjectShown(display, shown, false, shown.back().get(), true);
+  if (partial != nullptr) {
+    const bool hasFraction = !engine::Mathf::Approximately(x - std::floor(x), 0.0f);
+    SetDisplayObjectShown(display, shown, hasFraction, partial, false);
+  }
+}
+
+void SuppliesManager::RefreshDisplayA() {
+  Refresh(stockA_, overflowUnitsA_, overflowA_.get(), displayA_, shownA_, partialA_.get());
+}
+
+void SuppliesManager::RefreshDisplayB() {
+  Refresh(stockB_, overflowUnitsB_, overflowB_.get(), displayB_, shownB_, nullptr);
+}
+
+void SuppliesManager::Save(engine::BinaryWriter& w) const {
+  w.WriteFloat(stockA_);
+  w.WriteFloat(stockB_);
+  w.WriteFloat(consumedA_);
+  w.WriteFloat(consumedB_);
+  for (const Objects* list : {&shownA_, &shownB_}) {
+    int live = 0;
+    for (const auto& o : *list) live += o.get() != nullptr ? 1 : 0;
+    w.WriteInt32(live);
+    for (const auto& o : *list)
+      if (engine::GameObject* g = o.get()) w.WriteText(engine::ToUtf16(g->name()));
+  }
+}
+
+bool SuppliesManager::Load(engine::BinaryReader& r) {
+  float values[4];
+  for (float& v : values) {
+    auto f = r.ReadFloat();
+    if (!f) return false;
+    v = *f;
+  }
+  std::vector<std::u16string> names[2];
+  for (auto& list : names) {
+    auto count = r.ReadInt32();
+    if (!count || *count < 0 || *count > kMaxSavedObjects) return false;
+    for (int i = 0; i < *count; ++i) {
+      auto name = r.ReadText(kMaxObjectName);
+      if (!name) return false;
+      list.push_back(*name);
+    }
+  }
+  stockA_ = values[0], stockB_ = values[1], consumedA_ = values[2], consumedB_ = values[3];
+  for (int which = 0; which < 2; ++which)
+    for (const std::u16string& name : names[which])
+      if (engine::GameObject* o = engine::GameObject::Find(engine::ToUtf8(name)))
+        (which == 0 ? shownA_ : shownB_).emplace_back(o);
+  return true;
+}

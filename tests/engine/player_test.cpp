@@ -1,0 +1,148 @@
+// The frame loop: phase order, hooks, quitting, and the clocks it advances.
+#include <gtest/gtest.h>
+
+#include "engine/application.h"
+#include "engine/behaviour.h"
+#include "engine/debug.h"
+#include "engine/game_object.h"
+#include "engine/player.h"
+#include "engine/routine.h"
+#include "engine/time.h"
+#include "tests/engine/lifecycle_log.h"
+
+namespace {
+
+using engine::FramePhase;
+using engine::GameObject;
+using engine::Player;
+using engine::Time;
+using engine_test::Join;
+using engine_test::Log;
+
+class Probe : public engine::Behaviour {
+ public:
+  void FixedUpdate() override { log->push_back("FixedUpdate"); }
+  void Update() override { log->push_back("Update"); }
+  void LateUpdate() override { log->push_back("LateUpdate"); }
+  engine::Routine Waits() {
+    for (;;) {
+      co_await engine::NextFrame{};
+      log->push_back("coroutine");
+      co_await engine::WaitForEndOfFrame{};
+      log->push_back("end-of-frame coroutine");
+    }
+  }
+  Log* log = nullptr;
+};
+
+TEST(Player, AFrameRunsItsPhasesInOrder) {
+  Log log;
+  engine::PlayerOptions options;
+  options.frameStep = 0.02;  // one fixed step per frame
+  Player player(options);
+  auto* probe = GameObject::Create("probe")->AddComponent<Probe>();
+  probe->log = &log;
+  player.Step();  // Start, and the routine parks for the next frame.
+  probe->StartCoroutine(probe->Waits());
+  const std::vector<std::pair<FramePhase, const char*>> hooks = {
+      {FramePhase::Input, "input hook"},         {FramePhase::FixedUpdate, "fixed hook"},
+      {FramePhase::Update, "update hook"},       {FramePhase::LateUpdate, "late hook"},
+      {FramePhase::Render, "render hook"},       {FramePhase::EndOfFrame, "end hook"},
+  };
+  for (const auto& [phase, name] : hooks) {
+    player.AddFrameHook(phase, [&log, text = std::string(name)] { log.push_back(text); });
+  }
+  struct Destroyed : engine::Behaviour {
+    void OnDestroy() override { log->push_back("deferred destroy"); }
+    Log* log = nullptr;
+  };
+  auto* doomed = GameObject::Create("doomed")->AddComponent<Destroyed>();
+  doomed->log = &log;
+  engine::Object::Destroy(doomed->gameObject());
+  log.clear();
+  player.Step();
+  EXPECT_EQ(Join(log),
+            "input hook, FixedUpdate, fixed hook, Update, update hook, coroutine, LateUpdate, late hook, "
+            "render hook, end-of-frame coroutine, end hook, deferred destroy");
+}
+
+TEST(Player, HooksCanBeRemovedEvenWhileRunning) {
+  Player player;
+  int first = 0, second = 0;
+  Player::HookId secondId = 0;
+  Player::HookId firstId = 0;
+  firstId = player.AddFrameHook(FramePhase::Update, [&] {
+    ++first;
+    player.RemoveFrameHook(firstId);
+    player.RemoveFrameHook(secondId);
+  });
+  secondId = player.AddFrameHook(FramePhase::Update, [&] { ++second; });
+  player.RunFrames(3);
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(second, 0);
+}
+
+TEST(Player, RunFramesStopsAfterTheFrameThatAskedToQuit) {
+  Player player;
+  int frames = 0;
+  player.AddFrameHook(FramePhase::Update, [&] {
+    if (++frames == 3) engine::Application::Quit();
+  });
+  EXPECT_EQ(player.RunFrames(10), 3);
+  // A new run clears the request.
+  EXPECT_EQ(player.RunFrames(2), 2);
+}
+
+TEST(Player, ClocksAdvanceByTheFrameStepAndScale) {
+  engine::PlayerOptions options;
+  options.frameStep = 0.25;
+  Player player(options);
+  EXPECT_EQ(Time::frameCount(), 0);
+  player.RunFrames(2);
+  Time::set_timeScale(2.0f);
+  player.Step();
+  EXPECT_EQ(Time::frameCount(), 3);
+  EXPECT_FLOAT_EQ(Time::time(), 1.0f);
+  EXPECT_FLOAT_EQ(Time::deltaTime(), 0.5f);
+  EXPECT_FLOAT_EQ(Time::unscaledTime(), 0.75f);
+  EXPECT_FLOAT_EQ(Time::unscaledDeltaTime(), 0.25f);
+  EXPECT_FLOAT_EQ(Time::realtimeSinceStartup(), 0.75f);
+  Time::set_timeScale(0.0f);
+  player.Step();
+  EXPECT_FLOAT_EQ(Time::time(), 1.0f);
+  EXPECT_FLOAT_EQ(Time::deltaTime(), 0.0f);
+  EXPECT_FLOAT_EQ(Time::realtimeSinceStartup(), 1.0f);
+}
+
+TEST(Player, BadClockSettingsAreRefused) {
+  Player player;
+  engine::Debug::SetEchoToStderr(false);
+  Time::set_timeScale(-1.0f);
+  Time::set_fixedDeltaTime(0.0f);
+  engine::Debug::SetEchoToStderr(true);
+  EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
+  EXPECT_FLOAT_EQ(Time::fixedDeltaTime(), 0.02f);
+}
+
+TEST(Player, FixedUpdateSeesTheFixedClock) {
+  engine::PlayerOptions options;
+  options.frameStep = 0.05;  // 2.5 fixed steps per frame on average
+  Player player(options);
+  struct FixedProbe : engine::Behaviour {
+    void FixedUpdate() override {
+      times.push_back(Time::time());
+      deltas.push_back(Time::deltaTime());
+    }
+    std::vector<float> times, deltas;
+  };
+  auto* probe = GameObject::Create("probe")->AddComponent<FixedProbe>();
+  player.RunFrames(2);
+  ASSERT_EQ(probe->times.size(), 5u);
+  for (std::size_t i = 0; i < probe->times.size(); ++i) {
+    EXPECT_NEAR(probe->times[i], 0.02f * static_cast<float>(i + 1), 1e-6f);
+    EXPECT_FLOAT_EQ(probe->deltas[i], 0.02f);
+  }
+  EXPECT_FALSE(Time::inFixedTimeStep());
+}
+
+}  // namespace

@@ -1,0 +1,217 @@
+#include "framework/audio_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/debug.h"
+#include "engine/game_object.h"
+#include "engine/player.h"
+#include "engine/random.h"
+#include "engine/time.h"
+#include "framework/scene_utils.h"
+
+namespace {
+
+using engine::AudioClip;
+using engine::AudioSource;
+
+std::shared_ptr<SoundLibrary> Library(int tracks, float trackLength = 3.0f) {
+  auto library = std::make_shared<SoundLibrary>();
+  for (int i = 0; i < tracks; ++i) {
+    library->AddMusic(SoundEntry(AudioClip::Create("track" + std::to_string(i), trackLength), u"music"));
+  }
+  library->AddSound(SoundEntry(AudioClip::Create("step", 1.0f), u"step", 0.5f, 0.2f, 0.1f));
+  library->AddSound(SoundEntry(AudioClip::Create("bell", 2.0f), u"bell"));
+  return library;
+}
+
+class AudioManagerTest : public testing::Test {
+ protected:
+  AudioManagerTest() : player(engine::PlayerOptions{0.5, true}) { engine::Random::InitState(7); }
+
+  AudioManager* Make(int poolSize) {
+    engine::GameObject* object = engine::GameObject::Create("audio");
+    object->SetActive(false);
+    music = engine::GameObject::Create("music", object->transform())->AddComponent<AudioSource>();
+    auto* audio = object->AddComponent<AudioManager>();
+    audio->set_PoolSize(poolSize);
+    audio->set_MusicSource(music);
+    object->SetActive(true);
+    return audio;
+  }
+
+  // Names of the tracks the music source plays, one per start.
+  std::vector<std::string> Playlist(AudioManager* audio, int frames) {
+    std::vector<std::string> played;
+    int lastCount = music->playCount();
+    for (int i = 0; i < frames; ++i) {
+      player.Step();
+      if (music->playCount() != lastCount) {
+        lastCount = music->playCount();
+        played.push_back(music->clip()->name());
+      }
+    }
+    (void)audio;
+    return played;
+  }
+
+  engine::Player player;
+  AudioSource* music = nullptr;
+};
+
+TEST_F(AudioManagerTest, PoolSizeIsClamped) {
+  const struct {
+    int requested;
+    std::size_t created;
+  } rows[] = {{0, 1}, {-3, 1}, {5, 5}, {40, 32}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.requested);
+    AudioManager* audio = Make(row.requested);
+    EXPECT_EQ(audio->GetPool().size(), row.created);
+    engine::Object::DestroyImmediate(audio->gameObject());
+  }
+}
+
+TEST_F(AudioManagerTest, PlaysByNameWithinTheRandomRangesOnPooledSources) {
+  AudioManager* audio = Make(4);
+  audio->SetLibrary(Library(0), 1, true);
+  audio->set_EffectsVolume(0.5f);
+  std::set<AudioSource*> used;
+  for (int i = 0; i < 4; ++i) {
+    const SoundEntry* entry = audio->GetSound(u"step");
+    ASSERT_NE(entry, nullptr);
+    AudioSource* source = audio->Play(entry, false, nullptr, 0.0f);
+    ASSERT_NE(source, nullptr);
+    used.insert(source);
+    // entry volume 0.5, variation 0.2, effects volume 0.5
+    EXPECT_GE(source->volume(), 0.5f * 0.8f * 0.5f - 1e-6f);
+    EXPECT_LE(source->volume(), 0.5f * 1.2f * 0.5f + 1e-6f);
+    EXPECT_GE(source->pitch(), 0.9f - 1e-6f);
+    EXPECT_LE(source->pitch(), 1.1f + 1e-6f);
+    EXPECT_TRUE(source->isPlaying());
+  }
+  EXPECT_EQ(used.size(), 4u);  // each sound took a free source of its own
+  EXPECT_TRUE(audio->IsPlayingClip(u"step"));
+
+  engine::Debug::SetEchoToStderr(false);
+  EXPECT_EQ(audio->Play(audio->GetSound(u"bell"), false, nullptr, 0.0f), nullptr);  // all busy: dropped
+  EXPECT_EQ(audio->GetSound(u"no such sound"), nullptr);
+
+  player.RunFrames(4);  // two seconds: the sweep frees ended sources
+  EXPECT_TRUE(audio->GetTracked().empty());
+  EXPECT_NE(audio->Play(audio->GetSound(u"bell"), false, nullptr, 0.0f), nullptr);
+}
+
+TEST_F(AudioManagerTest, BusyTargetGetsAOneShotWithoutASecondRecord) {
+  AudioManager* audio = Make(1);
+  audio->SetLibrary(Library(0), 1, true);
+  AudioSource* target = engine::GameObject::Create("radio")->AddComponent<AudioSource>();
+  audio->Play(audio->GetSound(u"bell"), false, target, 0.0f);
+  audio->Play(audio->GetSound(u"bell"), false, target, 0.0f);
+  EXPECT_EQ(audio->GetTracked().size(), 1u);
+  EXPECT_EQ(target->oneShots().size(), 1u);
+  audio->StopSourceOn(target);
+  EXPECT_TRUE(audio->GetTracked().empty());
+  EXPECT_FALSE(target->isPlaying());
+}
+
+TEST_F(AudioManagerTest, PlaylistOrders) {
+  struct Row {
+    int mode;
+    int tracks;
+    int frames;
+  };
+  const Row rows[] = {{1, 3, 30}, {2, 3, 40}, {3, 3, 30}, {4, 3, 60}, {4, 1, 30}, {4, 0, 10}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE("mode " + std::to_string(row.mode) + ", tracks " + std::to_string(row.tracks));
+    AudioManager* audio = Make(1);
+    audio->SetLibrary(Library(row.tracks), row.mode, true);
+    const std::vector<std::string> played = Playlist(audio, row.frames);
+    switch (row.mode) {
+      case 1:
+        EXPECT_EQ(played, (std::vector<std::string>{"track0", "track1", "track2"}));
+        break;
+      case 2:
+        ASSERT_GE(played.size(), 5u);
+        EXPECT_EQ(played[3], "track0");
+        EXPECT_EQ(played[4], "track1");
+        break;
+      case 3:
+        EXPECT_EQ(std::set<std::string>(played.begin(), played.end()).size(), 3u);
+        EXPECT_EQ(played.size(), 3u);
+        break;
+      case 4:
+        if (row.tracks == 3) {
+          ASSERT_GE(played.size(), 6u);
+          for (std::size_t i = 1; i < played.size(); ++i) EXPECT_NE(played[i], played[i - 1]);
+        } else if (row.tracks == 1) {
+          EXPECT_GE(played.size(), 3u);  // the one track repeats
+        } else {
+          EXPECT_TRUE(played.empty());
+        }
+        break;
+    }
+    engine::Object::DestroyImmediate(audio->gameObject());
+  }
+}
+
+TEST_F(AudioManagerTest, PauseDelaysTheNextTrack) {
+  AudioManager* audio = Make(1);
+  audio->SetLibrary(Library(2, 4.0f), 1, true);
+  player.RunFrames(3);
+  ASSERT_EQ(music->clip()->name(), "track0");
+  audio->TogglePause();
+  EXPECT_TRUE(audio->IsPaused());
+  player.RunFrames(20);  // ten seconds paused
+  audio->TogglePause();
+  player.RunFrames(4);
+  EXPECT_EQ(music->clip()->name(), "track0");
+  player.RunFrames(6);
+  EXPECT_EQ(music->clip()->name(), "track1");
+}
+
+TEST_F(AudioManagerTest, FadesMuteAndVolumesActOnTheRightChannel) {
+  AudioManager* audio = Make(2);
+  audio->SetLibrary(Library(1, 100.0f), 2, true);
+  player.RunFrames(1);
+  ASSERT_TRUE(music->isPlaying());
+
+  audio->SetMusicVolume(0.25f);
+  EXPECT_FLOAT_EQ(music->volume(), 0.25f);  // at once on the music
+  audio->SetMuted(true);
+  EXPECT_TRUE(music->mute());
+  AudioSource* effect = audio->Play(audio->GetSound(u"bell"), true, nullptr, 0.0f);
+  EXPECT_FALSE(effect->mute());
+
+  audio->FadeOut(music, 2.0f);
+  player.RunFrames(6);
+  EXPECT_FLOAT_EQ(music->volume(), 0.0f);
+  EXPECT_FALSE(music->isPlaying());
+
+  effect->set_volume(0.8f);
+  audio->FadeOut(effect, 2.0f);
+  player.RunFrames(2);
+  const float partway = effect->volume();
+  EXPECT_LT(partway, 0.8f);
+  EXPECT_GT(partway, 0.0f);
+  audio->StopSource(effect);
+  player.RunFrames(6);
+  EXPECT_FLOAT_EQ(effect->volume(), partway);  // the abandoned fade leaves it there
+}
+
+TEST_F(AudioManagerTest, SceneUtilsPlaysAndStopsThroughTheManager) {
+  AudioManager* audio = Make(2);
+  audio->SetLibrary(Library(0), 1, true);
+  AudioSource* source = SceneUtils::PlaySoundByName(u"bell", false, nullptr, 0.0f);
+  ASSERT_NE(source, nullptr);
+  EXPECT_EQ(source->clip()->name(), "bell");
+  SceneUtils::StopSound(source, false, 0.0f);
+  EXPECT_FALSE(source->isPlaying());
+  EXPECT_TRUE(audio->GetTracked().empty());
+}
+
+}  // namespace

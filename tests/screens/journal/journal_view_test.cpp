@@ -1,0 +1,240 @@
+#include "screens/journal/journal_view.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/binary_stream.h"
+
+namespace {
+
+std::u16string Body(const JournalView& view) {
+  std::u16string out;
+  view.ComposeBody(out);
+  return out;
+}
+
+std::vector<std::u16string> Texts(const JournalView& view) {
+  std::vector<std::u16string> out;
+  for (int i = 0; i < view.get_LinesInUse(); ++i) out.push_back(view.get_Lines()[static_cast<std::size_t>(i)].get_Text());
+  return out;
+}
+
+TEST(JournalView, EmptyLinesNeedForce) {
+  JournalView view;
+  view.AddLine(u"", 3, 1, 0, false);
+  EXPECT_EQ(view.get_LinesInUse(), 0);
+  view.AddLine(u"", 3, 1, 2, true);
+  EXPECT_EQ(view.get_LinesInUse(), 1);
+  EXPECT_EQ(Body(view), u"  \n");
+}
+
+TEST(JournalView, RecordsAreReusedAndTheListNeverShrinks) {
+  JournalView view;
+  for (int i = 0; i < 10; ++i) view.AddLine(u"day one", 8, 1, 0, false);
+  view.ResetLines();
+  for (int i = 0; i < 3; ++i) view.AddLine(u"two", 3, 0, 0, false);
+  EXPECT_EQ(view.get_Lines().size(), 10u);
+  EXPECT_EQ(view.get_LinesInUse(), 3);
+  EXPECT_EQ(Body(view), u"two\ntwo\ntwo\n");
+}
+
+TEST(JournalView, InsertBetweenKinds) {
+  struct Row {
+    const char* name;
+    int afterKind;
+    int beforeKind;
+    std::vector<std::u16string> expected;
+  };
+  const Row rows[] = {
+      {"top of the list", 0, 1, {u"new", u"a3", u"b8", u"c11", u"d6"}},
+      {"after the first 11", 11, 1, {u"a3", u"b8", u"c11", u"new", u"d6"}},
+      {"after a kind that is missing appends", 12, 1, {u"a3", u"b8", u"c11", u"d6", u"new"}},
+      {"between 8 and 11", 8, 11, {u"a3", u"b8", u"new", u"c11", u"d6"}},
+      {"at the end when the last line fits", 6, 0, {u"a3", u"b8", u"c11", u"d6", u"new"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    JournalView view;
+    view.AddLine(u"a3", 3, 0, 0, false);
+    view.AddLine(u"b8", 8, 0, 0, false);
+    view.AddLine(u"c11", 11, 0, 0, false);
+    view.AddLine(u"d6", 6, 0, 0, false);
+    view.InsertLineBetween(u"new", 13, 1, 0, row.afterKind, row.beforeKind, false);
+    EXPECT_EQ(Texts(view), row.expected);
+  }
+}
+
+TEST(JournalView, InsertDoesNotLandAmongClearedRecords) {
+  JournalView view;
+  for (int i = 0; i < 4; ++i) view.AddLine(u"old", 11, 0, 0, false);
+  view.ResetLines();
+  view.AddLine(u"a", 8, 0, 0, false);
+  view.InsertLineBetween(u"new", 6, 0, 0, 8, 1, false);
+  EXPECT_EQ(Texts(view), (std::vector<std::u16string>{u"a", u"new"}));
+}
+
+TEST(JournalView, LinkingEndsTheLastRecordWithoutBreaks) {
+  JournalView view;
+  view.AddLine(u"item", 6, 0, 0, false);
+  view.AddLine(u"member", 8, 1, 0, false);
+  view.LinkLines();
+  EXPECT_EQ(view.get_Lines()[0].get_Breaks(), 3);
+  EXPECT_EQ(view.get_Lines()[1].get_Breaks(), 0);
+
+  JournalView lone;
+  lone.AddLine(u"item", 6, 0, 0, false);
+  lone.LinkLines();
+  EXPECT_EQ(lone.get_Lines()[0].get_Breaks(), 3);  // a single record keeps what linking gave it
+}
+
+TEST(JournalView, SetLastLineBreaksTouchesOnlyTheLastRecordInUse) {
+  JournalView view;
+  view.SetLastLineBreaks(2);  // nothing in use: nothing happens
+  view.AddLine(u"a", 8, 1, 0, false);
+  view.AddLine(u"b", 8, 1, 0, false);
+  view.SetLastLineBreaks(2);
+  EXPECT_EQ(view.get_Lines()[0].get_Breaks(), 1);
+  EXPECT_EQ(view.get_Lines()[1].get_Breaks(), 2);
+}
+
+TEST(JournalView, FindLineChecksBothNeighbours) {
+  JournalView view;
+  view.AddLine(u"a", 3, 0, 0, false);
+  view.AddLine(u"b", 8, 0, 0, false);
+  view.AddLine(u"c", 3, 0, 0, false);
+  EXPECT_EQ(view.FindLine(0, 8, 3, 0), 1);
+  EXPECT_EQ(view.FindLine(0, 8, 6, 0), -1);
+  EXPECT_EQ(view.FindLine(0, 3, 8, 0), 2);   // at the end mode 0 accepts
+  EXPECT_EQ(view.FindLine(0, 3, 8, 2), -1);  // mode 2 needs a following record
+}
+
+TEST(JournalView, EmbeddedKeysWithoutATableStayAsTheyAre) {
+  for (const auto& text : {std::u16string(u""), std::u16string(u"plain text"), std::u16string(u"@key_1 and @key2."),
+                           std::u16string(u"ends in @"), std::u16string(u"@a@b")}) {
+    SCOPED_TRACE(std::string(text.begin(), text.end()));
+    EXPECT_EQ(JournalView::LocalizeEmbeddedKeys(text), text);
+  }
+}
+
+TEST(JournalView, RebuildComposesTheBodyAndKeepsTheSource) {
+  JournalView view;
+  view.AddLine(u"first", 3, 2, 0, false);
+  view.AddLine(u"second", 8, 1, 0, false);
+  view.RebuildText();
+  EXPECT_EQ(view.get_FormattedText(), u"first\n\n\nsecond\n");
+  EXPECT_EQ(view.get_RawText(), view.get_FormattedText());
+}
+
+TEST(JournalView, LineBreakHelpers) {
+  std::u16string empty;
+  JournalView::AppendLineBreaks(empty, 2, true, true, 0);
+  EXPECT_EQ(empty, u"");
+  std::u16string text = u"ab\u2063c";
+  JournalView::AppendLineBreaks(text, 2, true, true, 0);
+  EXPECT_EQ(text, u"abc\n\n");  // the padding marker goes in every case
+  std::u16string inserted = u"xy";
+  JournalView::AppendLineBreaks(inserted, 1, false, false, 1);
+  EXPECT_EQ(inserted, u"x\ny");
+
+  std::u16string trailing = u"text\n\n\n";
+  JournalView::TrimTrailingBreaks(trailing, 2);
+  EXPECT_EQ(trailing, u"text\n");
+}
+
+TEST(JournalView, DecorationsWithZeroChanceOnlyClear) {
+  JournalView view;
+  view.set_DecorationNames({u"stain"}, {u"sketch"});
+  view.set_PageCount(3);
+  view.PickFirstDecoration(100);
+  view.PickSecondDecoration(100);
+  EXPECT_EQ(view.get_FirstDecorationName(), u"stain");
+  EXPECT_GE(view.get_FirstDecorationPage(), 0);
+  EXPECT_LT(view.get_FirstDecorationPage(), 3);
+  EXPECT_EQ(view.get_SecondDecorationPage(), 2);  // always the last page
+  view.PickFirstDecoration(0);
+  view.PickSecondDecoration(0);
+  EXPECT_EQ(view.get_FirstDecorationName(), u"");
+  EXPECT_EQ(view.get_FirstDecorationPage(), -1);
+  EXPECT_EQ(view.get_SecondDecorationName(), u"");
+
+  view.set_PageCount(1);
+  view.PickSecondDecoration(100);  // one page: the second kind never shows
+  EXPECT_EQ(view.get_SecondDecorationName(), u"");
+}
+
+TEST(JournalView, PauseChangesAreRefusedWhileBusyOrRepeated) {
+  JournalView view;
+  EXPECT_TRUE(view.get_IsRunning());
+  EXPECT_FALSE(view.SetPaused(false));
+  EXPECT_TRUE(view.SetPaused(true));
+  EXPECT_FALSE(view.get_IsRunning());
+  view.set_Busy(true);
+  EXPECT_FALSE(view.SetPaused(false));
+  view.set_Busy(false);
+  EXPECT_TRUE(view.SetPaused(false));
+}
+
+TEST(JournalView, SideControlStaysHiddenWhileLocked) {
+  JournalView view;
+  view.SetSideControlVisible(true, true, false);
+  EXPECT_TRUE(view.get_SideControlVisible());
+  view.SetSideControlVisible(false, false, false);
+  EXPECT_TRUE(view.get_SideWanted());  // not remembered
+  view.SetSideControlVisible(true, true, true);
+  EXPECT_FALSE(view.get_SideControlVisible());
+}
+
+TEST(JournalView, SavedBlockRoundTripsInItsOrder) {
+  JournalView view;
+  view.set_IsOpen(true);
+  view.AddLine(u"saved body", 3, 0, 0, false);
+  view.RebuildText();
+  view.set_HintKey(u"hint_key");
+  view.set_DecorationNames({u"first"}, {u"second"});
+  view.set_PageCount(2);
+  view.PickFirstDecoration(100);
+  view.PickSecondDecoration(100);
+
+  engine::BinaryWriter writer;
+  view.SaveState(writer);
+  {
+    engine::BinaryReader reader(writer.data());
+    EXPECT_TRUE(*reader.ReadBool());
+    EXPECT_EQ(*reader.ReadInt32(), 0);  // no main panel: no children
+    EXPECT_EQ(*reader.ReadText(100), u"saved body\n");
+    EXPECT_EQ(*reader.ReadText(100), u"second");
+    EXPECT_EQ(*reader.ReadInt32(), 1);
+    EXPECT_EQ(*reader.ReadText(100), u"first");
+    EXPECT_EQ(*reader.ReadInt32(), view.get_FirstDecorationPage());
+    EXPECT_EQ(*reader.ReadText(100), u"hint_key");
+    EXPECT_TRUE(reader.AtEnd());
+  }
+
+  JournalView loaded;
+  loaded.get_BodyBuilder() = u"before ";
+  engine::BinaryReader reader(writer.data());
+  ASSERT_TRUE(loaded.LoadState(reader));
+  EXPECT_TRUE(loaded.get_IsOpen());
+  EXPECT_EQ(loaded.get_RawText(), u"saved body\n");
+  EXPECT_EQ(loaded.get_BodyBuilder(), u"before saved body\n");  // appended, not replaced
+  EXPECT_EQ(loaded.get_SecondDecorationPage(), 1);
+  EXPECT_EQ(loaded.get_HintKey(), u"hint_key");
+}
+
+TEST(JournalView, ABlockThatDoesNotReadChangesNothing) {
+  JournalView view;
+  view.set_IsOpen(true);
+  view.set_HintKey(u"k");
+  engine::BinaryWriter writer;
+  view.SaveState(writer);
+  const auto& bytes = writer.data();
+  for (std::size_t cut = 0; cut < bytes.size(); ++cut) {
+    SCOPED_TRACE(cut);
+    JournalView loaded;
+    engine::BinaryReader reader(std::span<const std::uint8_t>(bytes.data(), cut));
+    EXPECT_FALSE(loaded.LoadState(reader));
+    EXPECT_FALSE(loaded.get_IsOpen());
+    EXPECT_EQ(loaded.get_HintKey(), u"");
+  }
+}
+
+}  // namespace

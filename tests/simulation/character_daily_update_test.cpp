@@ -1,0 +1,285 @@
+// The daily update of one character and its expeditions.
+
+#include <gtest/gtest.h>
+
+#include "framework/game_definition.h"
+#include "shelter_fixture.h"
+
+namespace shelter_test {
+namespace {
+
+class CharacterDailyUpdateTest : public ShelterFixture {
+ protected:
+  // A member with fixed thresholds, so the arithmetic below is exact.
+  CharacterStats& Member(std::u16string_view name = sim_names::kCharacterName2) {
+    CharacterStats& c = AddMember(name);
+    c.set_ThresholdA(10), c.set_ThresholdB(10), c.set_ThresholdC(40), c.set_ThresholdD(10);
+    c.ClearChangeMarkers();
+    return c;
+  }
+  // One night: the day advances, then the character's update for it.
+  void Night(CharacterStats& c, bool* returned = nullptr) {
+    profile->set_Day(profile->get_Day() + 1);
+    bool out = false;
+    c.DailyUpdate(profile->get_Day(), registry(), out);
+    if (returned != nullptr) *returned = out;
+  }
+  void SetMode(int mode) {
+    auto definition = std::make_shared<GameDefinition>();
+    definition->set_ModeType(mode);
+    profile->set_GameDefinition(definition);
+  }
+};
+
+TEST_F(CharacterDailyUpdateTest, StatArithmeticOfOneDay) {
+  struct Row {
+    const char* name;
+    int drain;
+    int startC;
+    int expectedC;
+    int minA, maxA;  // stat A after the day (deficit, then the good-day gain of 1 to 4)
+  } rows[] = {
+      {"one missed ration still recovers", 1, 50, 60, 100, 100},
+      {"drain level 3 loses twelve", 3, 80, 68, 100, 100},
+      {"deficit below the threshold is filled to it", 0, 30, 40, 100, 100},
+      {"deficit is taken from stat A", 2, 20, 12, 73, 76},
+  };
+  profile->set_Day(10);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    CharacterStats c(u"probe", false, true, true);
+    c.set_ThresholdA(10), c.set_ThresholdC(40), c.set_ThresholdB(10), c.set_ThresholdD(10);
+    c.set_StatC(row.startC);
+    c.set_DrainLevel(row.drain);
+    bool returned = false;
+    c.DailyUpdate(11, registry(), returned);
+    EXPECT_EQ(c.get_StatC(), row.expectedC);
+    EXPECT_GE(c.get_StatA(), row.minA);
+    EXPECT_LE(c.get_StatA(), row.maxA);
+  }
+}
+
+TEST_F(CharacterDailyUpdateTest, StarvationKillsWithCauseOneExceptInModeOne) {
+  for (int mode : {0, 1}) {
+    SCOPED_TRACE(mode);
+    SetMode(mode);
+    CharacterStats c(u"probe", false, true, true);
+    c.set_ThresholdC(30);
+    c.set_StatA(5), c.set_StatC(0), c.set_DrainLevel(6);
+    bool returned = false;
+    c.DailyUpdate(5, registry(), returned);
+    EXPECT_EQ(c.get_StatA(), 0);
+    EXPECT_EQ(c.get_IsDead(), mode != 1);
+    if (mode != 1) {
+      EXPECT_EQ(c.get_DeathCause(), 1);
+    }
+  }
+}
+
+TEST_F(CharacterDailyUpdateTest, CriticalCountWarnsThenKills) {
+  struct Row {
+    const char* name;
+    int count;
+    bool warned;
+    bool dead;
+  } rows[] = {
+      {"below halfway", 1, false, false},
+      {"halfway warns", 2, true, false},
+      {"at the limit warns", 4, true, false},
+      {"above the limit kills", 5, true, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    CharacterStats c(u"probe", false, true, true);
+    c.set_ThresholdA(10), c.set_ThresholdC(40), c.set_ThresholdB(10), c.set_ThresholdD(10);
+    c.set_CriticalCount(row.count);
+    bool returned = false;
+    c.DailyUpdate(3, registry(), returned);
+    EXPECT_EQ(c.get_IsDead(), row.dead);
+    if (row.dead) {
+      EXPECT_EQ(c.get_DeathCause(), 2);
+    }
+    std::vector<std::u16string> keys;
+    const bool told = c.ComposeStatus(keys, false);
+    EXPECT_EQ(told && !keys.empty() &&
+                  (keys.back() == sim_names::kKeyCriticalHalfway || keys.back() == sim_names::kKeyCriticalNearLimit),
+              row.warned) << "the marker stays set on the night of the death";
+  }
+}
+
+TEST_F(CharacterDailyUpdateTest, LowAAtZeroDiesWhenItsCountdownRunsOut) {
+  CharacterStats& c = Member();
+  profile->set_Day(10);
+  c.set_StatA(0);
+  c.SetLowAByStat(true, false, false);  // flag directly
+  ASSERT_TRUE(c.get_IsLowA());
+  for (int night = 1; night < registry().get_LowADays(); ++night) {
+    Night(c);
+    ASSERT_FALSE(c.get_IsDead()) << "night " << night;
+  }
+  Night(c);
+  EXPECT_TRUE(c.get_IsDead());
+  EXPECT_EQ(c.get_DeathCause(), 3);
+}
+
+TEST_F(CharacterDailyUpdateTest, LowDDiesAfterItsDaysAndItsEventFiresOnce) {
+  // The character's own low-D event counts how often it ran.
+  auto lowD = MakeEvent(sim_names::kLowDEvents[1]);
+  lowD->set_Once(false);
+  EventAction& count = lowD->AddAction(lowD->PositiveActions());
+  count.set_Kind(EventActionKind::IncrementSessionInt);
+  count.set_Target(u"lowd_runs");
+  AddEvent(EventManager::kKeyed, lowD);
+
+  CharacterStats& c = Member(sim_names::kCharacterName2);
+  profile->set_Day(10);
+  c.set_ThresholdD(30);
+  c.set_StatD(0);
+  Night(c);
+  ASSERT_TRUE(c.get_IsLowD());
+  int nights = 0;
+  while (!c.get_IsDead() && nights < 60) Night(c), ++nights;
+  EXPECT_TRUE(c.get_IsDead());
+  EXPECT_EQ(c.get_DeathCause(), 10);
+  EXPECT_GE(nights, 21);
+  EXPECT_LE(nights, 36);
+  const engine::Value* runs = events().get_SessionVariables().Find(u"lowd_runs");
+  ASSERT_NE(runs, nullptr);
+  EXPECT_EQ(runs->AsInt(), 1);
+}
+
+TEST_F(CharacterDailyUpdateTest, LockedCharacterNeverDiesOfLowD) {
+  CharacterStats& c = Member();
+  profile->set_Day(10);
+  c.set_ThresholdD(30);
+  c.set_StatD(0);
+  Night(c);
+  c.set_IsLocked(true);
+  for (int night = 0; night < 60; ++night) {
+    Night(c);
+    ASSERT_FALSE(c.get_IsDead());
+    EXPECT_GE(c.get_LowDDeathCountdown(), 21) << "fresh every day";
+  }
+}
+
+TEST_F(CharacterDailyUpdateTest, ModeOneSkipsDailyDeathsButKeepsWarnings) {
+  SetMode(1);
+  CharacterStats& c = Member();
+  c.set_CriticalCount(9);
+  Night(c);
+  EXPECT_FALSE(c.get_IsDead());
+  std::vector<std::u16string> keys;
+  c.ComposeStatus(keys, false);
+  ASSERT_FALSE(keys.empty());
+  EXPECT_EQ(keys.back(), sim_names::kKeyCriticalNearLimit);
+}
+
+TEST_F(CharacterDailyUpdateTest, InactiveAndDeadCharactersOnlyCountCheckDays) {
+  CharacterStats& c = Member();
+  c.set_IsInactive(true);
+  c.set_StatC(20);
+  for (int i = 0; i < 20; ++i) Night(c);
+  EXPECT_EQ(c.get_StatC(), 20);
+  EXPECT_GT(c.get_CheckCount(), 0);
+  CharacterStats& d = Member(sim_names::kCharacterName3);
+  d.Kill(5);
+  const int checks = d.get_CheckCount();
+  for (int i = 0; i < 20; ++i) Night(d);
+  EXPECT_EQ(d.get_CheckCount(), checks);
+}
+
+// [SECTION] expeditions
+
+TEST_F(CharacterDailyUpdateTest, AwayDaysLieInTheirRangeAndTheReturnNightReports) {
+  for (int seed = 1; seed <= 40; ++seed) {
+    SCOPED_TRACE(seed);
+    engine::Random::InitState(seed);
+    CharacterStats c(u"probe", false, true, true);
+    c.SendAway(2, 6, false, false, true);
+    const int days = c.get_DaysAwayTotal();
+    EXPECT_GE(days, 2);
+    EXPECT_LE(days, 6);
+    bool returned = false;
+    for (int night = 1; night < days; ++night) {
+      c.DailyUpdate(night, registry(), returned);
+      EXPECT_FALSE(returned) << "night " << night;
+    }
+    c.DailyUpdate(days, registry(), returned);
+    EXPECT_TRUE(returned);
+  }
+}
+
+TEST_F(CharacterDailyUpdateTest, SafeAndForcedReturns) {
+  CharacterStats& safe = Member(sim_names::kCharacterName2);
+  profile->set_Day(4);
+  safe.set_StatB(70);
+  safe.SendAway(2, 2, true, true, true);
+  EXPECT_EQ(events().get_AwayMember(), &safe);
+  safe.ReturnFromAway(false);
+  EXPECT_FALSE(safe.get_IsAway());
+  EXPECT_FALSE(safe.get_IsDead());
+  EXPECT_GE(safe.get_StatB(), 70) << "a safe return takes nothing";
+  EXPECT_EQ(events().get_AwayMember(), nullptr);
+  EXPECT_EQ(events().get_ReturnedMember(), &safe);
+
+  CharacterStats& forced = Member(sim_names::kCharacterName3);
+  forced.SendAway(2, 2, true, false, true);
+  forced.ReturnFromAway(true);
+  EXPECT_TRUE(forced.get_IsDead());
+  EXPECT_EQ(forced.get_DeathCause(), 8);
+  EXPECT_FALSE(forced.get_IsAway());
+}
+
+TEST_F(CharacterDailyUpdateTest, GuardItemPreventsTheInjury) {
+  // Day 2 after two days away: the injury chance is the first return chance (100).
+  for (bool guarded : {false, true}) {
+    SCOPED_TRACE(guarded);
+    CharacterStats& c = Member(guarded ? sim_names::kCharacterName3 : sim_names::kCharacterName4);
+    profile->set_Day(2);
+    c.SendAway(2, 2, true, false, true);
+    if (guarded) c.AddCarriedId(sim_names::kGuardItemName);
+    c.ReturnFromAway(false);
+    ASSERT_FALSE(c.get_IsDead());
+    if (guarded) {
+      EXPECT_GE(c.get_StatA(), 85);
+    } else {
+      EXPECT_LE(c.get_StatA(), 75);
+    }
+    EXPECT_EQ(c.get_CriticalCount(), 0);
+    EXPECT_EQ(c.get_DrainLevel(), 2) << "the days away count as days without the first ration";
+  }
+}
+
+TEST_F(CharacterDailyUpdateTest, CarriedItemsAreLostOrBroughtBack) {
+  struct Row {
+    const char* name;
+    int itemChance;
+    bool heldAfter;
+  } rows[] = {{"lost on the way", 100, false}, {"brought back", 0, true}};
+  int n = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    CharacterStats& c = Member(n++ == 0 ? sim_names::kCharacterName3 : sim_names::kCharacterName4);
+    events().set_ReturnItemChance(row.itemChance);
+    profile->set_Day(20);
+    c.SendAway(2, 2, true, true, true);
+    c.AddCarriedId(u"radio");
+    c.ReturnFromAway(false);
+    EXPECT_EQ(profile->HasItem(u"radio", false), row.heldAfter);
+    EXPECT_TRUE(c.get_CarriedItems().empty());
+    profile->RemoveItem(u"radio", false);
+  }
+}
+
+TEST_F(CharacterDailyUpdateTest, SecondDepartureDrawsANewLengthAndCounts) {
+  CharacterStats& c = Member();
+  c.SendAway(3, 3, true, true, true);
+  EXPECT_EQ(c.get_DaysAwayTotal(), 3);
+  c.ReturnFromAway(false);
+  c.SendAway(5, 5, true, true, true);
+  EXPECT_EQ(c.get_DaysAwayTotal(), 5);
+  EXPECT_EQ(c.get_ExpeditionCount(), 2);
+}
+
+}  // namespace
+}  // namespace shelter_test

@@ -1,0 +1,318 @@
+#include "ui/core/df_list.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/debug.h"
+
+namespace {
+
+std::vector<int> Contents(const dfList<int>& list) { return std::vector<int>(list.begin(), list.end()); }
+
+void Fill(dfList<int>& list, std::initializer_list<int> values) {
+  for (int v : values) list.Add(v);
+}
+
+struct Token : IReleasable {
+  int releases = 0;
+  void Release() override { ++releases; }
+};
+
+TEST(dfList, CapacityGrowsInStepsOf128) {
+  struct Row {
+    const char* name;
+    int constructed;  // -1: default constructor
+    int ensure;
+    int expected;
+  };
+  const Row rows[] = {
+      {"new list", -1, 0, 128},          {"capacity 32", 32, 0, 128},     {"capacity 256", 256, 0, 384},
+      {"ensure 128", -1, 128, 128},      {"ensure 129", -1, 129, 256},    {"ensure 256", -1, 256, 384},
+      {"ensure 300", -1, 300, 384},      {"ensure 0", -1, 0, 128},        {"ensure -5", -1, -5, 128},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    dfList<int> list = row.constructed < 0 ? dfList<int>() : dfList<int>(row.constructed);
+    list.EnsureCapacity(row.ensure);
+    EXPECT_EQ(list.Capacity(), row.expected);
+    EXPECT_EQ(list.Count(), 0);
+  }
+}
+
+TEST(dfList, AddingPastTheCapacityGrowsOnce) {
+  dfList<int> list;
+  for (int i = 0; i < 127; ++i) list.Add(i);
+  list.Add(127, 128);
+  EXPECT_EQ(list.Capacity(), 256);
+  EXPECT_EQ(list.Count(), 129);
+  EXPECT_EQ(list[128], 128);
+
+  dfList<int> single;
+  for (int i = 0; i < 129; ++i) single.Add(i);
+  EXPECT_EQ(single.Capacity(), 256);
+}
+
+TEST(dfList, TrimExcessSetsTheExactCountAndGrowthRestartsFromIt) {
+  dfList<int> list;
+  list.TrimExcess();
+  EXPECT_EQ(list.Capacity(), 0);
+  list.Add(1);
+  EXPECT_EQ(list.Capacity(), 128);
+  EXPECT_EQ(Contents(list), std::vector<int>({1}));
+}
+
+TEST(dfList, IndexerChecksAgainstTheCountNotTheArray) {
+  dfList<int> list;
+  Fill(list, {1, 2});
+  EXPECT_THROW(list[2], IndexOutOfRangeException);
+  EXPECT_THROW(list[-1], IndexOutOfRangeException);
+  list[1] = 5;
+  EXPECT_EQ(list[1], 5);
+}
+
+TEST(dfList, ClearKeepsValuesButNullsReferences) {
+  dfList<int> numbers;
+  Fill(numbers, {7, 8});
+  numbers.Clear();
+  EXPECT_EQ(numbers.Count(), 0);
+  EXPECT_EQ(numbers.Items()[0], 7);  // stale but invisible through the list
+
+  int a = 0;
+  dfList<int*> pointers;
+  pointers.Add(&a, &a);
+  pointers.Clear();
+  for (int i = 0; i < pointers.Capacity(); ++i) EXPECT_EQ(pointers.Items()[i], nullptr);
+}
+
+TEST(dfList, RemovalOperations) {
+  struct Row {
+    const char* name;
+    std::function<void(dfList<int>&)> op;
+    std::vector<int> expected;
+  };
+  const std::vector<Row> rows = {
+      {"RemoveRange(1, 2)", [](dfList<int>& l) { l.RemoveRange(1, 2); }, {1, 4}},
+      {"RemoveRange(0, 4)", [](dfList<int>& l) { l.RemoveRange(0, 4); }, {}},
+      {"RemoveRange(4, 0)", [](dfList<int>& l) { l.RemoveRange(4, 0); }, {1, 2, 3, 4}},
+      {"RemoveAt(0)", [](dfList<int>& l) { l.RemoveAt(0); }, {2, 3, 4}},
+      {"RemoveAt(3)", [](dfList<int>& l) { l.RemoveAt(3); }, {1, 2, 3}},
+      {"RemoveAll(even)", [](dfList<int>& l) { l.RemoveAll([](const int& v) { return v % 2 == 0; }); }, {1, 3}},
+      {"Remove(3)", [](dfList<int>& l) { EXPECT_TRUE(l.Remove(3)); }, {1, 2, 4}},
+      {"Remove(absent)", [](dfList<int>& l) { EXPECT_FALSE(l.Remove(9)); }, {1, 2, 3, 4}},
+      {"Insert(2, 9)", [](dfList<int>& l) { l.Insert(2, 9); }, {1, 2, 9, 3, 4}},
+      {"Insert(4, 9)", [](dfList<int>& l) { l.Insert(4, 9); }, {1, 2, 3, 4, 9}},
+      {"InsertRangeArray(1)",
+       [](dfList<int>& l) {
+         const int extra[] = {7, 8};
+         l.InsertRangeArray(1, extra);
+       },
+       {1, 7, 8, 2, 3, 4}},
+      {"Reverse", [](dfList<int>& l) { l.Reverse(); }, {4, 3, 2, 1}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    dfList<int> list;
+    Fill(list, {1, 2, 3, 4});
+    row.op(list);
+    EXPECT_EQ(Contents(list), row.expected);
+  }
+}
+
+TEST(dfList, RemoveRangeWritesDefaultsIntoFreedPositions) {
+  dfList<int> list;
+  Fill(list, {1, 2, 3, 4});
+  list.RemoveRange(1, 2);
+  EXPECT_EQ(list.Items()[2], 0);
+  EXPECT_EQ(list.Items()[3], 0);
+}
+
+TEST(dfList, BadRangesFailAndChangeNothing) {
+  struct Row {
+    const char* name;
+    std::function<void(dfList<int>&)> op;
+  };
+  const std::vector<Row> rows = {
+      {"RemoveAt(count)", [](dfList<int>& l) { l.RemoveAt(3); }},
+      {"RemoveAt(-1)", [](dfList<int>& l) { l.RemoveAt(-1); }},
+      {"RemoveRange(-1, 1)", [](dfList<int>& l) { l.RemoveRange(-1, 1); }},
+      {"RemoveRange(1, -1)", [](dfList<int>& l) { l.RemoveRange(1, -1); }},
+      {"RemoveRange(2, 2)", [](dfList<int>& l) { l.RemoveRange(2, 2); }},
+      {"Insert(4)", [](dfList<int>& l) { l.Insert(4, 0); }},
+      {"InsertRange(-1)", [](dfList<int>& l) { l.InsertRange(-1, &l); }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    dfList<int> list;
+    Fill(list, {1, 2, 3});
+    EXPECT_THROW(row.op(list), ArgumentOutOfRangeException);
+    EXPECT_EQ(Contents(list), std::vector<int>({1, 2, 3}));
+  }
+  dfList<int> list;
+  EXPECT_THROW(list.InsertRange(0, nullptr), ArgumentNullException);
+}
+
+TEST(dfList, QueueAndStackOperations) {
+  dfList<int> list;
+  Fill(list, {1, 2});
+  EXPECT_EQ(list.Pop(), 2);
+  EXPECT_EQ(Contents(list), std::vector<int>({1}));
+  list.Enqueue(5);
+  EXPECT_EQ(list.Dequeue(), 1);
+  EXPECT_EQ(Contents(list), std::vector<int>({5}));
+  list.Clear();
+  EXPECT_THROW(list.Pop(), IndexOutOfRangeException);
+  EXPECT_THROW(list.Dequeue(), IndexOutOfRangeException);
+  EXPECT_THROW(list.First(), IndexOutOfRangeException);
+  EXPECT_THROW(list.Last(), IndexOutOfRangeException);
+  EXPECT_EQ(list.FirstOrDefault(), 0);
+}
+
+TEST(dfList, QueriesOnReferenceLists) {
+  int a = 1, b = 2;
+  dfList<int*> list;
+  list.Add(&a, nullptr, &b);
+  EXPECT_TRUE(list.Contains(nullptr));
+  EXPECT_EQ(list.IndexOf(&b), 2);
+  EXPECT_EQ(list.LastOrDefault([](int* p) { return p != nullptr; }), &b);
+  EXPECT_EQ(list.FirstOrDefault([](int* p) { return p == nullptr; }), nullptr);
+  EXPECT_EQ(list.CountMatching([](int* p) { return p != nullptr; }), 2);
+}
+
+TEST(dfList, CopiesAreExactRangesFromThePool) {
+  dfList<int> list;
+  Fill(list, {1, 2, 3, 4});
+  EXPECT_EQ(list.ToArray(1, 2), std::vector<int>({2, 3}));
+  dfList<int>* range = list.GetRange(1, 2);
+  EXPECT_EQ(Contents(*range), std::vector<int>({2, 3}));
+  EXPECT_EQ(range->Count(), 2);
+  dfList<int>* joined = list.Concat(*range);
+  EXPECT_EQ(Contents(*joined), std::vector<int>({1, 2, 3, 4, 2, 3}));
+  EXPECT_THROW(list.GetRange(3, 2), IndexOutOfRangeException);
+
+  std::vector<int> target(3);
+  EXPECT_THROW(list.CopyTo(2, target, 0, 3), IndexOutOfRangeException);  // beyond the list
+  EXPECT_THROW(list.CopyTo(0, target, 1, 3), IndexOutOfRangeException);  // beyond the array
+  list.CopyTo(1, target, 0, 3);
+  EXPECT_EQ(target, std::vector<int>({2, 3, 4}));
+  range->Release();
+  joined->Release();
+}
+
+TEST(dfList, ReleasedListsComeBackInReleaseOrderWithTheirArrays) {
+  dfList<int>::ClearPool();
+  dfList<int>* a = dfList<int>::Obtain();
+  dfList<int>* b = dfList<int>::Obtain(300);
+  a->Add(1);
+  a->Release();
+  b->Release();
+  EXPECT_EQ(dfList<int>::PoolCount(), 2);
+  EXPECT_EQ(dfList<int>::Obtain(), a);
+  dfList<int>* second = dfList<int>::Obtain();
+  EXPECT_EQ(second, b);
+  EXPECT_EQ(second->Capacity(), 384);
+  EXPECT_EQ(second->Count(), 0);
+  a->Release();
+  second->Release();
+  dfList<int>::ClearPool();
+}
+
+TEST(dfList, DoubleReleaseIsRefusedSoTheListIsNotHandedOutTwice) {
+  dfList<int>::ClearPool();
+  int errors = 0;
+  auto token = engine::Debug::AddListener([&](engine::LogType type, const std::string&) {
+    if (type == engine::LogType::Error) ++errors;
+  });
+  dfList<int>* list = dfList<int>::Obtain();
+  list->Release();
+  list->Release();
+  engine::Debug::RemoveListener(token);
+  EXPECT_EQ(errors, 1);
+  EXPECT_EQ(dfList<int>::PoolCount(), 1);
+  dfList<int>* first = dfList<int>::Obtain();
+  dfList<int>* second = dfList<int>::Obtain();
+  EXPECT_NE(first, second);
+  first->Release();
+  second->Release();
+  dfList<int>::ClearPool();
+}
+
+TEST(dfList, AutoReleaseReleasesItemsOnceAndClearsTheFlag) {
+  Token t1, t2;
+  dfList<Token*>* list = dfList<Token*>::Obtain();
+  list->Add(&t1, &t2);
+  list->set_AutoReleaseItems(true);
+  list->Release();
+  EXPECT_EQ(t1.releases, 1);
+  EXPECT_EQ(t2.releases, 1);
+  dfList<Token*>* again = dfList<Token*>::Obtain();
+  EXPECT_EQ(again, list);
+  EXPECT_FALSE(again->AutoReleaseItems());
+  EXPECT_EQ(again->Count(), 0);
+  again->Release();
+
+  dfList<int>* numbers = dfList<int>::Obtain();
+  numbers->set_AutoReleaseItems(true);
+  numbers->Add(3);
+  numbers->Release();
+  EXPECT_TRUE(numbers->AutoReleaseItems());
+  EXPECT_EQ(numbers->Count(), 0);
+
+  dfList<int> plain;
+  plain.Add(4);
+  EXPECT_THROW(plain.ReleaseItems(), InvalidOperationException);
+  EXPECT_EQ(Contents(plain), std::vector<int>({4}));
+}
+
+TEST(dfList, PooledEnumeratorYieldsFilteredItemsThenReturnsToItsPool) {
+  dfList<int> list;
+  Fill(list, {1, 2, 3, 4, 5});
+  struct Row {
+    const char* name;
+    dfList<int>::Predicate predicate;
+    std::vector<int> expected;
+  };
+  const std::vector<Row> rows = {
+      {"all", nullptr, {1, 2, 3, 4, 5}},
+      {"even", [](const int& v) { return v % 2 == 0; }, {2, 4}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const int pooledBefore = dfList<int>::PooledEnumerator::PoolCount();
+    auto* cursor = dfList<int>::PooledEnumerator::Obtain(&list, row.predicate);
+    std::vector<int> seen;
+    while (cursor->MoveNext()) seen.push_back(cursor->Current());
+    EXPECT_EQ(seen, row.expected);
+    // The cursor went back by itself when the walk ran past the end.
+    EXPECT_EQ(dfList<int>::PooledEnumerator::PoolCount(), std::max(pooledBefore, 1));
+    EXPECT_THROW(cursor->Current(), InvalidOperationException);
+    EXPECT_THROW(cursor->MoveNext(), InvalidOperationException);
+    cursor->Dispose();  // already back in the pool: nothing happens
+    EXPECT_EQ(dfList<int>::PooledEnumerator::Obtain(&list, nullptr), cursor);
+    cursor->Release();
+  }
+}
+
+TEST(dfList, SortWithComparisonReturnsItsAdapter) {
+  dfList<int> empty;
+  EXPECT_THROW(empty.Sort(dfList<int>::Comparison()), ArgumentNullException);
+  const int adaptersBefore = dfList<int>::ComparisonAdapter::PoolCount();
+  empty.Sort([](const int& a, const int& b) { return a - b; });
+  EXPECT_EQ(dfList<int>::ComparisonAdapter::PoolCount(), adaptersBefore);  // none taken
+
+  dfList<int> list;
+  Fill(list, {3, 1, 2});
+  list.Sort([](const int& a, const int& b) { return b - a; });
+  EXPECT_EQ(Contents(list), std::vector<int>({3, 2, 1}));
+  EXPECT_EQ(dfList<int>::ComparisonAdapter::PoolCount(), 1);
+
+  EXPECT_THROW(list.Sort([](const int&, const int&) -> int { throw std::runtime_error("bad"); }), std::runtime_error);
+  ASSERT_EQ(dfList<int>::ComparisonAdapter::PoolCount(), 1);
+  EXPECT_FALSE(dfList<int>::ComparisonAdapter::PeekPooled()->HasComparison());
+}
+
+}  // namespace

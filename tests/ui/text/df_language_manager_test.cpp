@@ -1,0 +1,125 @@
+#include "ui/text/df_language_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/game_object.h"
+#include "engine/player.h"
+#include "engine/text/utf16.h"
+#include "ui/text/df_language_code.h"
+
+namespace {
+
+using engine::u16;
+
+std::shared_ptr<engine::TextAsset> Table(const char* text) { return std::make_shared<engine::TextAsset>("table", text); }
+
+class dfLanguageManagerTest : public testing::Test {
+ protected:
+  dfLanguageManager* Manager(const char* table) {
+    auto* manager = engine::GameObject::Create("gui")->AddComponent<dfLanguageManager>();
+    manager->set_DataFile(Table(table));
+    return manager;
+  }
+
+  engine::Player player;
+};
+
+TEST(dfLanguageManagerParse, ReadsRowsAsTheTableFormatSays) {
+  struct Row {
+    const char* name;
+    const char* line;
+    std::vector<const char*> cells;
+  };
+  const Row rows[] = {
+      {"plain cells", "k,one,two", {"k", "one", "two"}},
+      {"quoted comma stays in the cell", "k,\"a,b\",c", {"k", "a,b", "c"}},
+      {"doubled quote is one quote", "k,\"say \"\"hi\"\"\"", {"k", "say \"hi\""}},
+      {"quote mid-cell opens a stretch", "k,ab\"c,d\"e,f", {"k", "abc,de", "f"}},
+      {"trailing comma drops the empty last cell", "k,text,", {"k", "text"}},
+      {"empty cell between commas counts", "k,,x", {"k", "", "x"}},
+      {"empty quoted last cell is dropped", "k,a,\"\"", {"k", "a"}},
+      {"carriage return stays in the cell", "k,a\r", {"k", "a\r"}},
+      {"empty line has no cells", "", {}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::vector<std::u16string> cells;
+    const std::u16string text = u16(row.line);
+    EXPECT_EQ(dfLanguageManager::ParseLine(text, cells, 0), text.size());
+    std::vector<std::string> got;
+    for (const auto& cell : cells) got.push_back(engine::ToUtf8(cell));
+    EXPECT_EQ(got, std::vector<std::string>(row.cells.begin(), row.cells.end()));
+  }
+}
+
+TEST(dfLanguageManagerParse, QuotedLineFeedBelongsToTheCell) {
+  const std::u16string text = u"k,\"two\nlines\"\nnext,row";
+  std::vector<std::u16string> cells;
+  const std::size_t next = dfLanguageManager::ParseLine(text, cells, 0);
+  ASSERT_EQ(cells.size(), 2u);
+  EXPECT_EQ(cells[1], u"two\nlines");
+  dfLanguageManager::ParseLine(text, cells, next);
+  EXPECT_EQ(cells[0], u"next");
+}
+
+TEST_F(dfLanguageManagerTest, LooksTextsUpInTheLanguageColumn) {
+  dfLanguageManager* manager = Manager(
+      "KEY,EN,DE\n"
+      "HELLO,Hello,Hallo\n"
+      "\n"
+      "SHORT,only english\n"
+      "BREAK,\"one\\ntwo\",\"eins\\nzwei\"\n"  // the break literal needs quotes to stay in a cell
+      "HELLO,Hi,Servus\n");
+  manager->LoadLanguage(dfLanguageCode::DE);
+  EXPECT_EQ(manager->GetValue(u"HELLO"), u"Servus");  // a later row replaces an earlier one
+  EXPECT_EQ(manager->GetValue(u"SHORT"), u"");        // a short row stores the empty text
+  EXPECT_EQ(manager->GetValue(u"BREAK"), u"eins\nzwei");
+  EXPECT_EQ(manager->GetValue(u"MISSING"), u"MISSING");
+  manager->LoadLanguage(dfLanguageCode::EN);
+  EXPECT_EQ(manager->GetValue(u"SHORT"), u"only english");
+  EXPECT_EQ(manager->get_CurrentLanguage(), dfLanguageCode::EN);
+}
+
+TEST_F(dfLanguageManagerTest, LanguageWithoutColumnShowsKeys) {
+  dfLanguageManager* manager = Manager("KEY,EN\nHELLO,Hello\n");
+  manager->LoadLanguage(dfLanguageCode::FR);
+  EXPECT_EQ(manager->StringCount(), 0u);
+  EXPECT_EQ(manager->GetValue(u"HELLO"), u"HELLO");
+}
+
+TEST_F(dfLanguageManagerTest, SameDataFileDoesNotReload) {
+  auto table = Table("KEY,EN\nHELLO,Hello\n");
+  auto* manager = engine::GameObject::Create("gui")->AddComponent<dfLanguageManager>();
+  manager->LoadLanguage(dfLanguageCode::EN);
+  EXPECT_EQ(manager->GetValue(u"HELLO"), u"HELLO");  // no data file yet
+  manager->set_DataFile(table);
+  EXPECT_EQ(manager->GetValue(u"HELLO"), u"Hello");
+  manager->set_DataFile(table);
+  EXPECT_EQ(manager->StringCount(), 1u);
+}
+
+TEST(dfLanguageCode, ParsesNamesIgnoringCase) {
+  EXPECT_EQ(dfLanguageCodeParse(u"de"), dfLanguageCode::DE);
+  EXPECT_EQ(dfLanguageCodeParse(u"De"), dfLanguageCode::DE);
+  EXPECT_EQ(dfLanguageCodeParse(u"JA"), dfLanguageCode::JA);
+  EXPECT_FALSE(dfLanguageCodeParse(u"XX").has_value());
+  EXPECT_FALSE(dfLanguageCodeParse(u"").has_value());
+  EXPECT_EQ(dfLanguageCodeName(dfLanguageCode::EN), u"EN");
+  EXPECT_EQ(static_cast<int>(dfLanguageCode::EN), 37);
+  EXPECT_EQ(static_cast<int>(dfLanguageCode::ES), 139);
+}
+
+TEST(dfLanguageCode, MapsDeviceLanguages) {
+  using L = engine::SystemLanguage;
+  EXPECT_EQ(dfLanguageManager::SystemLanguageToLanguageCode(L::German), dfLanguageCode::DE);
+  EXPECT_EQ(dfLanguageManager::SystemLanguageToLanguageCode(L::Unknown), dfLanguageCode::EN);
+  // Estonian has a code of its own rather than falling onto Spanish.
+  EXPECT_EQ(dfLanguageManager::SystemLanguageToLanguageCode(L::Estonian), dfLanguageCode::ET);
+  EXPECT_FALSE(dfLanguageManager::SystemLanguageToLanguageCode(L::ChineseSimplified).has_value());
+}
+
+}  // namespace

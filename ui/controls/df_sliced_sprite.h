@@ -1,0 +1,29 @@
+#pragma once
+// dfSlicedSprite: draws an atlas sprite with nine-slice scaling. The border keeps its
+// pixel size at the four corners; edges stretch along one axis and the centre along both.
+// The static routines build the sixteen vertices (four corner blocks of four, each in the
+// quad order of dfSprite) for any control whose sprite has a border.
+#include <array>
+
+#include "ui/core/df_render_data.h"
+#include "ui/core/render_options.h"
+
+class dfSlicedSprite {
+ public:
+  // Nine cells, two triangles each, split like dfSprite's quad.
+  static const std::array<int, 54> kTriangles;
+
+  // Appends the nine-slice geometry (nothing when fillAmount is zero or less) and sets
+  // options.baseIndex to its first vertex.
+  static void renderSprite(dfRenderData& renderData, RenderOptions& options);
+
+  static void RenderTriangles(dfRenderData& renderData, const RenderOptions& options);
+  static void RenderVertices(dfRenderData& renderData, const RenderOptions& options);
+  static void RenderUV(dfRenderData& renderData, const RenderOptions& options);
+  static void RenderColors(dfRenderData& renderData, const RenderOptions& options);
+  static void RenderFill(dfRenderData& renderData, const RenderOptions& options);
+
+  // The four grid lines along the fill axis, each listing its vertices by increasing
+  // coordinate, offset by baseIndex. Shared scratch: valid until the next call.
+  static std::array<std::array<int, 4>, 4>& FillLines(dfFillDirection direction, int baseIndex);
+};

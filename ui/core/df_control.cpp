@@ -1,0 +1,344 @@
+#include "ui/core/df_control.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "engine/math/mathf.h"
+#include "engine/physics/box_collider.h"
+#include "engine/reflection.h"
+#include "engine/routine.h"
+#include "engine/transform.h"
+#include "ui/core/df_signal_method_cache.h"
+#include "ui/core/df_vector_extensions.h"
+
+int dfControl::versionCounter_ = 0;
+
+namespace {
+
+// Receivers' argument lists: the sending control first, then the caller's arguments.
+// Short lists live on the stack of their own delivery, so nothing is shared between an
+// outer message and one sent from inside a receiver.
+constexpr std::size_t kInlineArguments = 4;
+
+}  // namespace
+
+dfControl::dfControl() : controls_(dfList<dfControl*>::Obtain()) {}
+
+dfControl::~dfControl() {
+  // Children hold this control by Ref, which tests false from now on; their memory may
+  // already be gone, so they are not touched here.
+  if (dfControl* parent = parent_.get()) parent->controls_->Remove(this);
+  controls_->Release();
+  if (renderData_ != nullptr) renderData_->Release();
+}
+
+
+// [properties] ------------------------------------------------------------------------
+
+bool dfControl::get_IsEnabled() const {
+  if (!enabled()) return false;
+  if (const engine::GameObject* object = cachedGameObject_.get(); object != nullptr && !object->activeSelf()) return false;
+  const dfControl* parent = parent_.get();
+  if (parent == nullptr || !isEnabled_) return isEnabled_;
+  return parent->get_IsEnabled();
+}
+
+void dfControl::set_IsEnabled(bool value) {
+  if (value == isEnabled_) return;
+  isEnabled_ = value;
+  OnIsEnabledChanged();
+}
+
+bool dfControl::get_IsVisible() const {
+  for (const dfControl* control = this; control != nullptr; control = control->parent_.get()) {
+    if (!control->isVisible_) return false;
+  }
+  return true;
+}
+
+void dfControl::set_IsVisible(bool value) {
+  if (value == isVisible_) return;
+  if (get_IsInteractive()) {
+    updateCollider();
+    if (engine::BoxCollider* box = get_Collider()) box->set_enabled(value);
+  } else if (engine::BoxCollider* box = get_Collider()) {
+    box->set_enabled(false);
+  }
+  isVisible_ = value;
+  OnIsVisibleChanged();
+}
+
+void dfControl::set_Tooltip(std::u16string value) {
+  if (value == tooltip_) return;
+  tooltip_ = std::move(value);
+  Invalidate();
+}
+
+void dfControl::set_Anchor(dfAnchorFlags value) {
+  if (value == anchor_) return;
+  anchor_ = value;
+  OnAnchorChanged();
+}
+
+void dfControl::set_Opacity(float value) {
+  const float v = std::max(0.0f, std::min(1.0f, value));
+  if (engine::Mathf::Approximately(v, static_cast<float>(color_.a) / 255.0f)) return;
+  // Truncated: 0.5 gives 127.
+  color_.a = static_cast<std::uint8_t>(static_cast<int>(v * 255.0f));
+  OnOpacityChanged();
+}
+
+void dfControl::set_Color(engine::Color32 value) {
+  value.a = static_cast<std::uint8_t>(static_cast<int>(get_Opacity() * 255.0f));
+  if (value == color_) return;
+  color_ = value;
+  OnColorChanged();
+}
+
+void dfControl::set_DisabledColor(engine::Color32 value) {
+  if (value == disabledColor_) return;
+  disabledColor_ = value;
+  Invalidate();
+}
+
+void dfControl::set_Pivot(dfPivotPoint value) {
+  if (value == pivot_) return;
+  // FIXME: keeping the upper-left corner and the children in place needs the anchor
+  // layout's pixel positioning.
+  pivot_ = value;
+  OnPivotChanged();
+}
+
+void dfControl::set_Size(engine::Vector2 value) {
+  const engine::Vector2 min = CalculateMinimumSize();
+  engine::Vector2 v{std::max(min.x, value.x), std::max(min.y, value.y)};
+  // The maximum wins over the minimum.
+  if (maxSize_.x > 0.0f) v.x = std::min(v.x, maxSize_.x);
+  if (maxSize_.y > 0.0f) v.y = std::min(v.y, maxSize_.y);
+  const float dx = v.x - size_.x, dy = v.y - size_.y;
+  // About a pixel or less is no change; a NaN difference is one.
+  if (dx * dx + dy * dy <= 1.0f) return;
+  size_ = v;
+  OnSizeChanged();
+}
+
+void dfControl::set_MinimumSize(engine::Vector2 value) {
+  const engine::Vector2 rounded = dfVectorExtensions::RoundToInt(value);
+  const engine::Vector2 v{std::max(0.0f, rounded.x), std::max(0.0f, rounded.y)};
+  if (v.x == minSize_.x && v.y == minSize_.y) return;
+  minSize_ = v;
+  Invalidate();
+}
+
+void dfControl::set_MaximumSize(engine::Vector2 value) {
+  const engine::Vector2 rounded = dfVectorExtensions::RoundToInt(value);
+  const engine::Vector2 v{std::max(0.0f, rounded.x), std::max(0.0f, rounded.y)};
+  if (v.x == maxSize_.x && v.y == maxSize_.y) return;
+  maxSize_ = v;
+  Invalidate();
+}
+
+void dfControl::set_ZOrder(int value) {
+  if (value == zindex_) return;
+  if (dfControl* parent = parent_.get()) {
+    // Stores the index and renumbers the siblings.
+    parent->SetControlIndex(this, value);
+  } else {
+    zindex_ = std::max(-1, value);
+  }
+  OnZOrderChanged();
+}
+
+void dfControl::set_TabIndex(int value) {
+  if (value == tabIndex_) return;
+  tabIndex_ = std::max(-1, value);
+  OnTabIndexChanged();
+}
+
+void dfControl::set_ClipChildren(bool value) {
+  if (value == clipChildren_) return;
+  clipChildren_ = value;
+  Invalidate();
+}
+
+void dfControl::set_HotZoneScale(engine::Vector2 value) {
+  hotZoneScale_ = {std::max(0.0f, value.x), std::max(0.0f, value.y)};
+  Invalidate();
+}
+
+void dfControl::AssignRenderOrder(int& counter) {
+  renderOrder_ = ++counter;
+  for (dfControl* child : *controls_) {
+    if (child != nullptr && !child->isDestroyed()) child->AssignRenderOrder(counter);
+  }
+}
+
+int dfControl::CompareTo(const dfControl* other) const {
+  if (other == nullptr) return 1;
+  return zindex_ < other->zindex_ ? -1 : (zindex_ > other->zindex_ ? 1 : 0);
+}
+
+// [input operations] ------------------------------------------------------------------------
+
+template <class A>
+bool dfControl::SignalArgs(std::string_view message, A* args) {
+  const engine::Value values[] = {engine::Value(this), engine::Value::Lend(args)};
+  return Signal(message, std::span<const engine::Value>(values));
+}
+
+template <class A>
+void dfControl::Drag(std::string_view message, engine::Event<dfControl*, A*>& event, Operation<A> operation, A* args) {
+  if (!args->Used) {
+    SignalArgs(message, args);
+    if (!args->Used) event.Invoke(this, args);
+  }
+  if (dfControl* parent = parent_.get()) (parent->*operation)(args);
+}
+
+template <class A>
+void dfControl::Plain(std::string_view message, engine::Event<dfControl*, A*>& event, Operation<A> operation, A* args) {
+  if (!args->Used) {
+    SignalArgs(message, args);
+    event.Invoke(this, args);
+  }
+  if (dfControl* parent = parent_.get()) (parent->*operation)(args);
+}
+
+void dfControl::OnMultiTouchEnd() {
+  const engine::Value values[] = {engine::Value(this)};
+  Signal(Messages::MultiTouchEnd, std::span<const engine::Value>(values));
+  MultiTouchEnd.Invoke(this);
+  if (dfControl* parent = parent_.get()) parent->OnMultiTouchEnd();
+}
+
+void dfControl::OnMouseEnter(dfMouseEventArgs* args) {
+  isMouseHovering_ = true;
+  Plain(Messages::MouseEnter, MouseEnter, &dfControl::OnMouseEnter, args);
+}
+
+void dfControl::OnMouseLeave(dfMouseEventArgs* args) {
+  isMouseHovering_ = false;
+  Plain(Messages::MouseLeave, MouseLeave, &dfControl::OnMouseLeave, args);
+}
+
+void dfControl::OnMouseDown(dfMouseEventArgs* args) {
+  // A control that holds the focus, or contains it, keeps it: the press reaches the
+  // child first, so a parent reached by bubbling does not take the focus away.
+  if (get_IsInteractive() && get_IsEnabled() && get_IsVisible() && get_CanFocus() && !get_ContainsFocus()) Focus();
+  Plain(Messages::MouseDown, MouseDown, &dfControl::OnMouseDown, args);
+}
+
+void dfControl::OnKeyPress(dfKeyEventArgs* args) {
+  if (get_IsInteractive() && !args->Used) {
+    SignalArgs(Messages::KeyPress, args);
+    KeyPress.Invoke(this, args);
+  }
+  if (dfControl* parent = parent_.get()) parent->OnKeyPress(args);
+}
+
+void dfControl::OnKeyDown(dfKeyEventArgs* args) {
+  if (get_IsInteractive() && !args->Used) {
+    if (args->KeyCode == kTabKeyCode) OnTabKeyPressed(args);
+    if (!args->Used) {
+      SignalArgs(Messages::KeyDown, args);
+      KeyDown.Invoke(this, args);
+    }
+  }
+  if (dfControl* parent = parent_.get()) parent->OnKeyDown(args);
+}
+
+void dfControl::OnKeyUp(dfKeyEventArgs* args) {
+  if (get_IsInteractive()) {
+    SignalArgs(Messages::KeyUp, args);
+    KeyUp.Invoke(this, args);
+  }
+  if (dfControl* parent = parent_.get()) parent->OnKeyUp(args);
+}
+
+void dfControl::OnEnterFocus(dfFocusEventArgs* args) {
+  SignalArgs(Messages::EnterFocus, args);
+  EnterFocus.Invoke(this, args);
+}
+
+void dfControl::OnLeaveFocus(dfFocusEventArgs* args) {
+  SignalArgs(Messages::LeaveFocus, args);
+  LeaveFocus.Invoke(this, args);
+}
+
+// [named messages] ------------------------------------------------------------------------
+
+bool dfControl::Signal(std::string_view eventName, const engine::Value& value) {
+  const engine::Value values[] = {value};
+  return Signal(cachedGameObject_.get(), eventName, std::span<const engine::Value>(values));
+}
+
+bool dfControl::Signal(std::string_view eventName, const engine::Value& first, const engine::Value& second) {
+  const engine::Value values[] = {first, second};
+  return Signal(cachedGameObject_.get(), eventName, std::span<const engine::Value>(values));
+}
+
+bool dfControl::Signal(std::string_view eventName, const engine::Value& first, const engine::Value& second,
+                       const engine::Value& third) {
+  const engine::Value values[] = {first, second, third};
+  return Signal(cachedGameObject_.get(), eventName, std::span<const engine::Value>(values));
+}
+
+bool dfControl::Signal(std::string_view eventName, std::span<const engine::Value> args) {
+  return Signal(cachedGameObject_.get(), eventName, args);
+}
+
+bool dfControl::Signal(engine::GameObject* target, std::string_view eventName, const engine::Value& value) {
+  const engine::Value values[] = {value};
+  return Signal(target, eventName, std::span<const engine::Value>(values));
+}
+
+bool dfControl::Signal(engine::GameObject* target, std::string_view eventName, std::span<const engine::Value> args) {
+  if (!allowSignalEvents_) return false;
+  if (target == nullptr || target->isDestroyed() || isDisposing_) return false;
+  // This delivery's own receiver list.
+  const std::vector<engine::Behaviour*> receivers = target->GetComponents<engine::Behaviour>();
+  if (target == cachedGameObject_.get() && receivers.size() == 1) return false;
+
+  // This delivery's own argument list, with the sender first.
+  std::array<engine::Value, kInlineArguments> inlineArgs;
+  std::vector<engine::Value> longArgs;
+  std::span<const engine::Value> argumentList = args;
+  const engine::Ref<engine::Object>* first = args.empty() ? nullptr : args[0].TryGet<engine::Ref<engine::Object>>();
+  if (first == nullptr || first->get() != this) {
+    if (args.size() + 1 <= kInlineArguments) {
+      inlineArgs[0] = engine::Value(this);
+      std::copy(args.begin(), args.end(), inlineArgs.begin() + 1);
+      argumentList = std::span<const engine::Value>(inlineArgs.data(), args.size() + 1);
+    } else {
+      longArgs.reserve(args.size() + 1);
+      longArgs.emplace_back(this);
+      longArgs.insert(longArgs.end(), args.begin(), args.end());
+      argumentList = longArgs;
+    }
+  }
+
+  bool result = false;
+  const engine::Ref<dfControl> self(this);
+  for (engine::Behaviour* raw : receivers) {
+    const engine::Ref<engine::Behaviour> receiver(raw);
+    engine::Behaviour* component = receiver.get();
+    if (component == nullptr || component == this || !component->enabled()) continue;
+    engine::InvokeResult call;
+    if (!dfSignalMethodCache::TryInvoke(component, eventName, argumentList, &call)) continue;
+    result = true;
+    if (engine::Routine* routine = call.Boxed<engine::Routine>()) component->StartCoroutine(std::move(*routine));
+    // A receiver may have destroyed the sender.
+    if (!self) break;
+  }
+  return result;
+}
+
+bool dfControl::SignalHierarchy(std::string_view eventName, std::span<const engine::Value> args) {
+  if (!allowSignalEvents_) return false;
+  for (engine::Transform* t = transform(); t != nullptr; t = t->parent()) {
+    if (Signal(t->gameObject(), eventName, args)) return true;
+  }
+  return false;
+}

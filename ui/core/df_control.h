@@ -1,0 +1,519 @@
+#pragma once
+// dfControl: base of every toolkit control. A behaviour on a game object whose transform
+// places it; holds the control's state (flags, colour and opacity, size and limits,
+// pivot, z-order, tab index), its events, its links in the control tree and its render
+// data. Input operations send a named message to the object's other behaviours, raise
+// the matching event and bubble the same argument object to the parent.
+//
+// Sections: [properties] [events] [input operations] [named messages] [tree]
+//           [layout] [geometry and render] [notifications] [lifecycle]
+// Implementation: df_control.cpp (properties, events, messages, notifications),
+// df_control_hierarchy.cpp, df_control_layout.cpp, df_control_geometry.cpp.
+#include <array>
+#include <memory>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "engine/behaviour.h"
+#include "engine/game_object.h"
+#include "engine/math/bounds.h"
+#include "engine/math/color32.h"
+#include "engine/math/plane.h"
+#include "engine/math/quaternion.h"
+#include "engine/math/ray.h"
+#include "engine/math/rect.h"
+#include "engine/math/vector2.h"
+#include "engine/math/vector3.h"
+#include "engine/value.h"
+#include "ui/core/df_control_event_args.h"
+#include "ui/core/df_event_handlers.h"
+#include "ui/core/df_list.h"
+#include "ui/core/df_pivot_point.h"
+#include "ui/core/df_render_data.h"
+#include "ui/core/df_type_name.h"
+
+namespace engine {
+class BoxCollider;
+class Camera;
+struct RectOffset;
+}  // namespace engine
+class dfGUIManager;
+
+// Anchor flags of a control (0: none chosen yet).
+enum class dfAnchorFlags : int {
+  None = 0,
+  Top = 1,
+  Bottom = 2,
+  Left = 4,
+  Right = 8,
+  CenterHorizontal = 64,
+  CenterVertical = 128,
+  Proportional = 256,
+};
+
+class dfControl : public engine::Behaviour {
+ public:
+  // Names of the named messages the base operations send.
+  struct Messages {
+    static constexpr std::string_view DragStart = "OnDragStart", DragEnd = "OnDragEnd", DragDrop = "OnDragDrop",
+                                      DragEnter = "OnDragEnter", DragLeave = "OnDragLeave", DragOver = "OnDragOver",
+                                      MultiTouch = "OnMultiTouch", MultiTouchEnd = "OnMultiTouchEnd",
+                                      MouseEnter = "OnMouseEnter", MouseLeave = "OnMouseLeave",
+                                      MouseMove = "OnMouseMove", MouseHover = "OnMouseHover",
+                                      MouseWheel = "OnMouseWheel", MouseDown = "OnMouseDown", MouseUp = "OnMouseUp",
+                                      Click = "OnClick", DoubleClick = "OnDoubleClick", KeyPress = "OnKeyPress",
+                                      KeyDown = "OnKeyDown", KeyUp = "OnKeyUp", EnterFocus = "OnEnterFocus",
+                                      LeaveFocus = "OnLeaveFocus", GotFocus = "OnGotFocus", LostFocus = "OnLostFocus",
+                                      IsVisibleChanged = "OnIsVisibleChanged",
+                                      IsEnabledChanged = "OnIsEnabledChanged";
+  };
+  static constexpr int kTabKeyCode = 9;
+
+  dfControl();
+  ~dfControl() override;
+
+  // [properties] -------------------------------------------------------------------
+
+  virtual bool get_AllowSignalEvents() const { return allowSignalEvents_; }
+  virtual void set_AllowSignalEvents(bool value) { allowSignalEvents_ = value; }
+  virtual bool get_IsControlInvalidated() const { return renderDataDirty_; }
+
+  // False while the component is disabled, its object is inactive, or an ancestor is
+  // disabled.
+  bool get_IsEnabled() const;
+  void set_IsEnabled(bool value);
+  // The own flag and every ancestor's.
+  bool get_IsVisible() const;
+  void set_IsVisible(bool value);
+  bool get_IsVisibleSelf() const { return isVisible_; }
+  virtual bool get_IsInteractive() const { return isInteractive_; }
+  // Taking interactivity away from the focused control clears the focus.
+  virtual void set_IsInteractive(bool value);
+  virtual bool get_CanFocus() const { return canFocus_ && get_IsInteractive(); }
+  virtual void set_CanFocus(bool value) { canFocus_ = value; }
+
+  const std::u16string& get_Tooltip() const { return tooltip_; }
+  void set_Tooltip(std::u16string value);
+
+  dfAnchorFlags get_Anchor() const { return anchor_; }
+  void set_Anchor(dfAnchorFlags value);
+
+  // Alpha byte of the colour / 255.
+  float get_Opacity() const { return static_cast<float>(color_.a) / 255.0f; }
+  void set_Opacity(float value);
+  engine::Color32 get_Color() const { return color_; }
+  // Keeps the current opacity whatever alpha `value` carries.
+  void set_Color(engine::Color32 value);
+  engine::Color32 get_DisabledColor() const { return disabledColor_; }
+  void set_DisabledColor(engine::Color32 value);
+
+  dfPivotPoint get_Pivot() const { return pivot_; }
+  void set_Pivot(dfPivotPoint value);
+
+  engine::Vector2 get_Size() const { return size_; }
+  // Clamped to the minimum (CalculateMinimumSize) and the maximum; changes of a pixel or
+  // less are ignored.
+  void set_Size(engine::Vector2 value);
+  float get_Width() const { return size_.x; }
+  void set_Width(float value) { set_Size({value, size_.y}); }
+  float get_Height() const { return size_.y; }
+  void set_Height(float value) { set_Size({size_.x, value}); }
+  engine::Vector2 get_MinimumSize() const { return minSize_; }
+  void set_MinimumSize(engine::Vector2 value);
+  engine::Vector2 get_MaximumSize() const { return maxSize_; }
+  void set_MaximumSize(engine::Vector2 value);
+
+  int get_ZOrder() const { return zindex_; }
+  void set_ZOrder(int value);
+  int get_TabIndex() const { return tabIndex_; }
+  void set_TabIndex(int value);
+
+  bool get_ClipChildren() const { return clipChildren_; }
+  void set_ClipChildren(bool value);
+  engine::Vector2 get_HotZoneScale() const { return hotZoneScale_; }
+  void set_HotZoneScale(engine::Vector2 value);
+
+  int get_Version() const { return version_; }
+  bool get_IsMouseHovering() const { return isMouseHovering_; }
+  int get_RenderOrder() const { return renderOrder_; }
+
+  // Numbers the subtree in drawing order, parent before children.
+  void AssignRenderOrder(int& counter);
+
+  // Orders siblings by z-order.
+  int CompareTo(const dfControl* other) const;
+
+  // [events] -----------------------------------------------------------------------
+
+  dfChildControlEvent ControlAdded, ControlRemoved;
+  dfFocusEvent GotFocus, EnterFocus, LostFocus, LeaveFocus;
+  dfPropertyChangedEvent<bool> ControlShown, ControlHidden;
+  dfPropertyChangedEvent<int> TabIndexChanged;
+  dfPropertyChangedEvent<engine::Vector2> PositionChanged, SizeChanged;
+  dfPropertyChangedEvent<engine::Color32> ColorChanged;
+  dfPropertyChangedEvent<bool> IsVisibleChanged, IsEnabledChanged;
+  dfPropertyChangedEvent<float> OpacityChanged;
+  dfPropertyChangedEvent<dfAnchorFlags> AnchorChanged;
+  dfPropertyChangedEvent<dfPivotPoint> PivotChanged;
+  dfPropertyChangedEvent<int> ZOrderChanged;
+  dfDragEvent DragStart, DragEnd, DragDrop, DragEnter, DragLeave, DragOver;
+  dfKeyEvent KeyPress, KeyDown, KeyUp;
+  dfMultiTouchEvent MultiTouch;
+  dfMultiTouchEndEvent MultiTouchEnd;
+  dfMouseEvent MouseEnter, MouseMove, MouseHover, MouseLeave, MouseDown, MouseUp, MouseWheel, Click, DoubleClick;
+
+  // [input operations] -------------------------------------------------------------
+  // The argument is lent for the call; the same object travels to the ancestors.
+
+  virtual void OnDragStart(dfDragEventArgs* args) { Drag(Messages::DragStart, DragStart, &dfControl::OnDragStart, args); }
+  virtual void OnDragEnd(dfDragEventArgs* args) { Drag(Messages::DragEnd, DragEnd, &dfControl::OnDragEnd, args); }
+  virtual void OnDragDrop(dfDragEventArgs* args) { Drag(Messages::DragDrop, DragDrop, &dfControl::OnDragDrop, args); }
+  virtual void OnDragEnter(dfDragEventArgs* args) { Drag(Messages::DragEnter, DragEnter, &dfControl::OnDragEnter, args); }
+  virtual void OnDragLeave(dfDragEventArgs* args) { Drag(Messages::DragLeave, DragLeave, &dfControl::OnDragLeave, args); }
+  virtual void OnDragOver(dfDragEventArgs* args) { Drag(Messages::DragOver, DragOver, &dfControl::OnDragOver, args); }
+  virtual void OnMultiTouchEnd();
+  virtual void OnMultiTouch(dfTouchEventArgs* args) { Plain(Messages::MultiTouch, MultiTouch, &dfControl::OnMultiTouch, args); }
+  virtual void OnMouseEnter(dfMouseEventArgs* args);
+  virtual void OnMouseLeave(dfMouseEventArgs* args);
+  virtual void OnMouseMove(dfMouseEventArgs* args) { Plain(Messages::MouseMove, MouseMove, &dfControl::OnMouseMove, args); }
+  virtual void OnMouseHover(dfMouseEventArgs* args) { Plain(Messages::MouseHover, MouseHover, &dfControl::OnMouseHover, args); }
+  virtual void OnMouseWheel(dfMouseEventArgs* args) { Plain(Messages::MouseWheel, MouseWheel, &dfControl::OnMouseWheel, args); }
+  virtual void OnMouseDown(dfMouseEventArgs* args);
+  virtual void OnMouseUp(dfMouseEventArgs* args) { Plain(Messages::MouseUp, MouseUp, &dfControl::OnMouseUp, args); }
+  virtual void OnClick(dfMouseEventArgs* args) { Plain(Messages::Click, Click, &dfControl::OnClick, args); }
+  virtual void OnDoubleClick(dfMouseEventArgs* args) { Plain(Messages::DoubleClick, DoubleClick, &dfControl::OnDoubleClick, args); }
+  virtual void OnKeyPress(dfKeyEventArgs* args);
+  virtual void OnKeyDown(dfKeyEventArgs* args);
+  // Moves the focus to the next (Shift: previous) tab stop of the GUI manager.
+  virtual void OnTabKeyPressed(dfKeyEventArgs* args);
+  virtual void OnKeyUp(dfKeyEventArgs* args);
+  virtual void OnEnterFocus(dfFocusEventArgs* args);
+  virtual void OnLeaveFocus(dfFocusEventArgs* args);
+  virtual void OnGotFocus(dfFocusEventArgs* args) { Plain(Messages::GotFocus, GotFocus, &dfControl::OnGotFocus, args); }
+  virtual void OnLostFocus(dfFocusEventArgs* args) { Plain(Messages::LostFocus, LostFocus, &dfControl::OnLostFocus, args); }
+
+  // Events alone: no message, no bubbling, no Used test.
+  void raiseMouseDownEvent(dfMouseEventArgs* args) { MouseDown.Invoke(this, args); }
+  void raiseMouseMoveEvent(dfMouseEventArgs* args) { MouseMove.Invoke(this, args); }
+  void raiseMouseWheelEvent(dfMouseEventArgs* args) { MouseWheel.Invoke(this, args); }
+
+  // [named messages] ---------------------------------------------------------------
+  // Each delivery builds its own argument list and receiver list, so a message sent from
+  // inside a receiver never disturbs the delivery that called it. True when at least one
+  // method was called. Receivers always get this control first.
+
+  bool Signal(std::string_view eventName, const engine::Value& value);
+  bool Signal(std::string_view eventName, const engine::Value& first, const engine::Value& second);
+  bool Signal(std::string_view eventName, const engine::Value& first, const engine::Value& second,
+              const engine::Value& third);
+  bool Signal(std::string_view eventName, std::span<const engine::Value> args);
+  bool Signal(engine::GameObject* target, std::string_view eventName, const engine::Value& value);
+  bool Signal(engine::GameObject* target, std::string_view eventName, std::span<const engine::Value> args);
+  // The control's object, then each ancestor object, until one has a receiver.
+  bool SignalHierarchy(std::string_view eventName, std::span<const engine::Value> args);
+
+  // Set when the application quits: the control sends nothing afterwards.
+  void set_IsDisposing(bool value) { isDisposing_ = value; }
+
+  // [tree] -------------------------------------------------------------------------
+
+  dfControl* get_Parent() const { return parent_.get(); }
+  // The child list, sorted by z-order; valid while this control lives.
+  dfList<dfControl*>& get_Controls() { return *controls_; }
+  // Every enabled control, in the order they were enabled. Valid for the current call.
+  static dfList<dfControl*>& ActiveInstances();
+
+  // Makes `child` a child of this control (its transform under this one, world position
+  // kept) and places it by its z-order (-1: at the end). Throws std::invalid_argument for
+  // a null child.
+  void AddChild(dfControl* child);
+  // Creates a child control of type T on a new object under this one.
+  template <class T>
+  T* AddControl();
+  // Instantiates a prefab whose root carries a control as a child; std::bad_cast when it
+  // carries none.
+  dfControl* AddPrefab(const engine::GameObject& prefab);
+  void RemoveControl(dfControl* child);
+  // Moves `child` to list position `index` (negative: the end) and renumbers every child
+  // whose z-order differs from its position.
+  void SetControlIndex(dfControl* child, int index);
+  void RenumberChildren();
+  int GetMaxChildZOrder() const;
+  virtual void BringToFront();
+  virtual void SendToBack();
+  // Mirrors the transform's children into the child list (only when their count changed,
+  // unless forced).
+  void updateControlHierarchy(bool force = false);
+
+  // The owning GUI manager, or null.
+  dfGUIManager* GetManager();
+  // The manager's render camera; null (logged) without a manager.
+  engine::Camera* GetCamera();
+  // No parent and owned by `manager`.
+  bool IsTopLevelOf(const dfGUIManager* manager) const;
+  // This control or the first descendant (children before grandchildren) named `name`.
+  dfControl* Find(std::string_view name);
+  dfControl* GetRootContainer();
+  // True for this control and its descendants.
+  bool Contains(const dfControl* control) const;
+
+  bool get_HasFocus() const;
+  bool get_ContainsFocus() const;
+  void Focus();
+  void Unfocus();
+  // A left click at the control's centre (the joystick's click).
+  void SimulateClick();
+  void Show() { set_IsVisible(true); }
+  void Hide() { set_IsVisible(false); }
+  void Enable();
+  void Disable();
+  // Whether `candidate` takes part in tab navigation from this control.
+  bool IsTabStop(const dfControl* candidate) const;
+  static int CompareTabOrder(const dfControl* a, const dfControl* b);
+  // Drops every handler of every event (the application is quitting or the control dies).
+  void ClearAllEventHandlers();
+
+  // [layout] -----------------------------------------------------------------------
+
+  class AnchorLayoutState;
+
+  // The upper-left corner relative to the parent's upper-left corner, y down, in pixels
+  // (a top-level control: relative to the GUI area, in whole pixels).
+  engine::Vector3 get_RelativePosition() { return ComputeRelativePosition(); }
+  void set_RelativePosition(const engine::Vector3& value) { ApplyRelativePosition(value); }
+  // The upper-left corner in the parent transform's pixel frame, y up.
+  engine::Vector3 get_Position();
+  void set_Position(const engine::Vector3& value) { MoveToPixelPosition(value); }
+  engine::Vector3 ComputeRelativePosition();
+  void ApplyRelativePosition(const engine::Vector3& value);
+  void MoveToPixelPosition(const engine::Vector3& value);
+
+  void EnsureLayout();
+  void resetLayout(bool recursive = false, bool force = false);
+  void PerformLayout();
+  void SuspendLayout();
+  void ResumeLayout();
+  bool get_IsLayoutSuspended() const;
+  bool get_IsPerformingLayout() const;
+  AnchorLayoutState* get_LayoutState() const { return layoutState_.get(); }
+  void MakePixelPerfect(bool recursive = true);
+  // The screen size changed from `previous` to `current` (width, height).
+  virtual void OnResolutionChanged(engine::Vector2 previous, engine::Vector2 current);
+
+  // [geometry and render] ------------------------------------------------------------
+
+  // World units per pixel, from the GUI manager (0.0026 without one).
+  float PixelsToUnits();
+  // World corners: 0 top-left, 1 top-right, 2 bottom-left, 3 bottom-right. The array is
+  // the control's own and is overwritten by the next call.
+  const std::array<engine::Vector3, 4>& GetCorners();
+  engine::Vector3 GetCenter();
+  engine::Bounds GetBounds();
+  engine::Vector3 GetAbsolutePosition();
+  // Screen rectangle with its origin at the top of the screen; empty without a camera.
+  engine::Rect GetScreenRect();
+  // Left, right, bottom and top edges, normals inward. Overwritten by the next call.
+  virtual const std::array<engine::Plane, 4>& GetClippingPlanes();
+  engine::Vector3 getScaledDirection(const engine::Vector3& direction);
+  engine::Vector3 getCenterOffset(float x, float y);
+  bool IntersectsRay(const engine::Ray& ray);
+  // Pixels from the top-left corner, x right, y down; (float min, float min) on a miss.
+  engine::Vector2 GetHitPosition(const engine::Ray& ray);
+  bool GetHitPositionClamped(const engine::Ray& ray, engine::Vector2& position);
+  engine::Vector2 GetHitPositionFromArgs(const dfMouseEventArgs& args);
+  static engine::Vector3 ClosestPointOnLine(bool clamp, const engine::Vector3& start, const engine::Vector3& end,
+                                            const engine::Vector3& point);
+
+  // The control's geometry for this frame (rebuilt only when invalidated); null while
+  // hidden or disabled. Lent until the control is destroyed.
+  dfRenderData* Render();
+  // A new version stamp, a rebuild of the render data at the next render and a dirty
+  // GUI manager.
+  virtual void Invalidate();
+  void UpdateVersion();
+  // The smallest size the control accepts; the base is MinimumSize.
+  virtual engine::Vector2 CalculateMinimumSize() { return minSize_; }
+  // Padding inside the control (panels have some); the base has none.
+  virtual const engine::RectOffset& GetContentPadding();
+  // Fills the (cleared) render data with the control's geometry.
+  virtual void OnRebuildRenderData() {}
+  // Own opacity times every ancestor's.
+  float CalculateOpacity() const;
+  // The colour with the control's effective opacity applied to its alpha (truncated).
+  engine::Color32 ApplyOpacity(engine::Color32 color) const;
+  void updateCollider();
+  engine::BoxCollider* get_Collider() const;
+
+  // [notifications] ------------------------------------------------------------------
+
+  virtual void OnControlAdded(dfControl* child);
+  virtual void OnControlRemoved(dfControl* child);
+  virtual void OnPositionChanged();
+  void raiseSizeChangedEvent() { SizeChanged.Invoke(this, size_); }
+
+  // [lifecycle] ----------------------------------------------------------------------
+
+  void Awake() override;
+  void Start() override {}
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+  void Update() override;
+  void LateUpdate() override;
+  void OnApplicationQuit() override;
+  bool get_IsControlInitialized() const { return isControlInitialized_; }
+
+ protected:
+  virtual void OnSizeChanged();
+  virtual void OnPivotChanged();
+  virtual void OnAnchorChanged();
+  virtual void OnOpacityChanged();
+  virtual void OnColorChanged();
+  virtual void OnZOrderChanged();
+  virtual void OnTabIndexChanged();
+  virtual void OnIsVisibleChanged();
+  virtual void OnIsEnabledChanged();
+
+  // Links the control into the tree and lays it out; retried by Update until the
+  // transform has a parent that can host controls.
+  void InitializeControl();
+
+  // The control's geometry; null until first rendered.
+  dfRenderData* renderData_ = nullptr;
+
+ private:
+  template <class A>
+  using Operation = void (dfControl::*)(A*);
+
+  // Message and event when not used (the drag form tests Used again before the event),
+  // then bubble to the parent.
+  template <class A>
+  void Drag(std::string_view message, engine::Event<dfControl*, A*>& event, Operation<A> operation, A* args);
+  template <class A>
+  void Plain(std::string_view message, engine::Event<dfControl*, A*>& event, Operation<A> operation, A* args);
+  template <class A>
+  bool SignalArgs(std::string_view message, A* args);
+
+  bool isEnabled_ = true;
+  bool isVisible_ = true;
+  bool isInteractive_ = true;
+  std::u16string tooltip_;
+  dfPivotPoint pivot_ = dfPivotPoint::TopLeft;
+  int zindex_ = 2147483647;
+  engine::Color32 color_{255, 255, 255, 255};
+  engine::Color32 disabledColor_{255, 255, 255, 255};
+  engine::Vector2 size_{};
+  engine::Vector2 minSize_{};
+  engine::Vector2 maxSize_{};
+  bool clipChildren_ = false;
+  int tabIndex_ = -1;
+  bool canFocus_ = false;
+  dfAnchorFlags anchor_ = dfAnchorFlags::None;
+  int renderOrder_ = -1;
+  engine::Vector2 hotZoneScale_{1.0f, 1.0f};
+  bool allowSignalEvents_ = true;
+  bool renderDataDirty_ = true;
+  engine::Ref<dfControl> parent_;
+  dfList<dfControl*>* controls_;
+  bool isMouseHovering_ = false;
+  bool isDisposing_ = false;
+  int version_ = 0;
+  engine::Ref<engine::GameObject> cachedGameObject_;
+
+  // Hierarchy, layout and geometry state.
+  engine::Ref<dfGUIManager> cachedManager_;
+  engine::Ref<engine::Transform> cachedParentTransform_;
+  int cachedChildCount_ = 0;
+  engine::Vector3 cachedPosition_{};
+  engine::Quaternion cachedRotation_{0.0f, 0.0f, 0.0f, 1.0f};
+  engine::Vector3 cachedScale_{1.0f, 1.0f, 1.0f};
+  bool hasCachedBounds_ = false;
+  engine::Bounds cachedBounds_{};
+  bool isControlInitialized_ = false;
+  bool isDestroying_ = false;
+  bool isRendering_ = false;
+  bool isPerformingLayout_ = false;
+  std::unique_ptr<AnchorLayoutState> layoutState_;
+  float cachedPixelSize_ = 0.0f;
+  engine::Vector3 cachedRelativePosition_{};
+  int cachedRelativePositionVersion_ = -1;
+  std::array<engine::Vector3, 4> cachedCorners_{};
+  std::array<engine::Plane, 4> cachedClippingPlanes_{};
+  engine::Ref<engine::BoxCollider> collider_;
+
+  friend class AnchorLayoutState;
+  static int versionCounter_;
+};
+
+// Margins recorded against the parent: pixels, or fractions of the parent's size when
+// the anchor is proportional. Order: left, top, right, bottom.
+struct dfAnchorMargins {
+  float left = 0.0f;
+  float top = 0.0f;
+  float right = 0.0f;
+  float bottom = 0.0f;
+};
+
+// Keeps a control at its margins when its parent's size changes.
+class dfControl::AnchorLayoutState {
+ public:
+  explicit AnchorLayoutState(dfAnchorFlags anchor) : anchor_(anchor) {}
+  AnchorLayoutState(dfAnchorFlags anchor, dfControl* owner);
+
+  dfAnchorFlags get_AnchorStyle() const { return anchor_; }
+  void set_AnchorStyle(dfAnchorFlags value);
+  bool get_IsPerformingLayout() const { return performingLayout_; }
+  bool get_IsLayoutSuspended() const { return suspendLayoutCount_ > 0; }
+  bool get_HasPendingLayoutRequest() const { return pendingLayoutRequest_; }
+  int suspendCount() const { return suspendLayoutCount_; }
+  bool disposed() const { return disposed_; }
+  const dfAnchorMargins* margins() const { return hasMargins_ ? &margins_ : nullptr; }
+
+  void Attach(dfControl* owner);
+  // Records the margins from the owner's current place.
+  void Reset(bool force = false);
+  void SuspendLayout() { ++suspendLayoutCount_; }
+  void ResumeLayout();
+  void RequestLayout();
+  void PerformLayout();
+  void Dispose();
+  std::string ToString() const;
+
+ private:
+  friend class dfControl;
+  engine::Vector2 GetParentSize() const;
+  bool HasParentSize() const;
+  void LayoutAbsolute(float W, float H, float w, float h);
+  void LayoutProportional(float W, float H, float w, float h);
+  bool Has(dfAnchorFlags flag) const { return (static_cast<int>(anchor_) & static_cast<int>(flag)) != 0; }
+
+  dfAnchorFlags anchor_ = dfAnchorFlags::None;
+  dfAnchorMargins margins_{};
+  bool hasMargins_ = false;
+  engine::Ref<dfControl> owner_;
+  int suspendLayoutCount_ = 0;
+  bool performingLayout_ = false;
+  bool disposed_ = false;
+  bool pendingLayoutRequest_ = false;
+};
+
+template <class T>
+T* dfControl::AddControl() {
+  engine::GameObject* object = engine::GameObject::Create(dfTypeName<T>(), transform());
+  object->set_layer(gameObject()->layer());
+  object->transform()->set_localPosition(engine::Vector3(size_.x * PixelsToUnits() * 0.5f,
+                                                         size_.y * PixelsToUnits() * 0.5f, 0.0f));
+  T* control = object->template AddComponent<T>();
+  dfControl* base = control;
+  base->parent_ = this;
+  base->cachedManager_ = cachedManager_;
+  base->zindex_ = -1;
+  AddChild(base);
+  return control;
+}
+
+inline dfAnchorFlags operator|(dfAnchorFlags a, dfAnchorFlags b) {
+  return static_cast<dfAnchorFlags>(static_cast<int>(a) | static_cast<int>(b));
+}

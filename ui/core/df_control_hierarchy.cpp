@@ -1,0 +1,433 @@
+// dfControl: the control tree mirrored from the transforms, z-order, the owning GUI
+// manager, lookups, focus operations and the engine callbacks.
+#include <algorithm>
+#include <climits>
+#include <stdexcept>
+#include <typeinfo>
+#include <vector>
+
+#include "engine/debug.h"
+#include "engine/physics/box_collider.h"
+#include "engine/render/camera.h"
+#include "engine/transform.h"
+#include "ui/core/df_control.h"
+#include "ui/core/df_gui_manager.h"
+
+namespace {
+constexpr const char* kNoManagerMessage = "dfControl: no GUI manager found for this control";
+}  // namespace
+
+dfList<dfControl*>& dfControl::ActiveInstances() {
+  static dfList<dfControl*>* instances = new dfList<dfControl*>();  // lives for the program
+  return *instances;
+}
+
+void dfControl::set_IsInteractive(bool value) {
+  if (get_HasFocus() && !value) dfGUIManager::SetFocus(nullptr);
+  isInteractive_ = value;
+}
+
+// [tree] ----------------------------------------------------------------------------------
+
+void dfControl::AddChild(dfControl* child) {
+  if (child == nullptr || child->transform() == nullptr) throw std::invalid_argument("dfControl::AddChild: the child has no transform");
+  if (dfControl* old = child->parent_.get(); old != nullptr && old != this) old->RemoveControl(child);
+  if (!controls_->Contains(child)) {
+    controls_->Add(child);
+    child->parent_ = this;
+    child->transform()->SetParent(transform(), true);
+    child->cachedManager_ = cachedManager_;
+    child->cachedParentTransform_ = transform();
+  }
+  if (child->zindex_ == -1) {
+    SetControlIndex(child, INT_MAX);
+  } else {
+    controls_->Sort([](dfControl* const& a, dfControl* const& b) { return a->CompareTo(b); });
+  }
+  OnControlAdded(child);
+  child->Invalidate();
+}
+
+dfControl* dfControl::AddPrefab(const engine::GameObject& prefab) {
+  if (prefab.GetComponent<dfControl>() == nullptr) throw std::bad_cast();
+  engine::GameObject* instance = engine::Object::Instantiate(prefab, transform());
+  instance->set_layer(gameObject()->layer());
+  dfControl* control = instance->GetComponent<dfControl>();
+  control->parent_ = this;
+  control->zindex_ = -1;
+  AddChild(control);
+  return control;
+}
+
+void dfControl::RemoveControl(dfControl* child) {
+  if (isDestroying_ || child == nullptr) return;
+  if (child->parent_.get() == this) child->parent_.reset();
+  if (controls_->Remove(child)) {
+    OnControlRemoved(child);
+    child->Invalidate();
+    Invalidate();
+  }
+}
+
+void dfControl::SetControlIndex(dfControl* child, int index) {
+  auto byZ = [](dfControl* const& a, dfControl* const& b) { return a->CompareTo(b); };
+  controls_->Sort(byZ);
+  controls_->Remove(child);
+  if (index < 0) index = INT_MAX;
+  if (index < controls_->Count()) {
+    controls_->Insert(index, child);
+  } else {
+    controls_->Add(child);
+  }
+  child->zindex_ = index;
+  for (int i = 0; i < controls_->Count(); ++i) {
+    dfControl* c = (*controls_)[i];
+    if (c->zindex_ != i) {
+      c->zindex_ = i;
+      c->OnZOrderChanged();
+    }
+  }
+}
+
+void dfControl::RenumberChildren() {
+  controls_->Sort([](dfControl* const& a, dfControl* const& b) { return a->CompareTo(b); });
+  for (int i = 0; i < controls_->Count(); ++i) {
+    dfControl* c = (*controls_)[i];
+    if (c->zindex_ != i) {
+      c->zindex_ = i;
+      c->OnZOrderChanged();
+    }
+  }
+}
+
+int dfControl::GetMaxChildZOrder() const {
+  int result = -1;
+  for (const dfControl* c : *controls_) result = std::max(result, c->zindex_);
+  return result;
+}
+
+void dfControl::BringToFront() {
+  if (dfControl* parent = parent_.get()) {
+    parent->SetControlIndex(this, INT_MAX);
+  } else if (dfGUIManager* manager = GetManager()) {
+    manager->MoveToFront(this);
+  }
+  Invalidate();
+}
+
+void dfControl::SendToBack() {
+  if (dfControl* parent = parent_.get()) {
+    parent->SetControlIndex(this, 0);
+  } else if (dfGUIManager* manager = GetManager()) {
+    manager->MoveToBack(this);
+  }
+  Invalidate();
+}
+
+void dfControl::updateControlHierarchy(bool force) {
+  engine::Transform* t = transform();
+  const int n = t->childCount();
+  if (!force && n == cachedChildCount_) return;
+  cachedChildCount_ = n;
+
+  dfList<dfControl*>* fresh = dfList<dfControl*>::Obtain(n);
+  for (int i = 0; i < n; ++i) {
+    engine::GameObject* child = t->GetChild(i)->gameObject();
+    if (!child->activeSelf()) continue;
+    if (dfControl* control = child->GetComponent<dfControl>()) fresh->Add(control);
+  }
+  for (dfControl* c : *fresh) {
+    if (controls_->Contains(c)) continue;
+    c->parent_ = this;
+    c->cachedParentTransform_ = t;
+    OnControlAdded(c);
+    c->updateControlHierarchy(false);
+  }
+  // Old entries may have been destroyed outside the toolkit; their list slots were
+  // already dropped by the child's own teardown, so every entry here is alive.
+  for (int i = 0; i < controls_->Count(); ++i) {
+    dfControl* c = (*controls_)[i];
+    if (fresh->Contains(c)) continue;
+    OnControlRemoved(c);
+    if (c->parent_.get() == this) c->parent_.reset();
+  }
+  controls_->Release();
+  controls_ = fresh;
+  RenumberChildren();
+}
+
+// [lookups] -------------------------------------------------------------------------------
+
+dfGUIManager* dfControl::GetManager() {
+  cachedGameObject_ = gameObject();
+  if (dfGUIManager* cached = cachedManager_.get()) return cached;
+  if (!gameObject()->activeInHierarchy()) return nullptr;
+  if (dfControl* parent = parent_.get()) {
+    if (dfGUIManager* inherited = parent->cachedManager_.get()) {
+      cachedManager_ = inherited;
+      return inherited;
+    }
+  }
+  for (engine::Transform* t = transform(); t != nullptr; t = t->parent()) {
+    if (dfGUIManager* manager = t->gameObject()->GetComponent<dfGUIManager>()) {
+      cachedManager_ = manager;
+      return manager;
+    }
+  }
+  // Not cached: a manager created later may still claim this control.
+  const auto& managers = dfGUIManager::EnabledManagers();
+  return managers.empty() ? nullptr : managers.front();
+}
+
+engine::Camera* dfControl::GetCamera() {
+  dfGUIManager* manager = GetManager();
+  if (manager == nullptr) {
+    engine::Debug::LogError(kNoManagerMessage);
+    return nullptr;
+  }
+  return manager->get_RenderCamera();
+}
+
+bool dfControl::IsTopLevelOf(const dfGUIManager* manager) const {
+  return parent_.get() == nullptr && cachedManager_.get() == manager && manager != nullptr;
+}
+
+dfControl* dfControl::Find(std::string_view name) {
+  if (gameObject()->name() == name) return this;
+  updateControlHierarchy(true);
+  for (dfControl* c : *controls_) {
+    if (c->gameObject()->name() == name) return c;
+  }
+  for (dfControl* c : *controls_) {
+    if (dfControl* found = c->Find(name)) return found;
+  }
+  return nullptr;
+}
+
+dfControl* dfControl::GetRootContainer() {
+  dfControl* control = this;
+  while (dfControl* parent = control->parent_.get()) control = parent;
+  return control;
+}
+
+bool dfControl::Contains(const dfControl* control) const {
+  if (control == nullptr) return false;
+  return control->transform()->IsChildOf(transform());
+}
+
+// [focus and visibility] ------------------------------------------------------------------
+
+bool dfControl::get_HasFocus() const { return dfGUIManager::HasFocus(this); }
+bool dfControl::get_ContainsFocus() const { return dfGUIManager::ContainsFocus(this); }
+
+void dfControl::Focus() {
+  if (!get_CanFocus() || get_HasFocus() || !get_IsEnabled() || !get_IsVisible()) return;
+  dfGUIManager::SetFocus(this);
+  Invalidate();
+}
+
+void dfControl::Unfocus() {
+  if (get_ContainsFocus()) dfGUIManager::SetFocus(nullptr);
+}
+
+void dfControl::SimulateClick() {
+  engine::Camera* camera = GetCamera();
+  if (camera == nullptr) return;  // no camera: no screen point to click at
+  const engine::Vector3 screen = camera->WorldToScreenPoint(GetCenter());
+  const engine::Ray ray = camera->ScreenPointToRay(screen);
+  dfMouseEventArgs args(this, dfMouseButtons::Left, 1, ray, engine::Vector2(screen.x, screen.y), 0.0f);
+  OnClick(&args);
+}
+
+void dfControl::Enable() {
+  if (isEnabled_) return;
+  isEnabled_ = true;
+  OnIsEnabledChanged();
+}
+
+void dfControl::Disable() {
+  if (!isEnabled_) return;
+  isEnabled_ = false;
+  OnIsEnabledChanged();
+}
+
+bool dfControl::IsTabStop(const dfControl* candidate) const {
+  return candidate != this && candidate->tabIndex_ >= 0 && candidate->get_IsInteractive() && candidate->get_CanFocus() &&
+         candidate->get_IsVisible();
+}
+
+int dfControl::CompareTabOrder(const dfControl* a, const dfControl* b) {
+  if (a->tabIndex_ != b->tabIndex_) return a->tabIndex_ < b->tabIndex_ ? -1 : 1;
+  if (a->renderOrder_ != b->renderOrder_) return a->renderOrder_ < b->renderOrder_ ? -1 : 1;
+  return 0;
+}
+
+void dfControl::OnTabKeyPressed(dfKeyEventArgs* args) {
+  dfGUIManager* manager = GetManager();
+  if (manager == nullptr) return;
+  std::vector<dfControl*> stops;
+  for (dfControl* c : manager->gameObject()->GetComponentsInChildren<dfControl>()) {
+    if (IsTabStop(c)) stops.push_back(c);
+  }
+  if (stops.empty()) return;
+  std::stable_sort(stops.begin(), stops.end(),
+                   [](const dfControl* a, const dfControl* b) { return CompareTabOrder(a, b) < 0; });
+  dfControl* next = nullptr;
+  if (args->get_Shift()) {
+    for (auto it = stops.rbegin(); it != stops.rend() && next == nullptr; ++it) {
+      if ((*it)->tabIndex_ <= tabIndex_) next = *it;
+    }
+    if (next == nullptr) next = stops.back();
+  } else {
+    for (auto it = stops.begin(); it != stops.end() && next == nullptr; ++it) {
+      if ((*it)->tabIndex_ >= tabIndex_) next = *it;
+    }
+    if (next == nullptr) next = stops.front();
+  }
+  next->Focus();
+  args->Use();
+}
+
+void dfControl::ClearAllEventHandlers() {
+  ControlAdded.Clear(), ControlRemoved.Clear();
+  GotFocus.Clear(), EnterFocus.Clear(), LostFocus.Clear(), LeaveFocus.Clear();
+  ControlShown.Clear(), ControlHidden.Clear(), TabIndexChanged.Clear();
+  PositionChanged.Clear(), SizeChanged.Clear(), ColorChanged.Clear();
+  IsVisibleChanged.Clear(), IsEnabledChanged.Clear(), OpacityChanged.Clear();
+  AnchorChanged.Clear(), PivotChanged.Clear(), ZOrderChanged.Clear();
+  DragStart.Clear(), DragEnd.Clear(), DragDrop.Clear(), DragEnter.Clear(), DragLeave.Clear(), DragOver.Clear();
+  KeyPress.Clear(), KeyDown.Clear(), KeyUp.Clear();
+  MultiTouch.Clear(), MultiTouchEnd.Clear();
+  MouseEnter.Clear(), MouseMove.Clear(), MouseHover.Clear(), MouseLeave.Clear(), MouseDown.Clear(), MouseUp.Clear();
+  MouseWheel.Clear(), Click.Clear(), DoubleClick.Clear();
+}
+
+// [lifecycle] -----------------------------------------------------------------------------
+
+void dfControl::Awake() {
+  cachedParentTransform_ = transform()->parent();
+  if (anchor_ == dfAnchorFlags::None && layoutState_) anchor_ = layoutState_->get_AnchorStyle();
+  updateCollider();
+  cachedGameObject_ = gameObject();
+}
+
+void dfControl::OnEnable() {
+  cachedManager_.reset();
+  hasCachedBounds_ = false;
+  cachedChildCount_ = 0;
+  cachedParentTransform_.reset();
+  // Restarting at zero makes the first Update report a control away from the origin as
+  // moved.
+  cachedPosition_ = engine::Vector3(0.0f, 0.0f, 0.0f);
+  cachedRelativePosition_ = engine::Vector3(0.0f, 0.0f, 0.0f);
+  cachedRotation_ = engine::Quaternion(0.0f, 0.0f, 0.0f, 1.0f);
+  cachedScale_ = engine::Vector3(1.0f, 1.0f, 1.0f);
+  if (!ActiveInstances().Contains(this)) ActiveInstances().Add(this);
+  InitializeControl();
+  OnIsEnabledChanged();
+}
+
+void dfControl::InitializeControl() {
+  engine::Transform* parentTransform = transform()->parent();
+  if (parentTransform == nullptr) return;
+  // Controls live under GUI managers and other controls only.
+  engine::GameObject* host = parentTransform->gameObject();
+  dfControl* parentControl = host->GetComponent<dfControl>();
+  if (parentControl == nullptr && host->GetComponent<dfGUIManager>() == nullptr) return;
+  if (parentControl != nullptr) {
+    parent_ = parentControl;
+    parentControl->AddChild(this);
+  }
+  if (renderOrder_ == -1) renderOrder_ = zindex_;
+  updateCollider();
+  EnsureLayout();
+  layoutState_->Attach(this);
+  Invalidate();
+  isControlInitialized_ = true;
+}
+
+void dfControl::Update() {
+  if (!isControlInitialized_) InitializeControl();
+  engine::Transform* t = transform();
+  if (t->parent() != cachedParentTransform_.get()) {
+    cachedManager_.reset();
+    GetManager();
+    cachedParentTransform_ = t->parent();
+    resetLayout(false, true);
+  }
+  updateControlHierarchy(false);
+  if (!t->hasChanged()) return;
+  hasCachedBounds_ = false;
+  const engine::Vector3 scale = t->localScale();
+  if (cachedScale_ != scale) {
+    cachedScale_ = scale;
+    Invalidate();
+  }
+  if (engine::Vector3::Distance(cachedPosition_, t->localPosition()) > engine::Mathf::Epsilon) {
+    cachedPosition_ = t->localPosition();
+    OnPositionChanged();
+  }
+  const engine::Quaternion rotation = t->localRotation();
+  if (cachedRotation_ != rotation) {
+    cachedRotation_ = rotation;
+    Invalidate();
+  }
+  t->set_hasChanged(false);
+}
+
+void dfControl::LateUpdate() {
+  if (layoutState_ && layoutState_->get_HasPendingLayoutRequest() && !layoutState_->disposed()) {
+    if (layoutState_->suspendCount() < 1) layoutState_->PerformLayout();
+  }
+}
+
+void dfControl::OnApplicationQuit() {
+  isDisposing_ = true;
+  ClearAllEventHandlers();
+}
+
+void dfControl::OnDisable() {
+  ActiveInstances().Remove(this);
+  try {
+    Invalidate();
+    if (dfGUIManager::HasFocus(this)) {
+      dfGUIManager::SetFocus(nullptr);
+    } else if (dfGUIManager::GetModalControl() == this) {
+      dfGUIManager::PopModal();
+    }
+    OnIsEnabledChanged();
+  } catch (...) {
+    // Handlers of a control going away must not stop the engine's teardown.
+  }
+  isControlInitialized_ = false;
+}
+
+void dfControl::OnDestroy() {
+  isDestroying_ = true;
+  isControlInitialized_ = false;
+  ClearAllEventHandlers();
+  if (dfGUIManager::GetModalControl() == this) dfGUIManager::PopModal();
+  if (layoutState_ && !layoutState_->disposed()) layoutState_->Dispose();
+  if (dfControl* parent = parent_.get(); parent != nullptr && !parent->isDestroying_) {
+    if (parent->controls_->Remove(this)) {
+      --parent->cachedChildCount_;
+      parent->OnControlRemoved(this);
+    }
+  }
+  for (dfControl* child : *controls_) {
+    if (child->layoutState_) {
+      child->layoutState_->Dispose();
+      child->layoutState_.reset();
+    }
+    child->parent_.reset();
+  }
+  controls_->Clear();
+  if (dfGUIManager* manager = cachedManager_.get()) manager->Invalidate();
+  if (renderData_ != nullptr) {
+    renderData_->Release();
+    renderData_ = nullptr;
+  }
+  layoutState_.reset();
+  parent_.reset();
+  cachedManager_.reset();
+}

@@ -1,0 +1,114 @@
+// dfControl: what every property change refreshes (render data, collider, layout, focus)
+// before it raises its event; several walk down to the children.
+#include "engine/transform.h"
+#include "ui/core/df_control.h"
+#include "ui/core/df_gui_manager.h"
+
+namespace {
+constexpr int kCentreMask = 192;  // CenterHorizontal | CenterVertical
+constexpr const char* kControlAddedMessage = "OnControlAdded";
+constexpr const char* kControlRemovedMessage = "OnControlRemoved";
+constexpr const char* kControlShownMessage = "OnControlShown";
+constexpr const char* kControlHiddenMessage = "OnControlHidden";
+}  // namespace
+
+void dfControl::OnControlAdded(dfControl* child) {
+  Invalidate();
+  ControlAdded.Invoke(this, child);
+  Signal(kControlAddedMessage, engine::Value(this), engine::Value(child));
+}
+
+void dfControl::OnControlRemoved(dfControl* child) {
+  Invalidate();
+  ControlRemoved.Invoke(this, child);
+  Signal(kControlRemovedMessage, engine::Value(this), engine::Value(child));
+}
+
+void dfControl::OnPositionChanged() {
+  // A move keeps the geometry; only the transform matrix is refreshed at the next render.
+  UpdateVersion();
+  if (dfGUIManager* manager = GetManager()) manager->Invalidate();
+  cachedPosition_ = transform()->localPosition();
+  resetLayout();
+  const engine::Vector3 position = get_Position();
+  PositionChanged.Invoke(this, engine::Vector2(position.x, position.y));
+}
+
+void dfControl::OnSizeChanged() {
+  updateCollider();
+  Invalidate();
+  resetLayout();
+  EnsureLayout();
+  if ((static_cast<int>(anchor_) & kCentreMask) != 0) PerformLayout();
+  SizeChanged.Invoke(this, size_);
+  for (int i = 0; i < controls_->Count(); ++i) (*controls_)[i]->PerformLayout();
+}
+
+void dfControl::OnPivotChanged() {
+  Invalidate();
+  EnsureLayout();
+  if ((static_cast<int>(anchor_) & kCentreMask) != 0) {
+    resetLayout();
+    PerformLayout();
+  }
+  PivotChanged.Invoke(this, pivot_);
+}
+
+void dfControl::OnAnchorChanged() {
+  resetLayout();
+  if ((static_cast<int>(anchor_) & kCentreMask) != 0) PerformLayout();
+  AnchorChanged.Invoke(this, anchor_);
+  Invalidate();
+}
+
+void dfControl::OnOpacityChanged() {
+  Invalidate();
+  OpacityChanged.Invoke(this, get_Opacity());
+  for (int i = 0; i < controls_->Count(); ++i) (*controls_)[i]->OnOpacityChanged();
+}
+
+void dfControl::OnColorChanged() {
+  Invalidate();
+  ColorChanged.Invoke(this, color_);
+  for (int i = 0; i < controls_->Count(); ++i) (*controls_)[i]->OnColorChanged();
+}
+
+void dfControl::OnZOrderChanged() {
+  ZOrderChanged.Invoke(this, zindex_);
+  Invalidate();
+}
+
+void dfControl::OnTabIndexChanged() {
+  Invalidate();
+  TabIndexChanged.Invoke(this, tabIndex_);
+}
+
+void dfControl::OnIsVisibleChanged() {
+  updateCollider();
+  const bool visible = get_IsVisible();
+  // Each control tests only itself: a hidden parent's focused child clears the focus in
+  // its own notification, one step down the walk.
+  if (get_HasFocus() && !visible) dfGUIManager::SetFocus(nullptr);
+  Signal(Messages::IsVisibleChanged, engine::Value(this), engine::Value(visible));
+  IsVisibleChanged.Invoke(this, visible);
+  for (int i = 0; i < controls_->Count(); ++i) (*controls_)[i]->OnIsVisibleChanged();
+  if (visible) {
+    ControlShown.Invoke(this, true);
+    Signal(kControlShownMessage, engine::Value(this), engine::Value(true));
+  } else {
+    ControlHidden.Invoke(this, true);
+    Signal(kControlHiddenMessage, engine::Value(this), engine::Value(false));
+  }
+  Invalidate();
+}
+
+void dfControl::OnIsEnabledChanged() {
+  if (isDisposing_) return;
+  const bool isEnabled = get_IsEnabled() && enabled();
+  updateCollider();
+  if (dfGUIManager::ContainsFocus(this) && !isEnabled) dfGUIManager::SetFocus(nullptr);
+  Invalidate();
+  Signal(Messages::IsEnabledChanged, engine::Value(this), engine::Value(isEnabled));
+  IsEnabledChanged.Invoke(this, isEnabled);
+  for (int i = 0; i < controls_->Count(); ++i) (*controls_)[i]->OnIsEnabledChanged();
+}

@@ -1,0 +1,43 @@
+#pragma once
+// Failures the toolkit's containers and pools raise. Each kind derives from the standard
+// exception that matches it, so callers may catch either.
+#include <stdexcept>
+#include <string>
+
+class IndexOutOfRangeException : public std::out_of_range {
+ public:
+  explicit IndexOutOfRangeException(const std::string& message = "Index was outside the bounds of the list.")
+      : std::out_of_range(message) {}
+};
+
+class ArgumentOutOfRangeException : public std::out_of_range {
+ public:
+  explicit ArgumentOutOfRangeException(std::string paramName = {})
+      : std::out_of_range(paramName.empty() ? "Argument out of range." : "Argument out of range: " + paramName),
+        paramName_(std::move(paramName)) {}
+  const std::string& paramName() const { return paramName_; }
+
+ private:
+  std::string paramName_;
+};
+
+class ArgumentNullException : public std::invalid_argument {
+ public:
+  explicit ArgumentNullException(std::string paramName = {})
+      : std::invalid_argument("Argument is null: " + paramName), paramName_(std::move(paramName)) {}
+  const std::string& paramName() const { return paramName_; }
+
+ private:
+  std::string paramName_;
+};
+
+class InvalidOperationException : public std::logic_error {
+ public:
+  explicit InvalidOperationException(const std::string& message = "Operation is not valid in the current state.")
+      : std::logic_error(message) {}
+};
+
+class NotImplementedException : public std::logic_error {
+ public:
+  NotImplementedException() : std::logic_error("The operation is not implemented.") {}
+};

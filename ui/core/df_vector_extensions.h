@@ -1,0 +1,42 @@
+#pragma once
+// Component-wise scaling, rounding and snapping of vectors; the rounded results are whole
+// numbers stored back as floats.
+#include "engine/math/mathf.h"
+#include "engine/math/vector2.h"
+#include "engine/math/vector3.h"
+
+class dfVectorExtensions {
+ public:
+  static engine::Vector2 Scale(engine::Vector2 v, float x, float y) { return {v.x * x, v.y * y}; }
+  static engine::Vector3 Scale(engine::Vector3 v, float x, float y, float z) { return {v.x * x, v.y * y, v.z * z}; }
+  static engine::Vector2 Floor(engine::Vector2 v) {
+    return {static_cast<float>(engine::Mathf::FloorToInt(v.x)), static_cast<float>(engine::Mathf::FloorToInt(v.y))};
+  }
+  static engine::Vector3 Floor(engine::Vector3 v) {
+    return {static_cast<float>(engine::Mathf::FloorToInt(v.x)), static_cast<float>(engine::Mathf::FloorToInt(v.y)),
+            static_cast<float>(engine::Mathf::FloorToInt(v.z))};
+  }
+  static engine::Vector2 CeilToInt(engine::Vector2 v) {
+    return {static_cast<float>(engine::Mathf::CeilToInt(v.x)), static_cast<float>(engine::Mathf::CeilToInt(v.y))};
+  }
+  static engine::Vector3 CeilToInt(engine::Vector3 v) {
+    return {static_cast<float>(engine::Mathf::CeilToInt(v.x)), static_cast<float>(engine::Mathf::CeilToInt(v.y)),
+            static_cast<float>(engine::Mathf::CeilToInt(v.z))};
+  }
+  // Halves go to the even neighbour.
+  static engine::Vector2 RoundToInt(engine::Vector2 v) {
+    return {static_cast<float>(engine::Mathf::RoundToInt(v.x)), static_cast<float>(engine::Mathf::RoundToInt(v.y))};
+  }
+  static engine::Vector3 RoundToInt(engine::Vector3 v) {
+    return {static_cast<float>(engine::Mathf::RoundToInt(v.x)), static_cast<float>(engine::Mathf::RoundToInt(v.y)),
+            static_cast<float>(engine::Mathf::RoundToInt(v.z))};
+  }
+  // Nearest multiple of a positive step per component.
+  static engine::Vector2 Quantize(engine::Vector2 v, float step) { return {Snap(v.x, step), Snap(v.y, step)}; }
+  static engine::Vector3 Quantize(engine::Vector3 v, float step) {
+    return {Snap(v.x, step), Snap(v.y, step), Snap(v.z, step)};
+  }
+
+ private:
+  static float Snap(float c, float step) { return static_cast<float>(engine::Mathf::RoundToInt(c / step)) * step; }
+};
