@@ -45,6 +45,8 @@ inline constexpr std::string_view kContinueControlTag = "ContinueControl";
 inline constexpr std::string_view kManagersTag = "Managers";
 inline constexpr std::string_view kControllerTag = "Controller";
 inline constexpr std::string_view kOrthographicCameraTag = "OrthoCamera";
+inline constexpr std::string_view kAspectBackgroundCameraName = "AspectBackgroundCamera";
+inline constexpr std::string_view kAspectCameraMissing = "AspectRatioCamera: no camera to fit";
 inline constexpr std::string_view kOverlayParentTag = "OverlayParent";
 inline constexpr std::string_view kOverlayName = "DebugOverlay";
 inline constexpr std::string_view kPersistentObjectName = "PersistentManagers";
@@ -91,6 +93,8 @@ inline constexpr std::u16string_view kDefaultSecondText = u"no message";
 // Default of the report key setting (SHELTER_REPORT_KEY overrides it).
 inline constexpr std::u16string_view kDefaultReportKey = u"shelter-report";
 inline constexpr std::string_view kReportKeySetting = "SHELTER_REPORT_KEY";
+// Where device reports are posted; no address is built in.
+inline constexpr std::string_view kReportAddressSetting = "SHELTER_REPORT_ADDRESS";
 inline constexpr std::string_view kReportResponseLog = "Report response: ";
 inline constexpr std::string_view kSceneLoadTimingLog = "Scene load took ms: ";
 

@@ -5,6 +5,7 @@
 #include "engine/random.h"
 #include "engine/text/format.h"
 #include "engine/text/utf16.h"
+#include "simulation/simulation_names.h"
 #include "world/item_data.h"
 
 namespace {
@@ -74,11 +75,17 @@ bool GameDefinition::ReadJson(const nlohmann::json& data, std::string& error) {
       for (const auto& t : *it)
         if (t.is_string()) out.push_back(engine::ToUtf16(t.get<std::string>()));
   };
+  std::vector<std::shared_ptr<ItemData>> known;
   auto items = [&](const char* key, Items& out) {
     if (auto it = data.find(key); it != data.end() && it->is_array()) {
+      // Items are named by id; the file names need not match.
+      if (known.empty()) known = engine::Resources::LoadAll<ItemData>(sim_names::kItemsFolder);
       for (const auto& id : *it) {
         if (!id.is_string()) continue;
-        auto item = engine::Resources::Load<ItemData>("items/" + id.get<std::string>());
+        const std::u16string wanted = engine::ToUtf16(id.get<std::string>());
+        std::shared_ptr<ItemData> item;
+        for (const auto& k : known)
+          if (k->get_Id() == wanted) item = k;
         if (item == nullptr) {
           error = "unknown item " + id.get<std::string>();
           return false;

@@ -13,6 +13,8 @@
 #include "engine/text/format.h"
 #include "engine/text/number_text.h"
 #include "engine/text/utf16.h"
+#include "engine/web/web_request.h"
+#include "engine/web/www_form.h"
 #include "framework/framework_names.h"
 #include "framework/scene_loading_manager.h"
 
@@ -111,6 +113,11 @@ std::u16string ReportKeySetting() {
   return std::u16string(framework_names::kDefaultReportKey);
 }
 
+std::string ReportAddressSetting() {
+  const char* value = std::getenv(std::string(framework_names::kReportAddressSetting).c_str());
+  return value != nullptr ? std::string(value) : std::string();
+}
+
 std::u16string Decimal(int value) { return engine::ToText16(value); }
 
 }  // namespace
@@ -124,6 +131,7 @@ std::u16string LogEntry::ToString() const {
 void LogBuffer::Awake() {
   instance_ = this;
   reportKey_ = ReportKeySetting();
+  reportAddress_ = ReportAddressSetting();
   engine::Object::DontDestroyOnLoad(gameObject());
 }
 
@@ -196,6 +204,19 @@ std::vector<LogBuffer::FormField> LogBuffer::BuildReportForm(std::u16string_view
       {"digest", ToUtf16(Md5Hex(reportKey_, first, second))},
   };
   return form;
+}
+
+engine::Routine LogBuffer::SendReport(std::u16string_view firstText, std::u16string_view secondText) {
+  return ReportRoutine(std::u16string(firstText), std::u16string(secondText));
+}
+
+engine::Routine LogBuffer::ReportRoutine(std::u16string firstText, std::u16string secondText) {
+  engine::WWWForm form;
+  for (const FormField& field : BuildReportForm(firstText, secondText)) form.AddField(field.first, field.second);
+  engine::WebRequest request = engine::WebRequest::Post(reportAddress_, form);
+  co_await request.SendWebRequest();
+  const bool failed = request.isNetworkError() || request.isHttpError();
+  engine::Debug::Log(std::string(framework_names::kReportResponseLog) + (failed ? std::string() : request.text()));
 }
 
 std::string LogBuffer::Md5Hex(std::u16string_view a, std::u16string_view b, std::u16string_view c) {

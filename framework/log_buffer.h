@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/behaviour.h"
+#include "engine/routine.h"
 
 // One scene-loading record.
 class LogEntry {
@@ -52,13 +53,19 @@ class LogBuffer : public engine::Behaviour {
   // texts are replaced by their defaults, also in the digest.
   std::vector<FormField> BuildReportForm(std::u16string_view firstText, std::u16string_view secondText);
 
+  // The device report: the caller starts the returned routine on this log buffer. It
+  // posts the report form to the report address, waits for the answer and logs it (an
+  // empty answer when the post failed); a failure never stops the game.
+  engine::Routine SendReport(std::u16string_view firstText, std::u16string_view secondText);
+
   // MD5 (RFC 1321) of the UTF-8 bytes of a + b + c, as 32 lowercase hex digits.
   static std::string Md5Hex(std::u16string_view a, std::u16string_view b, std::u16string_view c);
 
   const std::deque<LogEntry>& entries() const { return entries_; }
   int capacity() const { return capacity_; }
   void set_capacity(int capacity) { capacity_ = capacity; }
-  // Scene data: where reports are posted.
+  // Where reports are posted: the SHELTER_REPORT_ADDRESS setting unless the scene sets
+  // one. Empty means reports have nowhere to go and fail (logged, not thrown).
   const std::string& reportAddress() const { return reportAddress_; }
   void set_reportAddress(std::string address) { reportAddress_ = std::move(address); }
   // A setting (SHELTER_REPORT_KEY) with a built-in default; never a key in code alone.
@@ -67,6 +74,8 @@ class LogBuffer : public engine::Behaviour {
  private:
   void OnLoadProgress(const std::string& sceneName, float progress, bool flag);
   void OnLoadReady(const std::string& sceneName, float progress, bool flag);
+  // Takes its texts by value: the routine outlives the caller's strings.
+  engine::Routine ReportRoutine(std::u16string firstText, std::u16string secondText);
 
   inline static LogBuffer* instance_ = nullptr;
 

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/game_object.h"
+#include "engine/input/input.h"
 #include "engine/math/mathf.h"
 #include "engine/screen.h"
 #include "framework/framework_names.h"
@@ -103,3 +104,10 @@ void ResolutionManager::FitCamera() {
 }
 
 float ResolutionManager::get_AspectScale() const { return currentEntry_.aspect / targetAspect_; }
+
+engine::Vector2 ResolutionManager::GetPointerInFrame() const {
+  const engine::Vector3 pointer = engine::Input::mousePosition();
+  const engine::Camera* camera = orthographicCamera_.get();
+  const float size = camera != nullptr ? camera->orthographicSize() : 1.0f;
+  return engine::Vector2(pointer.x * size - pointerOffset_.x, pointer.y * size - pointerOffset_.y);
+}

@@ -52,6 +52,10 @@ class ResolutionManager : public engine::Behaviour {
   bool HasEntryFor(float width, float height) const;
 
   float get_AspectScale() const;
+  // The pointer mapped into the design frame: pointer pixels times the orthographic
+  // camera's size, less the pointer offset. Without an orthographic camera the size
+  // counts as 1, so the result stays the offset pointer instead of failing.
+  engine::Vector2 GetPointerInFrame() const;
   const ResolutionEntry& get_CurrentEntry() const { return currentEntry_; }
   const std::vector<Resolution>& get_SupportedResolutions() const { return supportedResolutions_; }
   engine::Vector2 get_PointerOffset() const { return pointerOffset_; }

@@ -10,6 +10,12 @@
 
 namespace engine {
 
+namespace {
+
+bool IsFinite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+}  // namespace
+
 Bounds BoxCollider::bounds() const {
   const Matrix4x4 m = transform()->localToWorldMatrix();
   const Vector3 half = size_ * 0.5f;
@@ -32,6 +38,8 @@ bool BoxCollider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) {
   const Matrix4x4 toLocal = transform()->worldToLocalMatrix();
   const Vector3 origin = toLocal.MultiplyPoint(ray.origin());
   const Vector3 direction = toLocal.MultiplyVector(ray.direction());
+  // An object scaled to nothing has no inverse: there is no inside to hit.
+  if (!IsFinite(origin) || !IsFinite(direction)) return false;
   const Vector3 half = size_ * 0.5f;
   const Vector3 lo = center_ - half;
   const Vector3 hi = center_ + half;
@@ -67,7 +75,7 @@ bool BoxCollider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) {
   const Matrix4x4 toWorld = transform()->localToWorldMatrix();
   const Vector3 point = toWorld.MultiplyPoint(localPoint);
   const float distance = Vector3::Distance(ray.origin(), point);
-  if (distance > maxDistance) return false;
+  if (!std::isfinite(distance) || distance > maxDistance) return false;
   Vector3 normal(0.0f, 0.0f, 0.0f);
   if (enterAxis >= 0) normal[enterAxis] = enterSign;
   hit.point = point;

@@ -7,19 +7,14 @@ namespace engine {
 Mesh::Mesh(std::string name) : Object(std::move(name)) {}
 
 void Mesh::Clear(bool keepVertexLayout) {
-  if (keepVertexLayout) {
-    std::fill(vertices_.begin(), vertices_.end(), Vector3{});
-    std::fill(uv_.begin(), uv_.end(), Vector2{});
-    std::fill(colors32_.begin(), colors32_.end(), Color32{});
-    std::fill(normals_.begin(), normals_.end(), Vector3{});
-    std::fill(tangents_.begin(), tangents_.end(), Vector4{});
-  } else {
-    vertices_.clear();
-    uv_.clear();
-    colors32_.clear();
-    normals_.clear();
-    tangents_.clear();
-  }
+  // The layout (which streams exist) is implied by the streams set next, so there is
+  // nothing to keep: the data goes either way and the vertex count becomes 0.
+  (void)keepVertexLayout;
+  vertices_.clear();
+  uv_.clear();
+  colors32_.clear();
+  normals_.clear();
+  tangents_.clear();
   subMeshes_.resize(1);
   subMeshes_[0].clear();
   bounds_ = Bounds{};

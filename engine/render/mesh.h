@@ -22,9 +22,8 @@ class Mesh final : public Object {
   explicit Mesh(std::string name = {});
   Mesh(const Mesh&) = default;
 
-  // Empties the mesh: every sub-mesh's triangles always; the vertex streams too, unless
-  // keepVertexLayout (then they keep their length and are zero-filled, the engine's rule).
-  // Either way the sub-mesh count goes back to 1.
+  // Empties the mesh: every vertex stream and every sub-mesh's triangles; the vertex count
+  // becomes 0 and the sub-mesh count 1. keepVertexLayout only keeps the callers' spelling.
   void Clear(bool keepVertexLayout = true);
 
   // Hints that the mesh is rebuilt often; kept for the renderer, changes nothing else.

@@ -5,6 +5,22 @@
 
 namespace engine {
 
+namespace {
+
+// floor(t * size) as an int. Interpolated coordinates can be far outside 0..1 or NaN;
+// those go to a texel in range instead of an out-of-range conversion.
+int TexelIndex(float t, int size) {
+  const double scaled = std::floor(static_cast<double>(t) * size);
+  if (!(scaled == scaled)) return 0;
+  // Far-out values keep their place within the period (repeat) and their side (clamp).
+  const double limit = static_cast<double>(size) * 4.0;
+  if (scaled > limit) return static_cast<int>(std::fmod(scaled, size)) + 2 * size;
+  if (scaled < -limit) return static_cast<int>(std::fmod(scaled, size)) - 2 * size;
+  return static_cast<int>(scaled);
+}
+
+}  // namespace
+
 Texture::Texture(std::string name, int width, int height)
     : Object(std::move(name)), width_(std::max(width, 0)), height_(std::max(height, 0)) {}
 
@@ -41,9 +57,7 @@ void Texture2D::SetPixel32(int x, int y, Color32 color) {
 Color32 Texture2D::SampleNearest(float u, float v) const {
   if (pixels_.empty()) return Color32{};
   // Texel centres sit at (i + 0.5) / size, so floor(u * size) picks the nearest one.
-  const int x = static_cast<int>(std::floor(u * static_cast<float>(width_)));
-  const int y = static_cast<int>(std::floor(v * static_cast<float>(height_)));
-  return GetPixel32(x, y);
+  return GetPixel32(TexelIndex(u, width_), TexelIndex(v, height_));
 }
 
 bool Texture2D::SetPixels32(std::span<const Color32> pixels) {

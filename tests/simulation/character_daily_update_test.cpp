@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/player_prefs.h"
 #include "framework/game_definition.h"
+#include "framework/settings_manager.h"
 #include "shelter_fixture.h"
 
 namespace shelter_test {
@@ -279,6 +281,37 @@ TEST_F(CharacterDailyUpdateTest, SecondDepartureDrawsANewLengthAndCounts) {
   c.SendAway(5, 5, true, true, true);
   EXPECT_EQ(c.get_DaysAwayTotal(), 5);
   EXPECT_EQ(c.get_ExpeditionCount(), 2);
+}
+
+}  // namespace
+}  // namespace shelter_test
+
+namespace shelter_test {
+namespace {
+
+class DeathCounterTest : public ShelterFixture {
+ protected:
+  void SetUp() override {
+    ShelterFixture::SetUp();
+    settings_ = managers_->AddComponent<SettingsManager>();
+  }
+  SettingsManager* settings_ = nullptr;
+};
+
+TEST_F(DeathCounterTest, DeathsAreCountedByCauseInThePreferences) {
+  struct Row {
+    int cause;
+    int counterIndex;  // -1: counts nothing
+  } rows[] = {{1, 0}, {2, 1}, {3, 2}, {4, 3}, {8, 4}, {9, 4}, {10, 5}, {5, -1}, {0, -1}, {7, -1}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.cause);
+    int before[6];
+    for (int i = 0; i < 6; ++i) before[i] = engine::PlayerPrefs::GetInt(sim_names::kDeathCounterKeys[i]);
+    CharacterStats c(u"probe", false, true, true);
+    ASSERT_TRUE(c.Kill(row.cause));
+    for (int i = 0; i < 6; ++i)
+      EXPECT_EQ(engine::PlayerPrefs::GetInt(sim_names::kDeathCounterKeys[i]), before[i] + (i == row.counterIndex ? 1 : 0));
+  }
 }
 
 }  // namespace

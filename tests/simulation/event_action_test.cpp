@@ -324,3 +324,72 @@ TEST_F(EventActionTest, SecondListKinds) {
 
 }  // namespace
 }  // namespace shelter_test
+
+namespace shelter_test {
+namespace {
+
+class EventActionSceneTest : public EventActionTest {};
+
+TEST_F(EventActionSceneTest, ControlsAndUsedItems) {
+  engine::GameObject* lamp = engine::GameObject::Create("lamp");
+  EXPECT_FALSE(Run(K::ShowControl, u"lamp")) << "already visible";
+  EXPECT_TRUE(Run(K::HideControl, u"lamp"));
+  EXPECT_FALSE(lamp->activeSelf());
+
+  engine::GameObject* medkit = engine::GameObject::Create(engine::ToUtf8(sim_names::kReservedItemName));
+  EXPECT_TRUE(Run(K::MarkItemUsed, sim_names::kReservedItemName));
+  EXPECT_TRUE(profile->IsUsedItem(sim_names::kReservedItemName));
+  EXPECT_FALSE(profile->HasItem(sim_names::kReservedItemName, false));
+  EXPECT_FALSE(Run(K::MarkItemUsed, sim_names::kReservedItemName)) << "already used";
+  EXPECT_FALSE(medkit->activeSelf()) << "an item not held hides its scene object";
+  EXPECT_FALSE(Run(K::RestoreUsedItem, sim_names::kReservedItemName)) << "so item actions lose their target";
+  medkit->SetActive(true);
+  EXPECT_TRUE(Run(K::RestoreUsedItem, sim_names::kReservedItemName));
+  EXPECT_FALSE(profile->IsUsedItem(sim_names::kReservedItemName));
+  EXPECT_FALSE(Run(K::RestoreUsedItem, sim_names::kReservedItemName)) << "not in the used list";
+  EXPECT_TRUE(Run(K::GainMissingItem));
+  EXPECT_EQ(events().get_GainedItems().size(), 1u);
+}
+
+TEST_F(EventActionSceneTest, MembersTextsAndJournal) {
+  CharacterStats& c = AddMember(u"walker");
+  auto trip = MakeEvent(u"trip");
+  trip->set_ExpeditionDays(4);
+  EventAsset* event = AddEvent(EventManager::kKeyed, trip);
+  EXPECT_FALSE(Run(K::SendAway, u"walker")) << "no current event";
+  events().SetCurrentEvent(event);
+  EXPECT_TRUE(Run(K::SendAway, u"walker"));
+  EXPECT_TRUE(c.get_IsAway());
+  EXPECT_EQ(c.get_DaysAwayTotal(), 4);
+  EXPECT_TRUE(c.get_LeftQuietly());
+  EXPECT_FALSE(Run(K::SendAway, u"walker")) << "someone is away already";
+
+  EXPECT_TRUE(Run(K::SetReportNumber, u"", 12));
+  EXPECT_EQ(events().get_ReportNumber(), 12);
+  EXPECT_TRUE(Run(K::SetMemberTextA, u"text_a"));
+  EXPECT_EQ(events().get_MemberTextA(), u"text_a");
+  EXPECT_TRUE(Run(K::SetMemberTextB, u"text_b"));
+  EXPECT_EQ(*events().get_MemberTextB(), u"text_b");
+  EXPECT_TRUE(Run(K::SetEndText1, u"end_one"));
+  EXPECT_EQ(profile->get_RunStatistics().get_EndText1(), u"end_one");
+  EXPECT_TRUE(Run(K::AddMarkedName, u"brave"));
+  EXPECT_FALSE(Run(K::AddMarkedName, u"walker")) << "a text naming an away member is refused like any character target";
+  EXPECT_TRUE(Run(K::SetSidePanelHidden, u"", 1));
+  EXPECT_TRUE(session->get_SideControlLocked());
+  EXPECT_TRUE(Run(K::SetHint, u"hint_key"));
+  EXPECT_EQ(session->get_Presenter()->get_HintKey(), u"hint_key");
+  EXPECT_TRUE(Run(K::UnlockAchievement, u"ach_any")) << "without a settings manager it still counts";
+  EXPECT_TRUE(Run(K::AddAchievementProgress, u"unknown", 1));
+
+  auto now = MakeEvent(u"now");
+  EventAction& gain = now->AddAction(now->PositiveActions());
+  gain.set_Kind(K::AddStockA);
+  gain.set_Amount(2);
+  AddEvent(EventManager::kKeyed, now);
+  EXPECT_TRUE(Run(K::ResolveEventNow, u"now"));
+  EXPECT_FLOAT_EQ(supplies().get_StockA(), 2.0f);
+  EXPECT_TRUE(Run(K::TakeStockB, u"", 0)) << "taking nothing from nothing";
+}
+
+}  // namespace
+}  // namespace shelter_test

@@ -237,3 +237,47 @@ TEST_F(EventConditionTest, DescribeNamesTheKind) {
 
 }  // namespace
 }  // namespace shelter_test
+
+namespace shelter_test {
+namespace {
+
+class EventConditionSceneTest : public ShelterFixture {};
+
+TEST_F(EventConditionSceneTest, CountsSlotsUsedItemsAndControls) {
+  auto eval = [](K kind, std::u16string_view subject, int operand = 0) {
+    EventCondition c;
+    c.set_Kind(kind);
+    c.set_Subject(subject);
+    c.set_Operand(operand);
+    return c.Evaluate(nullptr, u"", false);
+  };
+  CharacterStats& a = AddMember(u"a");
+  CharacterStats& b = AddMember(u"b", false);
+  registry().set_SlotNames({u"a", u"b"});
+  EXPECT_TRUE(eval(K::Active, u"a"));
+  EXPECT_FALSE(eval(K::Active, u"b"));
+  EXPECT_TRUE(eval(K::JoinedAlive, u"a"));
+  EXPECT_FALSE(eval(K::JoinedAlive, u"b"));
+  EXPECT_TRUE(eval(K::ActiveCountAbove, u"", 0));
+  EXPECT_TRUE(eval(K::ActiveCountBelow, u"", 2));
+  EXPECT_FALSE(eval(K::ActiveCountAbove, u"", 1));
+  EXPECT_TRUE(eval(K::AnySlotActive, u""));
+  a.set_IsInactive(true);
+  EXPECT_FALSE(eval(K::AnySlotActive, u""));
+  (void)b;
+
+  profile->AddItem(sim_names::kReservedItemName, 1, false);
+  EXPECT_FALSE(eval(K::ItemUsed, sim_names::kReservedItemName));
+  profile->RemoveItem(sim_names::kReservedItemName, true);
+  EXPECT_TRUE(eval(K::ItemUsed, sim_names::kReservedItemName)) << "an item with a used form is filed as used";
+
+  engine::GameObject* lamp = engine::GameObject::Create("lamp");
+  EXPECT_TRUE(eval(K::ControlVisible, u"lamp"));
+  EXPECT_FALSE(eval(K::ControlNotVisible, u"lamp"));
+  lamp->SetActive(false);
+  EXPECT_FALSE(eval(K::ControlVisible, u"lamp"));
+  EXPECT_TRUE(eval(K::ControlNotVisible, u"nothing")) << "a missing object is not visible";
+}
+
+}  // namespace
+}  // namespace shelter_test

@@ -35,6 +35,23 @@ TEST(SDifficultyData, DescriptionShowsOnlyValuesWorthShowing) {
   }
 }
 
+TEST(SDifficultyData, RangesShowAsOneOrTwoNumbers) {
+  struct Row {
+    int min, max;
+    const char16_t* minText;
+    bool separated;
+    const char16_t* maxText;
+  } rows[] = {{3, 3, u"3", false, u""}, {3, 5, u"3", true, u"5"}, {0, 2, u"0", true, u"2"}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.max);
+    std::u16string minText, separator, maxText;
+    IntRange(row.min, row.max).GetTexts(minText, separator, maxText);
+    EXPECT_EQ(minText, row.minText);
+    EXPECT_EQ(!separator.empty(), row.separated);
+    EXPECT_EQ(maxText, row.maxText);
+  }
+}
+
 TEST(SDifficultyCollection, PicksTheRecordOfTheDifficulty) {
   SDifficultyCollection c;
   c.ReadJson({{"easy", {{"startDay", 1}}}, {"normal", {{"startDay", 2}}}, {"hard", {{"startDay", 3}}}});

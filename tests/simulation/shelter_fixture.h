@@ -80,7 +80,7 @@ class ShelterFixture : public ::testing::Test {
     catalogue->set_Items({
         std::make_shared<ItemData>(sim_names::kSupplyAItemName, u"Soup", true),
         std::make_shared<ItemData>(sim_names::kSupplyBItemName, u"Water", true),
-        std::make_shared<ItemData>(sim_names::kReservedItemName, u"Medkit", true),
+        std::make_shared<ItemData>(sim_names::kReservedItemName, u"Medkit", true, 0, u"medkit_used"),
         std::make_shared<ItemData>(sim_names::kGuardItemName, u"Gas mask", true),
         std::make_shared<ItemData>(sim_names::kNightGuardItemName, u"Padlock", true),
         std::make_shared<ItemData>(u"radio", u"Radio", true),

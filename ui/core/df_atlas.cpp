@@ -14,6 +14,16 @@ const dfAtlas* dfAtlas::Effective() const {
 
 dfAtlas* dfAtlas::Effective() { return const_cast<dfAtlas*>(static_cast<const dfAtlas*>(this)->Effective()); }
 
+void dfAtlas::set_Replacement(dfAtlas* atlas) {
+  for (const dfAtlas* link = atlas; link != nullptr; link = link->replacement_.get()) {
+    if (link == this) {
+      engine::Debug::LogWarning("dfAtlas: replacement of " + name() + " would form a cycle; ignored");
+      return;
+    }
+  }
+  replacement_ = atlas;
+}
+
 engine::Texture2D* dfAtlas::get_Texture() const {
   const dfAtlas* atlas = Effective();
   return atlas->texture_.get();

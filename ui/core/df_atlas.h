@@ -56,7 +56,9 @@ class dfAtlas : public engine::Behaviour {
   std::vector<dfAtlasItem>& get_Items();
 
   dfAtlas* get_Replacement() const { return replacement_.get(); }
-  void set_Replacement(dfAtlas* atlas) { replacement_ = atlas; }
+  // Refused (with a warning) when the chain from atlas leads back here: a cycle would
+  // leave every query walking for ever.
+  void set_Replacement(dfAtlas* atlas);
 
   // The sprite of that name in the effective atlas, or null. Lent until the next edit
   // of that atlas's items.

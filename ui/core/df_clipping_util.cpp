@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/debug.h"
 #include "engine/math/mathf.h"
 
 namespace {
@@ -17,6 +18,8 @@ Staging& GetStaging() {
   static auto* staging = new Staging();
   return *staging;
 }
+
+bool IndexIn(int index, int count) { return index >= 0 && index < count; }
 
 float SignedDistance(const engine::Plane& plane, const engine::Vector3& point) {
   return plane.distance() + engine::Vector3::Dot(plane.normal(), point);
@@ -52,8 +55,16 @@ void dfClippingUtil::Clip(const dfList<engine::Plane>& planes, const dfRenderDat
 
 void dfClippingUtil::Clip(std::span<const engine::Plane> planes, const dfRenderData& source,
                           dfRenderData& destination) {
+  if (&source == &destination) {
+    // The destination grows while the source is read: the arrays would move under us.
+    engine::Debug::LogError("dfClippingUtil: a buffer cannot be clipped into itself");
+    return;
+  }
   destination.EnsureCapacity(destination.Vertices.Count() + source.Vertices.Count());
   const int indexCount = source.Triangles.Count();
+  const int vertexCount = source.Vertices.Count();
+  const int uvCount = source.UV.Count();
+  const int colorCount = source.Colors.Count();
   const engine::Vector3* vertices = source.Vertices.Items();
   const engine::Vector2* uvs = source.UV.Items();
   const engine::Color32* colors = source.Colors.Items();
@@ -62,13 +73,20 @@ void dfClippingUtil::Clip(std::span<const engine::Plane> planes, const dfRenderD
   Staging& staging = GetStaging();
 
   for (int i = 0; i + 2 < indexCount; i += 3) {
+    // A triangle that names a vertex the buffer does not have is dropped; a vertex
+    // without a texture coordinate or colour gets (0, 0) and white, so the output's
+    // streams always match.
+    if (!IndexIn(indices[i], vertexCount) || !IndexIn(indices[i + 1], vertexCount) ||
+        !IndexIn(indices[i + 2], vertexCount)) {
+      continue;
+    }
     staging.current.resize(1);
     dfClipTriangle& first = staging.current[0];
     for (int j = 0; j < 3; ++j) {
       const int v = indices[i + j];
       first.Vertices[static_cast<std::size_t>(j)] = matrix.MultiplyPoint(vertices[v]);
-      first.UV[static_cast<std::size_t>(j)] = uvs[v];
-      first.Colors[static_cast<std::size_t>(j)] = colors[v];
+      first.UV[static_cast<std::size_t>(j)] = v < uvCount ? uvs[v] : engine::Vector2{};
+      first.Colors[static_cast<std::size_t>(j)] = v < colorCount ? colors[v] : engine::Color32(255, 255, 255, 255);
     }
     for (const engine::Plane& plane : planes) {
       // Each piece yields at most two.

@@ -18,6 +18,7 @@
 
 #include "engine/behaviour.h"
 #include "engine/game_object.h"
+#include "engine/transform.h"
 #include "engine/math/bounds.h"
 #include "engine/math/color32.h"
 #include "engine/math/plane.h"

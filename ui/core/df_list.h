@@ -172,17 +172,31 @@ class dfList {
 
   // [adding] -----------------------------------------------------------------------
 
+  // The item may be an element of this list: it is copied before the array can move.
   void Add(const T& item) {
-    EnsureCapacity(count_ + 1);
+    if (count_ + 1 > Capacity()) {
+      T copy = item;
+      EnsureCapacity(count_ + 1);
+      items_[static_cast<std::size_t>(count_++)] = std::move(copy);
+      return;
+    }
     items_[static_cast<std::size_t>(count_++)] = item;
   }
   void Add(const T& a, const T& b) {
-    EnsureCapacity(count_ + 2);
+    if (count_ + 2 > Capacity()) {
+      T copies[2] = {a, b};
+      AddRangeArray(std::span<const T>(copies, 2));
+      return;
+    }
     items_[static_cast<std::size_t>(count_++)] = a;
     items_[static_cast<std::size_t>(count_++)] = b;
   }
   void Add(const T& a, const T& b, const T& c) {
-    EnsureCapacity(count_ + 3);
+    if (count_ + 3 > Capacity()) {
+      T copies[3] = {a, b, c};
+      AddRangeArray(std::span<const T>(copies, 3));
+      return;
+    }
     items_[static_cast<std::size_t>(count_++)] = a;
     items_[static_cast<std::size_t>(count_++)] = b;
     items_[static_cast<std::size_t>(count_++)] = c;
@@ -190,6 +204,11 @@ class dfList {
 
   void AddRange(const dfList& other) { AddRangeArray(std::span<const T>(other.Items(), other.Count())); }
   void AddRangeArray(std::span<const T> items) {
+    if (Aliases(items)) {
+      const std::vector<T> copy(items.begin(), items.end());
+      AddRangeArray(std::span<const T>(copy));
+      return;
+    }
     const int n = static_cast<int>(items.size());
     EnsureCapacity(count_ + n);
     std::copy(items.begin(), items.end(), items_.begin() + count_);
@@ -205,9 +224,11 @@ class dfList {
 
   void Insert(int index, const T& item) {
     if (index < 0 || index > count_) throw ArgumentOutOfRangeException();
+    // The item may be an element of this list that the shift below moves.
+    T copy = item;
     EnsureCapacity(count_ + 1);
     if (index < count_) std::move_backward(items_.begin() + index, items_.begin() + count_, items_.begin() + count_ + 1);
-    items_[static_cast<std::size_t>(index)] = item;
+    items_[static_cast<std::size_t>(index)] = std::move(copy);
     ++count_;
   }
   void InsertRangeArray(int index, std::span<const T> items) {
@@ -425,8 +446,22 @@ class dfList {
     return *pool;
   }
 
+  bool Aliases(std::span<const T> items) const {
+    if (items.empty() || items_.empty()) return false;
+    const std::less<const T*> before;
+    const T* first = items_.data();
+    return !before(items.data(), first) && before(items.data(), first + items_.size());
+  }
+
   void InsertBlock(int index, std::span<const T> items) {
     if (index < 0 || index > count_) throw ArgumentOutOfRangeException("index");
+    if (Aliases(items)) {
+      // Inserting a part of this list into itself: the growth and the shift would move
+      // the source under the copy.
+      const std::vector<T> copy(items.begin(), items.end());
+      InsertBlock(index, std::span<const T>(copy));
+      return;
+    }
     const int n = static_cast<int>(items.size());
     EnsureCapacity(count_ + n);
     if (index < count_) std::move_backward(items_.begin() + index, items_.begin() + count_, items_.begin() + count_ + n);

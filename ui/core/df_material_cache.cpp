@@ -19,6 +19,13 @@ engine::Material* dfMaterialCache::Lookup(engine::Material* baseMaterial) {
   for (Entry& entry : caches) {
     if (entry.key.get() == baseMaterial) return entry.cache->Obtain();
   }
+  // A base material that is gone can never be looked up again: drop its copies now, so
+  // atlases that make a new material on every load do not pile up caches.
+  for (std::size_t i = caches.size(); i-- > 0;) {
+    if (caches[i].key) continue;
+    caches[i].cache->Clear();
+    caches.erase(caches.begin() + static_cast<std::ptrdiff_t>(i));
+  }
   caches.push_back(Entry{engine::Ref<engine::Material>(baseMaterial), std::make_unique<Cache>(baseMaterial)});
   return caches.back().cache->Obtain();
 }

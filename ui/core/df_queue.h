@@ -50,9 +50,10 @@ class dfQueue {
     return std::find(items_.begin(), items_.end(), item) != items_.end();
   }
 
-  void Grow() { Reorganise(StorageLength() * 2); }
-  // Callers call it only while the queue holds at most half the storage.
-  void Shrink() { Reorganise(StorageLength() / 2); }
+  void Grow() { Reorganise(std::max(StorageLength() * 2, kInitialLength)); }
+  // Halves the storage, but never below what is queued or below one slot (an empty
+  // storage could not grow again).
+  void Shrink() { Reorganise(std::max({StorageLength() / 2, count_, 1})); }
 
  private:
   void Reorganise(int length) {

@@ -98,4 +98,49 @@ TEST(dfClippingUtil, StraddlingGeometryIsCutAtThePlane) {
   EXPECT_EQ(none.Vertices.Count(), 0);
 }
 
+float Area(const dfRenderData& data) {
+  float area = 0.0f;
+  const Vector3* v = data.Vertices.Items();
+  const int* t = data.Triangles.Items();
+  for (int i = 0; i + 2 < data.Triangles.Count(); i += 3) {
+    area += 0.5f * Vector3::Cross(v[t[i + 1]] - v[t[i]], v[t[i + 2]] - v[t[i]]).magnitude();
+  }
+  return area;
+}
+
+TEST(dfClippingUtil, PanelWindowKeepsExactlyTheCoveredPart) {
+  // A window x in [2, 7], y in [-12, -4]: the square covers [2, 7] x [-10, -4] of it.
+  const Plane window[] = {Plane(Vector3(1, 0, 0), -2.0f), Plane(Vector3(-1, 0, 0), 7.0f),
+                          Plane(Vector3(0, 1, 0), 12.0f), Plane(Vector3(0, -1, 0), -4.0f)};
+  dfRenderData source, destination;
+  AddSquare(source);
+  dfClippingUtil::Clip(window, source, destination);
+  EXPECT_NEAR(Area(destination), 5.0f * 6.0f, 1e-3f);
+  for (const Vector3& v : destination.Vertices) {
+    EXPECT_GE(v.x, 2.0f - 1e-4f);
+    EXPECT_LE(v.x, 7.0f + 1e-4f);
+    EXPECT_GE(v.y, -10.0f - 1e-4f);
+    EXPECT_LE(v.y, -4.0f + 1e-4f);
+  }
+  EXPECT_TRUE(destination.IsValid());
+}
+
+TEST(dfClippingUtil, MalformedSourceNeverReadsPastItsStreams) {
+  dfRenderData source, destination;
+  AddSquare(source);
+  // A triangle naming vertices that do not exist, and a vertex without UV or colour.
+  for (int i : {0, 1, 400, -1, 2, 3}) source.Triangles.Add(i);
+  source.Vertices.Add(Vector3(5, 5, 0));
+  for (int i : {0, 1, 4}) source.Triangles.Add(i);
+  dfClippingUtil::Clip(std::span<const Plane>(), source, destination);
+  EXPECT_EQ(destination.Triangles.Count(), 9);
+  EXPECT_TRUE(destination.IsValid());
+  EXPECT_EQ(destination.Colors[8], Color32(255, 255, 255, 255));
+
+  // Clipping a buffer into itself is refused rather than reading moved arrays.
+  const int before = source.Vertices.Count();
+  dfClippingUtil::Clip(std::span<const Plane>(), source, source);
+  EXPECT_EQ(source.Vertices.Count(), before);
+}
+
 }  // namespace

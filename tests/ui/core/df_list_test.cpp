@@ -57,6 +57,43 @@ TEST(dfList, AddingPastTheCapacityGrowsOnce) {
   EXPECT_EQ(single.Capacity(), 256);
 }
 
+TEST(dfList, AddingItsOwnElementsSurvivesGrowth) {
+  // Each case starts from a full list, so the array moves while the source is read.
+  struct Row {
+    const char* name;
+    std::function<void(dfList<std::string>&)> edit;
+    int from;  // where the expected items begin
+    std::vector<std::string> expected;
+  };
+  const std::vector<Row> rows = {
+      {"add one", [](dfList<std::string>& l) { l.Add(l[0]); }, 127, {"v127", "v0"}},
+      {"add two", [](dfList<std::string>& l) { l.Add(l[1], l[0]); }, 127, {"v127", "v1", "v0"}},
+      {"add three", [](dfList<std::string>& l) { l.Add(l[2], l[1], l[0]); }, 127, {"v127", "v2", "v1", "v0"}},
+      {"add itself", [](dfList<std::string>& l) { l.AddRange(l); }, 127, {"v127", "v0", "v1"}},
+      {"insert one", [](dfList<std::string>& l) { l.Insert(0, l[127]); }, 0, {"v127", "v0", "v1"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    dfList<std::string> list;
+    for (int i = 0; i < 128; ++i) list.Add("v" + std::to_string(i));
+    ASSERT_EQ(list.Capacity(), 128);
+    row.edit(list);
+    ASSERT_GE(list.Count(), row.from + static_cast<int>(row.expected.size()));
+    const std::vector<std::string> actual(list.begin() + row.from,
+                                          list.begin() + row.from + static_cast<std::ptrdiff_t>(row.expected.size()));
+    EXPECT_EQ(actual, row.expected);
+  }
+}
+
+TEST(dfList, InsertingPartOfItselfCopiesTheOriginalItems) {
+  dfList<int> list;
+  Fill(list, {1, 2, 3, 4});
+  list.InsertRange(1, &list);
+  EXPECT_EQ(Contents(list), std::vector<int>({1, 1, 2, 3, 4, 2, 3, 4}));
+  list.InsertRangeArray(0, std::span<const int>(list.Items() + 6, 2));
+  EXPECT_EQ(Contents(list), std::vector<int>({3, 4, 1, 1, 2, 3, 4, 2, 3, 4}));
+}
+
 TEST(dfList, TrimExcessSetsTheExactCountAndGrowthRestartsFromIt) {
   dfList<int> list;
   list.TrimExcess();

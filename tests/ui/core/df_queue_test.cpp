@@ -34,6 +34,23 @@ TEST(dfQueue, BoundedUseKeepsBoundedStorage) {
   EXPECT_EQ(queue.Dequeue(), &b);
 }
 
+TEST(dfQueue, ShrinkKeepsQueuedItemsAndRoomToGrow) {
+  int items[6] = {};
+  dfQueue<int*> queue;
+  for (int& item : items) queue.Enqueue(&item);
+  ASSERT_EQ(queue.StorageLength(), 8);
+  // More queued than half the storage: the storage keeps every item.
+  queue.Shrink();
+  EXPECT_EQ(queue.StorageLength(), 6);
+  for (int& item : items) EXPECT_EQ(queue.Dequeue(), &item);
+  for (int i = 0; i < 5; ++i) queue.Shrink();
+  EXPECT_EQ(queue.StorageLength(), 1);
+  queue.Enqueue(&items[0]);
+  queue.Enqueue(&items[1]);
+  EXPECT_EQ(queue.Dequeue(), &items[0]);
+  EXPECT_EQ(queue.Dequeue(), &items[1]);
+}
+
 TEST(dfQueue, ContainsOnlyQueuedItems) {
   int a = 0, b = 0;
   dfQueue<int*> queue;

@@ -1,0 +1,208 @@
+#include "engine/web/web_request.h"
+
+#include <curl/curl.h>
+
+#include <mutex>
+#include <utility>
+
+#include "engine/player.h"
+
+namespace engine {
+
+namespace {
+
+constexpr long kConnectTimeoutMs = 10000;
+constexpr long kMaxRedirects = 8;
+
+void GlobalInit() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+bool HasWebScheme(std::string_view url) {
+  auto startsWith = [&](std::string_view prefix) {
+    if (url.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+      char c = url[i];
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+      if (c != prefix[i]) return false;
+    }
+    return true;
+  };
+  return startsWith("http://") || startsWith("https://");
+}
+
+}  // namespace
+
+struct WebRequest::Impl {
+  std::string url;
+  std::string method = "POST";
+  std::string body;
+  std::string contentType;
+  int timeoutSeconds = kDefaultTimeoutSeconds;
+
+  std::shared_ptr<AsyncOperation::State> operation;
+  bool sent = false;
+  bool networkError = false;
+  long responseCode = 0;
+  std::string error;
+  std::string response;
+  bool responseTooLarge = false;
+
+  CURL* easy = nullptr;
+  CURLM* multi = nullptr;
+  curl_slist* headers = nullptr;
+  char errorBuffer[CURL_ERROR_SIZE] = {};
+  Player::HookId hook = 0;
+
+  ~Impl() { Release(); }
+
+  void Release() {
+    if (multi != nullptr && easy != nullptr) curl_multi_remove_handle(multi, easy);
+    if (easy != nullptr) curl_easy_cleanup(easy);
+    if (multi != nullptr) curl_multi_cleanup(multi);
+    if (headers != nullptr) curl_slist_free_all(headers);
+    easy = nullptr;
+    multi = nullptr;
+    headers = nullptr;
+  }
+
+  static std::size_t OnData(char* data, std::size_t size, std::size_t count, void* user) {
+    auto* self = static_cast<Impl*>(user);
+    const std::size_t bytes = size * count;
+    if (self->response.size() + bytes > kMaxResponseBytes) {
+      self->responseTooLarge = true;
+      return 0;  // makes curl fail the transfer
+    }
+    self->response.append(data, bytes);
+    return bytes;
+  }
+
+  void Fail(std::string why) {
+    if (operation->isDone) return;
+    networkError = true;
+    // A transfer cut short has no usable answer.
+    response.clear();
+    error = std::move(why);
+    Finish();
+  }
+
+  void Finish() {
+    Release();
+    if (operation->isDone) return;
+    operation->progress = 1.0f;
+    operation->isDone = true;
+    operation->completed.Invoke(AsyncOperation(operation));
+  }
+
+  bool Start() {
+    if (!HasWebScheme(url)) {
+      Fail("only http and https addresses are allowed: '" + url + "'");
+      return false;
+    }
+    GlobalInit();
+    easy = curl_easy_init();
+    multi = curl_multi_init();
+    if (easy == nullptr || multi == nullptr) {
+      Fail("cannot create a transfer");
+      return false;
+    }
+    headers = curl_slist_append(headers, ("Content-Type: " + contentType).c_str());
+    // No "Expect: 100-continue" round trip for larger bodies.
+    headers = curl_slist_append(headers, "Expect:");
+    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
+    curl_easy_setopt(easy, CURLOPT_POST, 1L);
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, body.data());
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Impl::OnData);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, kConnectTimeoutMs);
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(timeoutSeconds) * 1000L);
+    if (curl_multi_add_handle(multi, easy) != CURLM_OK) {
+      Fail("cannot start the transfer");
+      return false;
+    }
+    return true;
+  }
+
+  // One non-blocking turn of the transfer. Returns false once the request is over.
+  bool Pump() {
+    if (operation->isDone) return false;
+    int running = 0;
+    if (curl_multi_perform(multi, &running) != CURLM_OK) {
+      Fail("transfer failed");
+      return false;
+    }
+    int queued = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+      if (message->msg != CURLMSG_DONE) continue;
+      const CURLcode result = message->data.result;
+      curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &responseCode);
+      if (result != CURLE_OK) {
+        std::string why = responseTooLarge ? std::string("response larger than the limit")
+                                           : std::string(errorBuffer[0] != '\0' ? errorBuffer : curl_easy_strerror(result));
+        Fail(std::move(why));
+      } else {
+        if (responseCode >= 400) error = "HTTP " + std::to_string(responseCode);
+        Finish();
+      }
+      return false;
+    }
+    return true;
+  }
+};
+
+WebRequest WebRequest::Post(std::string url, const WWWForm& form) {
+  auto impl = std::make_shared<Impl>();
+  impl->url = std::move(url);
+  impl->body = form.data();
+  impl->contentType = form.contentType();
+  impl->operation = std::make_shared<AsyncOperation::State>();
+  return WebRequest(std::move(impl));
+}
+
+AsyncOperation WebRequest::SendWebRequest() {
+  if (impl_->sent) return AsyncOperation(impl_->operation);
+  impl_->sent = true;
+  Player* player = Player::current();
+  if (player == nullptr) {
+    impl_->Fail("no frame loop to run the request on");
+  } else if (impl_->Start()) {
+    // The hook removes itself from inside its own run, so it is always removed from
+    // the player that runs it, even if a later player replaced the one it started on.
+    auto keep = impl_;
+    impl_->hook = player->AddFrameHook(FramePhase::Input, [keep, player]() {
+      if (!keep->Pump() && keep->hook != 0) {
+        player->RemoveFrameHook(keep->hook);
+        keep->hook = 0;
+      }
+    });
+  }
+  return AsyncOperation(impl_->operation);
+}
+
+void WebRequest::Abort() {
+  // The frame hook sees the finished operation on its next turn and removes itself.
+  impl_->sent = true;
+  impl_->Fail("aborted");
+}
+
+bool WebRequest::isDone() const { return impl_->operation->isDone; }
+bool WebRequest::isNetworkError() const { return impl_->networkError; }
+bool WebRequest::isHttpError() const { return !impl_->networkError && impl_->responseCode >= 400; }
+const std::string& WebRequest::error() const { return impl_->error; }
+long WebRequest::responseCode() const { return impl_->responseCode; }
+const std::string& WebRequest::text() const { return impl_->response; }
+const std::string& WebRequest::url() const { return impl_->url; }
+const std::string& WebRequest::method() const { return impl_->method; }
+int WebRequest::timeout() const { return impl_->timeoutSeconds; }
+void WebRequest::set_timeout(int seconds) { impl_->timeoutSeconds = seconds > 0 ? seconds : kDefaultTimeoutSeconds; }
+
+}  // namespace engine

@@ -1,0 +1,109 @@
+#include "engine/render/mesh.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using engine::Color32;
+using engine::Mesh;
+using engine::Vector2;
+using engine::Vector3;
+
+// A quad of four vertices with every stream set.
+void FillQuad(Mesh& mesh) {
+  const std::vector<Vector3> vertices = {{0, 0, 0}, {2, 0, 0}, {2, 3, 0}, {0, 3, -1}};
+  const std::vector<Vector2> uvs(4);
+  const std::vector<Color32> colors(4, Color32(255, 255, 255, 255));
+  mesh.SetVertices(vertices);
+  mesh.SetUVs(uvs);
+  mesh.SetColors32(colors);
+  const std::vector<int> triangles = {0, 1, 2, 0, 2, 3};
+  ASSERT_TRUE(mesh.SetTriangles(triangles, 0));
+}
+
+TEST(Mesh, SetTrianglesRefusesBadListsAndChangesNothing) {
+  struct Row {
+    const char* name;
+    std::vector<int> triangles;
+    int subMesh;
+  };
+  const std::vector<Row> rows = {
+      {"not whole triangles", {0, 1, 2, 3}, 0},
+      {"index past the vertices", {0, 1, 4}, 0},
+      {"negative index", {0, -1, 2}, 0},
+      {"negative sub-mesh", {0, 1, 2}, -1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Mesh mesh;
+    FillQuad(mesh);
+    const auto version = mesh.version();
+    EXPECT_FALSE(mesh.SetTriangles(row.triangles, row.subMesh));
+    EXPECT_EQ(mesh.triangles(), std::vector<int>({0, 1, 2, 0, 2, 3}));
+    EXPECT_EQ(mesh.subMeshCount(), 1);
+    EXPECT_EQ(mesh.version(), version);
+  }
+}
+
+TEST(Mesh, SubMeshesHoldTheirOwnTriangles) {
+  Mesh mesh;
+  FillQuad(mesh);
+  const std::vector<int> second = {3, 2, 1};
+  ASSERT_TRUE(mesh.SetTriangles(second, 2));
+  EXPECT_EQ(mesh.subMeshCount(), 3);
+  EXPECT_TRUE(mesh.GetTriangles(1).empty());
+  EXPECT_EQ(std::vector<int>(mesh.GetTriangles(2).begin(), mesh.GetTriangles(2).end()), second);
+  EXPECT_EQ(mesh.triangles(), std::vector<int>({0, 1, 2, 0, 2, 3, 3, 2, 1}));
+  EXPECT_TRUE(mesh.GetTriangles(7).empty());
+  mesh.set_subMeshCount(0);
+  EXPECT_EQ(mesh.subMeshCount(), 1);
+}
+
+TEST(Mesh, BoundsEncloseTheVertices) {
+  Mesh mesh;
+  FillQuad(mesh);
+  EXPECT_EQ(mesh.bounds().min(), Vector3(0, 0, -1));
+  EXPECT_EQ(mesh.bounds().max(), Vector3(2, 3, 0));
+}
+
+TEST(Mesh, DrawableOnlyWithMatchingStreams) {
+  Mesh mesh;
+  FillQuad(mesh);
+  EXPECT_TRUE(mesh.IsDrawable());
+  const std::vector<Vector2> shortUvs(3);
+  mesh.SetUVs(shortUvs);
+  EXPECT_FALSE(mesh.IsDrawable());
+  mesh.SetUVs({});
+  EXPECT_TRUE(mesh.IsDrawable());
+  // Fewer vertices leave the old triangles pointing past the end.
+  const std::vector<Vector3> fewer(2);
+  mesh.SetVertices(fewer);
+  EXPECT_FALSE(mesh.IsDrawable());
+}
+
+TEST(Mesh, ClearEmptiesEveryStreamForAnyRebuild) {
+  for (bool keepLayout : {true, false}) {
+    SCOPED_TRACE(keepLayout ? "keep layout" : "drop layout");
+    Mesh mesh;
+    FillQuad(mesh);
+    const std::vector<int> second = {0, 1, 2};
+    ASSERT_TRUE(mesh.SetTriangles(second, 1));
+    const auto version = mesh.version();
+    mesh.Clear(keepLayout);
+    EXPECT_GT(mesh.version(), version);
+    EXPECT_EQ(mesh.vertexCount(), 0);
+    EXPECT_TRUE(mesh.uv().empty());
+    EXPECT_TRUE(mesh.colors32().empty());
+    EXPECT_TRUE(mesh.triangles().empty());
+    EXPECT_EQ(mesh.subMeshCount(), 1);
+    // A smaller rebuild that sets only positions and triangles is drawable.
+    const std::vector<Vector3> triangle = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    mesh.SetVertices(triangle);
+    ASSERT_TRUE(mesh.SetTriangles(second, 0));
+    EXPECT_TRUE(mesh.IsDrawable());
+  }
+}
+
+}  // namespace

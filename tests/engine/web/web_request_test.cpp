@@ -1,0 +1,169 @@
+#include "engine/web/web_request.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "engine/behaviour.h"
+#include "engine/game_object.h"
+#include "engine/player.h"
+#include "engine/routine.h"
+#include "tests/engine/web/local_http_server.h"
+
+namespace {
+
+// Steps frames until the request is over; the bound only keeps a broken transfer from
+// hanging the test run.
+void StepUntilDone(engine::Player& player, const engine::WebRequest& request) {
+  for (int i = 0; i < 5000 && !request.isDone(); ++i) {
+    player.Step();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+}
+
+TEST(WebRequest, PostsTheFormAndReadsTheAnswer) {
+  test_support::LocalHttpServer server(200, "thanks");
+  engine::Player player;
+  engine::WWWForm form;
+  form.AddField("subject", std::u16string(u"Grüße"));
+  form.AddField("digest", std::string_view("abc"));
+  engine::WebRequest request = engine::WebRequest::Post(server.Url(), form);
+  const engine::AsyncOperation operation = request.SendWebRequest();
+  EXPECT_FALSE(operation.isDone());  // the transfer runs in the frames, not in the call
+  StepUntilDone(player, request);
+
+  ASSERT_TRUE(request.isDone());
+  EXPECT_TRUE(operation.isDone());
+  EXPECT_FALSE(request.isNetworkError()) << request.error();
+  EXPECT_FALSE(request.isHttpError());
+  EXPECT_EQ(request.responseCode(), 200);
+  EXPECT_EQ(request.text(), "thanks");
+  const test_support::RecordedRequest& got = server.Take();
+  ASSERT_TRUE(got.received);
+  EXPECT_EQ(got.requestLine, "POST /report HTTP/1.1");
+  EXPECT_EQ(got.Header("Content-Type"), "application/x-www-form-urlencoded");
+  EXPECT_EQ(got.body, form.data());
+  EXPECT_EQ(test_support::FormFields(got.body),
+            (std::vector<std::pair<std::string, std::string>>{{"subject", "Grüße"}, {"digest", "abc"}}));
+}
+
+TEST(WebRequest, MultipartFormArrivesWithItsBoundary) {
+  test_support::LocalHttpServer server(200, "");
+  engine::Player player;
+  engine::WWWForm form;
+  form.AddField("name", std::string_view("trace"));
+  form.AddBinaryData("file", {1, 2, 3, 0, 4}, "trace.bin");
+  engine::WebRequest request = engine::WebRequest::Post(server.Url("/upload"), form);
+  request.SendWebRequest();
+  StepUntilDone(player, request);
+  EXPECT_FALSE(request.isNetworkError()) << request.error();
+  const test_support::RecordedRequest& got = server.Take();
+  EXPECT_EQ(got.Header("Content-Type"), form.contentType());
+  EXPECT_EQ(got.body, form.data());
+}
+
+TEST(WebRequest, ServerErrorIsAnHttpErrorWithItsBody) {
+  test_support::LocalHttpServer server(500, "broken");
+  engine::Player player;
+  engine::WebRequest request = engine::WebRequest::Post(server.Url(), engine::WWWForm{});
+  request.SendWebRequest();
+  StepUntilDone(player, request);
+  ASSERT_TRUE(request.isDone());
+  EXPECT_TRUE(request.isHttpError());
+  EXPECT_FALSE(request.isNetworkError());
+  EXPECT_EQ(request.responseCode(), 500);
+  EXPECT_EQ(request.text(), "broken");
+  EXPECT_FALSE(request.error().empty());
+}
+
+// A port that was just free and is closed again refuses the connection.
+std::string RefusingUrl() {
+  int port = 0;
+  {
+    test_support::LocalHttpServer probe(200, "");
+    const std::string url = probe.Url("/");
+    port = std::stoi(url.substr(url.rfind(':') + 1));
+    // Connect once so the probe's thread ends at once.
+    engine::Player player;
+    engine::WebRequest request = engine::WebRequest::Post(url, engine::WWWForm{});
+    request.SendWebRequest();
+    StepUntilDone(player, request);
+  }
+  return "http://127.0.0.1:" + std::to_string(port) + "/";
+}
+
+TEST(WebRequest, FailuresAreReportedNotThrown) {
+  struct Case {
+    const char* name;
+    std::string url;
+  };
+  const Case cases[] = {
+      {"refused connection", RefusingUrl()},
+      {"not a web address", "file:///etc/passwd"},
+      {"no address", ""},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    engine::Player player;
+    engine::WebRequest request = engine::WebRequest::Post(row.url, engine::WWWForm{});
+    request.SendWebRequest();
+    StepUntilDone(player, request);
+    ASSERT_TRUE(request.isDone());
+    EXPECT_TRUE(request.isNetworkError());
+    EXPECT_FALSE(request.isHttpError());
+    EXPECT_FALSE(request.error().empty());
+    EXPECT_EQ(request.text(), "");
+  }
+}
+
+TEST(WebRequest, WithoutAFrameLoopTheRequestFailsAtOnce) {
+  engine::WebRequest request = engine::WebRequest::Post("http://127.0.0.1:9/", engine::WWWForm{});
+  const engine::AsyncOperation operation = request.SendWebRequest();
+  EXPECT_TRUE(operation.isDone());
+  EXPECT_TRUE(request.isNetworkError());
+}
+
+class Poster : public engine::Behaviour {
+ public:
+  engine::Routine Send(std::string url) {
+    engine::WWWForm form;
+    form.AddField("k", std::string_view("v"));
+    engine::WebRequest request = engine::WebRequest::Post(std::move(url), form);
+    co_await request.SendWebRequest();
+    answer = request.text();
+    finished = true;
+  }
+  std::string answer;
+  bool finished = false;
+};
+
+TEST(WebRequest, ARoutineAwaitsTheAnswer) {
+  test_support::LocalHttpServer server(200, "ok");
+  engine::Player player;
+  engine::GameObject* object = engine::GameObject::Create("poster");
+  auto* poster = object->AddComponent<Poster>();
+  poster->StartCoroutine(poster->Send(server.Url()));
+  for (int i = 0; i < 5000 && !poster->finished; ++i) {
+    player.Step();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  EXPECT_TRUE(poster->finished);
+  EXPECT_EQ(poster->answer, "ok");
+  EXPECT_TRUE(server.Take().received);
+}
+
+TEST(WebRequest, AbortEndsTheRequestAsAFailure) {
+  engine::Player player;
+  engine::WebRequest request = engine::WebRequest::Post("http://127.0.0.1:9/", engine::WWWForm{});
+  const engine::AsyncOperation operation = request.SendWebRequest();
+  request.Abort();
+  EXPECT_TRUE(operation.isDone());
+  EXPECT_TRUE(request.isNetworkError());
+  player.Step();  // the hook notices and leaves without touching the transfer
+  EXPECT_EQ(request.text(), "");
+}
+
+}  // namespace

@@ -1,0 +1,74 @@
+#include "framework/game_definition.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "engine/player.h"
+#include "engine/random.h"
+#include "world/item_data.h"
+
+namespace {
+
+std::shared_ptr<ItemData> Item(const char16_t* id, int character) {
+  return std::make_shared<ItemData>(id, id, character == 0, character);
+}
+
+TEST(GameDefinition, LoadsTheDefinitionsOfAMode) {
+  engine::Player player;
+  EXPECT_FALSE(GameDefinition::LoadAllForMode(0).has_value());
+  EXPECT_FALSE(GameDefinition::LoadAllForMode(8).has_value());
+  for (int mode : {2, 4}) {
+    SCOPED_TRACE(mode);
+    auto definitions = GameDefinition::LoadAllForMode(mode);
+    ASSERT_TRUE(definitions.has_value());
+    ASSERT_FALSE(definitions->empty());
+    const GameDefinition& d = *definitions->front();
+    EXPECT_EQ(d.get_ModeType(), mode);
+    EXPECT_FALSE(d.get_FilteredItemsA().empty());
+    EXPECT_GT(d.get_Difficulties().get_Hard().get_RecentChance().get_Max(), 0);
+  }
+  auto seven = GameDefinition::LoadAllForMode(7);
+  ASSERT_TRUE(seven.has_value()) << "a mode without definitions gives an empty list, not none";
+  EXPECT_TRUE(seven->empty());
+}
+
+TEST(GameDefinition, RandomNumberText) {
+  GameDefinition fresh;
+  EXPECT_FALSE(fresh.GetRandomNumberText().has_value());
+  GameDefinition d;
+  d.set_NumberFormat(u"Shelter {0}");
+  d.set_NumberRange(2, 5);
+  std::set<std::u16string> seen;
+  for (int i = 0; i < 400; ++i) seen.insert(*d.GetRandomNumberText());
+  EXPECT_EQ(seen, (std::set<std::u16string>{u"Shelter 2", u"Shelter 3", u"Shelter 4", u"Shelter 5"}));
+}
+
+TEST(GameDefinition, FilterByCharacterKeepsOrderAndPlainItems) {
+  GameDefinition d;
+  d.ItemsA() = {Item(u"c1", 1), Item(u"plain1", 0), Item(u"c2", 2), Item(u"c3", 3), Item(u"plain2", 0), Item(u"c4", 4)};
+  d.ItemsA().push_back(Item(u"late", 0));
+  EXPECT_EQ(d.get_FilteredItemsA().size(), 7u) << "before filtering the full list stands in";
+  d.FilterByCharacter(2);
+  std::vector<std::u16string> ids;
+  for (const auto& item : d.get_FilteredItemsA()) ids.push_back(item->get_Id());
+  EXPECT_EQ(ids, (std::vector<std::u16string>{u"c1", u"plain1", u"c3", u"plain2", u"c4", u"late"}));
+  d.FilterByCharacter(1);
+  EXPECT_EQ(d.get_FilteredItemsA().size(), 6u) << "filtering again starts from the full list";
+}
+
+TEST(GameDefinition, SavedValuesRoundTrip) {
+  GameDefinition d;
+  d.set_TitleKey(u"title");
+  d.set_DescriptionKey(u"");
+  d.set_ModeType(4);
+  engine::BinaryWriter w;
+  d.WriteSave(w);
+  GameDefinition loaded;
+  engine::BinaryReader r(w.data());
+  ASSERT_TRUE(loaded.ReadSave(r));
+  EXPECT_EQ(loaded.get_TitleKey(), u"title");
+  EXPECT_EQ(loaded.get_ModeType(), 4);
+}
+
+}  // namespace

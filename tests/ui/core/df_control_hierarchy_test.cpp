@@ -1,0 +1,191 @@
+#include "ui/core/df_control.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "ui/support/ui_test_scene.h"
+
+namespace {
+
+using engine::Vector2;
+using engine::Vector3;
+using uitest::QuadControl;
+using uitest::UiScene;
+
+std::vector<int> ZOrders(dfControl* parent) {
+  std::vector<int> result;
+  for (dfControl* c : parent->get_Controls()) result.push_back(c->get_ZOrder());
+  return result;
+}
+
+std::vector<std::string> Names(dfControl* parent) {
+  std::vector<std::string> result;
+  for (dfControl* c : parent->get_Controls()) result.push_back(c->gameObject()->name());
+  return result;
+}
+
+class dfControlHierarchy : public testing::Test {
+ protected:
+  UiScene scene;
+};
+
+TEST_F(dfControlHierarchy, ChildrenFollowTheTransformsAndFindTheirManager) {
+  QuadControl* panel = scene.Add(0, 0, 200, 200, nullptr, "panel");
+  QuadControl* a = scene.Add(0, 0, 10, 10, panel->transform(), "a");
+  QuadControl* b = scene.Add(0, 0, 10, 10, panel->transform(), "b");
+  EXPECT_EQ(a->get_Parent(), panel);
+  EXPECT_EQ(Names(panel), (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(a->GetManager(), scene.manager);
+  EXPECT_EQ(b->GetRootContainer(), panel);
+  EXPECT_TRUE(panel->Contains(b));
+  EXPECT_TRUE(panel->Contains(panel));
+  EXPECT_FALSE(a->Contains(b));
+  EXPECT_EQ(panel->Find("panel"), panel);
+  EXPECT_EQ(panel->Find("b"), b);
+  EXPECT_EQ(panel->Find("nothing"), nullptr);
+  EXPECT_TRUE(panel->IsTopLevelOf(scene.manager));
+  EXPECT_FALSE(a->IsTopLevelOf(scene.manager));
+}
+
+TEST_F(dfControlHierarchy, SetControlIndexMovesAndRenumbersEveryChild) {
+  QuadControl* panel = scene.Add(0, 0, 200, 200, nullptr, "panel");
+  for (const char* name : {"a", "b", "c", "d"}) scene.Add(0, 0, 10, 10, panel->transform(), name);
+  // New children keep their default z-order until the next frame's hierarchy pass.
+  scene.Frame();
+  ASSERT_EQ(ZOrders(panel), (std::vector<int>{0, 1, 2, 3}));
+  dfControl* a = panel->Find("a");
+  std::vector<int> notified;
+  for (dfControl* c : panel->get_Controls()) {
+    c->ZOrderChanged.AddListener([&notified](dfControl*, int z) { notified.push_back(z); });
+  }
+  panel->SetControlIndex(a, 2);
+  EXPECT_EQ(Names(panel), (std::vector<std::string>{"b", "c", "a", "d"}));
+  EXPECT_EQ(ZOrders(panel), (std::vector<int>{0, 1, 2, 3}));
+  // The moved child landed on the index it asked for: only b and c were renumbered.
+  EXPECT_EQ(notified, (std::vector<int>{0, 1}));
+
+  panel->SetControlIndex(a, -5);  // negative means the end
+  EXPECT_EQ(Names(panel), (std::vector<std::string>{"b", "c", "d", "a"}));
+  EXPECT_EQ(ZOrders(panel), (std::vector<int>{0, 1, 2, 3}));
+  a->SendToBack();
+  EXPECT_EQ(Names(panel).front(), "a");
+  a->BringToFront();
+  EXPECT_EQ(Names(panel).back(), "a");
+  panel->Find("c")->set_ZOrder(0);
+  EXPECT_EQ(Names(panel).front(), "c");
+  EXPECT_EQ(ZOrders(panel), (std::vector<int>{0, 1, 2, 3}));
+}
+
+TEST_F(dfControlHierarchy, AddChildOfAListedChildDoesNotAddItTwice) {
+  QuadControl* panel = scene.Add(0, 0, 200, 200);
+  QuadControl* a = scene.Add(0, 0, 10, 10, panel->transform());
+  int added = 0;
+  panel->ControlAdded.AddListener([&added](dfControl*, dfControl*) { ++added; });
+  panel->AddChild(a);
+  EXPECT_EQ(panel->get_Controls().Count(), 1);
+  EXPECT_EQ(added, 1);
+}
+
+TEST_F(dfControlHierarchy, AddControlCreatesAChildAtTheEnd) {
+  QuadControl* panel = scene.Add(0, 0, 200, 200);
+  scene.Add(0, 0, 10, 10, panel->transform());
+  QuadControl* made = panel->AddControl<QuadControl>();
+  EXPECT_EQ(made->get_Parent(), panel);
+  EXPECT_EQ(made->gameObject()->name(), "QuadControl");
+  EXPECT_EQ(panel->get_Controls()[1], made);
+  EXPECT_EQ(made->get_ZOrder(), 1);
+}
+
+TEST_F(dfControlHierarchy, LifecycleRegistersUnregistersAndCutsLinks) {
+  QuadControl* panel = scene.Add(0, 0, 200, 200);
+  QuadControl* child = scene.Add(0, 0, 10, 10, panel->transform());
+  EXPECT_TRUE(dfControl::ActiveInstances().Contains(child));
+  EXPECT_TRUE(child->get_IsControlInitialized());
+  child->set_enabled(false);
+  EXPECT_FALSE(dfControl::ActiveInstances().Contains(child));
+  EXPECT_FALSE(child->get_IsControlInitialized());
+  child->set_enabled(true);
+  EXPECT_TRUE(child->get_IsControlInitialized());
+
+  std::vector<dfControl*> removed;
+  panel->ControlRemoved.AddListener([&removed](dfControl*, dfControl* c) { removed.push_back(c); });
+  engine::Object::DestroyImmediate(child->gameObject());
+  EXPECT_EQ(removed.size(), 1u);
+  EXPECT_EQ(panel->get_Controls().Count(), 0);
+
+  // A focused control that is disabled gives the focus up.
+  QuadControl* focused = scene.Add(0, 0, 10, 10, panel->transform());
+  focused->set_CanFocus(true);
+  focused->Focus();
+  ASSERT_TRUE(focused->get_HasFocus());
+  panel->Disable();
+  EXPECT_EQ(dfGUIManager::get_FocusedControl(), nullptr);
+}
+
+TEST_F(dfControlHierarchy, AControlWithoutAHostParentStaysUninitialized) {
+  engine::GameObject* loose = engine::GameObject::Create("loose");
+  QuadControl* control = loose->AddComponent<QuadControl>();
+  scene.Frame(2);
+  EXPECT_FALSE(control->get_IsControlInitialized());
+  EXPECT_EQ(control->get_Parent(), nullptr);
+}
+
+TEST_F(dfControlHierarchy, ReparentingInTheEngineIsNoticedByTheNextUpdate) {
+  QuadControl* left = scene.Add(0, 0, 100, 100);
+  QuadControl* right = scene.Add(100, 0, 100, 100);
+  QuadControl* child = scene.Add(0, 0, 10, 10, left->transform());
+  scene.Frame();
+  child->transform()->SetParent(right->transform(), true);
+  scene.Frame();
+  EXPECT_EQ(child->get_Parent(), right);
+  EXPECT_EQ(right->get_Controls().Count(), 1);
+  EXPECT_EQ(left->get_Controls().Count(), 0);
+}
+
+TEST_F(dfControlHierarchy, TabAndShiftTabMoveTheFocusInTabOrder) {
+  QuadControl* panel = scene.Add(0, 0, 300, 100);
+  std::vector<QuadControl*> stops;
+  // Tab indexes in creation order: 2, 0, 1, 1 (the last two tie and keep render order).
+  for (int index : {2, 0, 1, 1}) {
+    QuadControl* c = scene.Add(0, 0, 10, 10, panel->transform());
+    c->set_CanFocus(true);
+    c->set_TabIndex(index);
+    stops.push_back(c);
+  }
+  scene.Frame();
+  auto tab = [](bool shift) {
+    dfControl* focused = dfGUIManager::get_FocusedControl();
+    dfKeyEventArgs args(focused, dfControl::kTabKeyCode, false, shift, false);
+    focused->OnKeyDown(&args);
+    return args.Used;
+  };
+  stops[1]->Focus();  // index 0
+  EXPECT_TRUE(tab(false));
+  EXPECT_EQ(dfGUIManager::get_FocusedControl(), stops[2]);  // index 1, first of the tie
+  tab(false);
+  EXPECT_EQ(dfGUIManager::get_FocusedControl(), stops[3]);  // the other index 1
+  tab(false);
+  EXPECT_EQ(dfGUIManager::get_FocusedControl(), stops[2]);  // same index comes first again
+  stops[0]->Focus();  // index 2, the highest
+  tab(false);
+  EXPECT_EQ(dfGUIManager::get_FocusedControl(), stops[1]);  // wraps to the first
+  tab(true);
+  EXPECT_EQ(dfGUIManager::get_FocusedControl(), stops[0]);  // nothing at or below 0 but itself: the last
+  tab(true);
+  EXPECT_EQ(dfGUIManager::get_FocusedControl(), stops[3]);
+}
+
+TEST_F(dfControlHierarchy, PressingAControlFocusesItButNotAParentThatContainsTheFocus) {
+  QuadControl* panel = scene.Add(0, 0, 300, 100);
+  panel->set_CanFocus(true);
+  QuadControl* button = scene.Add(0, 0, 10, 10, panel->transform());
+  button->set_CanFocus(true);
+  dfMouseEventArgs args(button);
+  button->OnMouseDown(&args);
+  EXPECT_EQ(dfGUIManager::get_FocusedControl(), button);
+}
+
+}  // namespace

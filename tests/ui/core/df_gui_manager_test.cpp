@@ -1,0 +1,304 @@
+#include "ui/core/df_gui_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <stdexcept>
+#include <vector>
+
+#include "engine/render/png_writer.h"
+#include "engine/render/software_renderer.h"
+#include "ui/support/ui_test_scene.h"
+
+namespace {
+
+using engine::Vector2;
+using engine::Vector3;
+using uitest::QuadControl;
+using uitest::UiScene;
+
+TEST(dfGUIManager, DerivesTheDesignWidthFromTheHeight) {
+  struct Row {
+    int height;
+    int expected;
+  };
+  // 600 x 1.33333 = 799.998 rounds to 800; the ratio is not exactly 4/3.
+  const Row rows[] = {{600, 800}, {768, 1024}, {300, 400}, {1, 1}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.height);
+    engine::Player player;
+    engine::GameObject* cameraObject = engine::GameObject::Create("Camera");
+    engine::Camera* camera = cameraObject->AddComponent<engine::Camera>();
+    engine::GameObject* object = engine::GameObject::Create("Manager");
+    object->SetActive(false);
+    dfGUIManager* manager = object->AddComponent<dfGUIManager>();
+    manager->set_FixedHeight(row.height);
+    manager->set_RenderCamera(camera);
+    object->SetActive(true);
+    EXPECT_EQ(manager->get_FixedWidth(), row.expected);
+  }
+}
+
+TEST(dfGUIManager, PixelPerfectCameraShowsOneDesignPixelPerScreenPixel) {
+  UiScene scene;
+  engine::Screen::SetResolution(2048, 1536);
+  scene.manager->set_FixedHeight(768);
+  scene.manager->refreshViewSetup();
+  EXPECT_FLOAT_EQ(scene.camera->orthographicSize(), 2.0f);
+  EXPECT_FLOAT_EQ(scene.camera->fieldOfView(), 120.0f);
+  EXPECT_FLOAT_EQ(scene.manager->PixelsToUnits(), 2.0f / 768.0f);
+  // An orthographic camera gets a near plane behind the GUI plane.
+  EXPECT_LE(scene.camera->nearClipPlane(), -1.0f);
+}
+
+TEST(dfGUIManager, MovesRootsToTheFrontAndBack) {
+  UiScene scene;
+  QuadControl* a = scene.Add(0, 0, 10, 10);
+  QuadControl* b = scene.Add(0, 0, 10, 10);
+  QuadControl* c = scene.Add(0, 0, 10, 10);
+  a->set_ZOrder(0);
+  b->set_ZOrder(1);
+  c->set_ZOrder(2);
+  QuadControl* child = scene.Add(0, 0, 5, 5, a->transform());
+  // A child moves its root container.
+  scene.manager->MoveToFront(child);
+  EXPECT_EQ(a->get_ZOrder(), 2);
+  EXPECT_EQ(b->get_ZOrder(), 0);
+  EXPECT_EQ(c->get_ZOrder(), 1);
+  scene.manager->MoveToBack(a);
+  EXPECT_EQ(a->get_ZOrder(), 0);
+  EXPECT_EQ(b->get_ZOrder(), 1);
+  EXPECT_EQ(c->get_ZOrder(), 2);
+}
+
+// Batching: draw calls per material run, skipped subtrees and lazy rebuilds.
+class dfGUIManagerRender : public testing::Test {
+ protected:
+  UiScene scene;
+};
+
+TEST_F(dfGUIManagerRender, SiblingsWithOneMaterialShareOneDrawCall) {
+  engine::Material* atlas = scene.NewMaterial();
+  engine::Material* other = scene.NewMaterial();
+  QuadControl* first = scene.Add(10, 10, 20, 20);
+  QuadControl* second = scene.Add(50, 10, 20, 20);
+  first->material = second->material = atlas;
+  scene.Frame();
+  EXPECT_EQ(scene.manager->get_TotalDrawCalls(), 1);
+  EXPECT_EQ(scene.manager->get_TotalTriangles(), 4);
+
+  QuadControl* between = scene.Add(30, 40, 10, 10);
+  between->material = other;
+  between->set_ZOrder(1);
+  first->set_ZOrder(0);
+  second->set_ZOrder(2);
+  scene.Frame();
+  EXPECT_EQ(scene.manager->get_TotalDrawCalls(), 3);
+
+  scene.manager->set_ShareBuffersPerMaterial(true);
+  scene.Frame();
+  EXPECT_EQ(scene.manager->get_TotalDrawCalls(), 2);
+  ASSERT_NE(scene.manager->get_CurrentMesh(), nullptr);
+  EXPECT_EQ(scene.manager->get_CurrentMesh()->subMeshCount(), 2);
+}
+
+TEST_F(dfGUIManagerRender, InvisibleAndTransparentSubtreesAreSkipped) {
+  engine::Material* material = scene.NewMaterial();
+  QuadControl* hiddenParent = scene.Add(0, 0, 100, 100);
+  QuadControl* clearParent = scene.Add(100, 0, 100, 100);
+  QuadControl* faint = scene.Add(200, 0, 50, 50);
+  for (QuadControl* c : {hiddenParent, clearParent, faint}) c->material = material;
+  QuadControl* under1 = scene.Add(10, 10, 10, 10, hiddenParent->transform());
+  QuadControl* under2 = scene.Add(10, 10, 10, 10, clearParent->transform());
+  under1->material = under2->material = material;
+  hiddenParent->Hide();
+  clearParent->set_Opacity(0.0f);
+  // 0.001 of opacity is still too faint to draw.
+  faint->set_Opacity(0.001f);
+  scene.Frame();
+  EXPECT_EQ(scene.manager->get_TotalDrawCalls(), 0);
+  EXPECT_EQ(scene.manager->get_ControlsRenderedCount(), 0);
+
+  faint->set_Opacity(0.5f);
+  scene.Frame();
+  EXPECT_EQ(scene.manager->get_TotalDrawCalls(), 1);
+  EXPECT_EQ(scene.manager->get_ControlsRenderedCount(), 1);
+}
+
+TEST_F(dfGUIManagerRender, NothingIsRebuiltInAFrameWithoutChanges) {
+  engine::Material* material = scene.NewMaterial();
+  QuadControl* a = scene.Add(0, 0, 20, 20);
+  QuadControl* b = scene.Add(40, 0, 20, 20);
+  a->material = b->material = material;
+  scene.Frame();
+  const int frames = scene.manager->get_FramesRendered();
+  const int rebuildsA = a->rebuilds;
+  scene.Frame(3);
+  EXPECT_EQ(scene.manager->get_FramesRendered(), frames);
+  EXPECT_FALSE(scene.manager->isDirty());
+  EXPECT_EQ(a->rebuilds, rebuildsA);
+
+  // Moving keeps the geometry: the manager renders, the control does not rebuild.
+  a->set_RelativePosition(Vector3(5.0f, 0.0f, 0.0f));
+  scene.Frame();
+  EXPECT_EQ(scene.manager->get_FramesRendered(), frames + 1);
+  EXPECT_EQ(a->rebuilds, rebuildsA);
+  // A colour change rebuilds only the changed control.
+  const int rebuildsB = b->rebuilds;
+  a->set_Color(engine::Color32(255, 0, 0, 255));
+  scene.Frame();
+  EXPECT_EQ(a->rebuilds, rebuildsA + 1);
+  EXPECT_EQ(b->rebuilds, rebuildsB);
+}
+
+// Cancels the render the first time it is collected.
+class CancellingControl : public QuadControl {
+ public:
+  int cancels = 1;
+  void OnRebuildRenderData() override {
+    QuadControl::OnRebuildRenderData();
+    if (cancels-- > 0) GetManager()->CancelRender();
+  }
+};
+
+TEST_F(dfGUIManagerRender, ACancelledRenderRendersAgainNextFrame) {
+  engine::Material* material = scene.NewMaterial();
+  CancellingControl* cancelling = scene.Add<CancellingControl>(0, 0, 20, 20);
+  QuadControl* later = scene.Add(40, 0, 20, 20);
+  cancelling->material = later->material = material;
+  cancelling->set_ZOrder(0);
+  later->set_ZOrder(1);
+  scene.Frame();
+  EXPECT_TRUE(scene.manager->isDirty());
+  EXPECT_EQ(later->rebuilds, 0);
+  scene.Frame();
+  EXPECT_FALSE(scene.manager->isDirty());
+  EXPECT_EQ(scene.manager->get_TotalDrawCalls(), 1);
+  EXPECT_EQ(scene.manager->get_ControlsRenderedCount(), 2);
+}
+
+TEST_F(dfGUIManagerRender, AControlsOwnShaderNeverChangesTheSharedMaterial) {
+  engine::Material* atlas = scene.NewMaterial();
+  engine::Shader* const original = atlas->shader();
+  engine::Shader* text = engine::Shader::Find(engine::Shader::kUnlitTextName);
+  ASSERT_NE(text, original);
+  QuadControl* plain = scene.Add(0, 0, 20, 20);
+  QuadControl* shaded = scene.Add(40, 0, 20, 20);
+  plain->material = shaded->material = atlas;
+  shaded->shader = text;
+  plain->set_ZOrder(0);
+  shaded->set_ZOrder(1);
+  scene.Frame(2);
+  EXPECT_EQ(atlas->shader(), original);
+  EXPECT_EQ(scene.manager->get_TotalDrawCalls(), 2);
+  auto* renderer = scene.manager->GetComponent<engine::MeshRenderer>();
+  ASSERT_EQ(renderer->materialCount(), 2);
+  EXPECT_EQ(renderer->MaterialForSubMesh(0)->shader(), original);
+  EXPECT_EQ(renderer->MaterialForSubMesh(1)->shader(), text);
+  EXPECT_NE(renderer->MaterialForSubMesh(1), atlas);
+}
+
+TEST_F(dfGUIManagerRender, AScreenshotShowsTheControlsWhereTheirGeometrySays) {
+  engine::Material* material = scene.NewMaterial();
+  QuadControl* red = scene.Add(20, 30, 60, 40);
+  red->material = material;
+  red->set_Color(engine::Color32(255, 0, 0, 255));
+  QuadControl* blue = scene.Add(200, 150, 50, 50);
+  blue->material = material;
+  blue->set_Color(engine::Color32(0, 0, 255, 255));
+  scene.Frame();
+
+  engine::SoftwareRenderer renderer;
+  engine::Image image;
+  renderer.RenderFrame(image);
+  ASSERT_EQ(image.width(), UiScene::kWidth);
+  ASSERT_EQ(image.height(), UiScene::kHeight);
+  struct Row {
+    const char* name;
+    int x, y;
+    engine::Rgba8 expected;
+  };
+  const engine::Rgba8 black{0, 0, 0, 255};
+  const Row rows[] = {
+      {"red, top-left pixel", 20, 30, {255, 0, 0, 255}},
+      {"red, bottom-right pixel", 79, 69, {255, 0, 0, 255}},
+      {"left of red", 19, 40, black},
+      {"below red", 40, 70, black},
+      {"blue centre", 225, 175, {0, 0, 255, 255}},
+      {"right of blue", 250, 175, black},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(image.at(row.x, row.y), row.expected);
+  }
+}
+
+TEST(dfGUIManagerFocus, MovesFocusWithLeaveAndEnterAlongBothChains) {
+  UiScene scene;
+  QuadControl* root = scene.Add(0, 0, 300, 300, nullptr, "R");
+  QuadControl* p = scene.Add(0, 0, 100, 100, root->transform(), "P");
+  QuadControl* q = scene.Add(100, 0, 100, 100, root->transform(), "Q");
+  QuadControl* a = scene.Add(0, 0, 10, 10, p->transform(), "A");
+  QuadControl* b = scene.Add(20, 0, 10, 10, p->transform(), "B");
+  QuadControl* c = scene.Add(0, 0, 10, 10, q->transform(), "C");
+  std::vector<std::string> log;
+  for (QuadControl* control : {root, p, q, a, b, c}) {
+    control->set_CanFocus(true);
+    const std::string name = control->gameObject()->name();
+    control->EnterFocus.AddListener([&log, name](dfControl*, dfFocusEventArgs*) { log.push_back("enter " + name); });
+    control->LeaveFocus.AddListener([&log, name](dfControl*, dfFocusEventArgs*) { log.push_back("leave " + name); });
+    control->GotFocus.AddListener([&log, name](dfControl*, dfFocusEventArgs*) { log.push_back("got " + name); });
+    control->LostFocus.AddListener([&log, name](dfControl*, dfFocusEventArgs*) { log.push_back("lost " + name); });
+  }
+  dfGUIManager::SetFocus(a);
+  log.clear();
+  dfGUIManager::SetFocus(b);
+  // Got and lost bubble to the ancestors; enter and leave do not.
+  EXPECT_EQ(log, (std::vector<std::string>{"leave A", "lost A", "lost P", "lost R", "enter B", "got B", "got P",
+                                           "got R"}));
+  log.clear();
+  dfGUIManager::SetFocus(c);
+  EXPECT_EQ(log, (std::vector<std::string>{"leave B", "leave P", "lost B", "lost P", "lost R", "enter C", "enter Q",
+                                           "got C", "got Q", "got R"}));
+  EXPECT_TRUE(dfGUIManager::ContainsFocus(root));
+  EXPECT_TRUE(dfGUIManager::ContainsFocus(q));
+  EXPECT_FALSE(dfGUIManager::ContainsFocus(p));
+  EXPECT_FALSE(dfGUIManager::ContainsFocus(nullptr));
+  log.clear();
+  dfGUIManager::SetFocus(c);
+  EXPECT_TRUE(log.empty());
+
+  // A destroyed focused control reads as none.
+  engine::Object::DestroyImmediate(c->gameObject());
+  EXPECT_EQ(dfGUIManager::get_FocusedControl(), nullptr);
+  EXPECT_TRUE(dfGUIManager::ContainsFocus(nullptr));
+}
+
+TEST(dfGUIManagerModal, PopsInReverseAndADestroyedEntryReadsAsNone) {
+  UiScene scene;
+  QuadControl* first = scene.Add(0, 0, 10, 10);
+  QuadControl* second = scene.Add(0, 0, 10, 10);
+  std::vector<dfControl*> closed;
+  dfGUIManager::PushModal(first);
+  dfGUIManager::PushModalWithCallback(second, [&closed](dfControl* c) { closed.push_back(c); });
+  EXPECT_EQ(dfGUIManager::GetModalControl(), second);
+  dfGUIManager::PopModal();
+  EXPECT_EQ(closed, std::vector<dfControl*>{second});
+  EXPECT_EQ(dfGUIManager::GetModalControl(), first);
+  EXPECT_THROW(dfGUIManager::PushModal(nullptr), std::invalid_argument);
+
+  QuadControl* doomed = scene.Add(0, 0, 10, 10);
+  dfGUIManager::PushModal(doomed);
+  engine::GameObject* object = doomed->gameObject();
+  // Destroying pops a control that is on top; one below the top stays until popped.
+  dfGUIManager::PushModal(first);
+  engine::Object::DestroyImmediate(object);
+  dfGUIManager::PopModal();
+  EXPECT_EQ(dfGUIManager::GetModalControl(), nullptr);
+  EXPECT_EQ(dfGUIManager::ModalStackCount(), 2);
+  dfGUIManager::PopModal();
+  dfGUIManager::PopModal();
+  EXPECT_THROW(dfGUIManager::PopModal(), std::logic_error);
+}
+
+}  // namespace

@@ -1,0 +1,372 @@
+#include "ui/core/df_input_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ui/support/ui_test_scene.h"
+
+namespace {
+
+using engine::Vector2;
+using uitest::QuadControl;
+using uitest::UiScene;
+
+// Frames of 50 ms, so timings of 0.25 s and 0.15 s fall between frames.
+constexpr double kStep = 0.05;
+
+// Writes "<control> <event>" for every pointer, drag and key event of a control.
+void Record(dfControl* control, std::vector<std::string>& log) {
+  const std::string n = control->gameObject()->name();
+  auto mouse = [&log, n](const char* what) {
+    return [&log, n, what](dfControl* source, dfMouseEventArgs*) {
+      // Bubbled events are logged by the control they started on only.
+      if (source->gameObject()->name() == n) log.push_back(n + " " + what);
+    };
+  };
+  control->MouseEnter.AddListener(mouse("enter"));
+  control->MouseLeave.AddListener(mouse("leave"));
+  control->MouseDown.AddListener(mouse("down"));
+  control->MouseUp.AddListener(mouse("up"));
+  control->Click.AddListener(mouse("click"));
+  control->DoubleClick.AddListener(mouse("double"));
+  control->MouseHover.AddListener(mouse("hover"));
+  control->MouseMove.AddListener(mouse("move"));
+  control->MouseWheel.AddListener([&log, n](dfControl*, dfMouseEventArgs* args) {
+    log.push_back(n + " wheel " + std::to_string(static_cast<int>(args->WheelDelta * 10)));
+  });
+  control->DragStart.AddListener([&log, n](dfControl*, dfDragEventArgs*) { log.push_back(n + " dragstart"); });
+  control->DragEnd.AddListener([&log, n](dfControl*, dfDragEventArgs* args) {
+    log.push_back(n + " dragend " + std::to_string(static_cast<int>(args->State)));
+  });
+  control->DragDrop.AddListener([&log, n](dfControl*, dfDragEventArgs*) { log.push_back(n + " drop"); });
+  control->KeyPress.AddListener([&log, n](dfControl*, dfKeyEventArgs* args) {
+    log.push_back(n + " press " + std::string(1, static_cast<char>(args->Character)));
+  });
+  control->KeyDown.AddListener([&log, n](dfControl*, dfKeyEventArgs* args) {
+    log.push_back(n + " keydown " + std::to_string(args->KeyCode));
+  });
+  control->MultiTouch.AddListener([&log, n](dfControl*, dfTouchEventArgs* args) {
+    log.push_back(n + " multitouch " + std::to_string(args->Touches.size()));
+  });
+  control->MultiTouchEnd.AddListener([&log, n](dfControl*) { log.push_back(n + " multitouchend"); });
+}
+
+class dfInputManagerTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    material = scene.NewMaterial();
+    a = Make(20, 20, 60, 40, "A");
+    b = Make(200, 20, 60, 40, "B");
+    scene.Frame();  // the first render fills the hit lists
+  }
+  QuadControl* Make(float x, float y, float w, float h, const char* name) {
+    QuadControl* c = scene.Add(x, y, w, h, nullptr, name);
+    c->material = material;
+    Record(c, log);
+    return c;
+  }
+  void MouseAt(float x, float y) { scene.input->SetMousePosition(scene.ScreenOf(x, y)); }
+  void Frames(int n) { scene.Frame(n); }
+  std::vector<std::string> Take() {
+    std::vector<std::string> out;
+    out.swap(log);
+    return out;
+  }
+
+  UiScene scene{kStep};
+  engine::Material* material = nullptr;
+  QuadControl* a = nullptr;
+  QuadControl* b = nullptr;
+  std::vector<std::string> log;
+};
+
+using Log = std::vector<std::string>;
+
+TEST_F(dfInputManagerTest, ClickIsDownThenClickThenUp) {
+  MouseAt(30, 30);
+  Frames(1);
+  // Coming from outside counts as a move onto the control.
+  EXPECT_EQ(Take(), (Log{"A enter", "A move"}));
+  scene.input->PressMouseButton(0);
+  Frames(1);
+  EXPECT_EQ(Take(), Log{"A down"});
+  scene.input->ReleaseMouseButton(0);
+  Frames(1);
+  EXPECT_EQ(Take(), (Log{"A click", "A up"}));
+  // Press and release within one frame.
+  scene.input->PressMouseButton(0);
+  scene.input->ReleaseMouseButton(0);
+  Frames(6);
+  EXPECT_EQ(Take(), (Log{"A down", "A click", "A up"}));
+}
+
+TEST_F(dfInputManagerTest, ASecondClickWithinAQuarterSecondIsADoubleClick) {
+  MouseAt(30, 30);
+  Frames(1);
+  Take();
+  auto click = [&] {
+    scene.input->PressMouseButton(0);
+    Frames(1);
+    scene.input->ReleaseMouseButton(0);
+    Frames(1);
+  };
+  click();
+  click();  // 0.1 s later
+  EXPECT_EQ(Take(), (Log{"A down", "A click", "A up", "A down", "A double", "A up"}));
+  click();  // a third click is a single click again
+  EXPECT_EQ(Take(), (Log{"A down", "A click", "A up"}));
+  Frames(6);  // 0.3 s later
+  click();
+  EXPECT_EQ(Take(), (Log{"A down", "A click", "A up"}));
+}
+
+TEST_F(dfInputManagerTest, DragStartsAtTwoPixelsPerFrameAndDropsOnTheTarget) {
+  a->DragStart.AddListener([](dfControl*, dfDragEventArgs* args) {
+    args->State = dfDragState::Dragging;
+    args->Data = std::string("payload");
+  });
+  b->DragDrop.AddListener([](dfControl*, dfDragEventArgs* args) {
+    EXPECT_EQ(std::any_cast<std::string>(args->Data), "payload");
+    args->State = dfDragState::Dropped;
+    args->Use();
+  });
+  MouseAt(30, 30);
+  Frames(1);
+  scene.input->PressMouseButton(0);
+  Frames(1);
+  Take();
+  MouseAt(31.5f, 30);  // 1.5 pixels: a move, no drag
+  Frames(1);
+  EXPECT_EQ(Take(), Log{"A move"});
+  MouseAt(33.5f, 30);  // 2 pixels
+  Frames(1);
+  EXPECT_EQ(Take(), Log{"A dragstart"});
+  MouseAt(220, 30);
+  Frames(1);
+  scene.input->ReleaseMouseButton(0);
+  Frames(1);
+  EXPECT_EQ(Take(), (Log{"B drop", "A dragend " + std::to_string(static_cast<int>(dfDragState::Dropped))}));
+}
+
+TEST_F(dfInputManagerTest, ARefusedDragStillClicksAndTheMiddleButtonNeverDrags) {
+  MouseAt(30, 30);
+  Frames(1);
+  scene.input->PressMouseButton(2);
+  Frames(1);
+  MouseAt(40, 30);
+  Frames(1);
+  scene.input->ReleaseMouseButton(2);
+  MouseAt(40, 30);
+  Frames(1);
+  const Log middle = Take();
+  EXPECT_EQ(std::count(middle.begin(), middle.end(), "A dragstart"), 0);
+
+  scene.input->PressMouseButton(0);
+  Frames(1);
+  MouseAt(45, 30);
+  Frames(1);
+  MouseAt(50, 30);
+  Frames(1);
+  scene.input->ReleaseMouseButton(0);
+  Frames(1);
+  EXPECT_EQ(Take(), (Log{"A down", "A dragstart", "A move", "A move", "A click", "A up"}));
+}
+
+TEST_F(dfInputManagerTest, WheelStepsAreAtLeastOne) {
+  MouseAt(30, 30);
+  Frames(1);
+  Take();
+  struct Row {
+    float wheel;
+    const char* expected;
+  };
+  const Row rows[] = {{0.3f, "A wheel 10"}, {-0.2f, "A wheel -10"}, {2.5f, "A wheel 25"}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.wheel);
+    scene.input->Scroll(Vector2(0.0f, row.wheel));
+    Frames(1);
+    EXPECT_EQ(Take(), Log{row.expected});
+  }
+}
+
+TEST_F(dfInputManagerTest, HoverStartsAfterTheDelayAndRepeatsAtItsFrequency) {
+  MouseAt(30, 30);
+  Frames(1);
+  Take();
+  Frames(6);  // 0.3 s at rest: still within 0.25 + 0.1
+  EXPECT_TRUE(Take().empty());
+  Frames(2);  // 0.4 s
+  EXPECT_EQ(Take(), Log{"A hover"});
+  Frames(6);  // then at most one every 0.1 s: three in 0.3 s
+  const Log hovers = Take();
+  EXPECT_GE(hovers.size(), 2u);
+  EXPECT_LE(hovers.size(), 3u);
+}
+
+TEST_F(dfInputManagerTest, LeavingOneControlForAnotherSendsLeaveThenEnter) {
+  MouseAt(30, 30);
+  Frames(1);
+  MouseAt(220, 30);
+  Frames(1);
+  EXPECT_EQ(Take(), (Log{"A enter", "A move", "A leave", "B enter", "B move"}));
+}
+
+TEST_F(dfInputManagerTest, TypedCharactersGoToTheFocusedControl) {
+  a->set_CanFocus(true);
+  a->Focus();
+  scene.input->TypeText(u"hi\b\n!");
+  Frames(1);
+  EXPECT_EQ(Take(), (Log{"A press h", "A press i", "A press !"}));
+}
+
+TEST_F(dfInputManagerTest, APressOverEmptySpaceTakesTheFocusUnlessRetained) {
+  a->set_CanFocus(true);
+  a->Focus();
+  MouseAt(150, 200);
+  scene.manager->get_InputManager()->set_RetainFocus(true);
+  scene.input->PressMouseButton(0);
+  Frames(1);
+  EXPECT_EQ(dfGUIManager::get_FocusedControl(), a);
+  scene.input->ReleaseMouseButton(0);
+  Frames(1);
+  scene.manager->get_InputManager()->set_RetainFocus(false);
+  scene.input->PressMouseButton(0);
+  Frames(1);
+  EXPECT_EQ(dfGUIManager::get_FocusedControl(), nullptr);
+}
+
+TEST_F(dfInputManagerTest, AModalControlConfinesTheHitTest) {
+  dfGUIManager::PushModal(b);
+  MouseAt(30, 30);
+  Frames(1);
+  EXPECT_EQ(dfInputManager::get_ControlUnderMouse(), nullptr);
+  MouseAt(220, 30);
+  Frames(1);
+  EXPECT_EQ(dfInputManager::get_ControlUnderMouse(), b);
+  dfGUIManager::PopModal();
+}
+
+TEST_F(dfInputManagerTest, AHeldAxisRepeatsItsKeyEveryPollingInterval) {
+  dfInputManager* input = scene.manager->get_InputManager();
+  input->set_UseJoystick(true);
+  a->set_CanFocus(true);
+  a->Focus();
+  scene.input->SetAxis("Horizontal", 1.0f);
+  Frames(1);
+  EXPECT_EQ(Take(), Log{"A keydown 275"});
+  Frames(2);  // 0.1 s: not yet
+  EXPECT_TRUE(Take().empty());
+  Frames(2);  // past 0.15 s since the first
+  EXPECT_EQ(Take(), Log{"A keydown 275"});
+  // Back at rest, a new push acts at once.
+  scene.input->SetAxis("Horizontal", 0.0f);
+  Frames(1);
+  scene.input->SetAxis("Horizontal", -1.0f);
+  Frames(1);
+  EXPECT_EQ(Take(), Log{"A keydown 276"});
+  // Keyboard arrow keys in use keep the joystick from being read.
+  scene.input->SetAxis("Horizontal", 0.0f);
+  Frames(1);
+  scene.input->PressKey(engine::KeyCode::LeftArrow);
+  scene.input->SetAxis("Vertical", 1.0f);
+  Frames(1);
+  EXPECT_TRUE(Take().empty());
+}
+
+TEST_F(dfInputManagerTest, ProcessKeyEventMapsModifiersAndCase) {
+  a->set_CanFocus(true);
+  a->Focus();
+  dfInputManager* input = scene.manager->get_InputManager();
+  char16_t seen = 0;
+  bool control = false;
+  a->KeyDown.AddListener([&](dfControl*, dfKeyEventArgs* args) {
+    seen = args->Character;
+    control = args->Control;
+  });
+  input->ProcessKeyEvent(4, 97, 1);
+  EXPECT_EQ(seen, u'A');
+  input->ProcessKeyEvent(4, 97, 8);
+  EXPECT_EQ(seen, u'a');
+  EXPECT_TRUE(control);
+}
+
+// Touch: one tracker per control follows the fingers on it.
+class dfInputManagerTouch : public dfInputManagerTest {
+ protected:
+  void Touch(int finger, float x, float y) { scene.input->BeginTouch(finger, scene.ScreenOf(x, y)); }
+  void Move(int finger, float x, float y) { scene.input->MoveTouch(finger, scene.ScreenOf(x, y)); }
+};
+
+TEST_F(dfInputManagerTouch, ATapIsEnterDownThenClickAndUp) {
+  Touch(0, 30, 30);
+  Frames(1);
+  EXPECT_EQ(Take(), (Log{"A enter", "A down"}));
+  Frames(1);  // stationary
+  EXPECT_EQ(Take(), Log{"A hover"});
+  scene.input->EndTouch(0);
+  Frames(1);
+  EXPECT_EQ(Take(), (Log{"A click", "A up"}));
+  scene.input->BeginTouch(0, scene.ScreenOf(30, 30), 2);
+  Frames(1);
+  scene.input->EndTouch(0);
+  Frames(1);
+  EXPECT_EQ(Take(), (Log{"A down", "A double", "A up"}));
+}
+
+TEST_F(dfInputManagerTouch, ASecondFingerOnTheSameControlIsMultiTouch) {
+  Touch(0, 30, 30);
+  Frames(1);
+  Touch(1, 40, 40);
+  Frames(1);
+  Move(1, 45, 40);
+  Frames(1);
+  scene.input->EndTouch(1);
+  Frames(1);
+  EXPECT_EQ(Take(), (Log{"A enter", "A down", "A multitouch 2", "A multitouch 2", "A multitouchend"}));
+}
+
+TEST_F(dfInputManagerTouch, AFingerOverEmptySpaceIsNeverGivenToAnotherFingersControl) {
+  // Both fingers begin in the same frame: the first over A, the second over nothing.
+  Touch(0, 30, 30);
+  Touch(1, 150, 200);
+  Frames(1);
+  EXPECT_EQ(Take(), (Log{"A enter", "A down"}));
+  // The second finger stays ignored while it moves onto B and until it ends.
+  Move(1, 220, 30);
+  Frames(1);
+  EXPECT_EQ(Take(), Log{"A hover"});
+  scene.input->EndTouch(1);
+  scene.input->EndTouch(0);
+  Frames(1);
+  EXPECT_EQ(Take(), (Log{"A click", "A up"}));
+  // Afterwards the same finger id is served again.
+  Touch(1, 220, 30);
+  Frames(1);
+  EXPECT_EQ(Take(), (Log{"B enter", "B down"}));
+}
+
+TEST_F(dfInputManagerTouch, ADestroyedTrackedControlIsForgotten) {
+  Touch(0, 30, 30);
+  Frames(1);
+  Take();
+  engine::Object::DestroyImmediate(a->gameObject());
+  Move(0, 35, 30);
+  Frames(1);
+  scene.input->EndTouch(0);
+  Frames(1);
+  EXPECT_TRUE(Take().empty());
+}
+
+TEST_F(dfInputManagerTest, ADestroyedHoveredControlReadsAsNone) {
+  MouseAt(30, 30);
+  Frames(1);
+  Take();
+  engine::Object::DestroyImmediate(a->gameObject());
+  MouseAt(220, 30);
+  Frames(1);
+  EXPECT_EQ(Take(), (Log{"B enter", "B move"}));
+}
+
+}  // namespace

@@ -1,0 +1,897 @@
+#include "ui/core/df_gui_manager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+#include <typeinfo>
+
+#include "engine/debug.h"
+#include "engine/game_object.h"
+#include "engine/math/mathf.h"
+#include "engine/physics/box_collider.h"
+#include "engine/screen.h"
+#include "engine/transform.h"
+#include "ui/core/df_atlas.h"
+#include "ui/core/df_checksum_util.h"
+#include "ui/core/df_control.h"
+#include "ui/core/df_gui_camera.h"
+#include "ui/core/df_input_manager.h"
+#include "ui/core/df_material_cache.h"
+
+using engine::Mathf;
+using engine::Vector2;
+using engine::Vector3;
+
+// [SECTION] Class-wide state
+namespace {
+
+constexpr const char* kNoCameraMessage = "dfGUIManager: no render camera; nothing is drawn";
+constexpr const char* kNoMeshesMessage = "dfGUIManager: the render meshes are missing";
+constexpr const char* kClipStackMessage = "dfGUIManager: the clip stack is unbalanced after a render";
+constexpr const char* kHitListsMessage = "dfGUIManager: hit lists of the last render do not match";
+constexpr const char* kPushNullMessage = "dfGUIManager: cannot push a null control onto the modal stack";
+constexpr const char* kPopEmptyMessage = "dfGUIManager: the modal stack is empty";
+// The width derived from the height uses this ratio, not 4/3.
+constexpr float kDefaultAspect = 1.33333f;
+constexpr float kSkipOpacity = 0.001f;
+
+std::vector<dfGUIManager*>& Managers() {
+  static auto* managers = new std::vector<dfGUIManager*>();  // lives for the program
+  return *managers;
+}
+
+dfRenderData& CombinedBuffer() {
+  static auto* buffer = new dfRenderData(dfGUIManager::kCombinedBufferCapacity);  // shared by every render
+  return *buffer;
+}
+
+engine::Plane* SharedPlanes() {
+  static engine::Plane planes[4];
+  return planes;
+}
+
+engine::Ref<dfControl>& Focused() {
+  static engine::Ref<dfControl> focused;
+  return focused;
+}
+
+std::vector<dfGUIManager::ModalControlReference>& ModalStack() {
+  static auto* stack = new std::vector<dfGUIManager::ModalControlReference>();
+  return *stack;
+}
+
+}  // namespace
+
+engine::Event<dfGUIManager*> dfGUIManager::RenderStarting;
+engine::Event<dfGUIManager*> dfGUIManager::RenderFinished;
+
+dfGUIManager::dfGUIManager()
+    : drawCallBuffers_(dfList<dfRenderData*>::Obtain()),
+      hitRects_(dfList<engine::Rect>::Obtain(kHitRectCapacity)),
+      controlsRendered_(dfList<dfControl*>::Obtain()),
+      drawCallIndices_(dfList<int>::Obtain()) {}
+
+dfGUIManager::~dfGUIManager() {
+  std::erase(Managers(), this);
+  releaseDrawCallBuffers();
+  clearClipStack();
+  drawCallBuffers_->Release();
+  hitRects_->Release();
+  controlsRendered_->Release();
+  drawCallIndices_->Release();
+}
+
+// [SECTION] Settings
+void dfGUIManager::set_ScaleFactor(float value) {
+  if (Mathf::Approximately(value, ScaleFactor_)) return;
+  ScaleFactor_ = value;
+  refreshScreenSize();
+}
+
+void dfGUIManager::set_UIScaleMultiplies(bool value) {
+  if (value == UIScaleMultiplies_) return;
+  UIScaleMultiplies_ = value;
+  refreshScreenSize();
+}
+
+void dfGUIManager::set_FixedWidth(int value) {
+  if (value == FixedWidth_) return;
+  FixedWidth_ = value;
+  refreshScreenSize();
+}
+
+void dfGUIManager::set_FixedHeight(int value) {
+  if (value == FixedHeight_) return;
+  const int previous = FixedHeight_;
+  FixedHeight_ = value;
+  handleHeightChange(static_cast<float>(previous), static_cast<float>(value));
+}
+
+void dfGUIManager::set_PixelPerfectMode(bool value) {
+  if (value == PixelPerfectMode_) return;
+  PixelPerfectMode_ = value;
+  refreshScreenSize();
+  Invalidate();
+}
+
+void dfGUIManager::set_ViewOffset(Vector2 value) {
+  if (value.x == ViewOffset_.x && value.y == ViewOffset_.y) return;
+  ViewOffset_ = value;
+  Invalidate();
+}
+
+void dfGUIManager::set_RenderCamera(engine::Camera* value) {
+  if (value == RenderCamera_.get()) return;
+  RenderCamera_ = value;
+  Invalidate();
+  if (value != nullptr && value->GetComponent<dfGUICamera>() == nullptr) value->gameObject()->AddComponent<dfGUICamera>();
+  if (dfInputManager* input = inputManager_.get()) input->set_RenderCamera(value);
+}
+
+void dfGUIManager::set_ShareBuffersPerMaterial(bool value) {
+  if (value == ShareBuffersPerMaterial_) return;
+  ShareBuffersPerMaterial_ = value;
+  invalidateControls();
+}
+
+void dfGUIManager::set_BuildNormals(bool value) {
+  if (value == BuildNormals_) return;
+  BuildNormals_ = value;
+  if (meshesCreated_) {
+    meshes_[0]->Clear();
+    meshes_[1]->Clear();
+    dfRenderData::FlushObjectPool();
+    invalidateControls();
+  }
+}
+
+void dfGUIManager::set_DefaultAtlas(dfAtlas* value) {
+  if (dfAtlas::Equals(value, DefaultAtlas_.get())) return;
+  DefaultAtlas_ = value;
+  invalidateControls();
+}
+
+void dfGUIManager::set_FirstRenderQueue(int value) {
+  if (value == FirstRenderQueue_) return;
+  FirstRenderQueue_ = value;
+  RefreshAll();
+}
+
+void dfGUIManager::invalidateControls() {
+  for (dfControl* control : gameObject()->GetComponentsInChildren<dfControl>()) control->Invalidate();
+  renumberControls(nullptr);
+}
+
+void dfGUIManager::flushPools() { dfRenderData::FlushObjectPool(); }
+
+float dfGUIManager::PixelsToUnits() const { return ScaleFactor_ * (2.0f / static_cast<float>(FixedHeight_)); }
+
+Vector2 dfGUIManager::GetScreenSize() const {
+  const engine::Camera* camera = RenderCamera_.get();
+  Vector2 size;
+  if (camera == nullptr) {
+    size = Vector2(static_cast<float>(FixedWidth_), static_cast<float>(FixedHeight_));
+    if (!UIScaleMultiplies_) size = size / ScaleFactor_;
+  } else {
+    const float w = static_cast<float>(camera->pixelWidth());
+    const float h = static_cast<float>(camera->pixelHeight());
+    const float fx = PixelPerfectMode_ ? 1.0f : w / static_cast<float>(FixedWidth_);
+    const float fy = PixelPerfectMode_ ? 1.0f : h / static_cast<float>(FixedHeight_);
+    size = Vector2(std::ceil(w / fx), std::ceil(h / fy));
+    size = UIScaleMultiplies_ ? size * ScaleFactor_ : size / ScaleFactor_;
+  }
+  return Vector2(std::min(size.x, static_cast<float>(FixedWidth_)), std::min(size.y, static_cast<float>(FixedHeight_)));
+}
+
+Vector2 dfGUIManager::ScreenToGui(Vector2 screen) const {
+  const Vector2 size = GetScreenSize();
+  const engine::Camera* camera = engine::Camera::main();
+  if (camera == nullptr) camera = RenderCamera_.get();
+  if (camera == nullptr) return screen;
+  return Vector2(size.x * (screen.x / static_cast<float>(camera->pixelWidth())),
+                 size.y - size.y * (screen.y / static_cast<float>(camera->pixelHeight())));
+}
+
+Vector2 dfGUIManager::WorldToGuiPoint(const Vector3& world) const {
+  const engine::Camera* camera = engine::Camera::main();
+  if (camera == nullptr) camera = RenderCamera_.get();
+  if (camera == nullptr) return Vector2();
+  const Vector3 s = camera->WorldToScreenPoint(world);
+  return ScreenToGui(Vector2(s.x, s.y));
+}
+
+// [SECTION] Root controls
+void dfGUIManager::AddControl(dfControl* control) { control->transform()->SetParent(transform(), true); }
+
+dfControl* dfGUIManager::AddFromPrefab(const engine::GameObject& prefab) {
+  if (prefab.GetComponent<dfControl>() == nullptr) throw std::bad_cast();
+  engine::GameObject* instance = engine::Object::Instantiate(prefab, transform());
+  instance->set_layer(gameObject()->layer());
+  dfControl* control = instance->GetComponent<dfControl>();
+  control->transform()->SetParent(transform(), true);
+  control->PerformLayout();
+  MoveToFront(control);
+  return control;
+}
+
+int dfGUIManager::highestRootZOrder() {
+  dfList<dfControl*>* roots = collectRootControls();
+  int result = -1;
+  for (dfControl* root : *roots) result = std::max(result, root->get_ZOrder());
+  roots->Release();
+  return result;
+}
+
+void dfGUIManager::MoveToFront(dfControl* control) {
+  dfControl* root = control->get_Parent() != nullptr ? control->GetRootContainer() : control;
+  dfList<dfControl*>* roots = collectRootControls();
+  int n = 0;
+  for (dfControl* other : *roots) {
+    if (other != root) other->set_ZOrder(n++);
+  }
+  root->set_ZOrder(n);
+  roots->Release();
+  Invalidate();
+}
+
+void dfGUIManager::MoveToBack(dfControl* control) {
+  dfControl* root = control->get_Parent() != nullptr ? control->GetRootContainer() : control;
+  dfList<dfControl*>* roots = collectRootControls();
+  root->set_ZOrder(0);
+  int n = 1;
+  for (dfControl* other : *roots) {
+    if (other != root) other->set_ZOrder(n++);
+  }
+  roots->Release();
+  Invalidate();
+}
+
+const std::vector<dfGUIManager*>& dfGUIManager::EnabledManagers() { return Managers(); }
+
+int dfGUIManager::CompareTo(const dfGUIManager* other) const {
+  if (FirstRenderQueue_ != other->FirstRenderQueue_) return FirstRenderQueue_ < other->FirstRenderQueue_ ? -1 : 1;
+  const engine::Camera* a = RenderCamera_.get();
+  const engine::Camera* b = other->RenderCamera_.get();
+  if (a != nullptr && b != nullptr && a->depth() != b->depth()) return a->depth() < b->depth() ? -1 : 1;
+  return 0;
+}
+
+// [SECTION] Lifecycle
+void dfGUIManager::Awake() {}
+
+void dfGUIManager::Start() { prepare(); }
+
+void dfGUIManager::prepare() {
+  if (prepared_) return;
+  prepared_ = true;
+  const int bit = 1 << (gameObject()->layer() & 31);
+  for (engine::Camera* camera : engine::Camera::allCameras()) camera->set_eventMask(camera->eventMask() & ~bit);
+}
+
+void dfGUIManager::OnEnable() {
+  const int bit = 1 << (gameObject()->layer() & 31);
+  for (engine::Camera* camera : engine::Camera::allCameras()) camera->set_eventMask(camera->eventMask() & ~bit);
+  if (!meshRenderer_) createRenderObjects();
+  if (std::find(Managers().begin(), Managers().end(), this) == Managers().end()) Managers().push_back(this);
+  FramesRendered_ = TotalDrawCalls_ = TotalTriangles_ = 0;
+  if (engine::MeshRenderer* renderer = meshRenderer_.get()) renderer->set_enabled(true);
+  dfInputManager* input = GetComponent<dfInputManager>();
+  if (input == nullptr) input = gameObject()->AddComponent<dfInputManager>();
+  inputManager_ = input;
+  input->set_RenderCamera(RenderCamera_.get());
+  refreshScreenSize();
+  Invalidate();
+}
+
+void dfGUIManager::OnDisable() {
+  std::erase(Managers(), this);
+  if (engine::MeshRenderer* renderer = meshRenderer_.get()) renderer->set_enabled(false);
+  releaseDrawCallBuffers();
+}
+
+void dfGUIManager::OnDestroy() {
+  if (Managers().empty()) dfMaterialCache::Clear();
+  if (engine::MeshFilter* filter = meshFilter_.get()) filter->set_sharedMesh(nullptr);
+  meshes_[0].reset();
+  meshes_[1].reset();
+  meshesCreated_ = false;
+}
+
+void dfGUIManager::createRenderObjects() {
+  if (!RenderCamera_) {
+    engine::Debug::LogError(kNoCameraMessage);
+    return;
+  }
+  engine::MeshRenderer* renderer = GetComponent<engine::MeshRenderer>();
+  if (renderer == nullptr) renderer = gameObject()->AddComponent<engine::MeshRenderer>();
+  meshRenderer_ = renderer;
+  engine::MeshFilter* filter = GetComponent<engine::MeshFilter>();
+  if (filter == nullptr) filter = gameObject()->AddComponent<engine::MeshFilter>();
+  meshFilter_ = filter;
+  for (auto& mesh : meshes_) {
+    mesh = std::make_unique<engine::Mesh>();
+    mesh->MarkDynamic();
+  }
+  meshesCreated_ = true;
+  if (FixedWidth_ < 0) {
+    FixedWidth_ = Mathf::RoundToInt(static_cast<float>(FixedHeight_) * kDefaultAspect);
+    for (dfControl* control : gameObject()->GetComponentsInChildren<dfControl>()) control->resetLayout();
+  }
+}
+
+void dfGUIManager::Update() {
+  std::stable_sort(Managers().begin(), Managers().end(),
+                   [](const dfGUIManager* a, const dfGUIManager* b) { return a->CompareTo(b) < 0; });
+  if (!RenderCamera_ || !enabled()) {
+    if (engine::MeshRenderer* renderer = meshRenderer_.get()) renderer->set_enabled(false);
+    return;
+  }
+  if (!meshesCreated_) createRenderObjects();
+  const int children = transform()->childCount();
+  if (children != cachedChildCount_) {
+    cachedChildCount_ = children;
+    Invalidate();
+  }
+  const Vector2 size = GetScreenSize();
+  if ((size - cachedScreenSize_).sqrMagnitude() > Mathf::Epsilon) {
+    handleScreenSizeChange(cachedScreenSize_, size);
+    cachedScreenSize_ = size;
+  }
+}
+
+void dfGUIManager::refreshScreenSize() {
+  const engine::Camera* camera = RenderCamera_.get();
+  // Every screen-size computation reads the camera; without one there is nothing to do.
+  if (camera == nullptr) return;
+  handleHeightChange(static_cast<float>(FixedHeight_), static_cast<float>(camera->pixelHeight()));
+}
+
+void dfGUIManager::handleHeightChange(float oldHeight, float newHeight) {
+  const engine::Camera* camera = RenderCamera_.get();
+  if (camera == nullptr) return;
+  const float a = camera->aspect();
+  handleScreenSizeChange(Vector2(a * oldHeight, oldHeight), Vector2(a * newHeight, newHeight));
+}
+
+void dfGUIManager::handleScreenSizeChange(Vector2 previous, Vector2 current) {
+  if (shuttingDown_) return;
+  cachedScreenSize_ = current;
+  halfPixelVerdict_ = -1;
+  const engine::Camera* camera = RenderCamera_.get();
+  const float a = camera != nullptr ? camera->aspect() : 1.0f;
+  previous = Vector2(a * previous.y, previous.y);
+  current = Vector2(a * current.y, current.y);
+  std::vector<dfControl*> controls = gameObject()->GetComponentsInChildren<dfControl>();
+  std::stable_sort(controls.begin(), controls.end(),
+                   [](const dfControl* x, const dfControl* y) { return x->get_RenderOrder() < y->get_RenderOrder(); });
+  std::vector<engine::Ref<dfControl>> alive(controls.begin(), controls.end());
+  for (auto it = alive.rbegin(); it != alive.rend(); ++it) {
+    dfControl* control = it->get();
+    if (control == nullptr) continue;
+    if (PixelPerfectMode_ && control->get_Parent() == nullptr) control->MakePixelPerfect();
+    control->OnResolutionChanged(previous, current);
+  }
+  for (auto& ref : alive) {
+    if (dfControl* control = ref.get()) control->PerformLayout();
+  }
+  if (PixelPerfectMode_) {
+    for (auto& ref : alive) {
+      if (dfControl* control = ref.get(); control != nullptr && control->get_Parent() == nullptr) control->MakePixelPerfect();
+    }
+  }
+  isDirty_ = true;
+  refreshViewSetup();
+}
+
+// [SECTION] Render pipeline
+void dfGUIManager::Invalidate() {
+  if (isDirty_) return;
+  isDirty_ = true;
+  refreshViewSetup();
+}
+
+void dfGUIManager::InvalidateAll() {
+  for (dfGUIManager* manager : Managers()) manager->Invalidate();
+}
+
+void dfGUIManager::RefreshAll(bool force) {
+  const std::vector<dfGUIManager*> managers = Managers();
+  for (dfGUIManager* manager : managers) {
+    if (!manager->meshesCreated_) continue;
+    for (dfControl* control : manager->gameObject()->GetComponentsInChildren<dfControl>()) control->Invalidate();
+    manager->renumberControls(nullptr);
+    if (force) manager->Render();
+  }
+}
+
+void dfGUIManager::ResumeRendering() {
+  if (suspendCount_ == 0) return;
+  if (--suspendCount_ == 0 && !isDirty_) Invalidate();
+}
+
+dfRenderData* dfGUIManager::DrawCallBufferAt(int index) { return (*drawCallBuffers_)[index]; }
+
+engine::Mesh* dfGUIManager::get_CurrentMesh() const {
+  const engine::MeshFilter* filter = meshFilter_.get();
+  return filter != nullptr ? filter->sharedMesh() : nullptr;
+}
+
+void dfGUIManager::LateUpdate() {
+  if (!meshesCreated_) createRenderObjects();
+  if (Managers().empty() || Managers().front() != this) return;
+  bool rendered = false;
+  const std::vector<dfGUIManager*>& managers = Managers();
+  for (std::size_t i = 0; i < managers.size(); ++i) {
+    dfGUIManager* manager = managers[i];
+    if (manager->isDirty_ && manager->suspendCount_ <= 0) {
+      manager->isDirty_ = false;
+      manager->abortRendering_ = false;
+      manager->Render();
+      rendered = true;
+    }
+  }
+  if (!rendered) return;
+  dfMaterialCache::Reset();
+  for (dfGUIManager* manager : Managers()) manager->applyMaterials();
+}
+
+void dfGUIManager::releaseDrawCallBuffers() {
+  for (dfRenderData* buffer : *drawCallBuffers_) buffer->Release();
+  drawCallBuffers_->Clear();
+  drawCallCount_ = 0;
+}
+
+void dfGUIManager::clearClipStack() {
+  for (dfTriangleClippingRegion* region : clipStack_) region->Release();
+  clipStack_.clear();
+}
+
+void dfGUIManager::Render() {
+  engine::MeshRenderer* renderer = meshRenderer_.get();
+  if (renderer == nullptr) return;
+  renderer->set_enabled(false);
+  ++FramesRendered_;
+  RenderStarting.Invoke(this);
+  struct Exit {
+    dfGUIManager& manager;
+    ~Exit() {
+      if (engine::MeshRenderer* r = manager.meshRenderer_.get()) r->set_enabled(true);
+      RenderFinished.Invoke(&manager);
+    }
+  } exit{*this};
+
+  hitRects_->Clear();
+  hitRects_->EnsureCapacity(ControlsRenderedCount_);
+  ControlsRenderedCount_ = 0;
+  controlsRendered_->Clear();
+  drawCallIndices_->Clear();
+  TotalDrawCalls_ = 0;
+  TotalTriangles_ = 0;
+  if (!RenderCamera_ || !enabled()) {
+    renderer->set_enabled(false);
+    return;
+  }
+  renderer->set_enabled(true);
+  if (!meshesCreated_) {
+    engine::Debug::LogError(kNoMeshesMessage);
+    return;
+  }
+  releaseDrawCallBuffers();
+  clearClipStack();
+  clipStack_.push_back(dfTriangleClippingRegion::Obtain());
+
+  try {
+    const std::uint32_t checksum = dfChecksumUtil::InitialValue;
+    dfList<dfControl*>* roots = collectRootControls();
+    renumberControls(roots);
+    dfRenderData* buffer = nullptr;
+    try {
+      for (int i = 0; i < roots->Count() && !abortRendering_; ++i) collectControl(buffer, (*roots)[i], checksum, 1.0f);
+    } catch (...) {
+      roots->Release();
+      throw;
+    }
+    roots->Release();
+    if (abortRendering_) {
+      clearClipStack();
+      throw dfRenderAbortedException();
+    }
+  } catch (const dfRenderAbortedException&) {
+    isDirty_ = true;
+    abortRendering_ = false;
+    return;
+  }
+
+  // Buffers whose geometry was clipped away entirely are not draw calls.
+  drawCallBuffers_->RemoveAll([](dfRenderData* const& b) { return b->Vertices.Count() == 0; });
+  drawCallCount_ = TotalDrawCalls_ = drawCallBuffers_->Count();
+  if (drawCallCount_ == 0) {
+    if (engine::MeshFilter* filter = meshFilter_.get()) {
+      if (engine::Mesh* shared = filter->sharedMesh()) shared->Clear();
+    }
+    return;
+  }
+
+  dfRenderData* combined = buildCombinedBuffer();
+  TotalTriangles_ = combined->Triangles.Count() / 3;
+  activeMesh_ = activeMesh_ == 0 ? 1 : 0;
+  engine::Mesh* mesh = meshes_[activeMesh_].get();
+  meshFilter_->set_sharedMesh(mesh);
+  mesh->Clear(true);
+  const int n = combined->Vertices.Count();
+  mesh->SetVertices(std::span<const Vector3>(combined->Vertices.Items(), n));
+  mesh->SetUVs(std::span<const Vector2>(combined->UV.Items(), std::min(n, combined->UV.Count())));
+  mesh->SetColors32(std::span<const engine::Color32>(combined->Colors.Items(), std::min(n, combined->Colors.Count())));
+  if (BuildNormals_ && combined->Normals.Count() == n) {
+    mesh->SetNormals(std::span<const Vector3>(combined->Normals.Items(), n));
+    mesh->SetTangents(std::span<const engine::Vector4>(combined->Tangents.Items(), n));
+  }
+  mesh->set_subMeshCount(static_cast<int>(submeshes_.size()));
+  const int indexCount = combined->Triangles.Count();
+  for (std::size_t k = 0; k < submeshes_.size(); ++k) {
+    const int start = submeshes_[k];
+    const int end = k + 1 < submeshes_.size() ? submeshes_[k + 1] : indexCount;
+    mesh->SetTriangles(std::span<const int>(combined->Triangles.Items() + start, end - start), static_cast<int>(k));
+  }
+
+  if (clipStack_.size() != 1) engine::Debug::LogError(kClipStackMessage);
+  clearClipStack();
+  refreshViewSetup();
+}
+
+dfList<dfControl*>* dfGUIManager::collectRootControls() {
+  dfList<dfControl*>* roots = dfList<dfControl*>::Obtain(transform()->childCount());
+  for (dfControl* control : dfControl::ActiveInstances()) {
+    if (control->IsTopLevelOf(this)) roots->Add(control);
+  }
+  roots->Sort([](dfControl* const& a, dfControl* const& b) { return a->CompareTo(b); });
+  return roots;
+}
+
+void dfGUIManager::renumberControls(dfList<dfControl*>* roots) {
+  dfList<dfControl*>* list = roots;
+  if (list == nullptr) {
+    list = collectRootControls();
+  } else {
+    list->Sort([](dfControl* const& a, dfControl* const& b) { return a->CompareTo(b); });
+  }
+  int counter = 0;
+  for (dfControl* control : *list) {
+    if (control->get_Parent() == nullptr) control->AssignRenderOrder(counter);
+  }
+  if (roots == nullptr) list->Release();
+}
+
+void dfGUIManager::collectControl(dfRenderData*& buffer, dfControl* control, std::uint32_t checksum, float opacity) {
+  if (!control->enabled() || !control->gameObject()->activeSelf() || control->get_Color().a == 0) return;
+  opacity *= control->get_Opacity();
+  if (opacity <= kSkipOpacity || !control->get_IsVisibleSelf()) return;
+  dfTriangleClippingRegion* region = clipStack_.back();
+  checksum = dfChecksumUtil::Calculate(checksum, static_cast<std::uint32_t>(control->get_Version()));
+  const engine::Bounds bounds = control->GetBounds();
+  if (auto* source = dynamic_cast<dfBufferListSource*>(control)) {
+    if (dfList<dfRenderData*>* buffers = source->GetRenderBuffers()) {
+      for (dfRenderData* data : *buffers) {
+        if (data != nullptr) appendControlGeometry(buffer, data, bounds, checksum, region);
+      }
+    }
+  } else if (dfRenderData* data = control->Render()) {
+    appendControlGeometry(buffer, data, bounds, checksum, region);
+  }
+  ++ControlsRenderedCount_;
+  hitRects_->Add(hitRectOf(control));
+  controlsRendered_->Add(control);
+  drawCallIndices_->Add(drawCallBuffers_->Count() - 1);
+  if (abortRendering_) return;
+
+  const bool clips = control->get_ClipChildren();
+  if (clips) clipStack_.push_back(dfTriangleClippingRegion::Obtain(region, *control));
+  dfList<dfControl*>& children = control->get_Controls();
+  controlsRendered_->EnsureCapacity(controlsRendered_->Count() + children.Count());
+  hitRects_->EnsureCapacity(hitRects_->Count() + children.Count());
+  for (int i = 0; i < children.Count() && !abortRendering_; ++i) collectControl(buffer, children[i], checksum, opacity);
+  if (clips) {
+    clipStack_.back()->Release();
+    clipStack_.pop_back();
+  }
+}
+
+bool dfGUIManager::shadersMatch(const engine::Shader* a, const engine::Shader* b) {
+  if (a == nullptr || b == nullptr) return a == b;
+  return a->name() == b->name();
+}
+
+void dfGUIManager::appendControlGeometry(dfRenderData*& buffer, dfRenderData* source, const engine::Bounds& bounds,
+                                         std::uint32_t checksum, dfTriangleClippingRegion* region) {
+  engine::Material* material = source != nullptr ? source->Material.get() : nullptr;
+  if (material == nullptr || !source->IsValid()) return;
+  // Geometry that names a shader of its own always starts a draw call.
+  if (buffer != nullptr && buffer->Material.get() == material && source->Shader.get() == nullptr &&
+      shadersMatch(buffer->Shader.get(), nullptr)) {
+    region->PerformClipping(*buffer, bounds, checksum, *source);
+    return;
+  }
+  buffer = takeDrawCallBuffer(material);
+  buffer->Material = material;
+  // The shader travels with the draw call, never into the shared material: the material
+  // array gives such a draw call a material of its own.
+  buffer->Shader = source->Shader.get();
+  region->PerformClipping(*buffer, bounds, checksum, *source);
+}
+
+dfRenderData* dfGUIManager::takeDrawCallBuffer(engine::Material* material) {
+  if (ShareBuffersPerMaterial_ && material != nullptr) {
+    for (dfRenderData* buffer : *drawCallBuffers_) {
+      if (buffer->Material.get() == material) return buffer;
+    }
+  }
+  dfRenderData* buffer = dfRenderData::Obtain();
+  buffer->Material = material;
+  drawCallBuffers_->Add(buffer);
+  ++drawCallCount_;
+  return buffer;
+}
+
+engine::Rect dfGUIManager::hitRectOf(dfControl* control) {
+  if (!control->get_IsInteractive()) return engine::Rect();
+  const engine::Rect r = control->GetScreenRect();
+  const Vector2 s = control->get_HotZoneScale();
+  const Vector2 size(r.width * s.x, r.height * s.y);
+  return engine::Rect(r.x - (size.x - r.width) * 0.5f, r.y - (size.y - r.height) * 0.5f, size.x, size.y);
+}
+
+dfRenderData* dfGUIManager::buildCombinedBuffer() {
+  dfRenderData& combined = CombinedBuffer();
+  submeshes_.clear();
+  combined.Clear();
+  int total = 0;
+  for (dfRenderData* buffer : *drawCallBuffers_) total += buffer->Vertices.Count();
+  combined.EnsureCapacity(total);
+  for (dfRenderData* buffer : *drawCallBuffers_) {
+    submeshes_.push_back(combined.Triangles.Count());
+    if (BuildNormals_ && buffer->Normals.Count() == 0) addFacingNormals(*buffer);
+    combined.Merge(*buffer, false);
+  }
+  combined.ApplyTransform(transform()->worldToLocalMatrix());
+  return &combined;
+}
+
+void dfGUIManager::addFacingNormals(dfRenderData& buffer) {
+  const Vector3 n = buffer.Transform.MultiplyVector(Vector3::back).normalized();
+  const Vector3 t = buffer.Transform.MultiplyVector(Vector3::right).normalized();
+  for (int i = 0; i < buffer.Vertices.Count(); ++i) {
+    buffer.Normals.Add(n);
+    buffer.Tangents.Add(engine::Vector4(t.x, t.y, t.z, -1.0f));
+  }
+}
+
+void dfGUIManager::applyMaterials() {
+  if (!meshRenderer_) createRenderObjects();
+  engine::MeshRenderer* renderer = meshRenderer_.get();
+  if (renderer == nullptr) return;
+  buildMaterialArray();
+  renderer->set_sharedMaterials(std::span<engine::Material* const>(materialArray_.data(), materialArray_.size()));
+}
+
+void dfGUIManager::buildMaterialArray() {
+  materialArray_.clear();
+  int queue = FirstRenderQueue_;
+  for (dfRenderData* buffer : *drawCallBuffers_) {
+    engine::Material* base = buffer->Material.get();
+    if (base == nullptr) continue;
+    engine::Material* copy = dfMaterialCache::Lookup(base);
+    engine::Shader* shader = buffer->Shader.get();
+    // The cache's first answer is the shared material itself: a draw call that needs
+    // another shader takes the next copy instead of changing the shared one.
+    if (shader != nullptr && copy == base && shader != base->shader()) copy = dfMaterialCache::Lookup(base);
+    copy->set_mainTexture(base->mainTexture());
+    if (shader != nullptr) copy->set_shader(shader);
+    copy->set_renderQueue(queue++);
+    copy->mainTextureOffset = Vector2(0.0f, 0.0f);
+    copy->mainTextureScale = Vector2(0.0f, 0.0f);
+    materialArray_.push_back(copy);
+  }
+}
+
+// [SECTION] Camera, GUI area and hit test
+const Vector3* dfGUIManager::GetGuiCorners() {
+  const Vector2 size = GetScreenSize() * PixelsToUnits();
+  const Vector3 tl(-size.x * 0.5f, size.y * 0.5f, 0.0f);
+  const Vector3 tr = tl + Vector3(size.x, 0.0f, 0.0f);
+  const Vector3 bl = tl + Vector3(0.0f, -size.y, 0.0f);
+  const Vector3 br = tr + Vector3(0.0f, -size.y, 0.0f);
+  const engine::Matrix4x4 m = transform()->localToWorldMatrix();
+  corners_[0] = m.MultiplyPoint(tl);
+  corners_[1] = m.MultiplyPoint(tr);
+  corners_[2] = m.MultiplyPoint(br);
+  corners_[3] = m.MultiplyPoint(bl);
+  return corners_;
+}
+
+const engine::Plane* dfGUIManager::GetGuiClippingPlanes() {
+  const Vector3* corners = GetGuiCorners();
+  engine::Transform* t = transform();
+  engine::Plane* planes = SharedPlanes();
+  planes[0] = engine::Plane(t->TransformDirection(Vector3::right), corners[0]);
+  planes[1] = engine::Plane(t->TransformDirection(Vector3::left), corners[1]);
+  planes[2] = engine::Plane(t->TransformDirection(Vector3::up), corners[2]);
+  planes[3] = engine::Plane(t->TransformDirection(Vector3::down), corners[0]);
+  return planes;
+}
+
+bool dfGUIManager::usesHalfPixelOffset() {
+  // The half-pixel correction is for one Windows graphics interface only; this platform
+  // never needs it.
+  if (halfPixelVerdict_ < 0) halfPixelVerdict_ = 0;
+  return halfPixelVerdict_ == 1;
+}
+
+void dfGUIManager::refreshViewSetup() {
+  engine::Camera* camera = RenderCamera_.get();
+  if (camera == nullptr) return;
+  if (!OverrideCamera_) configureCamera(*camera);
+  engine::Transform* t = transform();
+  if (t->hasChanged()) {
+    const Vector3 s = t->localScale();
+    if (s.x < Mathf::Epsilon || !Mathf::Approximately(s.y, s.x) || !Mathf::Approximately(s.z, s.x)) {
+      const float m = std::max(s.x, 0.001f);
+      t->set_localScale(Vector3(m, m, m));
+    }
+  }
+  if (!OverrideCamera_ && PixelPerfectMode_) {
+    const float size = static_cast<float>(camera->pixelHeight()) / static_cast<float>(FixedHeight_);
+    camera->set_orthographicSize(size);
+    camera->set_fieldOfView(size * 60.0f);
+  }
+  camera->set_transparencySortMode(engine::TransparencySortMode::Orthographic);
+  if (cachedScreenSize_.sqrMagnitude() <= Mathf::Epsilon) {
+    cachedScreenSize_ = Vector2(static_cast<float>(FixedWidth_), static_cast<float>(FixedHeight_));
+  }
+  t->set_hasChanged(false);
+}
+
+void dfGUIManager::configureCamera(engine::Camera& c) {
+  c.set_clearFlags(engine::CameraClearFlags::SolidColor);
+  c.set_backgroundColor(c.targetTexture() != nullptr ? engine::Color(0.0f, 0.0f, 0.0f, 0.0f)
+                                                     : engine::Color(0.0f, 0.0f, 0.0f, 1.0f));
+  Vector3 offset = Vector3(-ViewOffset_.x, -ViewOffset_.y, 0.0f) * PixelsToUnits();
+  if (c.orthographic()) {
+    c.set_nearClipPlane(std::min(c.nearClipPlane(), -1.0f));
+    c.set_farClipPlane(std::max(c.farClipPlane(), 1.0f));
+  } else {
+    const float k = UIScaleMultiplies_ ? 1.0f : ScaleFactor_;
+    const Vector3* corners = GetGuiCorners();
+    const float h = Vector3::Distance(corners[3], corners[0]);
+    const float d = k * h / (2.0f * std::tan(c.fieldOfView() * 0.017453292f * 0.5f));
+    const Vector3 v = transform()->TransformDirection(Vector3::back) * d;
+    c.set_farClipPlane(std::max(2.0f * d, c.farClipPlane()));
+    offset = offset + v / ScaleFactor_;
+  }
+  const float pixelHeight = static_cast<float>(c.pixelHeight());
+  const float p = 2.0f / pixelHeight * (pixelHeight / static_cast<float>(FixedHeight_));
+  const float half = p * 0.5f;
+  if (usesHalfPixelOffset()) offset = offset + Vector3(half, -half, 0.0f);
+  c.set_renderingPath(engine::RenderingPath::Forward);
+  const Vector3 target(engine::Screen::width() % 2 != 0 ? offset.x + half : offset.x,
+                       engine::Screen::height() % 2 != 0 ? offset.y + half : offset.y, offset.z);
+  engine::Transform* ct = c.transform();
+  if ((ct->localPosition() - target).sqrMagnitude() > Mathf::Epsilon) ct->set_localPosition(target);
+  ct->set_hasChanged(false);
+}
+
+dfControl* dfGUIManager::PickControl(float x, float y) {
+  engine::Camera* camera = RenderCamera_.get();
+  if (camera == nullptr) return nullptr;
+  const engine::Ray ray = camera->ScreenPointToRay(Vector3(x, y, 0.0f));
+  const float range = camera->farClipPlane() - camera->nearClipPlane();
+  dfControl* modal = GetModalControl();
+  if (controlsRendered_->Count() != hitRects_->Count()) {
+    engine::Debug::LogWarning(kHitListsMessage);
+    return nullptr;
+  }
+  const float gy = static_cast<float>(camera->pixelHeight()) - y;
+  for (int i = controlsRendered_->Count() - 1; i >= 0; --i) {
+    const engine::Rect& r = (*hitRects_)[i];
+    // Left and top edges inside, right and bottom edges outside.
+    if (!(x >= r.x && x < r.x + r.width && gy >= r.y && gy < r.y + r.height)) continue;
+    dfControl* control = (*controlsRendered_)[i];
+    if (control == nullptr || control->isDestroyed()) continue;
+    engine::BoxCollider* box = control->get_Collider();
+    engine::RaycastHit hit;
+    if (box == nullptr || !box->Raycast(ray, hit, range)) continue;
+    if (modal != nullptr && !control->transform()->IsChildOf(modal->transform())) continue;
+    if (!control->get_IsInteractive() || !control->get_IsEnabled()) continue;
+    if (passesParentClipping(control, hit.point)) return control;
+  }
+  return nullptr;
+}
+
+dfControl* dfGUIManager::PickControlAcrossManagers(Vector2 screen) {
+  dfControl* best = nullptr;
+  float depth = std::numeric_limits<float>::lowest();
+  for (dfGUIManager* manager : Managers()) {
+    engine::Camera* camera = manager->RenderCamera_.get();
+    if (camera == nullptr) continue;  // a manager that draws nothing cannot be hit
+    if (camera->depth() < depth) continue;
+    if (dfControl* hit = manager->PickControl(screen.x, screen.y)) {
+      best = hit;
+      depth = camera->depth();
+    }
+  }
+  return best;
+}
+
+bool dfGUIManager::passesParentClipping(dfControl* control, const Vector3& point) {
+  for (dfControl* c = control; c != nullptr; c = c->get_Parent()) {
+    if (!c->get_ClipChildren()) continue;
+    for (const engine::Plane& plane : c->GetClippingPlanes()) {
+      if (!plane.GetSide(point)) return false;
+    }
+  }
+  return true;
+}
+
+// [SECTION] Focus and modal stack
+dfControl* dfGUIManager::get_FocusedControl() { return Focused().get(); }
+
+void dfGUIManager::SetFocus(dfControl* control) {
+  dfControl* old = Focused().get();
+  if (control == old) return;
+  if (control != nullptr && !control->get_CanFocus()) return;
+  Focused() = control;
+  dfFocusEventArgs args(control, old);
+  std::vector<engine::Ref<dfControl>> oldChain;
+  std::vector<engine::Ref<dfControl>> newChain;
+  for (dfControl* c = old; c != nullptr; c = c->get_Parent()) oldChain.emplace_back(c);
+  for (dfControl* c = control; c != nullptr; c = c->get_Parent()) newChain.emplace_back(c);
+  auto contains = [](const std::vector<engine::Ref<dfControl>>& chain, const engine::Ref<dfControl>& c) {
+    return std::find(chain.begin(), chain.end(), c) != chain.end();
+  };
+  if (old != nullptr) {
+    for (const auto& c : oldChain) {
+      if (!contains(newChain, c) && c) c->OnLeaveFocus(&args);
+    }
+    if (dfControl* o = oldChain.front().get()) o->OnLostFocus(&args);
+  }
+  if (control != nullptr) {
+    for (const auto& c : newChain) {
+      if (!contains(oldChain, c) && c) c->OnEnterFocus(&args);
+    }
+    if (dfControl* n = newChain.front().get()) n->OnGotFocus(&args);
+  }
+}
+
+bool dfGUIManager::HasFocus(const dfControl* control) {
+  return control != nullptr && Focused().get() == control;
+}
+
+bool dfGUIManager::ContainsFocus(const dfControl* control) {
+  dfControl* focused = Focused().get();
+  if (focused == control) return true;
+  if (focused == nullptr || control == nullptr) return false;
+  return focused->transform()->IsChildOf(control->transform());
+}
+
+void dfGUIManager::PushModalWithCallback(dfControl* control, ModalClosedHandler onClosed) {
+  if (control == nullptr || control->isDestroyed()) throw std::invalid_argument(kPushNullMessage);
+  ModalStack().push_back(ModalControlReference{engine::Ref<dfControl>(control), std::move(onClosed)});
+}
+
+dfControl* dfGUIManager::GetModalControl() {
+  auto& stack = ModalStack();
+  return stack.empty() ? nullptr : stack.back().control.get();
+}
+
+void dfGUIManager::PopModal() {
+  auto& stack = ModalStack();
+  if (stack.empty()) throw std::logic_error(kPopEmptyMessage);
+  ModalControlReference entry = std::move(stack.back());
+  stack.pop_back();
+  if (entry.onClosed) entry.onClosed(entry.control.get());
+}
+
+int dfGUIManager::ModalStackCount() { return static_cast<int>(ModalStack().size()); }
+
+dfAtlas* dfGUIManager::get_DefaultAtlas() const { return DefaultAtlas_.get(); }
+dfInputManager* dfGUIManager::get_InputManager() const { return inputManager_.get(); }

@@ -1,0 +1,306 @@
+#pragma once
+// dfGUIManager: owns a tree of controls (the dfControl components under its object),
+// draws them into one mesh of its own through its camera, and decides where input goes.
+//
+// Sections: [set-up and screen size] [render pipeline] [camera and hit test]
+//           [focus and modal stack]
+//
+// Rendering is lazy: anything visible that changes marks the manager dirty, and the first
+// enabled manager renders every dirty manager in its LateUpdate. A render walks the
+// controls depth first in render order, skips what cannot be seen, clips against the
+// clip regions of controls that clip their children, batches consecutive geometry that
+// one material can draw into draw-call buffers, and writes them into the next of two
+// alternating meshes, one sub-mesh and one material per draw call.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+#include "engine/behaviour.h"
+#include "engine/event.h"
+#include "engine/math/bounds.h"
+#include "engine/math/plane.h"
+#include "engine/math/rect.h"
+#include "engine/math/vector2.h"
+#include "engine/math/vector3.h"
+#include "engine/ref.h"
+#include "engine/render/camera.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_filter.h"
+#include "engine/render/mesh_renderer.h"
+#include "ui/core/df_list.h"
+#include "ui/core/df_render_data.h"
+#include "ui/core/df_type_name.h"
+#include "ui/controls/df_triangle_clipping_region.h"
+
+class dfAtlas;
+class dfControl;
+class dfInputManager;
+
+// Raised to leave a render that a control cancelled; caught inside the render.
+class dfRenderAbortedException : public std::exception {
+ public:
+  const char* what() const noexcept override { return "render cancelled"; }
+};
+
+// A control that draws several buffers per render (instead of its one render data).
+class dfBufferListSource {
+ public:
+  virtual ~dfBufferListSource() = default;
+  // Lent for the current render; null for none.
+  virtual dfList<dfRenderData*>* GetRenderBuffers() = 0;
+};
+
+class dfGUIManager : public engine::Behaviour {
+ public:
+  using RenderEventHandler = std::function<void(dfGUIManager*)>;
+  using ModalClosedHandler = std::function<void(dfControl*)>;
+
+  // Entry of the modal stack: the control (a weak handle, so a destroyed control reads
+  // as none until its entry is popped) and the callback run when it is popped.
+  struct ModalControlReference {
+    engine::Ref<dfControl> control;
+    ModalClosedHandler onClosed;
+  };
+
+  // The combined buffer starts with room for this many vertices.
+  static constexpr int kCombinedBufferCapacity = 4096;
+  static constexpr int kHitRectCapacity = 256;
+
+  dfGUIManager();
+  dfGUIManager(const dfGUIManager&) = delete;
+  ~dfGUIManager() override;
+
+  // [set-up and screen size] ---------------------------------------------------------
+
+  float get_ScaleFactor() const { return ScaleFactor_; }
+  // Ignored when approximately equal to the current scale.
+  void set_ScaleFactor(float value);
+  // True: the virtual screen is multiplied by ScaleFactor; false: divided by it.
+  bool get_UIScaleMultiplies() const { return UIScaleMultiplies_; }
+  void set_UIScaleMultiplies(bool value);
+  // Design width in pixels; negative: derived from the height when the render objects
+  // are made.
+  int get_FixedWidth() const { return FixedWidth_; }
+  void set_FixedWidth(int value);
+  int get_FixedHeight() const { return FixedHeight_; }
+  void set_FixedHeight(int value);
+  dfAtlas* get_DefaultAtlas() const;
+  void set_DefaultAtlas(dfAtlas* value);
+  // Batches every control of one material into one draw call, wherever it is drawn.
+  bool get_ShareBuffersPerMaterial() const { return ShareBuffersPerMaterial_; }
+  void set_ShareBuffersPerMaterial(bool value);
+  // One design pixel is one screen pixel vertically.
+  bool get_PixelPerfectMode() const { return PixelPerfectMode_; }
+  void set_PixelPerfectMode(bool value);
+  engine::Camera* get_RenderCamera() const { return RenderCamera_.get(); }
+  void set_RenderCamera(engine::Camera* value);
+  bool get_BuildNormals() const { return BuildNormals_; }
+  void set_BuildNormals(bool value);
+  // Leaves the camera's projection, clip planes and position alone.
+  bool get_OverrideCamera() const { return OverrideCamera_; }
+  void set_OverrideCamera(bool value) { OverrideCamera_ = value; }
+  int get_FirstRenderQueue() const { return FirstRenderQueue_; }
+  void set_FirstRenderQueue(int value);
+  // Offset of the view in design pixels.
+  engine::Vector2 get_ViewOffset() const { return ViewOffset_; }
+  void set_ViewOffset(engine::Vector2 value);
+  dfInputManager* get_InputManager() const;
+
+  // World units per design pixel: ScaleFactor x 2 / FixedHeight.
+  float PixelsToUnits() const;
+  // The virtual screen in design pixels.
+  engine::Vector2 GetScreenSize() const;
+  // Screen pixels (origin bottom-left) to GUI pixels (origin top-left).
+  engine::Vector2 ScreenToGui(engine::Vector2 screen) const;
+  engine::Vector2 WorldToGuiPoint(const engine::Vector3& world) const;
+
+  // Creates a control of type T as a new root at the front.
+  template <class T>
+  T* AddControl();
+  // Moves an existing control under the manager's object.
+  void AddControl(dfControl* control);
+  // Instantiates a prefab whose root carries a control and brings it to the front;
+  // throws std::bad_cast when it carries none.
+  dfControl* AddFromPrefab(const engine::GameObject& prefab);
+  // Moves the control's root container in front of (behind) every other root.
+  void MoveToFront(dfControl* control);
+  void MoveToBack(dfControl* control);
+
+  // The enabled managers, in render and hit-test order. Valid for the current call.
+  static const std::vector<dfGUIManager*>& EnabledManagers();
+  // Orders managers by render queue, then camera depth.
+  int CompareTo(const dfGUIManager* other) const;
+
+  // Stops processing screen-size changes (the application is shutting down).
+  void markShuttingDown() { shuttingDown_ = true; }
+  void flushPools();
+
+  // [render pipeline] ----------------------------------------------------------------
+
+  void Invalidate();
+  static void InvalidateAll();
+  // Invalidates every control of every manager and renders at once when forced.
+  static void RefreshAll(bool force = false);
+  void SuspendRendering() { ++suspendCount_; }
+  void ResumeRendering();
+  // Stops the render in progress; it runs again in a later frame.
+  void CancelRender() { abortRendering_ = true; }
+  bool isDirty() const { return isDirty_; }
+  // Rebuilds the mesh now.
+  void Render();
+  void RenumberControls() { renumberControls(nullptr); }
+  // Throws like the list's indexer for an index out of range.
+  dfRenderData* DrawCallBufferAt(int index);
+
+  // Lists of the last render, valid until the next one.
+  dfList<dfControl*>& get_ControlsRendered() { return *controlsRendered_; }
+  dfList<engine::Rect>& get_HitRects() { return *hitRects_; }
+  dfList<int>& get_DrawCallIndices() { return *drawCallIndices_; }
+  int get_TotalDrawCalls() const { return TotalDrawCalls_; }
+  void set_TotalDrawCalls(int value) { TotalDrawCalls_ = value; }
+  int get_TotalTriangles() const { return TotalTriangles_; }
+  void set_TotalTriangles(int value) { TotalTriangles_ = value; }
+  int get_ControlsRenderedCount() const { return ControlsRenderedCount_; }
+  void set_ControlsRenderedCount(int value) { ControlsRenderedCount_ = value; }
+  int get_FramesRendered() const { return FramesRendered_; }
+  void set_FramesRendered(int value) { FramesRendered_ = value; }
+  // Controls whose geometry was rebuilt by renders since the last reset (benchmarks).
+  int get_ControlsRebuilt() const { return controlsRebuilt_; }
+  void CountRebuild() { ++controlsRebuilt_; }
+  // The mesh the last render filled (null before the first).
+  engine::Mesh* get_CurrentMesh() const;
+
+  static engine::Event<dfGUIManager*> RenderStarting;
+  static engine::Event<dfGUIManager*> RenderFinished;
+
+  // [camera and hit test] -------------------------------------------------------------
+
+  // Top-left, top-right, bottom-right, bottom-left corners of the GUI area in world
+  // space. The array is the manager's own and is overwritten by the next call.
+  const engine::Vector3* GetGuiCorners();
+  // Left, right, bottom and top edges of the GUI area, normals inward. One array shared
+  // by every manager, overwritten by the next call.
+  const engine::Plane* GetGuiClippingPlanes();
+  // The top-most interactive, enabled control under a screen point (origin bottom-left).
+  dfControl* PickControl(float x, float y);
+  static dfControl* PickControlAcrossManagers(engine::Vector2 screen);
+  static bool passesParentClipping(dfControl* control, const engine::Vector3& point);
+  void refreshViewSetup();
+
+  // [focus and modal stack] ------------------------------------------------------------
+
+  static dfControl* get_FocusedControl();
+  static void SetFocus(dfControl* control);
+  static bool HasFocus(const dfControl* control);
+  static bool ContainsFocus(const dfControl* control);
+  // Throws std::invalid_argument for a null or destroyed control.
+  static void PushModalWithCallback(dfControl* control, ModalClosedHandler onClosed);
+  static void PushModal(dfControl* control) { PushModalWithCallback(control, nullptr); }
+  // The top entry's control; null when the stack is empty or that control is destroyed.
+  static dfControl* GetModalControl();
+  // Throws std::logic_error when the stack is empty.
+  static void PopModal();
+  static int ModalStackCount();
+
+  // Engine callbacks.
+  void Awake() override;
+  void Start() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+  void Update() override;
+  void LateUpdate() override;
+
+ private:
+  // Set-up and screen size.
+  void createRenderObjects();
+  void refreshScreenSize();
+  void handleHeightChange(float oldHeight, float newHeight);
+  void handleScreenSizeChange(engine::Vector2 previous, engine::Vector2 current);
+  void invalidateControls();
+  int highestRootZOrder();
+  void prepare();
+  template <class T>
+  T* PrepareNewRoot(T* control);
+
+  // Render pipeline.
+  dfList<dfControl*>* collectRootControls();
+  void renumberControls(dfList<dfControl*>* roots);
+  void collectControl(dfRenderData*& buffer, dfControl* control, std::uint32_t checksum, float opacity);
+  void appendControlGeometry(dfRenderData*& buffer, dfRenderData* source, const engine::Bounds& bounds,
+                             std::uint32_t checksum, dfTriangleClippingRegion* region);
+  dfRenderData* takeDrawCallBuffer(engine::Material* material);
+  engine::Rect hitRectOf(dfControl* control);
+  dfRenderData* buildCombinedBuffer();
+  void addFacingNormals(dfRenderData& buffer);
+  void applyMaterials();
+  void buildMaterialArray();
+  void releaseDrawCallBuffers();
+  void clearClipStack();
+  static bool shadersMatch(const engine::Shader* a, const engine::Shader* b);
+
+  // Camera.
+  void configureCamera(engine::Camera& camera);
+  bool usesHalfPixelOffset();
+
+  // Settings.
+  float ScaleFactor_ = 1.0f;
+  bool UIScaleMultiplies_ = true;
+  engine::Ref<dfInputManager> inputManager_;
+  int FixedWidth_ = -1;
+  int FixedHeight_ = 600;
+  engine::Ref<dfAtlas> DefaultAtlas_;
+  bool ShareBuffersPerMaterial_ = false;
+  bool PixelPerfectMode_ = true;
+  engine::Ref<engine::Camera> RenderCamera_;
+  bool BuildNormals_ = false;
+  bool OverrideCamera_ = false;
+  int FirstRenderQueue_ = 3000;
+  engine::Vector2 ViewOffset_{};
+
+  // Run-time state.
+  engine::Ref<engine::MeshFilter> meshFilter_;
+  engine::Ref<engine::MeshRenderer> meshRenderer_;
+  std::unique_ptr<engine::Mesh> meshes_[2];
+  bool meshesCreated_ = false;
+  int cachedChildCount_ = 0;
+  engine::Vector2 cachedScreenSize_{};
+  engine::Vector3 corners_[4];
+  bool shuttingDown_ = false;
+  bool prepared_ = false;
+  int halfPixelVerdict_ = -1;
+
+  bool isDirty_ = false;
+  bool abortRendering_ = false;
+  int suspendCount_ = 0;
+  int activeMesh_ = 0;
+  dfList<dfRenderData*>* drawCallBuffers_;
+  int drawCallCount_ = 0;
+  std::vector<dfTriangleClippingRegion*> clipStack_;
+  std::vector<int> submeshes_;
+  dfList<engine::Rect>* hitRects_;
+  dfList<dfControl*>* controlsRendered_;
+  dfList<int>* drawCallIndices_;
+  std::vector<engine::Material*> materialArray_;
+  int TotalDrawCalls_ = 0;
+  int TotalTriangles_ = 0;
+  int ControlsRenderedCount_ = 0;
+  int FramesRendered_ = 0;
+  int controlsRebuilt_ = 0;
+};
+
+template <class T>
+T* dfGUIManager::AddControl() {
+  engine::GameObject* object = engine::GameObject::Create(dfTypeName<T>(), transform());
+  object->set_layer(gameObject()->layer());
+  return PrepareNewRoot(object->AddComponent<T>());
+}
+
+template <class T>
+T* dfGUIManager::PrepareNewRoot(T* control) {
+  control->set_ZOrder(highestRootZOrder() + 1);
+  return control;
+}
