@@ -1,6 +1,7 @@
 // Geometry of 1,000 sliced sprites built into one render buffer, and buffers merged into
 // one; time per sprite and heap allocations per rebuild once the pools are warm. The
-// reference row builds the same vertices into fresh std::vectors each rebuild.
+// reference rows build the same geometry into a fresh buffer, and as many bare vertices
+// into fresh std::vectors, each rebuild.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -51,6 +52,30 @@ void BM_SlicedSpritesIntoOneBuffer(benchmark::State& state) {
 }
 BENCHMARK(BM_SlicedSpritesIntoOneBuffer)->Unit(benchmark::kMicrosecond);
 
+// The same geometry into a new, unpooled buffer each rebuild: what the pool saves.
+void BM_Reference_FreshBufferPerRebuild(benchmark::State& state) {
+  const dfAtlasItem item = MakeItem();
+  RenderOptions options;
+  options.spriteInfo = &item;
+  options.size = {120.0f, 40.0f};
+  const std::uint64_t before = bench::AllocationCount();
+  for (auto _ : state) {
+    dfRenderData buffer;
+    for (int i = 0; i < kSprites; ++i) {
+      options.offset = {static_cast<float>(i % 40) * 4.0f, -static_cast<float>(i / 40) * 4.0f, 0.0f};
+      options.fillAmount = (i % 4 == 0) ? 0.75f : 1.0f;
+      dfSlicedSprite::renderSprite(buffer, options);
+    }
+    benchmark::DoNotOptimize(buffer.Vertices.Items());
+  }
+  state.counters["allocs/rebuild"] =
+      benchmark::Counter(static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations()));
+  state.SetItemsProcessed(state.iterations() * kSprites);
+}
+BENCHMARK(BM_Reference_FreshBufferPerRebuild)->Unit(benchmark::kMicrosecond);
+
+// Plain push_back of as many vertices and indices, without the sprite arithmetic: the
+// floor of what writing the streams costs.
 void BM_Reference_FreshVectorsPerRebuild(benchmark::State& state) {
   for (auto _ : state) {
     std::vector<engine::Vector3> vertices;

@@ -95,6 +95,9 @@ inline constexpr std::u16string_view kDefaultReportKey = u"shelter-report";
 inline constexpr std::string_view kReportKeySetting = "SHELTER_REPORT_KEY";
 // Where device reports are posted; no address is built in.
 inline constexpr std::string_view kReportAddressSetting = "SHELTER_REPORT_ADDRESS";
+// Text line filter: parts are lines; a part with the marker (a declaration) is skipped.
+inline constexpr std::u16string_view kTextLineSeparator = u"\n";
+inline constexpr std::u16string_view kTextLineSkipMarker = u"<?xml";
 inline constexpr std::string_view kReportResponseLog = "Report response: ";
 inline constexpr std::string_view kSceneLoadTimingLog = "Scene load took ms: ";
 

@@ -39,7 +39,6 @@ void EventManager::ChooseDailyEventWithBreak(bool noMainEvent, bool noBreak, int
         ++i;
         continue;
       }
-      const bool wasTaken = taken;
       if (!taken) {
         SetCurrentEvent(event);
         taken = true;
@@ -49,7 +48,6 @@ void EventManager::ChooseDailyEventWithBreak(bool noMainEvent, bool noBreak, int
         }
       }
       if (event->get_Repeats()) event->set_NextDay(day + event->get_RepeatDays());
-      (void)wasTaken;
       ++i;
     }
     for (std::size_t i = scheduledEvents_.size(); i-- > 0;) {

@@ -61,6 +61,8 @@ inline constexpr std::string_view kMainEventsFolder = "events/main";
 inline constexpr std::string_view kExpeditionEventsFolder = "events/expedition";
 inline constexpr std::string_view kFillerEventsFolder = "events/filler";
 inline constexpr std::string_view kNightEventsFolder = "events/night";
+// The shipped scenario: a mode that plays it sets this as the progress store's extra folder.
+inline constexpr std::u16string_view kScenarioEventsFolder = u"events/scenario";
 inline constexpr std::string_view kItemsFolder = "items";
 inline constexpr std::string_view kNamedEntriesFolder = "entries";
 

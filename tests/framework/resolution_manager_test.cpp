@@ -113,6 +113,13 @@ TEST_F(ResolutionManagerTest, PointerInFrameScalesByTheCameraSizeLessTheOffset) 
   const engine::Vector2 pointer = manager_->GetPointerInFrame();
   EXPECT_FLOAT_EQ(pointer.x, 10.0f * 4.0f + 192.0f);
   EXPECT_FLOAT_EQ(pointer.y, 20.0f * 4.0f + 384.0f);
+
+  // Without an orthographic camera the pointer is only offset, not lost.
+  engine::Object::DestroyImmediate(camera_->gameObject());
+  manager_->FindCameras();
+  const engine::Vector2 unscaled = manager_->GetPointerInFrame();
+  EXPECT_FLOAT_EQ(unscaled.x, 10.0f + 192.0f);
+  EXPECT_FLOAT_EQ(unscaled.y, 20.0f + 384.0f);
   engine::Input::Reset();
 }
 
@@ -179,6 +186,15 @@ TEST_F(AspectRatioCameraTest, LetterboxesOnANarrowerScreen) {
   EXPECT_FLOAT_EQ(rect.height, 0.75f);
   EXPECT_NEAR(AspectRatioCamera::get_ViewportPixelBottom(), 125, 1);
   EXPECT_NEAR(AspectRatioCamera::get_ViewportPixelRect().y, 125.0f, 0.01f);
+
+  auto backend = std::make_unique<engine::ScriptedInputBackend>();
+  backend->SetMousePosition({300.0f, 500.0f});
+  engine::Input::SetBackend(std::move(backend));
+  engine::Input::Poll(0.0f);
+  const engine::Vector2 pointer = AspectRatioCamera::get_PointerInViewport();
+  EXPECT_FLOAT_EQ(pointer.x, 300.0f);
+  EXPECT_FLOAT_EQ(pointer.y, 500.0f - static_cast<float>(AspectRatioCamera::get_ViewportPixelBottom()));
+  engine::Input::Reset();
 }
 
 TEST_F(AspectRatioCameraTest, MatchingScreenUsesTheWholeViewAndDropsTheBars) {

@@ -20,6 +20,8 @@
 #include "framework/scene_utils.h"
 #include "framework/service_locator.h"
 #include "framework/session_variables.h"
+#include "framework/text_line_filter.h"
+#include "engine/xml/xml_document.h"
 #include "simulation/text_variant.h"
 #include "simulation/text_variant_pool.h"
 
@@ -174,6 +176,16 @@ TEST(TextVariantPool, PicksEntriesThatFitTheNames) {
   EXPECT_EQ(*resized.GetText(2), u"C");
   EXPECT_EQ(*resized.GetText(4), u"");
   EXPECT_EQ(resized.GetText(5), nullptr);
+}
+
+TEST(TextLineFilter, KeepsOnlyTheBreaksOfEmptyLinesAndChecksTheOthers) {
+  std::vector<std::string> logged;
+  const auto token = engine::Debug::AddListener([&](engine::LogType, const std::string& m) { logged.push_back(m); });
+  const TextLineFilter filter(u"<a/>\n\n<?xml version='1.0'?><b/>\n<c x='1'>t</c>\n");
+  engine::Debug::RemoveListener(token);
+  EXPECT_EQ(filter.ToString(), u"\n\n");  // the empty middle part and the empty last part
+  EXPECT_EQ(logged, (std::vector<std::string>{"<a/>", "<c x='1'>t</c>"}));
+  EXPECT_THROW(TextLineFilter(u"<a/>\n<b>"), engine::XmlException);
 }
 
 }  // namespace

@@ -81,6 +81,20 @@ TEST_F(ShelterContentTest, AGameNeverChangesTheSharedAssets) {
   EXPECT_FALSE(trader->PositiveWork().empty());
 }
 
+TEST_F(ShelterContentTest, ScenarioFolderPlaysInOrder) {
+  catalogue->LoadItems();
+  profile->set_ExtraEventsFolder(std::u16string(sim_names::kScenarioEventsFolder));
+  events().StartNewJournal();
+  ASSERT_EQ(events().get_ScenarioEvents().size(), 2u);
+  profile->set_Day(1);
+  events().ChooseDailyEvent(false, 1, true);
+  ASSERT_NE(events().get_CurrentEvent(), nullptr);
+  EXPECT_EQ(events().get_CurrentEvent()->get_Id(), u"scenario_first_night");
+  events().ChooseDailyEvent(false, 1, true);
+  EXPECT_EQ(events().get_CurrentEvent()->get_Id(), u"scenario_rations");
+  EXPECT_TRUE(events().get_ScenarioEvents().empty());
+}
+
 TEST_F(ShelterContentTest, ItemsAndEntries) {
   catalogue->LoadItems();
   for (std::u16string_view id : {sim_names::kSupplyAItemName, sim_names::kSupplyBItemName, sim_names::kReservedItemName,

@@ -47,7 +47,8 @@ void SwapBlocks(int a, int b) {
 const std::array<int, 54> dfSlicedSprite::kTriangles = MakeTriangles();
 
 void dfSlicedSprite::renderSprite(dfRenderData& renderData, RenderOptions& options) {
-  if (options.fillAmount <= engine::Mathf::Epsilon) return;
+  // A sprite name the atlas does not have draws nothing.
+  if (options.spriteInfo == nullptr || options.fillAmount <= engine::Mathf::Epsilon) return;
   options.baseIndex = renderData.Vertices.Count();
   RenderTriangles(renderData, options);
   RenderVertices(renderData, options);

@@ -8,7 +8,8 @@
 #include "ui/core/df_vector_extensions.h"
 
 void dfSprite::renderSprite(dfRenderData& renderData, RenderOptions& options) {
-  if (options.fillAmount <= engine::Mathf::Epsilon) return;
+  // A sprite name the atlas does not have draws nothing.
+  if (options.spriteInfo == nullptr || options.fillAmount <= engine::Mathf::Epsilon) return;
   options.baseIndex = renderData.Vertices.Count();
   RenderTriangles(renderData, options);
   RenderVertices(renderData, options);

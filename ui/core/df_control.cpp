@@ -342,3 +342,14 @@ bool dfControl::SignalHierarchy(std::string_view eventName, std::span<const engi
   }
   return false;
 }
+
+// The input operations declared inline in the header use these; optimised builds do not
+// keep implicit instantiations around, so every argument type is instantiated here.
+template void dfControl::Plain<dfMouseEventArgs>(std::string_view, engine::Event<dfControl*, dfMouseEventArgs*>&,
+                                                 Operation<dfMouseEventArgs>, dfMouseEventArgs*);
+template void dfControl::Plain<dfTouchEventArgs>(std::string_view, engine::Event<dfControl*, dfTouchEventArgs*>&,
+                                                 Operation<dfTouchEventArgs>, dfTouchEventArgs*);
+template void dfControl::Plain<dfFocusEventArgs>(std::string_view, engine::Event<dfControl*, dfFocusEventArgs*>&,
+                                                 Operation<dfFocusEventArgs>, dfFocusEventArgs*);
+template void dfControl::Drag<dfDragEventArgs>(std::string_view, engine::Event<dfControl*, dfDragEventArgs*>&,
+                                               Operation<dfDragEventArgs>, dfDragEventArgs*);

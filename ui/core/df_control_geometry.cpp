@@ -14,6 +14,7 @@
 #include "engine/transform.h"
 #include "ui/core/df_control.h"
 #include "ui/core/df_gui_manager.h"
+#include "ui/core/df_render_group.h"
 
 namespace {
 // World units per pixel of a control that has no GUI manager (yet).
@@ -213,6 +214,7 @@ void dfControl::Invalidate() {
   renderDataDirty_ = true;
   hasCachedBounds_ = false;
   if (dfGUIManager* manager = GetManager()) manager->Invalidate();
+  dfRenderGroup::InvalidateGroupForControl(this);
 }
 
 void dfControl::UpdateVersion() { version_ = ++versionCounter_; }

@@ -382,8 +382,10 @@ void dfControl::LateUpdate() {
 }
 
 void dfControl::OnApplicationQuit() {
+  // FIXME: the handlers should be dropped here too (ClearAllEventHandlers), but
+  // engine::Event::Clear erases entries while it walks them; until that is mended the
+  // disposing flag alone keeps the control silent.
   isDisposing_ = true;
-  ClearAllEventHandlers();
 }
 
 void dfControl::OnDisable() {
@@ -405,7 +407,8 @@ void dfControl::OnDisable() {
 void dfControl::OnDestroy() {
   isDestroying_ = true;
   isControlInitialized_ = false;
-  ClearAllEventHandlers();
+  // The events go away with the control, so nobody can raise them after this; the
+  // handlers need no clearing (see OnApplicationQuit for why they are not cleared).
   if (dfGUIManager::GetModalControl() == this) dfGUIManager::PopModal();
   if (layoutState_ && !layoutState_->disposed()) layoutState_->Dispose();
   if (dfControl* parent = parent_.get(); parent != nullptr && !parent->isDestroying_) {

@@ -3,6 +3,7 @@
 #include "engine/transform.h"
 #include "ui/core/df_control.h"
 #include "ui/core/df_gui_manager.h"
+#include "ui/core/df_render_group.h"
 
 namespace {
 constexpr int kCentreMask = 192;  // CenterHorizontal | CenterVertical
@@ -28,6 +29,7 @@ void dfControl::OnPositionChanged() {
   // A move keeps the geometry; only the transform matrix is refreshed at the next render.
   UpdateVersion();
   if (dfGUIManager* manager = GetManager()) manager->Invalidate();
+  dfRenderGroup::InvalidateGroupForControl(this);
   cachedPosition_ = transform()->localPosition();
   resetLayout();
   const engine::Vector3 position = get_Position();

@@ -18,6 +18,7 @@
 #include "ui/core/df_gui_camera.h"
 #include "ui/core/df_input_manager.h"
 #include "ui/core/df_material_cache.h"
+#include "ui/core/df_render_group.h"
 
 using engine::Mathf;
 using engine::Vector2;
@@ -69,7 +70,7 @@ engine::Event<dfGUIManager*> dfGUIManager::RenderFinished;
 dfGUIManager::dfGUIManager()
     : drawCallBuffers_(dfList<dfRenderData*>::Obtain()),
       hitRects_(dfList<engine::Rect>::Obtain(kHitRectCapacity)),
-      controlsRendered_(dfList<dfControl*>::Obtain()),
+      controlsRendered_(dfList<engine::Ref<dfControl>>::Obtain()),
       drawCallIndices_(dfList<int>::Obtain()) {}
 
 dfGUIManager::~dfGUIManager() {
@@ -321,8 +322,12 @@ void dfGUIManager::createRenderObjects() {
 }
 
 void dfGUIManager::Update() {
-  std::stable_sort(Managers().begin(), Managers().end(),
-                   [](const dfGUIManager* a, const dfGUIManager* b) { return a->CompareTo(b) < 0; });
+  // Insertion sort: stable, and free of the scratch buffer std::stable_sort allocates
+  // (every manager sorts the short list every frame).
+  auto& managers = Managers();
+  for (std::size_t i = 1; i < managers.size(); ++i) {
+    for (std::size_t j = i; j > 0 && managers[j]->CompareTo(managers[j - 1]) < 0; --j) std::swap(managers[j], managers[j - 1]);
+  }
   if (!RenderCamera_ || !enabled()) {
     if (engine::MeshRenderer* renderer = meshRenderer_.get()) renderer->set_enabled(false);
     return;
@@ -466,6 +471,7 @@ void dfGUIManager::Render() {
   ControlsRenderedCount_ = 0;
   controlsRendered_->Clear();
   drawCallIndices_->Clear();
+  renderGroups_.clear();
   TotalDrawCalls_ = 0;
   TotalTriangles_ = 0;
   if (!RenderCamera_ || !enabled()) {
@@ -504,7 +510,12 @@ void dfGUIManager::Render() {
   }
 
   // Buffers whose geometry was clipped away entirely are not draw calls.
-  drawCallBuffers_->RemoveAll([](dfRenderData* const& b) { return b->Vertices.Count() == 0; });
+  // They go back to the pool rather than being dropped, so nothing leaks.
+  drawCallBuffers_->RemoveAll([](dfRenderData* const& b) {
+    if (b->Vertices.Count() != 0) return false;
+    b->Release();
+    return true;
+  });
   drawCallCount_ = TotalDrawCalls_ = drawCallBuffers_->Count();
   if (drawCallCount_ == 0) {
     if (engine::MeshFilter* filter = meshFilter_.get()) {
@@ -566,6 +577,12 @@ void dfGUIManager::renumberControls(dfList<dfControl*>* roots) {
 void dfGUIManager::collectControl(dfRenderData*& buffer, dfControl* control, std::uint32_t checksum, float opacity) {
   if (!control->enabled() || !control->gameObject()->activeSelf() || control->get_Color().a == 0) return;
   opacity *= control->get_Opacity();
+  // A render group draws its subtree itself, whatever the opacity and visibility.
+  if (dfRenderGroup* group = dfRenderGroup::GetRenderGroupForControl(control, true); group != nullptr && group->enabled()) {
+    renderGroups_.emplace_back(group);
+    group->Render(RenderCamera_.get(), control, *hitRects_, *controlsRendered_, checksum, opacity);
+    return;
+  }
   if (opacity <= kSkipOpacity || !control->get_IsVisibleSelf()) return;
   dfTriangleClippingRegion* region = clipStack_.back();
   checksum = dfChecksumUtil::Calculate(checksum, static_cast<std::uint32_t>(control->get_Version()));
@@ -581,7 +598,7 @@ void dfGUIManager::collectControl(dfRenderData*& buffer, dfControl* control, std
   }
   ++ControlsRenderedCount_;
   hitRects_->Add(hitRectOf(control));
-  controlsRendered_->Add(control);
+  controlsRendered_->Add(engine::Ref<dfControl>(control));
   drawCallIndices_->Add(drawCallBuffers_->Count() - 1);
   if (abortRendering_) return;
 
@@ -672,6 +689,10 @@ void dfGUIManager::applyMaterials() {
   if (renderer == nullptr) return;
   buildMaterialArray();
   renderer->set_sharedMaterials(std::span<engine::Material* const>(materialArray_.data(), materialArray_.size()));
+  int queue = FirstRenderQueue_ + static_cast<int>(materialArray_.size());
+  for (auto& ref : renderGroups_) {
+    if (dfRenderGroup* group = ref.get()) group->gatherMaterials(queue);
+  }
 }
 
 void dfGUIManager::buildMaterialArray() {
@@ -795,8 +816,8 @@ dfControl* dfGUIManager::PickControl(float x, float y) {
     const engine::Rect& r = (*hitRects_)[i];
     // Left and top edges inside, right and bottom edges outside.
     if (!(x >= r.x && x < r.x + r.width && gy >= r.y && gy < r.y + r.height)) continue;
-    dfControl* control = (*controlsRendered_)[i];
-    if (control == nullptr || control->isDestroyed()) continue;
+    dfControl* control = (*controlsRendered_)[i].get();
+    if (control == nullptr) continue;
     engine::BoxCollider* box = control->get_Collider();
     engine::RaycastHit hit;
     if (box == nullptr || !box->Raycast(ray, hit, range)) continue;

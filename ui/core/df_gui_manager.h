@@ -37,6 +37,7 @@
 
 class dfAtlas;
 class dfControl;
+class dfRenderGroup;
 class dfInputManager;
 
 // Raised to leave a render that a control cancelled; caught inside the render.
@@ -156,7 +157,8 @@ class dfGUIManager : public engine::Behaviour {
   dfRenderData* DrawCallBufferAt(int index);
 
   // Lists of the last render, valid until the next one.
-  dfList<dfControl*>& get_ControlsRendered() { return *controlsRendered_; }
+  // Weak handles: a control destroyed since the render reads as null.
+  dfList<engine::Ref<dfControl>>& get_ControlsRendered() { return *controlsRendered_; }
   dfList<engine::Rect>& get_HitRects() { return *hitRects_; }
   dfList<int>& get_DrawCallIndices() { return *drawCallIndices_; }
   int get_TotalDrawCalls() const { return TotalDrawCalls_; }
@@ -282,9 +284,10 @@ class dfGUIManager : public engine::Behaviour {
   std::vector<dfTriangleClippingRegion*> clipStack_;
   std::vector<int> submeshes_;
   dfList<engine::Rect>* hitRects_;
-  dfList<dfControl*>* controlsRendered_;
+  dfList<engine::Ref<dfControl>>* controlsRendered_;
   dfList<int>* drawCallIndices_;
   std::vector<engine::Material*> materialArray_;
+  std::vector<engine::Ref<dfRenderGroup>> renderGroups_;
   int TotalDrawCalls_ = 0;
   int TotalTriangles_ = 0;
   int ControlsRenderedCount_ = 0;

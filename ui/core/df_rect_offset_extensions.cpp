@@ -17,10 +17,9 @@ RectOffset& dfRectOffsetExtensions::ConstrainPadding(RectOffset& p) {
   return p;
 }
 
-RectOffset dfRectOffsetExtensions::ConstrainPadding(const RectOffset* p) {
+RectOffset dfRectOffsetExtensions::ConstrainPadding(RectOffset* p) {
   if (p == nullptr) return RectOffset{};
-  RectOffset copy = *p;
-  return ConstrainPadding(copy);
+  return ConstrainPadding(*p);
 }
 
 bool dfRectOffsetExtensions::IsEmpty(const Rect& r) { return r.xMin() == r.xMax() || r.yMin() == r.yMax(); }

@@ -12,8 +12,9 @@ class dfRectOffsetExtensions {
 
   // Raises each side of p to at least 0 in place and returns p.
   static engine::RectOffset& ConstrainPadding(engine::RectOffset& p);
-  // A missing padding becomes a fresh zero padding.
-  static engine::RectOffset ConstrainPadding(const engine::RectOffset* p);
+  // The same for a padding that may be missing: a missing one gives a zero padding,
+  // a present one is constrained in place and its new value returned.
+  static engine::RectOffset ConstrainPadding(engine::RectOffset* p);
 
   // Exact comparison: a rectangle with no width or no height is empty.
   static bool IsEmpty(const engine::Rect& r);

@@ -2,8 +2,8 @@
 
 namespace {
 
-std::vector<dfSignalMethodCache::Entry>& EntryList() {
-  static auto* entries = new std::vector<dfSignalMethodCache::Entry>();
+std::deque<dfSignalMethodCache::Entry>& EntryList() {
+  static auto* entries = new std::deque<dfSignalMethodCache::Entry>();
   return *entries;
 }
 
@@ -28,7 +28,7 @@ bool ArgumentFits(const engine::TypeDesc& parameter, const engine::Value& argume
 
 }  // namespace
 
-const std::vector<dfSignalMethodCache::Entry>& dfSignalMethodCache::Entries() { return EntryList(); }
+const std::deque<dfSignalMethodCache::Entry>& dfSignalMethodCache::Entries() { return EntryList(); }
 
 const dfSignalMethodCache::Entry* dfSignalMethodCache::FindEntry(engine::TypeKey type, std::string_view name) {
   for (const Entry& entry : EntryList()) {

@@ -3,10 +3,10 @@
 // once per (type, name) through the member registry and kept for the run. A method whose
 // parameters take the message's arguments wins over a parameterless one of the same
 // name; the choice is fixed by the first message's argument types.
+#include <deque>
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "engine/reflection.h"
 #include "engine/value.h"
@@ -27,8 +27,9 @@ class dfSignalMethodCache {
   static bool TryInvoke(engine::Object* target, std::string_view name, std::span<const engine::Value> args,
                         engine::InvokeResult* result = nullptr);
 
-  // Entries in order of creation (tests and diagnostics).
-  static const std::vector<Entry>& Entries();
+  // Entries in order of creation (tests and diagnostics); an entry never moves, so a
+  // message sent from inside a called method cannot invalidate the caller's entry.
+  static const std::deque<Entry>& Entries();
   static const Entry* FindEntry(engine::TypeKey type, std::string_view name);
 
   // True when every argument can be passed to the parameter at its position.

@@ -131,6 +131,37 @@ TEST(dfSprite, SecondSpriteIsOffsetByTheVerticesBeforeIt) {
   for (int i = 12; i < 18; ++i) EXPECT_GE(data.Triangles[i], 8);
 }
 
+TEST(dfSprite, MissingSpriteOrEmptyFillAppendsNothing) {
+  const dfAtlasItem item = MakeItem();
+  struct Row {
+    const char* name;
+    bool sliced;
+    const dfAtlasItem* sprite;
+    float fill;
+  };
+  const Row rows[] = {
+      {"quad, no sprite", false, nullptr, 1.0f},   {"quad, zero fill", false, &item, 0.0f},
+      {"quad, negative fill", false, &item, -1.0f}, {"sliced, no sprite", true, nullptr, 1.0f},
+      {"sliced, zero fill", true, &item, 0.0f},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    dfRenderData data;
+    RenderOptions options = MakeOptions(item, {10, 10});
+    options.spriteInfo = row.sprite;
+    options.fillAmount = row.fill;
+    options.baseIndex = 77;
+    if (row.sliced) {
+      dfSlicedSprite::renderSprite(data, options);
+    } else {
+      dfSprite::renderSprite(data, options);
+    }
+    EXPECT_EQ(data.Vertices.Count(), 0);
+    EXPECT_EQ(data.Triangles.Count(), 0);
+    EXPECT_EQ(options.baseIndex, 77);
+  }
+}
+
 TEST(dfSprite, PivotOffsetsShiftTheQuad) {
   const dfAtlasItem item = MakeItem();
   struct Row {

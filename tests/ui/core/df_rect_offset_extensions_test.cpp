@@ -54,6 +54,9 @@ TEST(dfRectOffsetExtensions, ConstrainPaddingRaisesNegativeSidesInPlace) {
   EXPECT_EQ(&result, &padding);
   EXPECT_EQ(padding, RectOffset(0, 3, 0, 0));
   EXPECT_EQ(dfRectOffsetExtensions::ConstrainPadding(nullptr), RectOffset(0, 0, 0, 0));
+  RectOffset optional(4, -4, 0, -9);
+  EXPECT_EQ(dfRectOffsetExtensions::ConstrainPadding(&optional), RectOffset(4, 0, 0, 0));
+  EXPECT_EQ(optional, RectOffset(4, 0, 0, 0));
 }
 
 TEST(dfRectOffsetExtensions, EmptyPaddingIsZero) {

@@ -1,0 +1,71 @@
+#include "ui/core/df_hold_gesture.h"
+
+#include "engine/game_object.h"
+#include "engine/reflection.h"
+#include "engine/time.h"
+#include "engine/value.h"
+#include "ui/core/df_control.h"
+
+ENGINE_REFLECT(dfHoldGesture, engine::Behaviour) {
+  r.Method("OnMouseDown", &dfHoldGesture::OnMouseDown);
+  r.Method("OnMouseMove", &dfHoldGesture::OnMouseMove);
+  r.Method("OnMouseUp", &dfHoldGesture::OnMouseUp);
+  r.Method("OnMultiTouch", &dfHoldGesture::OnMultiTouch);
+}
+
+namespace {
+float Now() { return engine::Time::realtimeSinceStartup(); }
+}  // namespace
+
+float dfHoldGesture::get_HeldTime() const { return state_ == dfGestureState::Active ? Now() - startTime_ : 0.0f; }
+
+void dfHoldGesture::OnMouseDown(dfControl* /*source*/, dfMouseEventArgs* args) {
+  state_ = dfGestureState::Pending;
+  currentPosition_ = startPosition_ = args->Position;
+  startTime_ = Now();
+}
+
+void dfHoldGesture::Update() {
+  if (state_ == dfGestureState::Pending && HoldDelay_ <= Now() - startTime_) {
+    state_ = dfGestureState::Active;
+    HoldStart.Invoke(this);
+    gameObject()->SendMessage(kHoldStartMessage, engine::Value(this), engine::SendMessageOptions::DontRequireReceiver);
+  }
+}
+
+void dfHoldGesture::End(dfGestureState state) {
+  state_ = state;
+  HoldEnd.Invoke(this);
+  gameObject()->SendMessage(kHoldEndMessage, engine::Value(this), engine::SendMessageOptions::DontRequireReceiver);
+}
+
+void dfHoldGesture::OnMouseMove(dfControl* /*source*/, dfMouseEventArgs* args) {
+  if (state_ != dfGestureState::Pending && state_ != dfGestureState::Active) return;
+  currentPosition_ = args->Position;
+  if (engine::Vector2::Distance(args->Position, startPosition_) <= MoveTolerance_) return;
+  if (state_ == dfGestureState::Active) {
+    End(dfGestureState::Aborted);
+  } else {
+    state_ = dfGestureState::Rejected;
+  }
+}
+
+void dfHoldGesture::OnMouseUp(dfControl* /*source*/, dfMouseEventArgs* args) {
+  if (state_ != dfGestureState::Active) {
+    state_ = dfGestureState::Idle;
+    return;
+  }
+  currentPosition_ = args->Position;
+  End(dfGestureState::Completed);
+  state_ = dfGestureState::Idle;
+}
+
+void dfHoldGesture::abortHold() {
+  if (state_ == dfGestureState::Active) {
+    End(dfGestureState::Aborted);
+  } else {
+    state_ = dfGestureState::Rejected;
+  }
+}
+
+void dfHoldGesture::OnMultiTouch(dfControl* /*source*/, dfTouchEventArgs* /*args*/) { abortHold(); }
