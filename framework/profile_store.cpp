@@ -39,20 +39,6 @@ std::filesystem::path PathFor(std::u16string_view fileName) {
   return path;
 }
 
-// FIXME: temporary until the session's saved block lands with the session's second half.
-template <class S>
-void WriteSessionBlock(S& session, engine::BinaryWriter& writer) {
-  if constexpr (requires { session.Save(writer); }) session.Save(writer);
-}
-template <class S>
-bool ReadSessionBlock(S& session, engine::BinaryReader& reader) {
-  if constexpr (requires { session.Load(reader); }) {
-    return session.Load(reader);
-  } else {
-    return false;
-  }
-}
-
 }  // namespace
 
 struct ProfileStore::SavedRows {
@@ -142,7 +128,7 @@ bool ProfileStore::Save(SessionManager* session) {
   engine::BinaryWriter writer;
   writer.WriteInt32(SettingsManager::SaveVersion);
   WriteHead(writer);
-  WriteSessionBlock(*session, writer);
+  session->Save(writer);
   WriteTail(writer);
   // Replaced in one step rather than deleted and rewritten, so a crash mid-save keeps
   // the previous day.
@@ -172,15 +158,22 @@ bool ProfileStore::LoadAll(SessionManager* session, std::u16string_view fileName
   const auto version = reader.ReadInt32();
   if (!version || *version != SettingsManager::SaveVersion) return reject("version");
 
-  // The store's own rows are staged and committed only after the whole stream has been
-  // read and checked.
+  // First the whole stream is read into scratch objects: nothing live is touched unless
+  // every value of every block reads and checks.
+  {
+    engine::BinaryReader probe(payload);
+    probe.ReadInt32();
+    SavedRows check;
+    if (!ReadHead(probe, check) || !SessionManager::ProbeLoad(probe) || !ReadTail(probe, check) || !probe.AtEnd()) {
+      return reject("values");
+    }
+  }
+  // Then for real: the same bytes, so the same result.
   SavedRows rows;
   rows.statistics = *runStatistics_;
   if (!ReadHead(reader, rows)) return reject("store values");
   session->get_Events().StartNewJournal();
-  if (!ReadSessionBlock(*session, reader)) return reject("session values");
-  if (!ReadTail(reader, rows)) return reject("statistics");
-  if (!reader.AtEnd()) return reject("trailing values");
+  if (!session->Load(reader) || !ReadTail(reader, rows)) return reject("session values");
 
   if (gameDefinition_ == nullptr) gameDefinition_ = std::make_shared<GameDefinition>();
   gameDefinition_->set_TitleKey(rows.titleKey);

@@ -224,6 +224,26 @@ class EventManager {
   void TriggerSpecialB();
   static bool IsOrdinaryEvent(const EventAsset* event);
 
+  // [SECTION] journal texts (event_manager_texts.cpp): tags turned into texts through
+  // the seven pools, the closing journal, and the supply, status and event lines.
+  enum class TextPool { Line, Opening, Supply, Journal, History, Event, Status };
+  // The empty text when the pool is missing.
+  static std::u16string PickText(const std::vector<std::u16string>* names, TextVariantPool* pool,
+                                 std::u16string_view tag, const std::vector<std::u16string>* tags, bool localize);
+  TextVariantPool* TextPoolOf(TextPool which) const;
+  std::u16string PickSummaryText(const std::vector<std::u16string>& names) const;
+  std::u16string PickHistoryKey(const std::vector<std::u16string>& names) const;
+  std::u16string PickJournalText(const std::vector<std::u16string>& names, bool localize) const;
+  std::u16string PickJournalTextByTag(std::u16string_view tag, bool localize) const;
+  std::u16string PickStatusTextByTags(const std::vector<std::u16string>& tags, bool localize) const;
+  // A journal history entry (the text entries, weighted).
+  void AddHistoryEntry(std::u16string_view key, int day, int weight);
+  void ComposeOpeningLines();
+  std::u16string GetCharacterStatusText(std::u16string_view name);
+  std::u16string GetDayStatusText(int day);
+  void AppendSupplyLines(std::u16string& builder);
+  void AppendEventText(std::u16string& builder);
+
   // [SECTION] save block
   void Save(engine::BinaryWriter& writer) const;
   // Reads the block into this manager, which has just started a new journal. False when

@@ -1,13 +1,19 @@
 #pragma once
 // The survival session of the shelter scene: it holds the journal view, the supplies,
 // the item catalogue, the character registry and the event manager, publishes the
-// session's events, and owns the queued sound cues and its block of the save stream.
+// session's 36 events, runs the day cycle and the page flow of the journal, owns the
+// queued sound cues and its block of the save stream.
 //
-// This file holds the session's state, accessors, queries, cue slots and events; the day
-// flow, page flow and coroutines build on it.
+// [SECTION] lifecycle and saved block   (session_manager.cpp)
+// [SECTION] page flow and actions       (session_manager_pages.cpp)
+// [SECTION] day cycle, start and end    (session_manager_day.cpp)
+// [SECTION] journal lines               (session_manager_journal.cpp)
+// [SECTION] ambience and sound cues     (session_manager_ambience.cpp)
+// [SECTION] routines                    (session_manager_routines.cpp)
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,7 +21,7 @@
 #include "engine/behaviour.h"
 #include "engine/event.h"
 #include "engine/ref.h"
-#include "framework/profile_store.h"
+#include "engine/routine.h"
 #include "framework/service_locator.h"
 #include "screens/journal/journal_view.h"
 #include "simulation/character_registry.h"
@@ -23,14 +29,43 @@
 #include "simulation/supplies_manager.h"
 
 namespace engine {
+class AudioSource;
+class BinaryReader;
+class BinaryWriter;
 class GameObject;
-}
+}  // namespace engine
 class ItemCatalogue;
+class ProfileStore;
+
+// The session's events, by role, in declaration order.
+enum class SessionEvent : int {
+  TitleShown, TitleHidden, BookOpened, BookClosed, PagesShown, PagesHidden, JournalPaused, JournalResumed,
+  Signal09, Signal10, DayReady, ReadingStarted, FirstPageReached, FirstPageLeft, ChoicePromptShown,
+  ChoicePromptHidden, PageSide0Shown, PageSide0Hidden, PageSide1Shown, PageSide1Hidden, StatusPageShown,
+  StatusPageLeft, FinalPageShown, FinalPageLeft, EventPageShown, EventPageLeft, PulseEnded, PulseStarted, Opened,
+  Closed, Signal31, PageTurned, DayEnding, Signal34, DayComposed, Released,
+  Count
+};
 
 class SessionManager : public engine::Behaviour, public ILocatable {
  public:
+  // Page and day states.
+  static constexpr int kStarting = 1, kNewDay = 2, kBookOpening = 3, kDayReady = 4, kReading = 5, kStatusPage = 6,
+                       kEventPage = 7, kFinalPage = 8, kLeaving = 10;
+  // Bound on a loaded cue text.
+  static constexpr std::size_t kMaxCueText = 256;
+  // The longest a player may wait between two journal toggles; a loaded wait is clamped to it.
+  static constexpr float kToggleGuardSeconds = 10.0f;
+  static constexpr float kTurnGateSeconds = 0.3f;
+
   SessionManager();
   ~SessionManager() override;
+
+  // Where the session's random seed comes from. By default a mix of the clock and a
+  // counter, never zero; tests and the autoplay driver install their own.
+  using SeedSource = std::function<int()>;
+  static void set_SeedSource(SeedSource source);
+  static int NextSeed();
 
   // [SECTION] accessors; the pointers are lent for the length of a call
   CharacterRegistry& get_Registry() { return registry_; }
@@ -38,7 +73,7 @@ class SessionManager : public engine::Behaviour, public ILocatable {
   SuppliesManager& get_Supplies() { return supplies_; }
   // The progress store: the one set on this session, else the running instance.
   ProfileStore* get_Profile() const;
-  void set_Profile(ProfileStore* profile) { profile_ = profile; }
+  void set_Profile(ProfileStore* profile);
   JournalView* get_Presenter() { return &presenter_; }
   ItemCatalogue* get_ObjectRegistry() const;
   void set_ObjectRegistry(ItemCatalogue* catalogue);
@@ -47,11 +82,27 @@ class SessionManager : public engine::Behaviour, public ILocatable {
   void SuspendRefresh() { refreshSuspended_ = true; }
   bool get_GameEnded() const { return gameEnded_; }
   void set_GameEnded(bool v) { gameEnded_ = v; }
+  bool get_QuitRequested() const { return quitRequested_; }
+  void set_QuitRequested(bool v) { quitRequested_ = v; }
+  int get_State() const { return state_; }
+  void set_State(int state) { state_ = state; }
+  bool get_TurnsEnabled() const { return turnsEnabled_; }
+  bool get_TurnGateOpen() const { return turnGateOpen_; }
+  float get_NextToggleTime() const { return nextToggleTime_; }
+  // Game time at which the next open/close toggle is allowed (the saved block keeps the
+  // seconds still to wait).
+  void set_NextToggleTime(float time) { nextToggleTime_ = time; }
+  // The event manager has its journal and the registry its characters (set by Awake).
+  bool get_IsNewGame() const { return newGame_; }
 
   // [SECTION] queries
   // Main-list characters that are neither dead, away nor inactive.
   int CountPresentMembers() const;
   int CountActiveMembers() const { return CountPresentMembers(); }
+  bool AnyoneRemains(bool countInactiveAsGone) const;
+  bool IsGameOver();
+  bool CanEndDay() const;
+  int GetModeType() const;
 
   // [SECTION] scene objects (through the journal view's control helpers)
   void SetObjectShown(engine::GameObject* object, bool shown);
@@ -70,51 +121,148 @@ class SessionManager : public engine::Behaviour, public ILocatable {
   const std::u16string& get_Cue(int slot) const { return cues_[static_cast<std::size_t>(slot)]; }
   int get_CuePriority(int slot) const { return cuePriorities_[static_cast<std::size_t>(slot)]; }
   void ClearCues(int channel);
+  void PlayCueA(bool clear) { PlayCue(0, clear); }
+  void PlayCueB(bool clear) { PlayCue(1, clear); }
+  void StartPulse();
+  void ActivateRandomProp();
+
+  // [SECTION] page flow and player actions
+  void PageForward();
+  void PageBack();
+  void GoToPages();
+  void BeginNextDay();
+  void ShowPages();
+  void StartReading();
+  void MarkDayReady();
+  void ShowStatusPage();
+  void RequestChoiceIfPending();
+  void Leave(bool showBook);
+  void ExitSession() { Leave(true); }
+  void ChooseOption1() { ChooseOption(1); }
+  void ChooseOption2() { ChooseOption(2); }
+  void ToggleRationAForAll() { ToggleRationForAll(true); }
+  void ToggleRationBForAll() { ToggleRationForAll(false); }
+  void Open();
+  void Close();
+  void ToggleOpen();
+  void PauseJournal();
+  void ResumeJournal();
+  void TogglePause();
+  void SetTurnsEnabled(bool enabled);
+
+  // [SECTION] day cycle, start and end
+  void BeginPlay();
+  void RecordStartStatistics();
+  void GrantStartingItems();
+  void StartDaySetup();
+  void StartNextDay();
+  // Starts the end sequence once; a repeated start is ignored.
+  void StartEndSequence();
+  void EndGameNow();
+  void EndGame(int code, std::u16string_view text);
+  void MarkFinalEnding();
+  void RecordRunSummary();
+  void CheckDayEventAchievements();
+  void CheckMorningAchievements();
+  bool get_EndSequenceStarted() const { return endSequenceStarted_; }
+
+  // [SECTION] journal lines
+  void ComposeDayLines();
+  bool ComposeMemberLines(std::u16string_view name, bool onlyIfDeathPending, bool force, int textMode);
+  void SetMemberTexts();
+  std::u16string ComposeChoiceText();
+  std::u16string ComposeCaption();
+  std::u16string ComposeSupplyText();
+  void ComposeEndLines();
+  void RefreshShelterItems();
 
   // [SECTION] player actions reached from events
   void SetSidePanelHidden(bool hidden);
   bool get_SideControlLocked() const { return sideControlLocked_; }
+  void set_SideControlLocked(bool locked);
   void AddAchievementProgress(std::u16string_view name, int amount);
   // Raises the choice prompt event when the day's question is still unanswered.
   void NotifyOpenQuestion();
 
   // [SECTION] events
+  engine::Event<>& get_Event(SessionEvent which) { return events36_[static_cast<std::size_t>(which)]; }
+  void Raise(SessionEvent which);
   // Raised in the night sequence once the day's event is resolved, before the day advances.
-  engine::Event<>& get_DayEnding() { return dayEnding_; }
+  engine::Event<>& get_DayEnding() { return get_Event(SessionEvent::DayEnding); }
   // Raised near the end of the day setup, after the day's texts are composed.
-  engine::Event<>& get_DayComposed() { return dayComposed_; }
+  engine::Event<>& get_DayComposed() { return get_Event(SessionEvent::DayComposed); }
   // Raised when the session goes away: every cached session lookup drops its reference.
-  engine::Event<>& get_Released() { return released_; }
-  // Raised when the day's question is left open.
-  engine::Event<>& get_ChoicePromptShown() { return choicePromptShown_; }
-  // Raised when the first answer of the day is recorded.
-  engine::Event<>& get_ChoicePromptHidden() { return choicePromptHidden_; }
-  void RaiseDayEnding() { dayEnding_.Invoke(); }
-  void RaiseDayComposed() { dayComposed_.Invoke(); }
+  engine::Event<>& get_Released() { return get_Event(SessionEvent::Released); }
+  engine::Event<>& get_ChoicePromptShown() { return get_Event(SessionEvent::ChoicePromptShown); }
+  engine::Event<>& get_ChoicePromptHidden() { return get_Event(SessionEvent::ChoicePromptHidden); }
+  void RaiseDayEnding() { Raise(SessionEvent::DayEnding); }
+  void RaiseDayComposed() { Raise(SessionEvent::DayComposed); }
+  void RaiseChoicePromptHidden() { Raise(SessionEvent::ChoicePromptHidden); }
   void Teardown();
 
+  // [SECTION] lifecycle and saved block
+  void Awake() override;
+  void Start() override;
   void OnDestroy() override;
   void OnLocated(std::function<void()> unregister) override { unregister_ = std::move(unregister); }
+  // Journal view, supplies, registry and event manager blocks, then the eleven values.
+  void Save(engine::BinaryWriter& writer) const;
+  // Reads the same; false when any block or value does not read.
+  bool Load(engine::BinaryReader& reader);
+  // The eleven values after the four blocks.
+  void SaveValues(engine::BinaryWriter& writer) const;
+  // Reads a session block into scratch objects only, to check the whole stream before
+  // anything live is touched. True when the block reads.
+  static bool ProbeLoad(engine::BinaryReader& reader);
+
+  // [SECTION] routines (engine coroutines on this behaviour)
+  engine::Routine DaySetupRoutine();
+  engine::Routine EndRoutine();
+  engine::Routine ExitRoutine(bool showBook);
+  engine::Routine PageTurnRoutine(int from, int to);
+  engine::Routine ReadingRoutine();
+  engine::Routine NextDayRoutine();
+  engine::Routine PulseRoutine(int count);
+  engine::Routine TurnGateRoutine();
+  engine::Routine ResumeClosureRoutine(std::function<void()> callback);
+  engine::Routine IdleOverlayRoutine(std::u16string name);
+  engine::Routine AmbientRoutine();
 
  private:
   bool Queue(int slot, std::u16string_view sound, int priority);
+  void PlayCue(int channel, bool clear);
+  void ChooseOption(int option);
+  void ToggleRationForAll(bool forA);
+  void PlayPageSound();
+  void PlayClickSound();
+  void NotifyPaused(std::function<void()> callback);
+  void NotifyResumed(std::function<void()> callback);
+  void SetUpNewGame();
+  struct SavedValues;
+  static bool ReadValues(engine::BinaryReader& reader, SavedValues& values);
+  void RollAwayDays(int skippedDays);
 
-  engine::Event<> dayEnding_;
-  engine::Event<> dayComposed_;
-  engine::Event<> released_;
-  engine::Event<> choicePromptShown_;
-  engine::Event<> choicePromptHidden_;
+  std::array<engine::Event<>, static_cast<std::size_t>(SessionEvent::Count)> events36_;
   JournalView presenter_;
   SuppliesManager supplies_;
   engine::Ref<ItemCatalogue> catalogue_;
   CharacterRegistry registry_;
   EventManager events_;
+  std::vector<std::u16string> keyList_;
+  int state_ = 0;
+  bool turnsEnabled_ = false;
   bool gameEnded_ = false;
+  bool quitRequested_ = false;
   bool refreshSuspended_ = true;
   bool sideControlLocked_ = false;
   std::array<std::u16string, 4> cues_;
   std::array<int, 4> cuePriorities_{};
   engine::Ref<ProfileStore> profile_;
+  engine::Ref<engine::AudioSource> openStateSound_;
+  float nextToggleTime_ = 0.0f;
+  bool turnGateOpen_ = true;
+  bool newGame_ = false;
+  bool endSequenceStarted_ = false;
   bool tornDown_ = false;
   // Handed over by the service locator; taking the session out of its table.
   std::function<void()> unregister_;

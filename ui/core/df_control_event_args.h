@@ -98,6 +98,7 @@ struct dfTouchInfo {
 
   int get_FingerID() const { return FingerID; }
   engine::Vector2 get_Position() const { return Position; }
+  engine::Vector2 get_RawPosition() const { return RawPosition; }
   engine::Vector2 get_DeltaPosition() const { return DeltaPosition; }
   float get_DeltaTime() const { return DeltaTime; }
   int get_TapCount() const { return TapCount; }

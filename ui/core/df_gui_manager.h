@@ -31,6 +31,7 @@
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
 #include "ui/core/df_list.h"
+#include "ui/core/df_render_aborted_exception.h"
 #include "ui/core/df_render_data.h"
 #include "ui/core/df_type_name.h"
 #include "ui/controls/df_triangle_clipping_region.h"
@@ -39,12 +40,6 @@ class dfAtlas;
 class dfControl;
 class dfRenderGroup;
 class dfInputManager;
-
-// Raised to leave a render that a control cancelled; caught inside the render.
-class dfRenderAbortedException : public std::exception {
- public:
-  const char* what() const noexcept override { return "render cancelled"; }
-};
 
 // A control that draws several buffers per render (instead of its one render data).
 class dfBufferListSource {

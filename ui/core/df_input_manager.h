@@ -11,6 +11,7 @@
 // between two frames reads as none.
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -115,7 +116,8 @@ class dfInputManager : public engine::Behaviour {
   std::unique_ptr<MouseHandler> mouseHandler_;
   engine::Ref<dfGUIManager> guiManager_;
   engine::Ref<dfControl> buttonDownTarget_;
-  float lastAxisCheck_ = 0.0f;
+  // Never: the first push past the threshold acts at once.
+  float lastAxisCheck_ = -std::numeric_limits<float>::infinity();
 };
 
 class dfInputManager::MouseHandler {

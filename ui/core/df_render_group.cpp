@@ -11,6 +11,7 @@
 #include "ui/core/df_gui_manager.h"
 #include "ui/core/df_material_cache.h"
 #include "ui/core/df_pivot_point.h"
+#include "ui/core/df_rect_offset_extensions.h"
 
 namespace {
 
@@ -244,7 +245,7 @@ bool dfRenderGroup::processRenderData(dfRenderData*& buffer, dfRenderData* data,
     buffer->Shader = data->Shader.get();
   }
   if (clipMode_ == dfRenderGroupClipMode::Triangles) return clip->PerformClipping(*buffer, bounds, checksum, *data);
-  if (clipRect_.width == 0.0f || clipRect_.height == 0.0f || clipRect_.Overlaps(screen)) buffer->MergeTransformed(*data);
+  if (clipRect_.width == 0.0f || clipRect_.height == 0.0f || dfRectOffsetExtensions::Intersects(clipRect_, screen)) buffer->MergeTransformed(*data);
   return false;
 }
 

@@ -83,12 +83,14 @@ TEST_F(dfTriangleClippingRegionTest, BoundsTestCodes) {
     int code;
     std::size_t cutting;
   };
+  ASSERT_EQ(left, 0.0f);
   const Vector3 c = Centre();
   const Row rows[] = {
       {"inside", c, 0.2f, 1, 0},
       {"across the right edge", c + Vector3(width * 0.5f, 0, 0), 0.2f, 2, 1},
       {"across a corner", c + Vector3(width * 0.5f, width * 0.5f, 0), 0.2f, 2, 2},
-      {"touching the right edge from outside", c + Vector3(width * 0.6f, 0, 0), 0.2f, 2, 1},
+      // The left edge runs through the origin, so the touch is exact.
+      {"touching the left edge from outside", Vector3(left - width * 0.1f, c.y, 0), 0.2f, 2, 1},
       {"beyond the right edge", c + Vector3(width * 0.7f, 0, 0), 0.2f, 0, 0},
       // Cut by the left plane but wholly outside the top one: outside wins.
       {"outside one though cut by another", c + Vector3(-width * 0.5f, width, 0), 0.2f, 0, 0},

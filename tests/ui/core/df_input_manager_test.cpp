@@ -95,10 +95,12 @@ TEST_F(dfInputManagerTest, ClickIsDownThenClickThenUp) {
   scene.input->ReleaseMouseButton(0);
   Frames(1);
   EXPECT_EQ(Take(), (Log{"A click", "A up"}));
-  // Press and release within one frame.
+  // Press and release within one frame, long enough after the click not to double it.
+  Frames(6);
+  Take();
   scene.input->PressMouseButton(0);
   scene.input->ReleaseMouseButton(0);
-  Frames(6);
+  Frames(1);
   EXPECT_EQ(Take(), (Log{"A down", "A click", "A up"}));
 }
 
@@ -162,6 +164,8 @@ TEST_F(dfInputManagerTest, ARefusedDragStillClicksAndTheMiddleButtonNeverDrags) 
   Frames(1);
   const Log middle = Take();
   EXPECT_EQ(std::count(middle.begin(), middle.end(), "A dragstart"), 0);
+  Frames(6);  // the middle click must not turn the next one into a double click
+  Take();
 
   scene.input->PressMouseButton(0);
   Frames(1);
@@ -312,7 +316,8 @@ TEST_F(dfInputManagerTouch, ATapIsEnterDownThenClickAndUp) {
   Frames(1);
   scene.input->EndTouch(0);
   Frames(1);
-  EXPECT_EQ(Take(), (Log{"A down", "A double", "A up"}));
+  // Every new first finger enters the control again.
+  EXPECT_EQ(Take(), (Log{"A enter", "A down", "A double", "A up"}));
 }
 
 TEST_F(dfInputManagerTouch, ASecondFingerOnTheSameControlIsMultiTouch) {
@@ -324,7 +329,10 @@ TEST_F(dfInputManagerTouch, ASecondFingerOnTheSameControlIsMultiTouch) {
   Frames(1);
   scene.input->EndTouch(1);
   Frames(1);
-  EXPECT_EQ(Take(), (Log{"A enter", "A down", "A multitouch 2", "A multitouch 2", "A multitouchend"}));
+  // Each sample of either finger sends a multi-touch while two are down; the resting
+  // first finger hovers in the frame the second one begins.
+  EXPECT_EQ(Take(), (Log{"A enter", "A down", "A hover", "A multitouch 2", "A multitouch 2", "A multitouch 2",
+                         "A multitouch 2", "A multitouchend"}));
 }
 
 TEST_F(dfInputManagerTouch, AFingerOverEmptySpaceIsNeverGivenToAnotherFingersControl) {

@@ -1,0 +1,82 @@
+#include "simulation/shelter_scene.h"
+
+#include <string>
+
+#include "engine/game_object.h"
+#include "engine/resources.h"
+#include "engine/scene_manager.h"
+#include "engine/text/utf16.h"
+#include "framework/framework_names.h"
+#include "framework/profile_store.h"
+#include "simulation/ration_buttons.h"
+#include "simulation/session_manager.h"
+#include "simulation/session_names.h"
+#include "simulation/simulation_names.h"
+#include "simulation/text_variant_pool.h"
+#include "world/item_catalogue.h"
+#include "world/item_data.h"
+
+namespace {
+
+// The event manager's seven text pools, in its pool order.
+constexpr std::string_view kTextPoolAssets[] = {"journal/line_pool",    "journal/opening_pool", "journal/supply_pool",
+                                                "journal/journal_pool", "journal/history_pool", "journal/event_pool",
+                                                "journal/status_pool"};
+
+}  // namespace
+
+void CreateProgressStore() {
+  if (ProfileStore::Instance() != nullptr) return;
+  engine::GameObject* managers = engine::GameObject::FindWithTag(framework_names::kManagersTag);
+  if (managers == nullptr) {
+    managers = engine::GameObject::Create("ProgressStore");
+  }
+  managers->AddComponent<ProfileStore>();
+}
+
+void BuildShelterScene() {
+  // Built inactive so every reference is in place before the session wakes.
+  engine::GameObject* root = engine::GameObject::Create("Shelter");
+  root->SetActive(false);
+  engine::GameObject* sessionObject = engine::GameObject::Create("Session", root->transform());
+  auto* catalogue = sessionObject->AddComponent<ItemCatalogue>();
+  catalogue->LoadItems();
+  for (const auto& item : catalogue->get_Items()) {
+    // The object that shows a held item; hidden until the item is held.
+    engine::GameObject* shown = engine::GameObject::Create(engine::ToUtf8(item->get_Id()), root->transform());
+    shown->SetActive(false);
+  }
+  auto* session = sessionObject->AddComponent<SessionManager>();
+  session->set_ObjectRegistry(catalogue);
+  // The four household slots the registry's group tests walk.
+  std::vector<std::u16string> slots;
+  for (std::u16string_view name : sim_names::kFamilyNames) slots.emplace_back(name);
+  session->get_Registry().set_SlotNames(std::move(slots));
+  for (std::size_t i = 0; i < std::size(kTextPoolAssets); ++i) {
+    session->get_Events().set_TextPool(static_cast<int>(i), engine::Resources::Load<TextVariantPool>(kTextPoolAssets[i]));
+  }
+  auto addCharacter = [&](std::u16string_view name) {
+    const std::string objectName = engine::ToUtf8(sim_names::kCharacterObjectPrefix) + engine::ToUtf8(name);
+    engine::GameObject* character = engine::GameObject::Create(objectName, root->transform());
+    engine::GameObject* overlay =
+        engine::GameObject::Create(std::string(session_names::kOverlayChildName), character->transform());
+    overlay->SetActive(false);
+    engine::GameObject* slot = engine::GameObject::Create("RationSlot", character->transform());
+    slot->AddComponent<RationButtons>()->set_BoundName(name);
+  };
+  for (std::u16string_view name : sim_names::kFamilyNames) addCharacter(name);
+  root->SetActive(true);
+}
+
+void InstallShelter() {
+  engine::SceneManager::RegisterScene(std::string(session_names::kShelterSceneName),
+                                      [](engine::Scene) { BuildShelterScene(); });
+  // The progress store lives with the start-up scene's persistent managers.
+  static bool hooked = false;
+  if (!hooked) {
+    hooked = true;
+    engine::SceneManager::sceneLoaded.AddListener([](engine::Scene scene, engine::LoadSceneMode) {
+      if (scene.name() == framework_names::kStartupSceneName) CreateProgressStore();
+    });
+  }
+}

@@ -1,0 +1,18 @@
+#pragma once
+// The shelter scene, built in code: the session object (item catalogue, session manager
+// with its registry, event manager, supplies and journal view), one named object per
+// character with its idle overlay and ration slot, and one object per catalogue item.
+
+#include <string_view>
+
+namespace engine {
+class GameObject;
+}
+
+// Registers the shelter scene and makes sure the start-up scene's managers carry the
+// progress store. Called once at program start.
+void InstallShelter();
+// Adds the progress store to the persistent managers object when none exists yet.
+void CreateProgressStore();
+// Builds the scene's objects into the scene being loaded.
+void BuildShelterScene();

@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <random>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "engine/file_io.h"
+#include "framework/save_file.h"
+#include "framework/settings_manager.h"
+#include "screens/journal/journal_view.h"
+#include "simulation/character_registry.h"
+#include "simulation/event_manager.h"
+#include "simulation/session_fixture.h"
+#include "simulation/supplies_manager.h"
+
+namespace session_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SaveGameTest : public SessionFixture {
+ protected:
+  void StartSavedDay() {
+    NewRun(FamilyKit());
+    ASSERT_NE(StartShelter(), nullptr);
+    ASSERT_TRUE(RunToDayReady());
+    ASSERT_TRUE(fs::exists(profile->get_SavePath()));
+    bytes = *engine::ReadFileBytes(profile->get_SavePath());
+  }
+  fs::path Rejected() const {
+    fs::path aside = profile->get_SavePath();
+    aside += fs::path(std::u16string(ProfileStore::kRejectedSuffix));
+    return aside;
+  }
+  std::vector<std::uint8_t> bytes;
+};
+
+TEST_F(SaveGameTest, TheStreamHoldsEveryBlockInItsOrder) {
+  StartSavedDay();
+  std::span<const std::uint8_t> payload;
+  ASSERT_EQ(SaveFile::Unwrap(bytes, payload), SaveFile::Status::Ok);
+  engine::BinaryReader in(payload);
+  EXPECT_EQ(*in.ReadInt32(), SettingsManager::SaveVersion);
+  EXPECT_EQ(*in.ReadText(100), u"mode_survival_title");
+  EXPECT_EQ(*in.ReadText(100), u"mode_survival_desc");
+  EXPECT_EQ(*in.ReadInt32(), 4);
+  EXPECT_EQ(*in.ReadInt32(), 2);  // difficulty
+  EXPECT_TRUE(*in.ReadBool());
+  EXPECT_TRUE(*in.ReadBool());
+  EXPECT_EQ(*in.ReadInt32(), 1);  // day
+  std::vector<std::u16string> list;
+  ASSERT_TRUE(SaveFile::ReadTextList(in, list));
+  EXPECT_EQ(list, profile->get_Kit());
+  ASSERT_TRUE(SaveFile::ReadTextList(in, list));
+  EXPECT_EQ(list, profile->get_Items());
+  for (int i = 0; i < 4; ++i) ASSERT_TRUE(SaveFile::ReadTextList(in, list));
+  in.ReadInt32();
+  in.ReadInt32();
+  for (int i = 0; i < 6; ++i) ASSERT_TRUE(in.ReadText(4096).ok());
+  // The session block: each block read back by a reader of its own kind.
+  JournalView journal;
+  ASSERT_TRUE(journal.LoadState(in));
+  EXPECT_EQ(journal.get_RawText(), session->get_Presenter()->get_RawText());
+  SuppliesManager supplies;
+  ASSERT_TRUE(supplies.Load(in));
+  EXPECT_EQ(supplies.get_StockA(), session->get_Supplies().get_StockA());
+  CharacterRegistry registry;
+  ASSERT_TRUE(registry.Load(in));
+  EXPECT_EQ(registry.GetList(false).size(), session->get_Registry().GetList(false).size());
+  EventManager events;
+  ASSERT_TRUE(events.Load(in));
+  EXPECT_FALSE(*in.ReadBool());  // game over
+  for (int i = 0; i < 4; ++i) ASSERT_TRUE(in.ReadText(256).ok());
+  ASSERT_TRUE(in.ReadFloat().ok());
+  ASSERT_TRUE(in.ReadBool().ok());
+  for (int i = 0; i < 4; ++i) ASSERT_TRUE(in.ReadInt32().ok());
+  EXPECT_FLOAT_EQ(*in.ReadFloat(), profile->get_CollectionTime());
+  RunStatistics stats;
+  ASSERT_TRUE(stats.Read(in));
+  EXPECT_EQ(stats.get_Day(), 1);
+  EXPECT_TRUE(in.AtEnd());
+}
+
+TEST_F(SaveGameTest, ACutOrFlippedSaveIsSetAsideAndNothingLoads) {
+  StartSavedDay();
+  const std::size_t members = session->get_Registry().GetList(false).size();
+  const std::u16string body = session->get_Presenter()->get_RawText();
+  auto expectRejected = [&](const std::vector<std::uint8_t>& file) {
+    ASSERT_FALSE(engine::WriteFileAtomic(profile->get_SavePath(), file));
+    profile->set_ContinueSaved(true);
+    EXPECT_FALSE(profile->LoadAll(session, ProfileStore::kSaveFileName));
+    EXPECT_FALSE(profile->get_ContinueSaved());
+    EXPECT_FALSE(fs::exists(profile->get_SavePath()));
+    EXPECT_TRUE(fs::exists(Rejected()));
+    EXPECT_FALSE(profile->CheckSaveFile());  // no continue on offer
+    EXPECT_EQ(session->get_Registry().GetList(false).size(), members);
+    EXPECT_EQ(session->get_Presenter()->get_RawText(), body);
+  };
+  for (std::size_t cut = 0; cut < bytes.size(); ++cut) {
+    SCOPED_TRACE(testing::Message() << "cut at " << cut);
+    expectRejected(std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut)));
+  }
+  std::mt19937 rng(7);
+  for (int i = 0; i < 64; ++i) {
+    const std::size_t at = std::uniform_int_distribution<std::size_t>(0, bytes.size() - 1)(rng);
+    SCOPED_TRACE(testing::Message() << "flip at " << at);
+    auto flipped = bytes;
+    flipped[at] ^= static_cast<std::uint8_t>(1u << (i % 8));
+    expectRejected(flipped);
+  }
+}
+
+TEST_F(SaveGameTest, AWellFormedFileWithAMisplacedValueLoadsNothing) {
+  StartSavedDay();
+  std::span<const std::uint8_t> payload;
+  ASSERT_EQ(SaveFile::Unwrap(bytes, payload), SaveFile::Status::Ok);
+  // The same values with the last one dropped: the checksum agrees, the stream does not.
+  std::vector<std::uint8_t> shorter(payload.begin(), payload.end() - 5);
+  ASSERT_FALSE(SaveFile::Write(profile->get_SavePath(), shorter));
+  const std::size_t members = session->get_Registry().GetList(false).size();
+  const int day = profile->get_Day();
+  EXPECT_FALSE(profile->LoadAll(session, ProfileStore::kSaveFileName));
+  EXPECT_EQ(session->get_Registry().GetList(false).size(), members);
+  EXPECT_EQ(profile->get_Day(), day);
+  EXPECT_TRUE(fs::exists(Rejected()));
+}
+
+TEST_F(SaveGameTest, SavingTwiceKeepsOneFileWithTheSecondState) {
+  StartSavedDay();
+  profile->set_Day(9);
+  ASSERT_TRUE(profile->Save(session));
+  ASSERT_EQ(SaveFile::ReadVersion(profile->get_SavePath()), SettingsManager::SaveVersion);
+  std::vector<std::uint8_t> file;
+  std::span<const std::uint8_t> payload;
+  ASSERT_EQ(SaveFile::Read(profile->get_SavePath(), file, payload), SaveFile::Status::Ok);
+  engine::BinaryReader in(payload);
+  in.ReadInt32();
+  in.ReadText(100);
+  in.ReadText(100);
+  in.ReadInt32();
+  in.ReadInt32();
+  in.ReadBool();
+  in.ReadBool();
+  EXPECT_EQ(*in.ReadInt32(), 9);
+  int files = 0;
+  for (const auto& entry : fs::directory_iterator(profile->get_SavePath().parent_path())) {
+    if (entry.path().filename() == profile->get_SavePath().filename()) ++files;
+  }
+  EXPECT_EQ(files, 1);
+}
+
+// A child process saves the running game over and over; killed at random moments, it
+// leaves a file that is whole and loads, every time.
+TEST_F(SaveGameTest, AKilledSaveLeavesAWholeFile) {
+  StartSavedDay();
+  std::mt19937 rng(99);
+  for (int round = 0; round < 8; ++round) {
+    SCOPED_TRACE(round);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (int day = 2;; ++day) {
+        profile->set_Day(day);
+        profile->Save(session);
+      }
+    }
+    ::usleep(std::uniform_int_distribution<useconds_t>(1000, 30000)(rng));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    std::vector<std::uint8_t> file;
+    std::span<const std::uint8_t> payload;
+    ASSERT_EQ(SaveFile::Read(profile->get_SavePath(), file, payload), SaveFile::Status::Ok);
+    engine::BinaryReader probe(payload);
+    ASSERT_EQ(*probe.ReadInt32(), SettingsManager::SaveVersion);
+  }
+}
+
+}  // namespace
+}  // namespace session_test

@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include "framework/achievement_store.h"
+#include "framework/localization_table.h"
+#include "framework/settings_manager.h"
+#include "session_fixture.h"
+#include "simulation/session_names.h"
+
+namespace session_test {
+namespace {
+
+AchievementStore& Achievements() { return SettingsManager::Instance()->get_Achievements(); }
+std::u16string Text(std::u16string_view key) { return SettingsManager::Instance()->get_Localization().GetText(key); }
+
+TEST_F(SessionFixture, DayAchievementsFollowTheNewDay) {
+  struct Row {
+    int dayBefore;
+    std::vector<std::u16string_view> unlocked;
+  };
+  const std::vector<std::u16string_view> all = {session_names::kDay5, session_names::kDay10, session_names::kDay20,
+                                                session_names::kDay40, session_names::kDay111};
+  const Row rows[] = {{1, {}}, {3, {}}, {4, {session_names::kDay5}}, {9, {session_names::kDay10}},
+                      {110, {session_names::kDay111}}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.dayBefore);
+    for (std::u16string_view id : all) Achievements().LockAchievement(id);
+    NewRun(FamilyKit(20, 20));
+    ASSERT_NE(StartShelter(), nullptr);
+    ASSERT_TRUE(RunToDayReady());
+    profile->set_Day(row.dayBefore);
+    ReadToFinalPage();
+    EndDay();
+    ASSERT_TRUE(RunToDayReady());
+    for (std::u16string_view id : all) {
+      const bool expected = std::find(row.unlocked.begin(), row.unlocked.end(), id) != row.unlocked.end();
+      EXPECT_EQ(Achievements().IsAchievementUnlocked(id), expected) << engine::ToUtf8(id);
+    }
+    DropShelter();
+  }
+}
+
+TEST_F(SessionFixture, NightsPassAtOnceWhileEverybodyIsAway) {
+  NewRun(FamilyKit(20, 20));
+  ASSERT_NE(StartShelter(), nullptr);
+  ASSERT_TRUE(RunToDayReady());
+  for (CharacterStats* c : session->get_Registry().GetList(false)) {
+    if (CharacterRegistry::IsActive(c)) c->SendAway(3, 3, false, true, false);
+  }
+  ReadToFinalPage();
+  EndDay();
+  ASSERT_TRUE(RunToDayReady());
+  // The nights pass until someone is back: more than one day in one go.
+  EXPECT_GT(profile->get_Day(), 2);
+  EXPECT_TRUE(session->CountPresentMembers() > 0 || !session->AnyoneRemains(true) || session->get_GameEnded());
+}
+
+TEST_F(SessionFixture, TheFirstEndingStaysAndTheEndStartsOnce) {
+  NewRun(FamilyKit());
+  ASSERT_NE(StartShelter(), nullptr);
+  ASSERT_TRUE(RunToDayReady());
+  int titles = 0;
+  session->get_Event(SessionEvent::TitleShown).AddListener([&] { ++titles; });
+  session->EndGame(5, u"");
+  RunFor(0.1f);
+  session->EndGame(1, u"");
+  EXPECT_TRUE(session->get_Events().get_FinaleA());
+  EXPECT_FALSE(session->get_Events().get_FinaleB());
+  EXPECT_EQ(session->get_Events().get_FinaleValue(), 5);
+  EXPECT_TRUE(session->get_GameEnded());
+  RunFor(6.0f);  // the whole end sequence
+  EXPECT_EQ(session->get_State(), SessionManager::kDayReady);
+  EXPECT_TRUE(session->get_TurnsEnabled());
+  EXPECT_EQ(titles, 1);  // one end sequence, not two
+}
+
+TEST_F(SessionFixture, EndingDeletesTheSaveAtOnce) {
+  NewRun(FamilyKit());
+  ASSERT_NE(StartShelter(), nullptr);
+  ASSERT_TRUE(RunToDayReady());
+  ASSERT_TRUE(std::filesystem::exists(profile->get_SavePath()));
+  session->EndGameNow();
+  // Decided over: gone before the end sequence has taken a single step.
+  EXPECT_FALSE(std::filesystem::exists(profile->get_SavePath()));
+}
+
+TEST_F(SessionFixture, FirstDayJournalListsArrivalSuppliesAndItems) {
+  NewRun(FamilyKit());
+  ASSERT_NE(StartShelter(), nullptr);
+  ASSERT_TRUE(RunToDayReady());
+  const JournalView& journal = *session->get_Presenter();
+  ASSERT_GE(journal.get_LinesInUse(), 3);
+  const auto& lines = journal.get_Lines();
+  std::vector<std::u16string> texts;
+  for (int i = 0; i < journal.get_LinesInUse(); ++i) texts.push_back(lines[static_cast<std::size_t>(i)].get_Text());
+  // The opening event writes its own line first; the summary follows.
+  const auto arrival = std::find(texts.begin(), texts.end(), Text(u"js_arrival_ted_dolores_mary"));
+  ASSERT_NE(arrival, texts.end());
+  EXPECT_EQ(lines[static_cast<std::size_t>(arrival - texts.begin())].get_Kind(), 3);
+  // Three soup and three water against thresholds of 3 and 4: enough soup, little water.
+  EXPECT_EQ(*(arrival + 1), Text(u"js_journal_supply_a_ok"));
+  EXPECT_EQ(*(arrival + 2), Text(u"js_journal_supply_b_low"));
+  EXPECT_EQ(*(arrival + 3), Text(u"js_journal_items_few"));
+}
+
+TEST_F(SessionFixture, SecondDayJournalHasALineGroupPerMember) {
+  NewRun(FamilyKit(20, 20));
+  ASSERT_NE(StartShelter(), nullptr);
+  ASSERT_TRUE(RunToDayReady());
+  ReadToFinalPage();
+  EndDay();
+  ASSERT_TRUE(RunToDayReady());
+  ASSERT_EQ(profile->get_Day(), 2);
+  const JournalView& journal = *session->get_Presenter();
+  int memberLines = 0;
+  for (int i = 0; i < journal.get_LinesInUse(); ++i) {
+    if (journal.get_Lines()[static_cast<std::size_t>(i)].get_Kind() == 8) ++memberLines;
+  }
+  EXPECT_GE(memberLines, 3);  // Ted, Dolores and Mary Jane are home
+  // Plenty of both supplies: no warning lines.
+  for (int i = 0; i < journal.get_LinesInUse(); ++i) EXPECT_NE(journal.get_Lines()[static_cast<std::size_t>(i)].get_Kind(), 9);
+}
+
+TEST_F(SessionFixture, DaySetupTakesItsStepsOnTheClock) {
+  NewRun(FamilyKit());
+  std::vector<std::pair<const char*, float>> marks;
+  auto mark = [&](const char* what) { marks.emplace_back(what, engine::Time::time()); };
+  int saves = 0;
+  profile->get_Saved().AddListener([&](const std::filesystem::path&) {
+    ++saves;
+    mark("saved");
+  });
+  ASSERT_NE(StartShelter(), nullptr);
+  const float start = engine::Time::time();
+  session->get_Event(SessionEvent::TitleShown).AddListener([&] { mark("title"); });
+  session->get_Event(SessionEvent::BookOpened).AddListener([&] { mark("book"); });
+  session->get_Event(SessionEvent::TitleHidden).AddListener([&] { mark("hidden"); });
+  ASSERT_TRUE(RunToDayReady());
+  const float ready = engine::Time::time();
+  ASSERT_EQ(marks.size(), 4u);
+  const float frame = 1.0f / 60.0f + 1e-4f;
+  const std::pair<const char*, float> expected[] = {{"title", 0.25f}, {"saved", 1.25f}, {"book", 1.25f}, {"hidden", 2.25f}};
+  for (std::size_t i = 0; i < 4; ++i) {
+    SCOPED_TRACE(expected[i].first);
+    EXPECT_STREQ(marks[i].first, expected[i].first);
+    EXPECT_NEAR(marks[i].second - start, expected[i].second, 2 * frame);
+  }
+  EXPECT_NEAR(ready - start, 2.75f, 3 * frame);
+  EXPECT_EQ(saves, 1);
+}
+
+}  // namespace
+}  // namespace session_test

@@ -1,0 +1,138 @@
+#include "simulation/session_manager.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/binary_stream.h"
+#include "session_fixture.h"
+
+namespace session_test {
+namespace {
+
+using Names = std::vector<std::u16string>;
+
+Names NamesOf(const CharacterRegistry::List& list) {
+  Names out;
+  for (const CharacterStats* c : list) out.push_back(c->get_Name());
+  return out;
+}
+
+TEST_F(SessionFixture, NewGameAddsTheHouseholdByVariant) {
+  struct Row {
+    const char* name;
+    int variant;
+    Names main;
+    std::vector<bool> present;
+  };
+  const Row rows[] = {
+      {"variant 1", 1, {u"Ted", u"Dolores", u"Timmy", u"Mary Jane"}, {true, true, false, true}},
+      {"variant 2", 2, {u"Dolores", u"Ted", u"Timmy", u"Mary Jane"}, {true, false, false, true}},
+      {"variant 0", 0, {u"Timmy", u"Mary Jane"}, {false, true}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    NewRun({u"Dolores", u"Mary Jane"});
+    profile->set_PlayerCharacter(row.variant);
+    if (row.variant == 2) profile->set_Kit({u"Mary Jane"});
+    ASSERT_NE(StartShelter(), nullptr);
+    EXPECT_EQ(NamesOf(session->get_Registry().GetList(false)), row.main);
+    std::vector<bool> present;
+    for (const CharacterStats* c : session->get_Registry().GetList(false)) present.push_back(!c->get_IsDead());
+    EXPECT_EQ(present, row.present);
+    EXPECT_EQ(NamesOf(session->get_Registry().GetList(true)), (Names{u"Stranger", u"Soldier", u"Survivor"}));
+    DropShelter();
+  }
+}
+
+TEST_F(SessionFixture, TheElevenValuesFollowTheBlocksInTheirOrder) {
+  NewRun(FamilyKit());
+  ASSERT_NE(StartShelter(), nullptr);
+  ASSERT_TRUE(session->QueueCueAExact(u"door", 999));
+  ASSERT_TRUE(session->QueueCueBVariant(u"", 3));
+  session->set_NextToggleTime(engine::Time::time() + 4.0f);
+  session->set_SideControlLocked(true);
+  engine::BinaryWriter writer;
+  session->SaveValues(writer);
+  engine::BinaryReader reader(writer.data());
+  EXPECT_FALSE(*reader.ReadBool());
+  EXPECT_EQ(*reader.ReadText(100), u"door");
+  EXPECT_EQ(*reader.ReadText(100), u"");
+  EXPECT_EQ(*reader.ReadText(100), u"");
+  EXPECT_EQ(*reader.ReadText(100), u"");  // an empty cue is still a text
+  EXPECT_FLOAT_EQ(*reader.ReadFloat(), 4.0f);  // seconds still to wait
+  EXPECT_TRUE(*reader.ReadBool());
+  for (int expected : {999, 0, 0, 3}) EXPECT_EQ(*reader.ReadInt32(), expected);
+  EXPECT_TRUE(reader.AtEnd());
+}
+
+TEST_F(SessionFixture, ToggleWaitIsSavedAsSecondsLeftAndClamped) {
+  NewRun(FamilyKit());
+  ASSERT_NE(StartShelter(), nullptr);
+  struct Row {
+    float offset;
+    float saved;
+  };
+  for (const Row row : {Row{-5.0f, 0.0f}, Row{3.5f, 3.5f}, Row{500.0f, 10.0f}}) {
+    SCOPED_TRACE(row.offset);
+    session->set_NextToggleTime(engine::Time::time() + row.offset);
+    engine::BinaryWriter writer;
+    session->SaveValues(writer);
+    engine::BinaryReader reader(writer.data());
+    reader.ReadBool();
+    for (int i = 0; i < 4; ++i) reader.ReadText(100);
+    EXPECT_FLOAT_EQ(*reader.ReadFloat(), row.saved);
+  }
+}
+
+TEST_F(SessionFixture, AnyoneRemainsCountsInactiveOnlyWhenAsked) {
+  NewRun({u"Dolores", u"Mary Jane"});
+  ASSERT_NE(StartShelter(), nullptr);
+  for (CharacterStats* c : session->get_Registry().GetList(false)) c->Kill(5);
+  EXPECT_FALSE(session->AnyoneRemains(false));
+  CharacterStats* timmy = Member(u"Timmy");
+  timmy->ClearDeath();
+  timmy->set_IsInactive(true);
+  EXPECT_TRUE(session->AnyoneRemains(false));
+  EXPECT_FALSE(session->AnyoneRemains(true));
+  timmy->SendAway(3, 3, false, true, false);
+  EXPECT_TRUE(session->AnyoneRemains(true));  // away is not gone
+}
+
+TEST_F(SessionFixture, GameOverTable) {
+  struct Row {
+    const char* name;
+    int mode;
+    bool runContinues;
+    bool allDead;
+    bool over;
+  };
+  const Row rows[] = {
+      {"a running survival game", 4, true, false, false},
+      {"mode 3 ends at once", 3, true, false, true},
+      {"mode 5 ends at once", 5, true, false, true},
+      {"a run that does not continue", 4, false, false, true},
+      {"nobody alive", 4, true, true, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    NewRun({u"Dolores"});
+    auto definition = std::make_shared<GameDefinition>(*profile->get_GameDefinition());
+    definition->set_ModeType(row.mode);
+    profile->set_GameDefinition(definition);
+    ASSERT_NE(StartShelter(), nullptr);
+    profile->set_RunContinues(row.runContinues);
+    if (row.allDead) {
+      for (CharacterStats* c : session->get_Registry().GetList(false)) c->Kill(5);
+    }
+    EXPECT_EQ(session->IsGameOver(), row.over);
+    DropShelter();
+  }
+}
+
+TEST_F(SessionFixture, SeedIsNeverZeroAndTestsInjectTheirOwn) {
+  EXPECT_EQ(SessionManager::NextSeed(), 4242);
+  SessionManager::set_SeedSource({});
+  for (int i = 0; i < 1000; ++i) EXPECT_NE(SessionManager::NextSeed(), 0);
+}
+
+}  // namespace
+}  // namespace session_test

@@ -1,0 +1,302 @@
+// Plays the shelter phase headless through the session's public operations (page turns,
+// choices, rations, expedition picks) with a seeded random policy.
+//
+//   autoplay --seed S --days N [--continue] [--dump FILE]
+//
+// Plays until N more days are over and the next day has been set up and saved, printing
+// one line as each day ends; with --continue it resumes from the save in
+// SHELTER_DATA_DIR. --dump writes the game state at the last save (or, with --continue
+// --days 0, right after the load).
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/game_object.h"
+#include "engine/object.h"
+#include "engine/player.h"
+#include "engine/random.h"
+#include "engine/scene_manager.h"
+#include "engine/text/number_text.h"
+#include "engine/text/utf16.h"
+#include "framework/framework_names.h"
+#include "framework/game_definition.h"
+#include "framework/int_range.h"
+#include "framework/profile_store.h"
+#include "framework/startup.h"
+#include "simulation/character_stats.h"
+#include "simulation/event_asset.h"
+#include "simulation/ration_buttons.h"
+#include "simulation/s_difficulty_data.h"
+#include "simulation/session_manager.h"
+#include "simulation/session_names.h"
+#include "simulation/shelter_scene.h"
+#include "simulation/simulation_names.h"
+#include "tools/autoplay/state_dump.h"
+
+namespace {
+
+struct Options {
+  std::uint32_t seed = 1;
+  int days = 1;
+  bool resume = false;
+  std::string dumpPath;
+};
+
+constexpr int kShelterMode = 4;
+constexpr int kDifficulty = 2;
+// A day takes about six seconds of game time; far more frames than any game needs.
+constexpr int kFramesPerDayLimit = 60 * 120;
+
+std::uint64_t Mix(std::uint64_t x) {
+  x += 0x9E3779B97F4A7C15ull;
+  x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+  x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+  return x ^ (x >> 31);
+}
+
+int SeedFor(std::uint32_t seed, int day) {
+  const std::uint64_t mixed = Mix((static_cast<std::uint64_t>(seed) << 32) ^ static_cast<std::uint32_t>(day));
+  const auto value = static_cast<int>(static_cast<std::uint32_t>(mixed));
+  return value != 0 ? value : 1;
+}
+
+int Usage() {
+  std::cerr << "usage: autoplay --seed S --days N [--continue] [--dump FILE]\n";
+  return 2;
+}
+
+std::optional<Options> Parse(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+    if (arg == "--seed") {
+      const char* v = next();
+      if (v == nullptr) return std::nullopt;
+      options.seed = static_cast<std::uint32_t>(std::strtoul(v, nullptr, 10));
+    } else if (arg == "--days") {
+      const char* v = next();
+      if (v == nullptr) return std::nullopt;
+      options.days = std::atoi(v);
+      if (options.days < 0) return std::nullopt;
+    } else if (arg == "--continue") {
+      options.resume = true;
+    } else if (arg == "--dump") {
+      const char* v = next();
+      if (v == nullptr) return std::nullopt;
+      options.dumpPath = v;
+    } else {
+      return std::nullopt;
+    }
+  }
+  return options;
+}
+
+std::string StateOf(const CharacterStats& c) {
+  if (c.get_IsDead()) return "dead";
+  if (c.get_IsAway()) return "away";
+  if (c.get_IsInactive()) return "absent";
+  return "present";
+}
+
+void PrintDay(int day, SessionManager& session, const std::u16string& eventId) {
+  std::string line = "day " + std::to_string(day);
+  for (const CharacterStats* c : session.get_Registry().GetList(false)) {
+    line += " | " + engine::ToUtf8(c->get_Name()) + " A=" + std::to_string(c->get_StatA()) +
+            " B=" + std::to_string(c->get_StatB()) + " C=" + std::to_string(c->get_StatC()) +
+            " D=" + std::to_string(c->get_StatD()) + " " + StateOf(*c);
+  }
+  line += " | stock A=" + engine::ToText(session.get_Supplies().get_StockA()) +
+          " B=" + engine::ToText(session.get_Supplies().get_StockB());
+  line += " | event=" + (eventId.empty() ? std::string("none") : engine::ToUtf8(eventId));
+  std::cout << line << std::endl;
+}
+
+void PrepareNewRun(ProfileStore& profile) {
+  profile.ClearRunData();
+  auto definitions = GameDefinition::LoadAllForMode(kShelterMode);
+  if (definitions && !definitions->empty()) profile.set_GameDefinition(definitions->front());
+  profile.set_Difficulty(kDifficulty);
+  const SDifficultyData data = profile.GetDifficultyData();
+  auto draw = [](const IntRange& r) { return engine::Random::Range(r.get_Min(), r.get_Max() + 1); };
+  const int items = draw(data.get_RandomItemCount());
+  const int characters = draw(data.get_ExtraCharacterCount());
+  const int supplyB = draw(data.get_SupplyBUnits());
+  const int supplyA = draw(data.get_SupplyAUnits());
+  profile.NewGame(true, true, items, characters, supplyB, supplyA);
+}
+
+// The random player: reads the session's page state and answers as a player would.
+class Policy {
+ public:
+  explicit Policy(std::uint32_t seed) : seed_(seed) {}
+
+  void StartDay(int day) { rng_.seed(static_cast<std::uint32_t>(SeedFor(seed_ ^ 0xA5A5A5A5u, day))); }
+
+  // One action at most per call; true when the next-day sequence was started.
+  bool Act(SessionManager& session, ProfileStore& profile) {
+    if (!session.get_TurnsEnabled() || !session.get_TurnGateOpen()) return false;
+    JournalView& journal = *session.get_Presenter();
+    // Pages turn only while the journal view is paused, as a player pauses it first.
+    if (session.get_State() >= SessionManager::kDayReady && session.get_State() <= SessionManager::kFinalPage &&
+        journal.get_IsRunning()) {
+      if (!journal.get_Busy()) session.PauseJournal();
+      return false;
+    }
+    switch (session.get_State()) {
+      case SessionManager::kDayReady:
+      case SessionManager::kReading:
+        if (session.get_State() == SessionManager::kReading && !journal.get_KeepPage()) return false;
+        rationsDone_ = false;
+        session.PageForward();
+        return false;
+      case SessionManager::kStatusPage:
+        if (!rationsDone_) {
+          for (RationButtons* slot : engine::Object::FindObjectsOfType<RationButtons>()) {
+            if (Chance(75)) slot->OnClickRationA();
+            if (Chance(75)) slot->OnClickRationB();
+          }
+          rationsDone_ = true;
+        }
+        session.PageForward();
+        return false;
+      case SessionManager::kEventPage: {
+        if (Chance(40)) {
+          std::vector<CharacterStats*> present;
+          for (CharacterStats* c : session.get_Registry().GetList(false)) {
+            if (CharacterRegistry::IsActive(c)) present.push_back(c);
+          }
+          if (present.size() > 1) session.get_Events().set_ChosenMember(present[Pick(present.size())]);
+        }
+        session.PageForward();
+        return false;
+      }
+      case SessionManager::kFinalPage:
+        if (!session.CanEndDay()) {
+          if (Chance(50)) {
+            session.ChooseOption1();
+          } else {
+            session.ChooseOption2();
+          }
+          return false;
+        }
+        // The night and the next day draw from a generator seeded by the seed and the day.
+        engine::Random::InitState(SeedFor(seed_, profile.get_Day()));
+        session.PageForward();
+        return true;
+      default:
+        return false;
+    }
+  }
+
+ private:
+  bool Chance(int percent) { return std::uniform_int_distribution<int>(0, 99)(rng_) < percent; }
+  std::size_t Pick(std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng_); }
+
+  std::uint32_t seed_;
+  std::mt19937 rng_;
+  bool rationsDone_ = false;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::optional<Options> parsed = Parse(argc, argv);
+  if (!parsed) return Usage();
+  const Options options = *parsed;
+
+  engine::Player player;
+  engine::SceneManager::RegisterScene(std::string(framework_names::kStartupSceneName),
+                                      [](engine::Scene) { CreatePersistentManagers(); });
+  InstallShelter();
+  engine::SceneManager::LoadScene(framework_names::kStartupSceneName);
+  // The settings load and apply the language over the first frames.
+  for (int i = 0; i < 3; ++i) player.Step();
+  ProfileStore* profile = ProfileStore::Instance();
+  if (profile == nullptr) {
+    std::cerr << "autoplay: the progress store did not start\n";
+    return 1;
+  }
+  engine::Random::InitState(SeedFor(options.seed, 0));
+  if (options.resume) {
+    profile->ClearRunData();
+    if (!profile->CheckSaveFile()) {
+      std::cerr << "autoplay: no saved game to continue\n";
+      return 1;
+    }
+    profile->set_ContinueSaved(true);
+  } else {
+    profile->DeleteSaveFile();
+    PrepareNewRun(*profile);
+  }
+  SessionManager::set_SeedSource([seed = options.seed] { return SeedFor(seed, 0); });
+
+  std::string lastDump;
+  int daysEnded = 0;
+  bool finished = false;
+  SessionManager* session = nullptr;
+  std::u16string todaysEvent;
+  Policy policy(options.seed);
+
+  profile->get_Saved().AddListener([&](const std::filesystem::path&) {
+    if (session == nullptr) return;
+    lastDump = DumpGameState(*profile, *session);
+    if (daysEnded >= options.days) finished = true;
+  });
+
+  engine::SceneManager::LoadScene(session_names::kShelterSceneName);
+  player.Step();
+  session = engine::Object::FindObjectOfType<SessionManager>();
+  if (session == nullptr) {
+    std::cerr << "autoplay: the shelter scene has no session\n";
+    return 1;
+  }
+  if (options.resume) {
+    lastDump = DumpGameState(*profile, *session);
+    if (options.days == 0) finished = true;
+  }
+  session->get_DayEnding().AddListener([&] {
+    PrintDay(profile->get_Day(), *session, todaysEvent);
+    ++daysEnded;
+  });
+  policy.StartDay(profile->get_Day());
+
+  const long frameLimit = static_cast<long>(options.days + 2) * kFramesPerDayLimit;
+  for (long frame = 0; !finished && frame < frameLimit; ++frame) {
+    player.Step();
+    session = engine::Object::FindObjectOfType<SessionManager>();
+    if (session == nullptr) break;  // left the shelter
+    if (session->get_State() == SessionManager::kDayReady && !session->get_GameEnded()) {
+      const EventAsset* current = session->get_Events().get_CurrentEvent();
+      todaysEvent = current != nullptr ? current->get_Id() : std::u16string();
+    }
+    if (session->get_GameEnded() && session->get_EndSequenceStarted() &&
+        session->get_State() == SessionManager::kDayReady && session->get_TurnsEnabled()) {
+      std::cout << "game over on day " << profile->get_Day() << std::endl;
+      finished = true;
+      break;
+    }
+    if (policy.Act(*session, *profile)) policy.StartDay(profile->get_Day() + 1);
+  }
+  if (!finished) {
+    std::cerr << "autoplay: the game did not reach the asked day\n";
+    return 1;
+  }
+  if (!options.dumpPath.empty()) {
+    std::ofstream out(options.dumpPath, std::ios::binary | std::ios::trunc);
+    out << lastDump;
+    if (!out) {
+      std::cerr << "autoplay: cannot write " << options.dumpPath << "\n";
+      return 1;
+    }
+  }
+  return 0;
+}
