@@ -106,8 +106,8 @@ BENCHMARK(BM_UnchangedFrame)->Unit(benchmark::kMicrosecond);
 void BM_OneControlChanged(benchmark::State& state) {
   int i = 0;
   RunFrames(state, [&i](World& world) {
-    world.sprites[static_cast<std::size_t>(i++ % 950)]->set_Color(
-        engine::Color32(static_cast<std::uint8_t>(i), 128, 128, 255));
+    ++i;
+    world.sprites[static_cast<std::size_t>(i % 950)]->set_Color(engine::Color32(static_cast<std::uint8_t>(i), 128, 128, 255));
   });
 }
 BENCHMARK(BM_OneControlChanged)->Unit(benchmark::kMicrosecond);

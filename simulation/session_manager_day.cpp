@@ -155,7 +155,12 @@ void SessionManager::RecordRunSummary() {
 }
 
 void SessionManager::CheckDayEventAchievements() {
-  // FIXME: the three-events achievement needs the marked-event lookup of the event records.
+  AchievementStore* store = Achievements();
+  if (store == nullptr) return;
+  for (std::u16string_view id : session_names::kThreeEventIds) {
+    if (!events_.GetHistoryOutcome(id)) return;
+  }
+  store->UnlockAchievement(session_names::kThreeEvents);
 }
 
 void SessionManager::CheckMorningAchievements() {

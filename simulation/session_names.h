@@ -81,6 +81,9 @@ inline constexpr std::u16string_view kAllLow = u"ach_all_low";
 inline constexpr std::u16string_view kAllDead = u"ach_all_dead";
 inline constexpr std::u16string_view kModeOneDone = u"ach_mode_1";
 inline constexpr std::u16string_view kModeFiveDone = u"ach_mode_5";
+// Unlocked once each of the three events ended well.
+inline constexpr std::u16string_view kThreeEvents = u"ach_three_events";
+inline constexpr std::u16string_view kThreeEventIds[] = {u"radio_tune", u"trader", u"sick_child"};
 inline constexpr std::u16string_view kGamesStarted = u"stat_games_started";
 inline constexpr std::u16string_view kLosses = u"stat_losses";
 inline constexpr std::u16string_view kWins = u"stat_wins";

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/player_prefs.h"
 #include "framework/achievement_store.h"
 #include "framework/localization_table.h"
 #include "framework/settings_manager.h"
@@ -146,6 +147,49 @@ TEST_F(SessionFixture, DaySetupTakesItsStepsOnTheClock) {
   }
   EXPECT_NEAR(ready - start, 2.75f, 3 * frame);
   EXPECT_EQ(saves, 1);
+}
+
+}  // namespace
+}  // namespace session_test
+
+namespace session_test {
+namespace {
+
+TEST_F(SessionFixture, StartStatisticsCountOnePerStart) {
+  engine::PlayerPrefs::SetInt(session_names::kStartStatS1, 0);
+  engine::PlayerPrefs::SetInt(session_names::kStartStatS2, 5);
+  for (int start = 1; start <= 2; ++start) {
+    SCOPED_TRACE(start);
+    NewRun({u"Dolores", u"Mary Jane"}, 2);
+    ASSERT_NE(StartShelter(), nullptr);
+    Step();
+    // Dolores and Mary Jane came in; Timmy did not, and his statistic is never touched.
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(session_names::kStartStatS1, -1), start);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(session_names::kStartStatS2, -1), 5 + start);
+    EXPECT_FALSE(engine::PlayerPrefs::HasKey(session_names::kStartStatS3));
+    DropShelter();
+  }
+}
+
+}  // namespace
+}  // namespace session_test
+
+namespace session_test {
+namespace {
+
+TEST_F(SessionFixture, ADaySetupOfAnEndedGameWritesTheClosingJournalAndNoSave) {
+  NewRun(FamilyKit());
+  ASSERT_NE(StartShelter(), nullptr);
+  ASSERT_TRUE(RunToDayReady());
+  profile->DeleteSaveFile();
+  session->get_Presenter()->ClearBuilders();
+  session->set_GameEnded(true);
+  session->StartDaySetup();
+  RunFor(3.0f);
+  EXPECT_FALSE(std::filesystem::exists(profile->get_SavePath()));
+  // The closing journal opens with its kind-4 line instead of the day's lines.
+  ASSERT_GE(session->get_Presenter()->get_LinesInUse(), 1);
+  EXPECT_EQ(session->get_Presenter()->get_Lines()[0].get_Kind(), 4);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "engine/binary_stream.h"
 #include "session_fixture.h"
+#include "simulation/event_asset.h"
 
 namespace session_test {
 namespace {
@@ -132,6 +133,55 @@ TEST_F(SessionFixture, SeedIsNeverZeroAndTestsInjectTheirOwn) {
   EXPECT_EQ(SessionManager::NextSeed(), 4242);
   SessionManager::set_SeedSource({});
   for (int i = 0; i < 1000; ++i) EXPECT_NE(SessionManager::NextSeed(), 0);
+}
+
+}  // namespace
+}  // namespace session_test
+
+namespace session_test {
+namespace {
+
+// The game goes on from its save the way the menu's continue starts it: the shelter
+// scene is built again with the progress store's continue flag set.
+TEST_F(SessionFixture, AContinuedDayRestoresTheSessionAndNeitherChoosesNorSaves) {
+  NewRun(FamilyKit());
+  ASSERT_NE(StartShelter(), nullptr);
+  ASSERT_TRUE(RunToDayReady());
+  ASSERT_TRUE(session->QueueCueAExact(u"door", 999));
+  ASSERT_TRUE(session->QueueCueBVariant(u"steps", 4));
+  session->set_NextToggleTime(engine::Time::time() + 6.0f);
+  session->set_SideControlLocked(true);
+  ASSERT_TRUE(profile->Save(session));
+  const std::u16string body = session->get_Presenter()->get_RawText();
+  const EventAsset* event = session->get_Events().get_CurrentEvent();
+  const std::u16string eventId = event != nullptr ? event->get_Id() : std::u16string();
+  const std::size_t members = session->get_Registry().GetList(false).size();
+  DropShelter();
+
+  profile->ClearRunData();
+  ASSERT_TRUE(profile->CheckSaveFile());
+  profile->set_ContinueSaved(true);
+  int saves = 0;
+  profile->get_Saved().AddListener([&](const std::filesystem::path&) { ++saves; });
+  const float loadedAt = engine::Time::time();
+  ASSERT_NE(StartShelter(), nullptr);
+  EXPECT_FALSE(session->get_IsNewGame());
+  EXPECT_EQ(session->get_Cue(0), u"door");
+  EXPECT_EQ(session->get_CuePriority(0), 999);
+  EXPECT_EQ(session->get_Cue(1), u"");
+  EXPECT_EQ(session->get_Cue(3), u"steps");
+  EXPECT_TRUE(session->get_SideControlLocked());
+  EXPECT_NEAR(session->get_NextToggleTime() - loadedAt, 6.0f, 0.05f);
+  EXPECT_EQ(session->get_Registry().GetList(false).size(), members);
+  EXPECT_EQ(profile->get_GameDefinition()->get_ModeType(), 4);  // a blank definition with the saved keys
+
+  ASSERT_TRUE(RunToDayReady());
+  EXPECT_EQ(saves, 0);
+  EXPECT_FALSE(profile->get_ContinueSaved());
+  EXPECT_EQ(profile->get_Day(), 1);
+  const EventAsset* restored = session->get_Events().get_CurrentEvent();
+  EXPECT_EQ(restored != nullptr ? restored->get_Id() : std::u16string(), eventId);  // not chosen again
+  EXPECT_EQ(session->get_Presenter()->get_RawText(), body);  // the journal came back, nothing composed anew
 }
 
 }  // namespace

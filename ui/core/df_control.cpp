@@ -26,6 +26,28 @@ constexpr std::size_t kInlineArguments = 4;
 
 dfControl::dfControl() : controls_(dfList<dfControl*>::Obtain()) {}
 
+dfControl::dfControl(const dfControl& other)
+    : engine::Behaviour(other),
+      isEnabled_(other.isEnabled_),
+      isVisible_(other.isVisible_),
+      isInteractive_(other.isInteractive_),
+      tooltip_(other.tooltip_),
+      pivot_(other.pivot_),
+      zindex_(other.zindex_),
+      color_(other.color_),
+      disabledColor_(other.disabledColor_),
+      size_(other.size_),
+      minSize_(other.minSize_),
+      maxSize_(other.maxSize_),
+      clipChildren_(other.clipChildren_),
+      tabIndex_(other.tabIndex_),
+      canFocus_(other.canFocus_),
+      anchor_(other.anchor_),
+      hotZoneScale_(other.hotZoneScale_),
+      allowSignalEvents_(other.allowSignalEvents_),
+      controls_(dfList<dfControl*>::Obtain()),
+      autoFocus_(other.autoFocus_) {}
+
 dfControl::~dfControl() {
   // Children hold this control by Ref, which tests false from now on; their memory may
   // already be gone, so they are not touched here.
@@ -105,10 +127,36 @@ void dfControl::set_DisabledColor(engine::Color32 value) {
 
 void dfControl::set_Pivot(dfPivotPoint value) {
   if (value == pivot_) return;
-  // FIXME: keeping the upper-left corner and the children in place needs the anchor
-  // layout's pixel positioning.
+  // The upper-left corner and the children stay where they are on screen.
+  const engine::Vector3 before = get_Position();
   pivot_ = value;
+  const engine::Vector3 delta = get_Position() - before;
+  SuspendLayout();
+  MoveToPixelPosition(before);
+  for (int i = 0; i < controls_->Count(); ++i) {
+    dfControl* child = (*controls_)[i];
+    child->MoveToPixelPosition(child->get_Position() + delta);
+  }
+  ResumeLayout();
   OnPivotChanged();
+}
+
+void dfControl::set_AutoFocus(bool value) {
+  if (value == autoFocus_) return;
+  autoFocus_ = value;
+  if (value && get_IsEnabled() && get_CanFocus()) Focus();
+}
+
+void dfControl::CheckAutoFocus() {
+  if (!get_IsEnabled() || !enabled() || !autoFocus_ || !get_CanFocus() || !get_IsVisible()) return;
+  if (!gameObject()->activeSelf() || !gameObject()->activeInHierarchy()) return;
+  StartCoroutine(FocusNextFrame());
+}
+
+engine::Routine dfControl::FocusNextFrame() {
+  co_await engine::NextFrame{};
+  // The routine ends with the control, so it is still alive here.
+  Focus();
 }
 
 void dfControl::set_Size(engine::Vector2 value) {

@@ -27,6 +27,7 @@
 #include "engine/math/rect.h"
 #include "engine/math/vector2.h"
 #include "engine/math/vector3.h"
+#include "engine/routine.h"
 #include "engine/value.h"
 #include "ui/core/df_control_event_args.h"
 #include "ui/core/df_event_handlers.h"
@@ -73,6 +74,11 @@ class dfControl : public engine::Behaviour {
   static constexpr int kTabKeyCode = 9;
 
   dfControl();
+  // A clone for prefabs: the settings (flags, colours, sizes, pivot, anchor, z-order, tab
+  // index, focus flags) without links, caches, render data or event handlers; the clone
+  // joins the tree when its object is placed.
+  dfControl(const dfControl& other);
+  dfControl& operator=(const dfControl&) = delete;
   ~dfControl() override;
 
   // [properties] -------------------------------------------------------------------
@@ -260,6 +266,10 @@ class dfControl : public engine::Behaviour {
   // True for this control and its descendants.
   bool Contains(const dfControl* control) const;
 
+  // Takes the focus when the control becomes visible or enabled (one frame later).
+  bool get_AutoFocus() const { return autoFocus_; }
+  void set_AutoFocus(bool value);
+  void CheckAutoFocus();
   bool get_HasFocus() const;
   bool get_ContainsFocus() const;
   void Focus();
@@ -380,6 +390,7 @@ class dfControl : public engine::Behaviour {
   // Links the control into the tree and lays it out; retried by Update until the
   // transform has a parent that can host controls.
   void InitializeControl();
+  engine::Routine FocusNextFrame();
 
   // The control's geometry; null until first rendered.
   dfRenderData* renderData_ = nullptr;
@@ -433,6 +444,7 @@ class dfControl : public engine::Behaviour {
   bool hasCachedBounds_ = false;
   engine::Bounds cachedBounds_{};
   bool isControlInitialized_ = false;
+  bool autoFocus_ = false;
   bool isDestroying_ = false;
   bool isRendering_ = false;
   bool isPerformingLayout_ = false;

@@ -102,6 +102,7 @@ void dfControl::OnIsVisibleChanged() {
     Signal(kControlHiddenMessage, engine::Value(this), engine::Value(false));
   }
   Invalidate();
+  if (visible) CheckAutoFocus();
 }
 
 void dfControl::OnIsEnabledChanged() {
@@ -113,4 +114,5 @@ void dfControl::OnIsEnabledChanged() {
   Signal(Messages::IsEnabledChanged, engine::Value(this), engine::Value(isEnabled));
   IsEnabledChanged.Invoke(this, isEnabled);
   for (int i = 0; i < controls_->Count(); ++i) (*controls_)[i]->OnIsEnabledChanged();
+  CheckAutoFocus();
 }

@@ -44,8 +44,10 @@ TEST_F(dfControlGeometry, CornersFollowPivotSizeAndPixelSize) {
   ExpectNear(control->GetCenter(), Vector3(0.5f, -0.25f, 0.0f));
   const engine::Bounds bounds = control->GetBounds();
   ExpectNear(bounds.center, Vector3(0.5f, -0.25f, 0.0f));
+  // A new pivot keeps the rectangle in place: the transform moves to the pivot point.
   control->set_Pivot(dfPivotPoint::MiddleCenter);
-  ExpectNear(control->GetCorners()[0], Vector3(-0.5f, 0.25f, 0.0f));
+  ExpectNear(control->GetCorners()[0], Vector3(0.0f, 0.0f, 0.0f));
+  ExpectNear(control->transform()->position(), Vector3(0.5f, -0.25f, 0.0f));
 }
 
 TEST_F(dfControlGeometry, HitPositionsMeasureFromTheTopLeftCorner) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <typeinfo>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,35 @@ TEST_F(dfControlHierarchy, AddControlCreatesAChildAtTheEnd) {
   EXPECT_EQ(made->gameObject()->name(), "QuadControl");
   EXPECT_EQ(panel->get_Controls()[1], made);
   EXPECT_EQ(made->get_ZOrder(), 1);
+}
+
+TEST_F(dfControlHierarchy, PrefabsBecomeChildrenWithTheirSettings) {
+  // A loose object outside any GUI manager serves as the recipe.
+  engine::GameObject* prefab = engine::GameObject::Create("button prefab");
+  QuadControl* original = prefab->AddComponent<QuadControl>();
+  original->set_Size(Vector2(30.0f, 20.0f));
+  original->set_Color(engine::Color32(255, 0, 0, 255));
+  original->set_TabIndex(4);
+
+  QuadControl* panel = scene.Add(0, 0, 200, 200);
+  scene.Add(0, 0, 10, 10, panel->transform());
+  dfControl* made = panel->AddPrefab(*prefab);
+  ASSERT_NE(made, nullptr);
+  ASSERT_NE(made, original);
+  EXPECT_EQ(made->get_Parent(), panel);
+  EXPECT_EQ(made->get_Size().x, 30.0f);
+  EXPECT_EQ(made->get_Color(), engine::Color32(255, 0, 0, 255));
+  EXPECT_EQ(made->get_TabIndex(), 4);
+  EXPECT_EQ(panel->get_Controls().Count(), 2);
+  EXPECT_EQ(panel->get_Controls()[1], made);
+  EXPECT_EQ(original->get_Parent(), nullptr);
+
+  dfControl* root = scene.manager->AddFromPrefab(*prefab);
+  EXPECT_TRUE(root->IsTopLevelOf(scene.manager));
+  EXPECT_EQ(root->get_ZOrder(), 1);  // in front of the panel
+
+  engine::GameObject* plain = engine::GameObject::Create("no control");
+  EXPECT_THROW(panel->AddPrefab(*plain), std::bad_cast);
 }
 
 TEST_F(dfControlHierarchy, LifecycleRegistersUnregistersAndCutsLinks) {

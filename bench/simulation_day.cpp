@@ -1,0 +1,162 @@
+// One day setup of the shelter with its save, early in a game and late in one (the
+// history and the save grow with the days), and the load of a day-200 save.
+//
+// Reference rows: the same number of idle frames as a day setup takes, and the
+// shelter scene built for a new game instead of from the save.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/game_object.h"
+#include "engine/object.h"
+#include "engine/player.h"
+#include "framework/game_definition.h"
+#include "framework/profile_store.h"
+#include "framework/startup.h"
+#include "simulation/session_manager.h"
+#include "simulation/shelter_scene.h"
+#include "simulation/simulation_names.h"
+#include "support/alloc_counter.h"
+
+namespace {
+
+// The day setup's waits: 0.25 + 1 + 1 + 0.5 seconds at 60 frames a second, and a few more.
+constexpr int kDaySetupFrames = 170;
+
+struct Shelter {
+  Shelter() {
+    CreatePersistentManagers();
+    CreateProgressStore();
+    for (int i = 0; i < 3; ++i) player.Step();
+    profile = ProfileStore::Instance();
+  }
+
+  void NewRun() {
+    profile->ClearRunData();
+    auto definitions = GameDefinition::LoadAllForMode(4);
+    if (definitions && !definitions->empty()) profile->set_GameDefinition(definitions->front());
+    profile->set_Difficulty(2);
+    profile->set_PlayerCharacter(1);
+    profile->set_PlayerInShelter(true);
+    profile->set_RunContinues(true);
+    std::vector<std::u16string> kit = {std::u16string(sim_names::kCharacterName2),
+                                       std::u16string(sim_names::kCharacterName3),
+                                       std::u16string(sim_names::kCharacterName4)};
+    for (int i = 0; i < 30; ++i) kit.emplace_back(i % 2 == 0 ? sim_names::kSupplyAItemName : sim_names::kSupplyBItemName);
+    profile->set_Kit(std::move(kit));
+  }
+
+  SessionManager* Build() {
+    BuildShelterScene();
+    session = engine::Object::FindObjectOfType<SessionManager>();
+    return session;
+  }
+
+  void Drop() {
+    if (engine::GameObject* root = engine::GameObject::Find("Shelter")) engine::Object::DestroyImmediate(root);
+    player.Step();
+    session = nullptr;
+  }
+
+  void RunToDayReady() {
+    for (int i = 0; i < 600; ++i) {
+      if (session->get_State() == SessionManager::kDayReady && session->get_TurnsEnabled()) return;
+      player.Step();
+    }
+  }
+
+  // A game `day` days long: its history holds an entry per day.
+  void AgeTo(int day) {
+    profile->set_Day(day);
+    for (int d = 2; d <= day; ++d) session->get_Events().AddHistoryEntry(u"history_default", d, 100);
+  }
+
+  engine::Player player;
+  ProfileStore* profile = nullptr;
+  SessionManager* session = nullptr;
+};
+
+Shelter& Env() {
+  static Shelter shelter;
+  return shelter;
+}
+
+void BM_DaySetupWithSave(benchmark::State& state) {
+  Shelter& env = Env();
+  env.NewRun();
+  env.Build();
+  env.RunToDayReady();
+  env.AgeTo(static_cast<int>(state.range(0)));
+  std::uint64_t allocations = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    env.session->get_Presenter()->ClearBuilders();
+    env.session->SetTurnsEnabled(false);
+    const std::uint64_t before = bench::AllocationCount();
+    state.ResumeTiming();
+    env.session->StartDaySetup();
+    for (int i = 0; i < kDaySetupFrames; ++i) env.player.Step();
+    state.PauseTiming();
+    allocations += bench::AllocationCount() - before;
+    state.ResumeTiming();
+  }
+  state.counters["allocs_per_setup"] = benchmark::Counter(static_cast<double>(allocations) /
+                                                          static_cast<double>(state.iterations()));
+  env.Drop();
+}
+BENCHMARK(BM_DaySetupWithSave)->Arg(1)->Arg(200)->Unit(benchmark::kMillisecond);
+
+// Reference: the frames alone, with the shelter standing but no day setup running.
+void BM_IdleFrames(benchmark::State& state) {
+  Shelter& env = Env();
+  env.NewRun();
+  env.Build();
+  env.RunToDayReady();
+  for (auto _ : state) {
+    for (int i = 0; i < kDaySetupFrames; ++i) env.player.Step();
+  }
+  env.Drop();
+}
+BENCHMARK(BM_IdleFrames)->Unit(benchmark::kMillisecond);
+
+void BM_LoadDay200Save(benchmark::State& state) {
+  Shelter& env = Env();
+  env.NewRun();
+  env.Build();
+  env.RunToDayReady();
+  env.AgeTo(200);
+  env.profile->Save(env.session);
+  env.Drop();
+  for (auto _ : state) {
+    state.PauseTiming();
+    env.profile->ClearRunData();
+    env.profile->set_ContinueSaved(true);
+    state.ResumeTiming();
+    env.Build();
+    state.PauseTiming();
+    if (env.session->get_IsNewGame()) state.SkipWithError("the save did not load");
+    env.Drop();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_LoadDay200Save)->Unit(benchmark::kMillisecond);
+
+// Reference: the same scene built for a new game.
+void BM_BuildNewGameScene(benchmark::State& state) {
+  Shelter& env = Env();
+  for (auto _ : state) {
+    state.PauseTiming();
+    env.NewRun();
+    state.ResumeTiming();
+    env.Build();
+    state.PauseTiming();
+    env.Drop();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_BuildNewGameScene)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
