@@ -96,12 +96,15 @@ class Event {
   }
   // Removes every handler whose owner is `owner`.
   void RemoveAllListeners(const Object* owner) {
+    // Mark first, compact once: compacting inside the walk would erase under it.
     for (auto& entry : entries_) {
-      if (entry->ownedByObject && entry->owner.get() == owner) Drop(*entry);
+      if (entry->ownedByObject && entry->owner.get() == owner) entry->removed = true;
     }
+    if (raiseDepth_ == 0) Compact();
   }
   void Clear() {
-    for (auto& entry : entries_) Drop(*entry);
+    for (auto& entry : entries_) entry->removed = true;
+    if (raiseDepth_ == 0) Compact();
   }
 
   // Live handlers (owners destroyed since are not counted).

@@ -175,7 +175,9 @@ bool ProfileStore::LoadAll(SessionManager* session, std::u16string_view fileName
   session->get_Events().StartNewJournal();
   if (!session->Load(reader) || !ReadTail(reader, rows)) return reject("session values");
 
-  if (gameDefinition_ == nullptr) gameDefinition_ = std::make_shared<GameDefinition>();
+  // The saved keys go into a definition of the store's own, never into a shared asset.
+  gameDefinition_ = gameDefinition_ != nullptr ? std::make_shared<GameDefinition>(*gameDefinition_)
+                                               : std::make_shared<GameDefinition>();
   gameDefinition_->set_TitleKey(rows.titleKey);
   gameDefinition_->set_DescriptionKey(rows.descriptionKey);
   gameDefinition_->set_ModeType(rows.modeType);

@@ -7,12 +7,12 @@
 
 namespace {
 
-void PutU16(std::vector<std::uint8_t>& out, std::uint16_t v) {
-  out.push_back(static_cast<std::uint8_t>(v));
-  out.push_back(static_cast<std::uint8_t>(v >> 8));
+void PutU16(std::uint8_t* p, std::uint16_t v) {
+  p[0] = static_cast<std::uint8_t>(v);
+  p[1] = static_cast<std::uint8_t>(v >> 8);
 }
-void PutU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+void PutU32(std::uint8_t* p, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
 }
 std::uint16_t GetU16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 std::uint32_t GetU32(const std::uint8_t* p) {
@@ -59,14 +59,14 @@ std::uint32_t SaveFile::Crc32(std::span<const std::uint8_t> bytes) {
 }
 
 std::vector<std::uint8_t> SaveFile::Wrap(std::span<const std::uint8_t> payload) {
-  std::vector<std::uint8_t> out;
-  out.reserve(kHeaderSize + payload.size());
-  out.insert(out.end(), kMagic.begin(), kMagic.end());
-  PutU16(out, kHeaderVersion);
-  PutU16(out, 0);
-  PutU32(out, static_cast<std::uint32_t>(payload.size()));
-  PutU32(out, Crc32(payload));
-  out.insert(out.end(), payload.begin(), payload.end());
+  std::vector<std::uint8_t> out(kHeaderSize + payload.size());
+  std::uint8_t* p = out.data();
+  std::memcpy(p, kMagic.data(), kMagic.size());
+  PutU16(p + kVersionAt, kHeaderVersion);
+  PutU16(p + kVersionAt + 2, 0);
+  PutU32(p + kLengthAt, static_cast<std::uint32_t>(payload.size()));
+  PutU32(p + kCrcAt, Crc32(payload));
+  if (!payload.empty()) std::memcpy(p + kHeaderSize, payload.data(), payload.size());
   return out;
 }
 

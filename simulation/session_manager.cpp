@@ -97,7 +97,7 @@ void SessionManager::Awake() {
   get_Event(SessionEvent::JournalResumed).AddListener(this, &SessionManager::SuspendRefresh);
   get_Event(SessionEvent::PagesShown).AddListener(this, &SessionManager::ResumeRefresh);
   get_Event(SessionEvent::JournalPaused).AddListener(this, &SessionManager::ResumeRefresh);
-  presenter_.SetBackgroundActive(false);
+  StartCoroutine(WakeRoutine());
 }
 
 void SessionManager::SetUpNewGame() {

@@ -227,6 +227,7 @@ class SessionManager : public engine::Behaviour, public ILocatable {
   engine::Routine ResumeClosureRoutine(std::function<void()> callback);
   engine::Routine IdleOverlayRoutine(std::u16string name);
   engine::Routine AmbientRoutine();
+  engine::Routine WakeRoutine();
 
  private:
   bool Queue(int slot, std::u16string_view sound, int priority);

@@ -5,7 +5,9 @@
 
 #include "engine/debug.h"
 #include "engine/player_prefs.h"
+#include "engine/game_object.h"
 #include "engine/random.h"
+#include "engine/render/camera.h"
 #include "engine/scene_manager.h"
 #include "engine/text/format.h"
 #include "engine/text/utf16.h"
@@ -241,7 +243,13 @@ engine::Routine SessionManager::EndRoutine() {
       if (definition != nullptr && definition->HasAchievementId()) {
         store->UnlockAchievement(definition->get_AchievementId());
       }
+      if (definition != nullptr && !definition->get_RecordName().empty()) {
+        store->RecordUnique(definition->get_RecordName(), true);
+      }
       if (counted) store->AddToPref(session_names::kWins, engine::Value(1));
+      if (mode == 2 || mode == 3 || mode == 4) {
+        AchievementStore::CheckProgressAchievements(profile != nullptr ? profile->get_Difficulty() : 0, mode);
+      }
       if (mode == 5) store->UnlockAchievement(session_names::kModeFiveDone);
       engine::Debug::Log("the shelter game was won");
     }
@@ -332,6 +340,18 @@ engine::Routine SessionManager::ResumeClosureRoutine(std::function<void()> callb
   co_await engine::WaitForSeconds(1.0f);
   presenter_.set_Busy(false);
   if (callback) callback();
+}
+
+engine::Routine SessionManager::WakeRoutine() {
+  engine::GameObject* tagged = engine::GameObject::FindWithTag(session_names::kJournalCameraTag);
+  if (tagged == nullptr) co_return;
+  engine::Ref<engine::Camera> camera = tagged->GetComponent<engine::Camera>();
+  presenter_.SetBackgroundActive(false);
+  co_await engine::WaitForSeconds(1.0f);
+  if (engine::Camera* c = camera.get()) {
+    c->set_clearFlags(c->clearFlags() == engine::CameraClearFlags::Nothing ? engine::CameraClearFlags::Depth
+                                                                           : engine::CameraClearFlags::Nothing);
+  }
 }
 
 void SessionManager::StartDaySetup() { StartCoroutine(DaySetupRoutine()); }

@@ -96,6 +96,9 @@ inline constexpr std::u16string_view kEndStateValueKey = u"end_state_value";
 // The idle overlay of a character: a child of its scene object.
 inline constexpr std::string_view kOverlayChildName = "Overlay";
 
+// The camera whose clear mode the session switches a second after waking.
+inline constexpr std::string_view kJournalCameraTag = "JournalCamera";
+
 // [SECTION] Scenes
 inline constexpr std::string_view kShelterSceneName = "Shelter";
 inline constexpr std::string_view kRunSummarySceneName = "RunSummary";

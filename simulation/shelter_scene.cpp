@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/game_object.h"
+#include "engine/render/camera.h"
 #include "engine/resources.h"
 #include "engine/scene_manager.h"
 #include "engine/text/utf16.h"
@@ -38,6 +39,9 @@ void BuildShelterScene() {
   // Built inactive so every reference is in place before the session wakes.
   engine::GameObject* root = engine::GameObject::Create("Shelter");
   root->SetActive(false);
+  engine::GameObject* cameraObject = engine::GameObject::Create("JournalCamera", root->transform());
+  cameraObject->set_tag(std::string(session_names::kJournalCameraTag));
+  cameraObject->AddComponent<engine::Camera>()->set_clearFlags(engine::CameraClearFlags::Nothing);
   engine::GameObject* sessionObject = engine::GameObject::Create("Session", root->transform());
   auto* catalogue = sessionObject->AddComponent<ItemCatalogue>();
   catalogue->LoadItems();

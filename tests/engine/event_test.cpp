@@ -156,4 +156,38 @@ TEST(Event, ReferenceArgumentsReachEveryHandler) {
   EXPECT_EQ(text, "ab");
 }
 
+TEST(Event, ClearAndRemoveAllListenersDropEveryMatchingHandler) {
+  engine::Player player;
+  GameObject* host = GameObject::Create("host");
+  auto* owner = host->AddComponent<ListeningBehaviour>();
+  auto* other = host->AddComponent<ListeningBehaviour>();
+  Event<int> event;
+  int lambdaCalls = 0;
+  // Several handlers, so that dropping them while walking the list would skip or overrun.
+  event.AddListener(owner, &ListeningBehaviour::OnValue);
+  event.AddListener(other, &ListeningBehaviour::OnValue);
+  event.AddListener(owner, &ListeningBehaviour::OnValue);
+  event.AddListener([&](int) { ++lambdaCalls; });
+  event.RemoveAllListeners(owner);
+  event.Invoke(1);
+  EXPECT_TRUE(owner->received.empty());
+  EXPECT_EQ(other->received, std::vector<int>{1});
+  EXPECT_EQ(lambdaCalls, 1);
+  event.Clear();
+  event.Invoke(2);
+  EXPECT_EQ(other->received, std::vector<int>{1});
+  EXPECT_EQ(lambdaCalls, 1);
+  EXPECT_EQ(event.listenerCount(), 0u);
+}
+
+TEST(Event, ClearFromInsideARaiseStopsTheRest) {
+  Event<int> event;
+  std::vector<int> calls;
+  event.AddListener([&](int) { calls.push_back(1); event.Clear(); });
+  event.AddListener([&](int) { calls.push_back(2); });
+  event.Invoke(0);
+  event.Invoke(0);
+  EXPECT_EQ(calls, std::vector<int>{1});
+}
+
 }  // namespace

@@ -194,3 +194,33 @@ TEST_F(SessionFixture, ADaySetupOfAnEndedGameWritesTheClosingJournalAndNoSave) {
 
 }  // namespace
 }  // namespace session_test
+
+namespace session_test {
+namespace {
+
+TEST_F(SessionFixture, StartingItemsFollowTheDifficulty) {
+  struct Row {
+    int difficulty;
+    bool grants;
+  };
+  for (const Row row : {Row{0, false}, Row{2, true}}) {
+    SCOPED_TRACE(row.difficulty);
+    NewRun({u"Dolores"}, 2);
+    profile->set_Difficulty(row.difficulty);
+    ASSERT_NE(StartShelter(), nullptr);
+    Step();
+    if (row.grants) {
+      EXPECT_FALSE(profile->get_DrawnItemsFirst().empty());
+      EXPECT_GT(profile->get_DrawnSupplyA() + profile->get_DrawnSupplyB(), 0);
+    } else {
+      EXPECT_TRUE(profile->get_DrawnItemsFirst().empty());
+      EXPECT_EQ(profile->get_DrawnSupplyA(), 0);
+      EXPECT_EQ(profile->get_DrawnSupplyB(), 0);
+      EXPECT_EQ(session->get_Supplies().get_StockA(), 0.0f);
+    }
+    DropShelter();
+  }
+}
+
+}  // namespace
+}  // namespace session_test

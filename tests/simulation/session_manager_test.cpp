@@ -4,6 +4,7 @@
 
 #include "engine/binary_stream.h"
 #include "session_fixture.h"
+#include "engine/render/camera.h"
 #include "simulation/event_asset.h"
 
 namespace session_test {
@@ -182,6 +183,35 @@ TEST_F(SessionFixture, AContinuedDayRestoresTheSessionAndNeitherChoosesNorSaves)
   const EventAsset* restored = session->get_Events().get_CurrentEvent();
   EXPECT_EQ(restored != nullptr ? restored->get_Id() : std::u16string(), eventId);  // not chosen again
   EXPECT_EQ(session->get_Presenter()->get_RawText(), body);  // the journal came back, nothing composed anew
+}
+
+}  // namespace
+}  // namespace session_test
+
+namespace session_test {
+namespace {
+
+TEST_F(SessionFixture, WakeSwitchesTheJournalCameraAfterASecond) {
+  struct Row {
+    engine::CameraClearFlags before;
+    engine::CameraClearFlags after;
+  };
+  for (const Row row : {Row{engine::CameraClearFlags::Nothing, engine::CameraClearFlags::Depth},
+                        Row{engine::CameraClearFlags::Skybox, engine::CameraClearFlags::Nothing},
+                        Row{engine::CameraClearFlags::SolidColor, engine::CameraClearFlags::Nothing}}) {
+    SCOPED_TRACE(static_cast<int>(row.before));
+    NewRun(FamilyKit());
+    BuildShelterScene();
+    engine::Camera* camera = engine::GameObject::Find("JournalCamera")->GetComponent<engine::Camera>();
+    ASSERT_NE(camera, nullptr);
+    // The scene's camera woke with the session; the routine reads its flags a second later.
+    camera->set_clearFlags(row.before);
+    RunFor(0.9f);
+    EXPECT_EQ(camera->clearFlags(), row.before);
+    RunFor(0.2f);
+    EXPECT_EQ(camera->clearFlags(), row.after);
+    DropShelter();
+  }
 }
 
 }  // namespace

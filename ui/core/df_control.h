@@ -283,6 +283,16 @@ class dfControl : public engine::Behaviour {
   // Whether `candidate` takes part in tab navigation from this control.
   bool IsTabStop(const dfControl* candidate) const;
   static int CompareTabOrder(const dfControl* a, const dfControl* b);
+  // Localized controls take their texts from the scene's language manager.
+  bool get_IsLocalized() const { return isLocalized_; }
+  void set_IsLocalized(bool value);
+  // Re-applies the texts (OnLocalize) once a language manager exists.
+  void Localize();
+  // The text for `key` in the current language; the key itself when the control is not
+  // localized, there is no language manager or it has no such text.
+  std::u16string getLocalizedValue(std::u16string_view key);
+  // Text controls apply their texts again here.
+  virtual void OnLocalize() {}
   // Drops every handler of every event (the application is quitting or the control dies).
   void ClearAllEventHandlers();
 
@@ -445,6 +455,8 @@ class dfControl : public engine::Behaviour {
   engine::Bounds cachedBounds_{};
   bool isControlInitialized_ = false;
   bool autoFocus_ = false;
+  bool isLocalized_ = false;
+  bool languageManagerSearched_ = false;
   bool isDestroying_ = false;
   bool isRendering_ = false;
   bool isPerformingLayout_ = false;

@@ -6,15 +6,23 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/application.h"
 #include "engine/debug.h"
 #include "engine/physics/box_collider.h"
 #include "engine/render/camera.h"
 #include "engine/transform.h"
 #include "ui/core/df_control.h"
 #include "ui/core/df_gui_manager.h"
+#include "ui/text/df_language_manager.h"
 
 namespace {
 constexpr const char* kNoManagerMessage = "dfControl: no GUI manager found for this control";
+
+// Shared by every control: found once, then kept.
+engine::Ref<dfLanguageManager>& CachedLanguageManager() {
+  static engine::Ref<dfLanguageManager> manager;
+  return manager;
+}
 }  // namespace
 
 dfList<dfControl*>& dfControl::ActiveInstances() {
@@ -288,6 +296,34 @@ void dfControl::OnTabKeyPressed(dfKeyEventArgs* args) {
   args->Use();
 }
 
+// [localization] ----------------------------------------------------------------------------
+
+void dfControl::set_IsLocalized(bool value) {
+  isLocalized_ = value;
+  if (value) Localize();
+}
+
+void dfControl::Localize() {
+  if (!isLocalized_) return;
+  auto& cache = CachedLanguageManager();
+  if (!cache) cache = engine::Object::FindObjectOfType<dfLanguageManager>();
+  if (!cache) return;
+  OnLocalize();
+}
+
+std::u16string dfControl::getLocalizedValue(std::u16string_view key) {
+  if (!isLocalized_) return std::u16string(key);
+  auto& cache = CachedLanguageManager();
+  if (!cache) {
+    // One search per control; a later search by another control can still fill the cache.
+    if (languageManagerSearched_) return std::u16string(key);
+    languageManagerSearched_ = true;
+    cache = engine::Object::FindObjectOfType<dfLanguageManager>();
+    if (!cache) return std::u16string(key);
+  }
+  return cache->GetValue(key);
+}
+
 void dfControl::ClearAllEventHandlers() {
   ControlAdded.Clear(), ControlRemoved.Clear();
   GotFocus.Clear(), EnterFocus.Clear(), LostFocus.Clear(), LeaveFocus.Clear();
@@ -324,6 +360,7 @@ void dfControl::OnEnable() {
   cachedScale_ = engine::Vector3(1.0f, 1.0f, 1.0f);
   if (!ActiveInstances().Contains(this)) ActiveInstances().Add(this);
   InitializeControl();
+  if (isLocalized_) Localize();
   OnIsEnabledChanged();
 }
 
@@ -382,10 +419,8 @@ void dfControl::LateUpdate() {
 }
 
 void dfControl::OnApplicationQuit() {
-  // FIXME: the handlers should be dropped here too (ClearAllEventHandlers), but
-  // engine::Event::Clear erases entries while it walks them; until that is mended the
-  // disposing flag alone keeps the control silent.
   isDisposing_ = true;
+  ClearAllEventHandlers();
 }
 
 void dfControl::OnDisable() {
@@ -407,8 +442,8 @@ void dfControl::OnDisable() {
 void dfControl::OnDestroy() {
   isDestroying_ = true;
   isControlInitialized_ = false;
-  // The events go away with the control, so nobody can raise them after this; the
-  // handlers need no clearing (see OnApplicationQuit for why they are not cleared).
+  // Handlers held by others must not be called from the teardown that follows.
+  if (engine::Application::isPlaying()) ClearAllEventHandlers();
   if (dfGUIManager::GetModalControl() == this) dfGUIManager::PopModal();
   if (layoutState_ && !layoutState_->disposed()) layoutState_->Dispose();
   if (dfControl* parent = parent_.get(); parent != nullptr && !parent->isDestroying_) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ui/support/ui_test_scene.h"
+#include "ui/text/df_language_manager.h"
 
 namespace {
 
@@ -216,6 +217,25 @@ TEST_F(dfControlHierarchy, PressingAControlFocusesItButNotAParentThatContainsThe
   dfMouseEventArgs args(button);
   button->OnMouseDown(&args);
   EXPECT_EQ(dfGUIManager::get_FocusedControl(), button);
+}
+
+class LocalizedControl : public QuadControl {
+ public:
+  int localized = 0;
+  void OnLocalize() override { ++localized; }
+};
+
+TEST_F(dfControlHierarchy, LocalizesOnlyOnceALanguageManagerExists) {
+  LocalizedControl* control = scene.Add<LocalizedControl>(0, 0, 10, 10);
+  EXPECT_EQ(control->getLocalizedValue(u"KEY"), u"KEY");  // not localized
+  control->set_IsLocalized(true);
+  EXPECT_EQ(control->localized, 0);
+  EXPECT_EQ(control->getLocalizedValue(u"KEY"), u"KEY");
+  engine::GameObject::Create("Language")->AddComponent<dfLanguageManager>();
+  control->Localize();
+  EXPECT_EQ(control->localized, 1);
+  // The manager answers the key itself for a missing text.
+  EXPECT_EQ(control->getLocalizedValue(u"KEY"), u"KEY");
 }
 
 }  // namespace

@@ -71,6 +71,51 @@ TEST(dfGUIManager, MovesRootsToTheFrontAndBack) {
   EXPECT_EQ(c->get_ZOrder(), 2);
 }
 
+// Records the resolution changes it is told about.
+class ResolutionProbe : public QuadControl {
+ public:
+  std::vector<std::pair<Vector2, Vector2>> changes;
+  void OnResolutionChanged(Vector2 previous, Vector2 current) override {
+    QuadControl::OnResolutionChanged(previous, current);
+    changes.emplace_back(previous, current);
+  }
+};
+
+TEST(dfGUIManager, AHeightChangeTellsEveryControlOnceAndStopsAfterShutdown) {
+  UiScene scene;
+  ResolutionProbe* probe = scene.Add<ResolutionProbe>(0, 0, 10, 10);
+  const float a = scene.camera->aspect();
+  scene.manager->set_FixedHeight(360);
+  ASSERT_EQ(probe->changes.size(), 1u);
+  EXPECT_FLOAT_EQ(probe->changes[0].first.y, 300.0f);
+  EXPECT_FLOAT_EQ(probe->changes[0].first.x, a * 300.0f);
+  EXPECT_FLOAT_EQ(probe->changes[0].second.y, 360.0f);
+  EXPECT_FLOAT_EQ(probe->changes[0].second.x, a * 360.0f);
+  // Setting the same scale again changes nothing.
+  scene.manager->set_ScaleFactor(1.0f + 1e-8f);
+  EXPECT_EQ(probe->changes.size(), 1u);
+  scene.manager->markShuttingDown();
+  scene.manager->set_FixedHeight(480);
+  EXPECT_EQ(probe->changes.size(), 1u);
+}
+
+TEST(dfGUIManager, OrdersManagersByQueueThenCameraDepth) {
+  UiScene scene;
+  engine::GameObject* other = engine::GameObject::Create("Other UI");
+  other->SetActive(false);
+  dfGUIManager* second = other->AddComponent<dfGUIManager>();
+  engine::Camera* camera = engine::GameObject::Create("Other Camera")->AddComponent<engine::Camera>();
+  second->set_RenderCamera(camera);
+  other->SetActive(true);
+  camera->set_depth(-1.0f);
+  EXPECT_GT(scene.manager->CompareTo(second), 0);
+  second->set_FirstRenderQueue(4000);
+  EXPECT_LT(scene.manager->CompareTo(second), 0);
+  second->set_FirstRenderQueue(3000);
+  second->set_RenderCamera(nullptr);
+  EXPECT_EQ(scene.manager->CompareTo(second), 0);
+}
+
 // Batching: draw calls per material run, skipped subtrees and lazy rebuilds.
 class dfGUIManagerRender : public testing::Test {
  protected:

@@ -279,6 +279,17 @@ TEST_F(dfInputManagerTest, AHeldAxisRepeatsItsKeyEveryPollingInterval) {
   EXPECT_TRUE(Take().empty());
 }
 
+TEST_F(dfInputManagerTest, TheJoystickClickButtonClicksTheFocusedControl) {
+  scene.manager->get_InputManager()->set_UseJoystick(true);
+  a->set_CanFocus(true);
+  a->Focus();
+  scene.input->PressKey(static_cast<engine::KeyCode>(351));
+  Frames(1);
+  scene.input->ReleaseKey(static_cast<engine::KeyCode>(351));
+  Frames(1);
+  EXPECT_EQ(Take(), (Log{"A down", "A keydown 351", "A click", "A up"}));
+}
+
 TEST_F(dfInputManagerTest, ProcessKeyEventMapsModifiersAndCase) {
   a->set_CanFocus(true);
   a->Focus();
@@ -353,6 +364,36 @@ TEST_F(dfInputManagerTouch, AFingerOverEmptySpaceIsNeverGivenToAnotherFingersCon
   Touch(1, 220, 30);
   Frames(1);
   EXPECT_EQ(Take(), (Log{"B enter", "B down"}));
+}
+
+TEST_F(dfInputManagerTouch, ADragAcceptedOnTheFirstMoveDropsWhereTheFingerLifts) {
+  a->DragStart.AddListener([](dfControl*, dfDragEventArgs* args) {
+    args->State = dfDragState::Dragging;
+    args->Use();
+  });
+  b->DragDrop.AddListener([](dfControl*, dfDragEventArgs* args) {
+    args->State = dfDragState::Dropped;
+    args->Use();
+  });
+  Touch(0, 30, 30);
+  Frames(1);
+  Move(0, 40, 30);
+  Frames(1);
+  Move(0, 220, 30);
+  Frames(1);  // touch drags send no enter, leave or over
+  scene.input->EndTouch(0);
+  Frames(1);
+  EXPECT_EQ(Take(), (Log{"A enter", "A down", "A dragstart", "B drop",
+                         "A dragend " + std::to_string(static_cast<int>(dfDragState::Dropped))}));
+}
+
+TEST_F(dfInputManagerTouch, ATouchOverEmptySpaceTakesTheFocusAway) {
+  a->set_CanFocus(true);
+  a->Focus();
+  Touch(3, 150, 200);
+  Frames(1);
+  EXPECT_EQ(dfGUIManager::get_FocusedControl(), nullptr);
+  EXPECT_TRUE(Take().empty());
 }
 
 TEST_F(dfInputManagerTouch, ADestroyedTrackedControlIsForgotten) {
