@@ -15,6 +15,11 @@ std::u16string LocalizationTable::GetText(std::u16string_view key) const {
   return value;
 }
 
+std::u16string LocalizationTable::Lookup(std::u16string_view key) {
+  if (SettingsManager* settings = SettingsManager::Instance()) return settings->get_Localization().GetText(key);
+  return std::u16string(key);
+}
+
 bool LocalizationTable::ApplyLanguage(std::u16string_view code) {
   dfLanguageManager* manager = engine::Object::FindObjectOfType<dfLanguageManager>();
   if (manager == nullptr) {

@@ -17,6 +17,10 @@ class LocalizationTable {
   // language manager (or it was destroyed), or the text is missing or empty.
   std::u16string GetText(std::u16string_view key) const;
 
+  // What game code means by "the text of this key": the settings manager's table's
+  // text, or the key itself while no settings manager is awake.
+  static std::u16string Lookup(std::u16string_view key);
+
   // Finds a language manager in the loaded scenes (or adds one to the settings
   // manager's object), gives it the data file and loads the language. Nothing changes
   // when neither exists. False when the code names no toolkit language.

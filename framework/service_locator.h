@@ -55,6 +55,15 @@ class ServiceLocator {
     return found;
   }
 
+  // For classes that keep one static cached reference of their own: the cached T while
+  // it lives, else Get<T>(), remembered in the cache.
+  template <class T>
+  static T* GetCached(engine::Ref<T>& cache) {
+    if (T* live = cache.get()) return live;
+    cache = Get<T>();
+    return cache.get();
+  }
+
   // Removes T's entry; true when there was one.
   template <class T>
   static bool Unregister() {

@@ -19,11 +19,6 @@
 
 namespace {
 
-engine::Ref<SessionManager>& SessionCache() {
-  static engine::Ref<SessionManager> cache;
-  return cache;
-}
-
 // Tuning values come from the session's registry; without a session the defaults apply.
 const CharacterRegistry& Tuning() {
   static const CharacterRegistry defaults;
@@ -55,10 +50,8 @@ CharacterStats::CharacterStats(std::u16string_view name, bool dead, bool joinedA
 }
 
 SessionManager* CharacterStats::get_Session() {
-  engine::Ref<SessionManager>& cache = SessionCache();
-  if (SessionManager* session = cache.get()) return session;
-  cache = ServiceLocator::Get<SessionManager>();
-  return cache.get();
+  static engine::Ref<SessionManager> cache;
+  return ServiceLocator::GetCached(cache);
 }
 
 engine::GameObject* CharacterStats::get_SceneRoot() const { return sceneRoot_.get(); }

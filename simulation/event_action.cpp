@@ -23,11 +23,6 @@ namespace {
 
 using K = EventActionKind;
 
-engine::Ref<SessionManager>& SessionCache() {
-  static engine::Ref<SessionManager> cache;
-  return cache;
-}
-
 bool IsAllMembersKind(K kind) {
   const int k = static_cast<int>(kind);
   return (k >= 9 && k <= 20) || kind == K::SetInactive || kind == K::ResetCritical;
@@ -77,10 +72,8 @@ bool IsNoTargetKind(EventActionKind kind) {
 }
 
 SessionManager* EventAction::get_Session() {
-  engine::Ref<SessionManager>& cache = SessionCache();
-  if (SessionManager* session = cache.get()) return session;
-  cache = ServiceLocator::Get<SessionManager>();
-  return cache.get();
+  static engine::Ref<SessionManager> cache;
+  return ServiceLocator::GetCached(cache);
 }
 
 void EventAction::CopyFrom(const EventAction* other) {

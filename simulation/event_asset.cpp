@@ -12,7 +12,6 @@
 #include "framework/localization_table.h"
 #include "framework/profile_store.h"
 #include "framework/service_locator.h"
-#include "framework/settings_manager.h"
 #include "screens/journal/journal_view.h"
 #include "simulation/event_manager.h"
 #include "simulation/session_manager.h"
@@ -20,16 +19,6 @@
 #include "world/item_catalogue.h"
 
 namespace {
-
-engine::Ref<SessionManager>& SessionCache() {
-  static engine::Ref<SessionManager> cache;
-  return cache;
-}
-
-std::u16string Localize(std::u16string_view key) {
-  SettingsManager* settings = SettingsManager::Instance();
-  return settings != nullptr ? settings->get_Localization().GetText(key) : std::u16string(key);
-}
 
 const std::u16string& RandomOf(const std::vector<std::u16string>& list) {
   return list[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(list.size())))];
@@ -52,10 +41,8 @@ EventAsset::EventAsset() = default;
 EventAsset::EventAsset(const EventAsset& other) = default;
 
 SessionManager* EventAsset::get_Session() {
-  engine::Ref<SessionManager>& cache = SessionCache();
-  if (SessionManager* session = cache.get()) return session;
-  cache = ServiceLocator::Get<SessionManager>();
-  return cache.get();
+  static engine::Ref<SessionManager> cache;
+  return ServiceLocator::GetCached(cache);
 }
 
 // [SECTION] availability
@@ -158,7 +145,7 @@ std::u16string EventAsset::PickText(bool localize) {
   if (!introWorkMade_) introWork_ = introTexts_, introWorkMade_ = true;
   if (introWork_.empty()) return {};
   const std::u16string& text = RandomOf(introWork_);
-  return localize ? Localize(text) : text;
+  return localize ? LocalizationTable::Lookup(text) : text;
 }
 
 std::u16string EventAsset::PickOutcomeKey(bool positive) const {
@@ -276,10 +263,10 @@ bool EventAsset::ComposeOutcomeLine(const EventAction& action) {
     return catalogue != nullptr ? catalogue->FindByName(action.get_ResolvedTarget()) : nullptr;
   };
   switch (action.get_Kind()) {
-    case K::AddStockA: AddOutcomeLine(sim_names::kPlusText, amount, Localize(sim_names::kSupplyADisplayKey)); return true;
-    case K::TakeStockA: AddOutcomeLine(sim_names::kMinusText, amount, Localize(sim_names::kSupplyADisplayKey)); return true;
-    case K::AddStockB: AddOutcomeLine(sim_names::kPlusText, amount, Localize(sim_names::kSupplyBDisplayKey)); return true;
-    case K::TakeStockB: AddOutcomeLine(sim_names::kMinusText, amount, Localize(sim_names::kSupplyBDisplayKey)); return true;
+    case K::AddStockA: AddOutcomeLine(sim_names::kPlusText, amount, LocalizationTable::Lookup(sim_names::kSupplyADisplayKey)); return true;
+    case K::TakeStockA: AddOutcomeLine(sim_names::kMinusText, amount, LocalizationTable::Lookup(sim_names::kSupplyADisplayKey)); return true;
+    case K::AddStockB: AddOutcomeLine(sim_names::kPlusText, amount, LocalizationTable::Lookup(sim_names::kSupplyBDisplayKey)); return true;
+    case K::TakeStockB: AddOutcomeLine(sim_names::kMinusText, amount, LocalizationTable::Lookup(sim_names::kSupplyBDisplayKey)); return true;
     case K::UseItem:
     case K::RemoveItem:
     case K::GainItem: {
@@ -306,7 +293,7 @@ void EventAsset::ComposeSummary() {
   auto supplyLine = [&](float delta, std::u16string_view key) {
     if (engine::Mathf::Approximately(delta, 0.0f)) return;
     AddOutcomeLine(delta > 0.0f ? sim_names::kPlusText : sim_names::kMinusText, std::fabs(std::ceil(delta)),
-                   Localize(key));
+                   LocalizationTable::Lookup(key));
   };
   supplyLine(events.get_SupplyADelta(), sim_names::kSupplyADisplayKey);
   supplyLine(events.get_SupplyBDelta(), sim_names::kSupplyBDisplayKey);

@@ -15,11 +15,6 @@
 
 namespace {
 
-engine::Ref<SessionManager>& SessionCache() {
-  static engine::Ref<SessionManager> cache;
-  return cache;
-}
-
 constexpr std::u16string_view kKindNames[] = {
     u"None",          u"Always",           u"EventOutcomePositive", u"EventOutcomeNotPositive", u"EventInHistory",
     u"StockBEquals",  u"StockAEquals",     u"StockBAbove",          u"StockBBelow",             u"StockAAbove",
@@ -87,10 +82,8 @@ std::u16string ConditionKindName(EventConditionKind kind) {
 }
 
 SessionManager* EventCondition::get_Session() {
-  engine::Ref<SessionManager>& cache = SessionCache();
-  if (SessionManager* session = cache.get()) return session;
-  cache = ServiceLocator::Get<SessionManager>();
-  return cache.get();
+  static engine::Ref<SessionManager> cache;
+  return ServiceLocator::GetCached(cache);
 }
 
 void EventCondition::CopyFrom(const EventCondition* other) {

@@ -8,7 +8,6 @@
 #include "framework/game_definition.h"
 #include "framework/localization_table.h"
 #include "framework/profile_store.h"
-#include "framework/settings_manager.h"
 #include "simulation/character_registry.h"
 #include "simulation/character_stats.h"
 #include "simulation/event_asset.h"
@@ -17,15 +16,6 @@
 #include "simulation/session_names.h"
 #include "simulation/simulation_names.h"
 #include "simulation/text_variant_pool.h"
-
-namespace {
-
-std::u16string Localize(std::u16string_view key) {
-  if (SettingsManager* settings = SettingsManager::Instance()) return settings->get_Localization().GetText(key);
-  return std::u16string(key);
-}
-
-}  // namespace
 
 std::u16string EventManager::PickText(const std::vector<std::u16string>* names, TextVariantPool* pool,
                                       std::u16string_view tag, const std::vector<std::u16string>* tags,
@@ -81,19 +71,19 @@ void EventManager::ComposeOpeningLines() {
   const int day = profile != nullptr ? profile->get_Day() : 1;
   if (day < 2) return;
   std::u16string key = PickText(&keys, TextPoolOf(TextPool::History), {}, nullptr, false);
-  if (key.empty()) key = Localize(session_names::kDefaultHistoryKey);
+  if (key.empty()) key = LocalizationTable::Lookup(session_names::kDefaultHistoryKey);
   AddHistoryEntry(key, day, 100);
   keys.clear();
   const std::vector<TextVariant> entries = GetTextEntries(0, false, true);
   const std::u16string heading = PickText(nullptr, TextPoolOf(TextPool::Opening), session_names::kDayHeadingTag, nullptr, true);
   journal.AddLine(engine::Format(heading, day).text, 16, 2, 0, false);
-  const std::u16string label = Localize(session_names::kHistoryLabelKey);
+  const std::u16string label = LocalizationTable::Lookup(session_names::kHistoryLabelKey);
   for (const TextVariant& entry : entries) {
     if (entry.get_Key().empty()) continue;
     const std::u16string* entryDay = entry.GetText(1);
     const std::u16string dayLabel =
-        engine::Format(Localize(session_names::kHistoryDayKey), entryDay != nullptr ? *entryDay : std::u16string()).text;
-    journal.AddLine(dayLabel + u" " + label + u" " + Localize(entry.get_Key()), 16, 1, 0, false);
+        engine::Format(LocalizationTable::Lookup(session_names::kHistoryDayKey), entryDay != nullptr ? *entryDay : std::u16string()).text;
+    journal.AddLine(dayLabel + u" " + label + u" " + LocalizationTable::Lookup(entry.get_Key()), 16, 1, 0, false);
   }
 }
 

@@ -9,7 +9,6 @@
 #include "framework/localization_table.h"
 #include "framework/profile_store.h"
 #include "framework/service_locator.h"
-#include "framework/settings_manager.h"
 #include "simulation/event_asset.h"
 #include "simulation/event_manager.h"
 #include "simulation/session_manager.h"
@@ -18,16 +17,6 @@
 
 namespace {
 
-engine::Ref<SessionManager>& SessionCache() {
-  static engine::Ref<SessionManager> cache;
-  return cache;
-}
-
-std::u16string Localize(std::u16string_view key) {
-  SettingsManager* settings = SettingsManager::Instance();
-  return settings != nullptr ? settings->get_Localization().GetText(key) : std::u16string(key);
-}
-
 std::u16string OfferKey(const EventAsset& asset, std::u16string_view infix, int j) {
   return asset.get_Id() + std::u16string(infix) + engine::ToText16(j);
 }
@@ -35,10 +24,8 @@ std::u16string OfferKey(const EventAsset& asset, std::u16string_view infix, int 
 }  // namespace
 
 SessionManager* EventSetupCommand::get_Session() {
-  engine::Ref<SessionManager>& cache = SessionCache();
-  if (SessionManager* session = cache.get()) return session;
-  cache = ServiceLocator::Get<SessionManager>();
-  return cache.get();
+  static engine::Ref<SessionManager> cache;
+  return ServiceLocator::GetCached(cache);
 }
 
 void EventSetupCommand::Run(EventAsset& asset) const {
@@ -52,7 +39,7 @@ bool EventSetupCommand::ApplyTradeOffers(EventAsset& asset) const {
   const std::optional<int> count = engine::TryParseInt(arguments_[0]);
   if (!count) return false;
   const int n = std::clamp(*count, 0, kMaxOffers);
-  const std::u16string lineFormat = Localize(arguments_[1]);
+  const std::u16string lineFormat = LocalizationTable::Lookup(arguments_[1]);
   std::u16string lines;
   ProfileStore* profile = session->get_Profile();
   ItemCatalogue* catalogue = session->get_ObjectRegistry();
@@ -132,7 +119,7 @@ void EventSetupCommand::AppendToIntro(EventAsset& asset, std::u16string_view tex
   }
   for (std::size_t i = 0; i < intro.size(); ++i) {
     if (i > 0 && !all) break;
-    intro[i] = Localize(intro[i]) + std::u16string(text);
+    intro[i] = LocalizationTable::Lookup(intro[i]) + std::u16string(text);
   }
 }
 

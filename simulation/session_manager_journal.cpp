@@ -9,7 +9,6 @@
 #include "framework/game_definition.h"
 #include "framework/localization_table.h"
 #include "framework/profile_store.h"
-#include "framework/settings_manager.h"
 #include "simulation/event_asset.h"
 #include "simulation/session_manager.h"
 #include "simulation/session_names.h"
@@ -19,18 +18,13 @@
 
 namespace {
 
-std::u16string Localize(std::u16string_view key) {
-  if (SettingsManager* settings = SettingsManager::Instance()) return settings->get_Localization().GetText(key);
-  return std::u16string(key);
-}
-
 // "<bullet> <count> <name>" as the item line format composes it.
 std::u16string ItemLine(std::u16string_view name) {
   return engine::Format(u"{0} {1} {2}", std::u16string(session_names::kItemBullet), 1, std::u16string(name)).text;
 }
 
 std::u16string LostItemLine(std::u16string_view name) {
-  return engine::Format(Localize(u"journal_lost_item"), std::u16string(name)).text;
+  return engine::Format(LocalizationTable::Lookup(u"journal_lost_item"), std::u16string(name)).text;
 }
 
 constexpr int kBulletSpacers = static_cast<int>(session_names::kItemBulletPrefix.size());
@@ -86,12 +80,12 @@ void SessionManager::ComposeDayLines() {
       } else if (name == sim_names::kSupplyBItemName) {
         anyB = true;
       } else if (const ItemData* item = catalogue != nullptr ? catalogue->FindByName(name) : nullptr) {
-        presenter_.AddLine(ItemLine(Localize(item->get_Name())), 6, 0, kBulletSpacers, false);
+        presenter_.AddLine(ItemLine(LocalizationTable::Lookup(item->get_Name())), 6, 0, kBulletSpacers, false);
       }
     }
     // One line per supply, whatever the count.
-    if (anyA) presenter_.AddLine(ItemLine(Localize(session_names::kSupplyALabelKey)), 6, 0, kBulletSpacers, false);
-    if (anyB) presenter_.AddLine(ItemLine(Localize(session_names::kSupplyBLabelKey)), 6, 0, kBulletSpacers, false);
+    if (anyA) presenter_.AddLine(ItemLine(LocalizationTable::Lookup(session_names::kSupplyALabelKey)), 6, 0, kBulletSpacers, false);
+    if (anyB) presenter_.AddLine(ItemLine(LocalizationTable::Lookup(session_names::kSupplyBLabelKey)), 6, 0, kBulletSpacers, false);
   };
   listItems(profile->get_DrawnItemsFirst(), session_names::kFirstItemsTag);
   listItems(profile->get_DrawnItemsSecond(), session_names::kSecondItemsTag);
@@ -164,11 +158,11 @@ bool SessionManager::ComposeMemberLines(std::u16string_view name, bool onlyIfDea
   }
   if (character->get_ItemReportPending()) {
     const bool gained = character->get_ItemsGained();
-    if (!gained) presenter_.InsertLineBetween(Localize(session_names::kLostItemsHeaderKey), 13, 1, 0, 11, 1, false);
+    if (!gained) presenter_.InsertLineBetween(LocalizationTable::Lookup(session_names::kLostItemsHeaderKey), 13, 1, 0, 11, 1, false);
     ItemCatalogue* catalogue = get_ObjectRegistry();
     for (const auto& id : character->get_CarriedItems()) {
       const ItemData* item = catalogue != nullptr ? catalogue->FindByName(id) : nullptr;
-      const std::u16string display = item != nullptr ? Localize(item->get_Name()) : id;
+      const std::u16string display = item != nullptr ? LocalizationTable::Lookup(item->get_Name()) : id;
       if (gained) {
         presenter_.InsertLineBetween(ItemLine(display), 6, 0, kBulletSpacers, 12, 1, false);
       } else {

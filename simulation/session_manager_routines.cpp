@@ -28,11 +28,6 @@
 
 namespace {
 
-std::u16string Localize(std::u16string_view key) {
-  if (SettingsManager* settings = SettingsManager::Instance()) return settings->get_Localization().GetText(key);
-  return std::u16string(key);
-}
-
 AchievementStore* Achievements() {
   SettingsManager* settings = SettingsManager::Instance();
   return settings != nullptr ? &settings->get_Achievements() : nullptr;
@@ -45,7 +40,7 @@ engine::Routine SessionManager::DaySetupRoutine() {
   co_await engine::WaitForSeconds(0.25f);
 
   const int day = profile != nullptr ? profile->get_Day() : 1;
-  presenter_.get_TitleBuilder() += engine::Format(Localize(session_names::kDayTitleKey), day).text;
+  presenter_.get_TitleBuilder() += engine::Format(LocalizationTable::Lookup(session_names::kDayTitleKey), day).text;
   presenter_.SetTitleLabelText(presenter_.get_TitleBuilder());
   presenter_.SetTitle(true);
   Raise(SessionEvent::TitleShown);
@@ -214,7 +209,7 @@ engine::Routine SessionManager::EndRoutine() {
   co_await engine::WaitForSeconds(0.25f);
 
   if (mode != 3) {
-    presenter_.get_TitleBuilder() += Localize(session_names::kEndTitleKey);
+    presenter_.get_TitleBuilder() += LocalizationTable::Lookup(session_names::kEndTitleKey);
     presenter_.SetTitleLabelText(presenter_.get_TitleBuilder());
     presenter_.SetTitle(true);
     Raise(SessionEvent::TitleShown);

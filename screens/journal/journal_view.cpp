@@ -10,14 +10,8 @@
 #include "engine/text/utf16.h"
 #include "engine/transform.h"
 #include "framework/localization_table.h"
-#include "framework/settings_manager.h"
 
 namespace {
-
-std::u16string Localize(std::u16string_view key) {
-  if (auto* settings = SettingsManager::Instance()) return settings->get_Localization().GetText(key);
-  return std::u16string(key);
-}
 
 void ReplaceAll(std::u16string& text, std::u16string_view what, std::u16string_view with) {
   if (what.empty()) return;
@@ -72,7 +66,7 @@ std::u16string JournalView::LocalizeEmbeddedKeys(std::u16string_view text) {
     // Only a marker made of key characters can close a key; with nothing read, step on.
     if (n == 0) n = kKeyMarker.size();
     const std::u16string key(text.substr(pos, n));
-    ReplaceAll(copy, key, Localize(key));
+    ReplaceAll(copy, key, LocalizationTable::Lookup(key));
     pos += n;
   }
   return copy;
