@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "engine/application.h"
 #include "engine/debug.h"
@@ -54,6 +57,14 @@ std::u16string ReadText(const std::filesystem::path& path, bool& found) {
     return {};
   }
   return engine::ToUtf16(*bytes);
+}
+
+// A line whose key is none of the fixed keys is a key binding when its value names a key
+// (by name, or by number as older files wrote it); any other line is ignored.
+void StoreBinding(SettingsManager::KeyBindings& bindings, std::u16string_view key, std::u16string_view value) {
+  if (const std::optional<engine::KeyCode> code = engine::ParseKeyCode(engine::ToUtf8(value))) {
+    bindings.insert_or_assign(std::u16string(key), *code);
+  }
 }
 
 }  // namespace
@@ -234,8 +245,14 @@ bool SettingsManager::ReadSettings(const std::filesystem::path& path, bool apply
     for (const std::u16string& line : SplitLines(text)) {
       const std::size_t equals = line.find(u'=');
       if (equals == std::u16string::npos) continue;
-      const int key = KeyNumber(std::u16string_view(line).substr(0, equals));
-      if (key >= 0) StoreValue(key, std::u16string_view(line).substr(equals + 1));
+      const std::u16string_view keyText = std::u16string_view(line).substr(0, equals);
+      const std::u16string_view value = std::u16string_view(line).substr(equals + 1);
+      const int key = KeyNumber(keyText);
+      if (key >= 0) {
+        StoreValue(key, value);
+      } else {
+        StoreBinding(keyBindings_, keyText, value);
+      }
     }
   }
   loaded_ = found;
@@ -263,9 +280,10 @@ std::string SettingsManager::EntryLine(int key) const {
 }
 
 std::string SettingsManager::BindingLine(const std::u16string& name, engine::KeyCode code) const {
-  // FIXME: write the key code's name once the engine's key codes have names; the
-  // number is what can be written today.
-  return engine::ToUtf8(name) + "=" + engine::ToText(static_cast<int>(code)) + "\n";
+  // A code that names no key keeps its number rather than being lost.
+  const std::string_view keyName = engine::KeyCodeName(code);
+  const std::string value = keyName.empty() ? engine::ToText(static_cast<int>(code)) : std::string(keyName);
+  return engine::ToUtf8(name) + "=" + value + "\n";
 }
 
 std::string SettingsManager::BuildSettingsText() const {
@@ -363,8 +381,14 @@ engine::Routine SettingsManager::LoadRoutine(std::filesystem::path path, std::fu
       co_await engine::NextFrame{};
       continue;
     }
-    const int key = KeyNumber(std::u16string_view(current).substr(0, position));
-    if (key >= 0) StoreValue(key, std::u16string_view(current).substr(position + 1));
+    const std::u16string_view keyText = std::u16string_view(current).substr(0, position);
+    const std::u16string_view value = std::u16string_view(current).substr(position + 1);
+    const int key = KeyNumber(keyText);
+    if (key >= 0) {
+      StoreValue(key, value);
+    } else {
+      StoreBinding(keyBindings_, keyText, value);
+    }
     ++line;
     position = 0;
   }

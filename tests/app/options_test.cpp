@@ -3,6 +3,10 @@
 
 #include "app/options.h"
 
+#include <optional>
+#include <string>
+#include <vector>
+
 namespace {
 
 TEST(RunOptions, ParsesTheKnownOptionsAndRefusesTheRest) {
@@ -13,19 +17,25 @@ TEST(RunOptions, ParsesTheKnownOptionsAndRefusesTheRest) {
     bool headless;
     std::optional<int> frames;
     bool help;
+    std::optional<std::string> screenshot;
   };
   const std::vector<Row> rows = {
-      {"nothing", {}, true, false, std::nullopt, false},
-      {"headless with frames", {"--headless", "--frames", "60"}, true, true, 60, false},
-      {"frames with equals", {"--frames=5"}, true, false, 5, false},
-      {"zero frames", {"--frames", "0"}, true, false, 0, false},
-      {"help", {"--help"}, true, false, std::nullopt, true},
-      {"short help", {"-h"}, true, false, std::nullopt, true},
-      {"unknown option", {"--fullscreen"}, false, false, std::nullopt, false},
-      {"frames without a number", {"--frames"}, false, false, std::nullopt, false},
-      {"negative frames", {"--frames", "-1"}, false, false, std::nullopt, false},
-      {"frames not a number", {"--frames", "12x"}, false, false, std::nullopt, false},
-      {"frames too large", {"--frames", "99999999999999"}, false, false, std::nullopt, false},
+      {"nothing", {}, true, false, std::nullopt, false, std::nullopt},
+      {"headless with frames", {"--headless", "--frames", "60"}, true, true, 60, false, std::nullopt},
+      {"frames with equals", {"--frames=5"}, true, false, 5, false, std::nullopt},
+      {"zero frames", {"--frames", "0"}, true, false, 0, false, std::nullopt},
+      {"help", {"--help"}, true, false, std::nullopt, true, std::nullopt},
+      {"short help", {"-h"}, true, false, std::nullopt, true, std::nullopt},
+      {"unknown option", {"--fullscreen"}, false, false, std::nullopt, false, std::nullopt},
+      {"frames without a number", {"--frames"}, false, false, std::nullopt, false, std::nullopt},
+      {"negative frames", {"--frames", "-1"}, false, false, std::nullopt, false, std::nullopt},
+      {"frames not a number", {"--frames", "12x"}, false, false, std::nullopt, false, std::nullopt},
+      {"frames too large", {"--frames", "99999999999999"}, false, false, std::nullopt, false, std::nullopt},
+      {"screenshot", {"--headless", "--screenshot", "shot.png"}, true, true, std::nullopt, false, "shot.png"},
+      {"screenshot with equals", {"--screenshot=out/shot.png"}, true, false, std::nullopt, false, "out/shot.png"},
+      {"screenshot without a file", {"--headless", "--screenshot"}, false, false, std::nullopt, false, std::nullopt},
+      {"screenshot with an empty file", {"--screenshot="}, false, false, std::nullopt, false, std::nullopt},
+      {"screenshot with an empty argument", {"--screenshot", ""}, false, false, std::nullopt, false, std::nullopt},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -35,6 +45,7 @@ TEST(RunOptions, ParsesTheKnownOptionsAndRefusesTheRest) {
     EXPECT_EQ(parsed.options.headless, row.headless);
     EXPECT_EQ(parsed.options.frames, row.frames);
     EXPECT_EQ(parsed.options.help, row.help);
+    EXPECT_EQ(parsed.options.screenshot, row.screenshot);
   }
 }
 
@@ -52,7 +63,7 @@ TEST(RunOptions, HeadlessRunsStopByThemselves) {
 
 TEST(RunOptions, UsageListsEveryOption) {
   const std::string usage = UsageText("shelter");
-  for (const char* option : {"--headless", "--frames", "--help"}) {
+  for (const char* option : {"--headless", "--frames", "--screenshot", "--help"}) {
     SCOPED_TRACE(option);
     EXPECT_NE(usage.find(option), std::string::npos);
   }

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/file_io.h"
@@ -95,7 +97,7 @@ TEST_F(SettingsManagerTest, ReadsLinesAsTheFileRulesSay) {
       "SkipIntro=tRuE\r\n"
       "Option8=maybe\r\n"
       "Option1=True\r\n"
-      "Jump=Space\r\n");
+      "Jump=Space\r\n");  // any other key with a key's name is a key binding
   SettingsManager* settings = Start();
   EXPECT_TRUE(settings->IsLoaded());
   EXPECT_EQ(settings->GetLanguageCode(), u"DE");
@@ -105,7 +107,11 @@ TEST_F(SettingsManagerTest, ReadsLinesAsTheFileRulesSay) {
   EXPECT_TRUE(settings->get_SkipIntro());
   EXPECT_TRUE(settings->get_Option8());
   EXPECT_TRUE(settings->get_Option1());
-  EXPECT_EQ(settings->get_KeyBindings().size(), 0u);
+  // "Unknown=1" names no key, so it is no binding.
+  ASSERT_EQ(settings->get_KeyBindings().size(), 1u);
+  const engine::KeyCode* jump = settings->get_KeyBindings().Find(u"Jump");
+  ASSERT_NE(jump, nullptr);
+  EXPECT_EQ(*jump, engine::KeyCode::Space);
 }
 
 TEST_F(SettingsManagerTest, UnknownLanguageCodeLeavesTheIndex) {
@@ -203,7 +209,7 @@ TEST_F(SettingsManagerTest, SaveRoutineWritesTheWholeFileAndNotifies) {
   for (int i = 0; i < 3; ++i) player.Step();
   const std::vector<std::string> lines = Lines(ReadFile());
   ASSERT_EQ(lines.size(), 11u);
-  EXPECT_EQ(lines[10], "Jump=32");
+  EXPECT_EQ(lines[10], "Jump=Space");
   EXPECT_EQ(changed, 1);
 }
 
@@ -241,6 +247,73 @@ TEST_F(SettingsManagerTest, ResetRestoresDefaultsWhenTheMenuLoads) {
   EXPECT_FALSE(settings->get_Option8());
   EXPECT_EQ(settings->GetLanguageCode(), u"DE");  // from the device, the file being gone
   EXPECT_NE(ReadFile(), "<none>");
+}
+
+TEST_F(SettingsManagerTest, KeyBindingLinesAreReadByNameOrByNumberInBothReaders) {
+  struct Row {
+    const char* line;
+    std::optional<engine::KeyCode> code;  // nothing: the line is no binding
+  };
+  const std::vector<Row> rows = {
+      {"Game.Jump=Space", engine::KeyCode::Space},
+      {"Game.Jump=32", engine::KeyCode::Space},  // as older files wrote it
+      {"Game.Fire=Mouse0", engine::KeyCode::Mouse0},
+      {"Game.Fire=323", engine::KeyCode::Mouse0},
+      {"Menu.Back=Joystick1Button3", engine::KeyCode::Joystick1Button3},
+      {"Menu.Up=UpArrow=1", std::nullopt},  // the value is everything after the first '='
+      {"Game.Jump=space", std::nullopt},
+      {"Game.Jump=", std::nullopt},
+      {"Game.Jump=1", std::nullopt},  // a number that names no key
+      {"Game.Jump=-32", std::nullopt},
+  };
+  SettingsManager* settings = Start();
+  for (const Row& row : rows) {
+    const std::string line = row.line;
+    const std::u16string key = u16(line.substr(0, line.find('=')));
+    WriteFile(line + "\n");
+    for (const bool routine : {false, true}) {
+      SCOPED_TRACE(std::string(row.line) + (routine ? " (routine)" : " (at once)"));
+      settings->get_KeyBindings().clear();
+      if (routine) {
+        settings->StartCoroutine(settings->LoadRoutine(SettingsManager::GetSettingsPath(), [] {}, false));
+        for (int i = 0; i < 40; ++i) player.Step();  // one character per frame
+      } else {
+        settings->ReloadSettings();
+      }
+      if (!row.code) {
+        EXPECT_EQ(settings->get_KeyBindings().size(), 0u);
+        continue;
+      }
+      ASSERT_EQ(settings->get_KeyBindings().size(), 1u);
+      const engine::KeyCode* code = settings->get_KeyBindings().Find(key);
+      ASSERT_NE(code, nullptr);
+      EXPECT_EQ(*code, *row.code);
+    }
+  }
+}
+
+TEST_F(SettingsManagerTest, KeyBindingsAreWrittenByNameAndReadBackInOrder) {
+  SettingsManager* settings = Start();
+  settings->get_KeyBindings().insert_or_assign(u"Game.Jump", engine::KeyCode::Space);
+  settings->get_KeyBindings().insert_or_assign(u"Game.Crouch", engine::KeyCode::LeftControl);
+  settings->get_KeyBindings().insert_or_assign(u"Game.Use", engine::KeyCode::E);
+  settings->get_KeyBindings().insert_or_assign(u"Odd", engine::KeyCode{1});  // names no key
+  ASSERT_FALSE(settings->SaveSettings(false));
+  const std::vector<std::string> lines = Lines(ReadFile());
+  ASSERT_EQ(lines.size(), 14u);
+  EXPECT_EQ(std::vector<std::string>(lines.begin() + 10, lines.end()),
+            (std::vector<std::string>{"Game.Jump=Space", "Game.Crouch=LeftControl", "Game.Use=E", "Odd=1"}));
+
+  engine::Object::DestroyImmediate(settings->gameObject());
+  // "Odd=1" is kept in the file but reads as no binding, as 1 names no key.
+  SettingsManager* reread = Start();
+  std::vector<std::pair<std::u16string, engine::KeyCode>> bindings(reread->get_KeyBindings().begin(),
+                                                                     reread->get_KeyBindings().end());
+  EXPECT_EQ(bindings, (std::vector<std::pair<std::u16string, engine::KeyCode>>{
+                          {u"Game.Jump", engine::KeyCode::Space},
+                          {u"Game.Crouch", engine::KeyCode::LeftControl},
+                          {u"Game.Use", engine::KeyCode::E},
+                      }));
 }
 
 TEST_F(SettingsManagerTest, ParsersRefuseEmptyText) {
