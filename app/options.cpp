@@ -41,7 +41,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
     } else if (argument == "--screenshot" || argument.rfind("--screenshot=", 0) == 0) {
       std::string value;
       if (argument == "--screenshot") {
-        if (i + 1 >= arguments.size()) {
+        // An option in the file's place is a forgotten file name, not a file called "--headless".
+        if (i + 1 >= arguments.size() || arguments[i + 1].rfind("--", 0) == 0) {
           parsed.error = "--screenshot needs a file name";
           return parsed;
         }

@@ -36,6 +36,7 @@ TEST(RunOptions, ParsesTheKnownOptionsAndRefusesTheRest) {
       {"screenshot without a file", {"--headless", "--screenshot"}, false, false, std::nullopt, false, std::nullopt},
       {"screenshot with an empty file", {"--screenshot="}, false, false, std::nullopt, false, std::nullopt},
       {"screenshot with an empty argument", {"--screenshot", ""}, false, false, std::nullopt, false, std::nullopt},
+      {"screenshot followed by an option", {"--screenshot", "--headless"}, false, false, std::nullopt, false, std::nullopt},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
