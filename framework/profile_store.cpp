@@ -89,6 +89,22 @@ void ProfileStore::OnDestroy() {
   if (gInstance == this) gInstance = nullptr;
 }
 
+namespace {
+
+// Takes a save that cannot be used out of the way: a damaged one is moved aside for a bug
+// report, a foreign or unreadable one is removed.
+void DiscardUnusableSave(const std::filesystem::path& path, SaveFile::Status status) {
+  if (status == SaveFile::Status::BadLength || status == SaveFile::Status::BadChecksum) {
+    // Damaged rather than foreign: keep it for a bug report.
+    engine::Debug::LogWarning(std::string("save file rejected: ") + std::string(SaveFile::StatusName(status)));
+    SaveFile::MoveAside(path, ProfileStore::kRejectedSuffix);
+  } else {
+    engine::RemoveFile(path);
+  }
+}
+
+}  // namespace
+
 bool ProfileStore::ValidateSaveFile(bool deleteOnMismatch, std::u16string_view fileName) {
   if (fileName.empty()) return true;
   const auto path = PathFor(fileName);
@@ -96,16 +112,7 @@ bool ProfileStore::ValidateSaveFile(bool deleteOnMismatch, std::u16string_view f
   const auto version = SaveFile::ReadVersion(path, &status);
   if (status == SaveFile::Status::Missing) return true;
   if (version && *version == SettingsManager::SaveVersion) return true;
-  if (deleteOnMismatch) {
-    if (status == SaveFile::Status::BadLength || status == SaveFile::Status::BadChecksum) {
-      // Damaged rather than foreign: keep it for a bug report.
-      engine::Debug::LogWarning(std::string("save file rejected at start-up: ") +
-                                std::string(SaveFile::StatusName(status)));
-      SaveFile::MoveAside(path, kRejectedSuffix);
-    } else {
-      engine::RemoveFile(path);
-    }
-  }
+  if (deleteOnMismatch) DiscardUnusableSave(path, status);
   return false;
 }
 
@@ -115,7 +122,7 @@ bool ProfileStore::CheckSaveFile() {
   const auto version = SaveFile::ReadVersion(savePath_, &status);
   if (status == SaveFile::Status::Missing) return false;
   if (version && *version == SettingsManager::SaveVersion) return true;
-  DeleteSaveFile();
+  DiscardUnusableSave(savePath_, status);
   return false;
 }
 
@@ -147,8 +154,12 @@ bool ProfileStore::LoadAll(SessionManager* session, std::u16string_view fileName
   std::span<const std::uint8_t> payload;
   const SaveFile::Status status = SaveFile::Read(path, bytes, payload);
   auto reject = [&](std::string_view why) {
-    engine::Debug::LogError("the saved game cannot be continued (" + std::string(why) + "); it is kept aside");
-    if (status != SaveFile::Status::Missing) SaveFile::MoveAside(path, kRejectedSuffix);
+    if (status == SaveFile::Status::Missing) {
+      engine::Debug::LogError("the saved game cannot be continued (" + std::string(why) + ")");
+    } else {
+      engine::Debug::LogError("the saved game cannot be continued (" + std::string(why) + "); it is kept aside");
+      SaveFile::MoveAside(path, kRejectedSuffix);
+    }
     continueSaved_ = false;
     return false;
   };
@@ -168,13 +179,11 @@ bool ProfileStore::LoadAll(SessionManager* session, std::u16string_view fileName
       return reject("values");
     }
   }
-  // Then for real: the same bytes, so the same result.
+  // Then for real: the same bytes, so the same result. The store's rows go in before the
+  // fresh journal, which takes the extra events folder from them.
   SavedRows rows;
   rows.statistics = *runStatistics_;
   if (!ReadHead(reader, rows)) return reject("store values");
-  session->get_Events().StartNewJournal();
-  if (!session->Load(reader) || !ReadTail(reader, rows)) return reject("session values");
-
   // The saved keys go into a definition of the store's own, never into a shared asset.
   gameDefinition_ = gameDefinition_ != nullptr ? std::make_shared<GameDefinition>(*gameDefinition_)
                                                : std::make_shared<GameDefinition>();
@@ -199,6 +208,8 @@ bool ProfileStore::LoadAll(SessionManager* session, std::u16string_view fileName
   drawnSupplyB_ = rows.drawnSupplyB;
   for (int i = 0; i < 5; ++i) texts_[i] = std::move(rows.texts[i]);
   extraEventsFolder_ = std::move(rows.extraEventsFolder);
+  session->get_Events().StartNewJournal();
+  if (!session->Load(reader) || !ReadTail(reader, rows)) return reject("session values");
   collectionTime_ = rows.collectionTime;
   *runStatistics_ = std::move(rows.statistics);
   return true;

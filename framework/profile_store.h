@@ -186,6 +186,7 @@ class ProfileStore : public engine::Behaviour {
   // The rows a load reads, staged here and committed only when the whole file has read.
   struct SavedRows;
   static bool ReadHead(engine::BinaryReader& reader, SavedRows& rows);
+
   static bool ReadTail(engine::BinaryReader& reader, SavedRows& rows);
 
   bool IsSupplyName(std::u16string_view name) const;

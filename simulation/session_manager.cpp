@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 
 #include "engine/binary_stream.h"
 #include "engine/debug.h"
@@ -220,7 +221,9 @@ bool SessionManager::Load(engine::BinaryReader& reader) {
   if (!ReadValues(reader, values)) return false;
   gameEnded_ = values.ended;
   cues_ = std::move(values.cues);
-  nextToggleTime_ = engine::Time::time() + std::clamp(values.wait, 0.0f, kToggleGuardSeconds);
+  // A NaN would pass the clamp and keep the journal shut for good.
+  const float wait = std::isnan(values.wait) ? 0.0f : std::clamp(values.wait, 0.0f, kToggleGuardSeconds);
+  nextToggleTime_ = engine::Time::time() + wait;
   sideControlLocked_ = values.locked;
   cuePriorities_ = values.priorities;
   return true;

@@ -10,6 +10,7 @@
 #include "framework/settings_manager.h"
 #include "screens/journal/journal_view.h"
 #include "simulation/character_registry.h"
+#include "simulation/event_asset.h"
 #include "simulation/event_manager.h"
 #include "simulation/session_fixture.h"
 #include "simulation/supplies_manager.h"
@@ -148,6 +149,31 @@ TEST_F(SaveGameTest, SavingTwiceKeepsOneFileWithTheSecondState) {
     if (entry.path().filename() == profile->get_SavePath().filename()) ++files;
   }
   EXPECT_EQ(files, 1);
+}
+
+// The event pools of a continued game are filled while its saved rows are in the store,
+// so the scenario folder it was started with is there again and its events are found.
+TEST_F(SaveGameTest, AContinuedScenarioGameFindsItsScenarioEvents) {
+  NewRun(FamilyKit());
+  profile->set_ExtraEventsFolder(std::u16string(sim_names::kScenarioEventsFolder));
+  ASSERT_NE(StartShelter(), nullptr);
+  ASSERT_TRUE(RunToDayReady());
+  const EventAsset* current = session->get_Events().get_CurrentEvent();
+  ASSERT_NE(current, nullptr);
+  const std::u16string currentId = current->get_Id();
+  const std::size_t scenarioLeft = session->get_Events().get_ScenarioEvents().size();
+  ASSERT_NE(EventManager::FindInList(session->get_Events().get_ScenarioEvents(), u"scenario_rations"), nullptr);
+  DropShelter();
+
+  profile->ClearRunData();  // as the menu does before a continue
+  profile->set_ContinueSaved(true);
+  ASSERT_NE(StartShelter(), nullptr);
+  EXPECT_FALSE(session->get_IsNewGame());
+  EXPECT_EQ(profile->get_ExtraEventsFolder(), sim_names::kScenarioEventsFolder);
+  const EventAsset* restored = session->get_Events().get_CurrentEvent();
+  EXPECT_EQ(restored != nullptr ? restored->get_Id() : std::u16string(), currentId);
+  EXPECT_EQ(session->get_Events().get_ScenarioEvents().size(), scenarioLeft);
+  EXPECT_NE(EventManager::FindInList(session->get_Events().get_ScenarioEvents(), u"scenario_rations"), nullptr);
 }
 
 // A child process saves the running game over and over; killed at random moments, it

@@ -83,6 +83,15 @@ TEST_F(ProfileStoreTest, ContinueIsOfferedOnlyForThisVersion) {
   WriteVersion(10007);
   EXPECT_FALSE(profile->CheckSaveFile());
   EXPECT_FALSE(fs::exists(SavePath()));
+  EXPECT_FALSE(fs::exists(Rejected(SavePath())));  // foreign, not damaged: removed
+  // A damaged file is kept for a bug report here too, as at start-up.
+  WriteVersion(SettingsManager::SaveVersion);
+  auto bytes = *engine::ReadFileBytes(SavePath());
+  bytes.back() ^= 0x10;
+  ASSERT_FALSE(engine::WriteFileAtomic(SavePath(), bytes));
+  EXPECT_FALSE(profile->CheckSaveFile());
+  EXPECT_FALSE(fs::exists(SavePath()));
+  EXPECT_TRUE(fs::exists(Rejected(SavePath())));
   EXPECT_TRUE(profile->ValidateSaveFile(true, u""));  // no name: nothing to check
 }
 

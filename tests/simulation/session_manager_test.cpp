@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/binary_stream.h"
 #include "session_fixture.h"
 #include "engine/render/camera.h"
@@ -82,6 +84,37 @@ TEST_F(SessionFixture, ToggleWaitIsSavedAsSecondsLeftAndClamped) {
     reader.ReadBool();
     for (int i = 0; i < 4; ++i) reader.ReadText(100);
     EXPECT_FLOAT_EQ(*reader.ReadFloat(), row.saved);
+  }
+}
+
+// A stored wait outside 0..10 seconds (a hand-edited or foreign file) cannot hold the
+// journal shut: it is clamped, and a value that is no number at all counts as no wait.
+TEST_F(SessionFixture, ALoadedToggleWaitIsClampedToTenSeconds) {
+  NewRun(FamilyKit());
+  ASSERT_NE(StartShelter(), nullptr);
+  struct Row {
+    float stored;
+    float wait;
+  };
+  // The four blocks as the game wrote them, once: a load appends to the registry.
+  engine::BinaryWriter blocks;
+  session->get_Presenter()->SaveState(blocks);
+  session->get_Supplies().Save(blocks);
+  session->get_Registry().Save(blocks);
+  session->get_Events().Save(blocks);
+  for (const Row row : {Row{-5.0f, 0.0f}, Row{4.0f, 4.0f}, Row{500.0f, 10.0f},
+                        Row{std::numeric_limits<float>::infinity(), 10.0f},
+                        Row{std::numeric_limits<float>::quiet_NaN(), 0.0f}}) {
+    SCOPED_TRACE(row.stored);
+    engine::BinaryWriter writer = blocks;
+    writer.WriteBool(false);
+    for (int i = 0; i < 4; ++i) writer.WriteText(u"");
+    writer.WriteFloat(row.stored);
+    writer.WriteBool(false);
+    for (int i = 0; i < 4; ++i) writer.WriteInt32(0);
+    engine::BinaryReader reader(writer.data());
+    ASSERT_TRUE(session->Load(reader));
+    EXPECT_FLOAT_EQ(session->get_NextToggleTime() - engine::Time::time(), row.wait);
   }
 }
 

@@ -629,7 +629,7 @@ void dfGUIManager::appendControlGeometry(dfRenderData*& buffer, dfRenderData* so
     region->PerformClipping(*buffer, bounds, checksum, *source);
     return;
   }
-  buffer = takeDrawCallBuffer(material);
+  buffer = takeDrawCallBuffer(material, source->Shader.get());
   buffer->Material = material;
   // The shader travels with the draw call, never into the shared material: the material
   // array gives such a draw call a material of its own.
@@ -637,10 +637,12 @@ void dfGUIManager::appendControlGeometry(dfRenderData*& buffer, dfRenderData* so
   region->PerformClipping(*buffer, bounds, checksum, *source);
 }
 
-dfRenderData* dfGUIManager::takeDrawCallBuffer(engine::Material* material) {
+dfRenderData* dfGUIManager::takeDrawCallBuffer(engine::Material* material, engine::Shader* shader) {
   if (ShareBuffersPerMaterial_ && material != nullptr) {
+    // The shader must match too: the caller gives the buffer the source's shader, which
+    // would otherwise change how the geometry already in it is drawn.
     for (dfRenderData* buffer : *drawCallBuffers_) {
-      if (buffer->Material.get() == material) return buffer;
+      if (buffer->Material.get() == material && shadersMatch(buffer->Shader.get(), shader)) return buffer;
     }
   }
   dfRenderData* buffer = dfRenderData::Obtain();
@@ -707,7 +709,9 @@ void dfGUIManager::buildMaterialArray() {
     // another shader takes the next copy instead of changing the shared one.
     if (shader != nullptr && copy == base && shader != base->shader()) copy = dfMaterialCache::Lookup(base);
     copy->set_mainTexture(base->mainTexture());
-    if (shader != nullptr) copy->set_shader(shader);
+    // Copies are handed out again in later frames: one that carried another draw call's
+    // shader then must get the base shader back.
+    copy->set_shader(shader != nullptr ? shader : base->shader());
     copy->set_renderQueue(queue++);
     copy->mainTextureOffset = Vector2(0.0f, 0.0f);
     copy->mainTextureScale = Vector2(0.0f, 0.0f);

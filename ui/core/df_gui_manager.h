@@ -229,7 +229,7 @@ class dfGUIManager : public engine::Behaviour {
   void collectControl(dfRenderData*& buffer, dfControl* control, std::uint32_t checksum, float opacity);
   void appendControlGeometry(dfRenderData*& buffer, dfRenderData* source, const engine::Bounds& bounds,
                              std::uint32_t checksum, dfTriangleClippingRegion* region);
-  dfRenderData* takeDrawCallBuffer(engine::Material* material);
+  dfRenderData* takeDrawCallBuffer(engine::Material* material, engine::Shader* shader);
   engine::Rect hitRectOf(dfControl* control);
   dfRenderData* buildCombinedBuffer();
   void addFacingNormals(dfRenderData& buffer);

@@ -48,6 +48,7 @@ dfList<dfInputManager*>& dfInputManager::ActiveInstances() {
 }
 
 void dfInputManager::set_Adapter(dfInputAdapter* value) {
+  adapterLender_ = {};
   if (value == nullptr) {
     ownAdapter_ = std::make_unique<dfDefaultInputAdapter>();
     Adapter_ = ownAdapter_.get();
@@ -67,16 +68,34 @@ void dfInputManager::OnEnable() {
   if (!ActiveInstances().Contains(this)) ActiveInstances().Add(this);
   mouseHandler_ = std::make_unique<MouseHandler>();
   if (UseTouch_) touchHandler_ = std::make_unique<TouchHandler>(this);
-  if (Adapter_ == nullptr) {
-    for (engine::Behaviour* behaviour : gameObject()->GetComponents<engine::Behaviour>()) {
-      if (auto* adapter = dynamic_cast<dfInputAdapter*>(behaviour)) {
-        Adapter_ = adapter;
-        break;
-      }
-    }
-    if (Adapter_ == nullptr) set_Adapter(nullptr);
-  }
+  forgetLostLenders();
+  if (Adapter_ == nullptr) chooseAdapter();
   engine::Input::set_simulateMouseWithTouches(!UseTouch_);
+}
+
+void dfInputManager::chooseAdapter() {
+  for (engine::Behaviour* behaviour : gameObject()->GetComponents<engine::Behaviour>()) {
+    if (auto* adapter = dynamic_cast<dfInputAdapter*>(behaviour)) {
+      Adapter_ = adapter;
+      adapterLender_ = Lender{engine::Ref<engine::Behaviour>(behaviour), true};
+      return;
+    }
+  }
+  set_Adapter(nullptr);
+}
+
+// A source or adapter owned by a component dies with it: drop it, and choose again as
+// on first use.
+void dfInputManager::forgetLostLenders() {
+  if (sourceLender_.lost()) {
+    TouchInputSource_ = nullptr;
+    sourceLender_ = {};
+  }
+  if (adapterLender_.lost()) {
+    Adapter_ = nullptr;
+    adapterLender_ = {};
+    chooseAdapter();
+  }
 }
 
 void dfInputManager::OnDisable() {
@@ -94,6 +113,7 @@ void dfInputManager::Update() {
       return;
     }
   }
+  forgetLostLenders();
   dfControl* focusedAtStart = dfGUIManager::get_FocusedControl();
   if (UseTouch_ && processTouchInput()) return;
   if (UseMouse_) processMouseInput();
@@ -108,6 +128,7 @@ void dfInputManager::Update() {
 }
 
 void dfInputManager::chooseTouchSource() {
+  sourceLender_ = {};
   std::vector<dfTouchInputSource*> sources = gameObject()->GetComponents<dfTouchInputSource>();
   std::stable_sort(sources.begin(), sources.end(),
                    [](const dfTouchInputSource* a, const dfTouchInputSource* b) { return a->Priority > b->Priority; });
@@ -115,6 +136,7 @@ void dfInputManager::chooseTouchSource() {
     if (!component->enabled()) continue;
     if (dfTouchSource* source = component->get_Source()) {
       TouchInputSource_ = source;
+      sourceLender_ = Lender{engine::Ref<engine::Behaviour>(component), true};
       return;
     }
   }

@@ -68,10 +68,15 @@ class dfInputManager : public engine::Behaviour {
   void set_HoverStartDelay(float value) { HoverStartDelay_ = value; }
   float get_HoverNotificationFrequency() const { return HoverNotificationFrequency_; }
   void set_HoverNotificationFrequency(float value) { HoverNotificationFrequency_ = value; }
-  // Chosen on first use when none is set. Lent: the source outlives its use here.
-  dfTouchSource* get_TouchInputSource() const { return TouchInputSource_; }
-  void set_TouchInputSource(dfTouchSource* value) { TouchInputSource_ = value; }
-  dfInputAdapter* get_Adapter() const { return Adapter_; }
+  // Chosen on first use when none is set. Lent: a source set here outlives its use; one
+  // chosen from a component on this object is none once that component is destroyed.
+  dfTouchSource* get_TouchInputSource() const { return sourceLender_.lost() ? nullptr : TouchInputSource_; }
+  void set_TouchInputSource(dfTouchSource* value) {
+    TouchInputSource_ = value;
+    sourceLender_ = {};
+  }
+  // None once the component of this object that served as adapter is destroyed.
+  dfInputAdapter* get_Adapter() const { return adapterLender_.lost() ? nullptr : Adapter_; }
   // Null installs a new default adapter.
   void set_Adapter(dfInputAdapter* value);
 
@@ -97,6 +102,15 @@ class dfInputManager : public engine::Behaviour {
   bool processKeyboard();
   void processJoystick();
   void chooseTouchSource();
+  void chooseAdapter();
+  void forgetLostLenders();
+
+  // The component that lent a source or an adapter, when one did.
+  struct Lender {
+    engine::Ref<engine::Behaviour> component;
+    bool lent = false;
+    bool lost() const { return lent && !component; }
+  };
 
   engine::Ref<engine::Camera> RenderCamera_;
   bool UseTouch_ = true;
@@ -111,6 +125,8 @@ class dfInputManager : public engine::Behaviour {
   dfTouchSource* TouchInputSource_ = nullptr;
   dfInputAdapter* Adapter_ = nullptr;
   std::unique_ptr<dfInputAdapter> ownAdapter_;
+  Lender sourceLender_;
+  Lender adapterLender_;
 
   std::unique_ptr<TouchHandler> touchHandler_;
   std::unique_ptr<MouseHandler> mouseHandler_;

@@ -294,7 +294,9 @@ void dfRenderGroup::gatherMaterials(int& renderQueue) {
     engine::Shader* shader = buffer->Shader.get();
     if (shader != nullptr && m == base && shader != base->shader()) m = dfMaterialCache::Lookup(base);
     m->set_mainTexture(base->mainTexture());
-    if (shader != nullptr) m->set_shader(shader);
+    // Copies are handed out again in later frames: one that carried another buffer's
+    // shader then must get the base shader back.
+    m->set_shader(shader != nullptr ? shader : base->shader());
     m->mainTextureScale = engine::Vector2(0.0f, 0.0f);
     m->mainTextureOffset = engine::Vector2(0.0f, 0.0f);
     m->set_renderQueue(++renderQueue);

@@ -243,6 +243,65 @@ TEST_F(dfGUIManagerRender, AControlsOwnShaderNeverChangesTheSharedMaterial) {
   EXPECT_NE(renderer->MaterialForSubMesh(1), atlas);
 }
 
+// Sprites of one atlas material around a control of another material; the last one
+// names a shader of its own.
+class dfGUIManagerShaders : public dfGUIManagerRender {
+ protected:
+  void SetUp() override {
+    atlas = scene.NewMaterial();
+    original = atlas->shader();
+    text = engine::Shader::Find(engine::Shader::kUnlitTextName);
+    ASSERT_NE(text, original);
+    plain = Add(atlas, 0);
+    between = Add(scene.NewMaterial(), 1);
+    shaded = Add(atlas, 2);
+    shaded->shader = text;
+  }
+  QuadControl* Add(engine::Material* material, int z) {
+    QuadControl* c = scene.Add(static_cast<float>(z) * 40.0f, 0, 20, 20);
+    c->material = material;
+    c->set_ZOrder(z);
+    return c;
+  }
+  engine::Shader* ShaderOf(int subMesh) {
+    return scene.manager->GetComponent<engine::MeshRenderer>()->MaterialForSubMesh(subMesh)->shader();
+  }
+
+  engine::Material* atlas = nullptr;
+  engine::Shader* original = nullptr;
+  engine::Shader* text = nullptr;
+  QuadControl* plain = nullptr;
+  QuadControl* between = nullptr;
+  QuadControl* shaded = nullptr;
+};
+
+TEST_F(dfGUIManagerShaders, AMaterialCopyUsedAgainLosesTheShaderOfAnEarlierFrame) {
+  scene.Frame(2);
+  ASSERT_EQ(scene.manager->get_TotalDrawCalls(), 3);
+  EXPECT_EQ(ShaderOf(2), text);
+  // The third draw call gets the same copy of the atlas material again.
+  shaded->shader = nullptr;
+  shaded->Invalidate();
+  scene.Frame();
+  ASSERT_EQ(scene.manager->get_TotalDrawCalls(), 3);
+  EXPECT_EQ(ShaderOf(0), original);
+  EXPECT_EQ(ShaderOf(2), original);
+}
+
+TEST_F(dfGUIManagerShaders, SharedBuffersPerMaterialKeepEachShaderApart) {
+  Add(atlas, 3);
+  Add(atlas, 4)->shader = text;
+  scene.manager->set_ShareBuffersPerMaterial(true);
+  scene.Frame(2);
+  // Plain sprites share the first buffer, sprites with the shader the third.
+  ASSERT_EQ(scene.manager->get_TotalDrawCalls(), 3);
+  EXPECT_EQ(scene.manager->DrawCallBufferAt(0)->Triangles.Count(), 12);
+  EXPECT_EQ(scene.manager->DrawCallBufferAt(2)->Triangles.Count(), 12);
+  EXPECT_EQ(ShaderOf(0), original);
+  EXPECT_EQ(ShaderOf(2), text);
+  EXPECT_EQ(atlas->shader(), original);
+}
+
 TEST_F(dfGUIManagerRender, AScreenshotShowsTheControlsWhereTheirGeometrySays) {
   engine::Material* material = scene.NewMaterial();
   QuadControl* red = scene.Add(20, 30, 60, 40);

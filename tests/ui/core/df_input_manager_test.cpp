@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "ui/core/df_mobile_touch_input_source.h"
+#include "ui/core/df_simulated_touch_component.h"
 #include "ui/support/ui_test_scene.h"
 
 namespace {
@@ -406,6 +409,53 @@ TEST_F(dfInputManagerTouch, ADestroyedTrackedControlIsForgotten) {
   scene.input->EndTouch(0);
   Frames(1);
   EXPECT_TRUE(Take().empty());
+}
+
+TEST_F(dfInputManagerTouch, ADestroyedTouchSourceComponentGivesWayToTheDefaultSource) {
+  dfInputManager* input = scene.manager->get_InputManager();
+  auto* component = scene.manager->gameObject()->AddComponent<dfSimulatedTouchComponent>();
+  component->EditorOnly = false;
+  input->set_TouchInputSource(nullptr);
+  Frames(1);  // chosen: the component's source
+  ASSERT_NE(input->get_TouchInputSource(), nullptr);
+  ASSERT_NE(input->get_TouchInputSource(), dfMobileTouchInputSource::get_Instance());
+  Take();
+  engine::Object::DestroyImmediate(component);
+  EXPECT_EQ(input->get_TouchInputSource(), nullptr);
+  Touch(0, 30, 30);
+  Frames(1);
+  EXPECT_EQ(input->get_TouchInputSource(), dfMobileTouchInputSource::get_Instance());
+  EXPECT_EQ(Take(), (Log{"A enter", "A down"}));
+}
+
+// An adapter component that puts the pointer where the test says.
+class PointerAdapter : public engine::Behaviour, public dfInputAdapter {
+ public:
+  Vector2 position;
+  bool GetKeyDown(int) override { return false; }
+  bool GetKeyUp(int) override { return false; }
+  float GetAxis(std::string_view) override { return 0.0f; }
+  Vector2 GetMousePosition() override { return position; }
+  bool GetMouseButton(int) override { return false; }
+  bool GetMouseButtonDown(int) override { return false; }
+  bool GetMouseButtonUp(int) override { return false; }
+};
+
+TEST_F(dfInputManagerTest, ADestroyedAdapterComponentGivesWayToTheDefaultAdapter) {
+  engine::GameObject* object = scene.manager->gameObject();
+  engine::Object::DestroyImmediate(scene.manager->get_InputManager());
+  auto* adapter = object->AddComponent<PointerAdapter>();
+  adapter->position = scene.ScreenOf(220, 30);
+  auto* input = object->AddComponent<dfInputManager>();
+  input->set_RenderCamera(scene.camera);
+  ASSERT_EQ(input->get_Adapter(), adapter);
+  MouseAt(30, 30);  // the engine's pointer is over A, the adapter's over B
+  Frames(1);
+  EXPECT_EQ(Take(), (Log{"B enter", "B move"}));
+  engine::Object::DestroyImmediate(adapter);
+  EXPECT_EQ(input->get_Adapter(), nullptr);
+  Frames(1);
+  EXPECT_EQ(Take(), (Log{"B leave", "A enter", "A move"}));
 }
 
 TEST_F(dfInputManagerTest, ADestroyedHoveredControlReadsAsNone) {

@@ -47,6 +47,29 @@ TEST_F(dfRenderGroupTest, DrawsItsSubtreeIntoItsOwnMeshBatchedByMaterial) {
   EXPECT_LT(renderer->MaterialForSubMesh(0)->renderQueue(), renderer->MaterialForSubMesh(1)->renderQueue());
 }
 
+TEST_F(dfRenderGroupTest, AMaterialCopyUsedAgainLosesTheShaderOfAnEarlierFrame) {
+  engine::Material* atlas = scene.NewMaterial();
+  engine::Shader* const original = atlas->shader();
+  engine::Shader* text = engine::Shader::Find(engine::Shader::kUnlitTextName);
+  ASSERT_NE(text, original);
+  QuadControl* a = scene.Add(0, 0, 10, 10, panel->transform());
+  QuadControl* b = scene.Add(20, 0, 10, 10, panel->transform());
+  QuadControl* c = scene.Add(40, 0, 10, 10, panel->transform());
+  a->material = c->material = atlas;
+  b->material = scene.NewMaterial();
+  c->shader = text;
+  scene.Frame(2);
+  auto* renderer = panel->GetComponent<engine::MeshRenderer>();
+  ASSERT_EQ(renderer->materialCount(), 3);
+  EXPECT_EQ(renderer->MaterialForSubMesh(2)->shader(), text);
+  // The third buffer gets the same copy of the atlas material again.
+  c->shader = nullptr;
+  c->Invalidate();
+  scene.Frame();
+  ASSERT_EQ(renderer->materialCount(), 3);
+  EXPECT_EQ(renderer->MaterialForSubMesh(2)->shader(), original);
+}
+
 TEST_F(dfRenderGroupTest, AGroupThatDrawsNothingStaysDirtyAndAddsNothing) {
   scene.Add(0, 0, 10, 10, panel->transform());  // no material: no geometry
   scene.Frame(2);
