@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -10,6 +11,7 @@
 
 #include "app/options.h"
 #include "app/scenes.h"
+#include "engine/platform/window/sdl_window_backend.h"
 #include "engine/player.h"
 #include "engine/render/software_renderer.h"
 #include "engine/scene_manager.h"
@@ -37,10 +39,14 @@ int main(int argc, char** argv) {
   }
 
   bool headless = RunsHeadless(parsed.options, HasDisplay());
+  std::unique_ptr<engine::SdlWindowBackend> window;
   if (!headless) {
-    // FIXME: no window backend exists yet; until it does every run is headless.
-    std::cerr << program << ": no window backend yet, running headless\n";
-    headless = true;
+    // Opened before the player so the screen has the window's size from the first frame.
+    window = engine::SdlWindowBackend::Create("Shelter");
+    if (!window) {
+      std::cerr << program << ": cannot open a window, running headless\n";
+      headless = true;
+    }
   }
   const std::optional<int> frames = FramesToRun(parsed.options, headless);
 
@@ -48,6 +54,7 @@ int main(int argc, char** argv) {
   engine::PlayerOptions playerOptions;
   playerOptions.headless = headless;
   engine::Player player(playerOptions);
+  if (window) window->Attach(player);
   engine::SceneManager::LoadScene(kStartupSceneName);
   player.RunFrames(frames.value_or(std::numeric_limits<int>::max()));
   if (parsed.options.screenshot) {

@@ -1,0 +1,180 @@
+#include "engine/platform/window/sdl_window_backend.h"
+
+#include <SDL.h>
+
+#include <string>
+#include <thread>
+
+#include "engine/application.h"
+#include "engine/debug.h"
+#include "engine/input/input.h"
+#include "engine/platform/window/sdl_input_backend.h"
+#include "engine/screen.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+// libdbus, which SDL's video start-up uses, keeps one allocation until dbus_shutdown,
+// which SDL never calls; that is no leak of ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+#endif
+
+namespace engine {
+
+namespace {
+// The last user of SDL also lets go of what SDL holds for itself (its bus connection,
+// its hints), so a run ends with nothing left allocated.
+void ReleaseVideo() {
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+}
+}  // namespace
+
+std::unique_ptr<SdlWindowBackend> SdlWindowBackend::Create(std::string_view title) {
+  // The frame is drawn on the CPU: copying it needs no graphics driver (and its threads
+  // and start-up), so the window system's plain framebuffer is asked for. The
+  // environment variable of the same name still overrides this.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    Debug::LogError(std::string("Cannot open a window: ") + SDL_GetError());
+    return nullptr;
+  }
+  // SDL falls back to drivers that show nothing when there is no display; such a
+  // "window" would only slow a run down to real time, so it counts as none unless
+  // SDL_VIDEODRIVER asked for that driver by name (as the tests do).
+  const std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if ((driver == "offscreen" || driver == "dummy") && (asked == nullptr || std::string(asked).find(driver) == std::string::npos)) {
+    Debug::LogError("Cannot open a window: no display to show it on (only the \"" + driver + "\" video driver started)");
+    ReleaseVideo();
+    return nullptr;
+  }
+  const std::string titleText(title);
+  SDL_Window* window = SDL_CreateWindow(titleText.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        Screen::width(), Screen::height(), SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+  if (window == nullptr) {
+    Debug::LogError(std::string("Cannot open a window: ") + SDL_GetError());
+    ReleaseVideo();
+    return nullptr;
+  }
+  Debug::Log("Window opened on the \"" + driver + "\" video driver");
+  return std::unique_ptr<SdlWindowBackend>(new SdlWindowBackend(window));
+}
+
+SdlWindowBackend::SdlWindowBackend(SDL_Window* window)
+    : window_(window), windowId_(SDL_GetWindowID(window)), detachedInput_(std::make_unique<SdlInputBackend>()) {
+  int width = 0;
+  int height = 0;
+  // The window manager may not have granted the size asked for.
+  SDL_GetWindowSize(window_, &width, &height);
+  SetSize(width, height);
+}
+
+SdlWindowBackend::~SdlWindowBackend() {
+  if (player_ != nullptr && Player::current() == player_) {
+    player_->RemoveFrameHook(eventsHook_);
+    player_->RemoveFrameHook(pollHook_);
+    player_->RemoveFrameHook(presentHook_);
+  }
+  // Nothing feeds a window's input once the window is gone.
+  if (detachedInput_ == nullptr && dynamic_cast<SdlInputBackend*>(Input::backend()) != nullptr) {
+    Input::SetBackend(nullptr);
+  }
+  SDL_DestroyWindow(window_);
+  ReleaseVideo();
+}
+
+void SdlWindowBackend::Attach(Player& player) {
+  if (player_ != nullptr) {
+    Debug::LogError("SdlWindowBackend::Attach: the window already runs a player");
+    return;
+  }
+  player_ = &player;
+  pacer_ = std::make_unique<FramePacer>(
+      std::chrono::duration_cast<FramePacer::Clock::duration>(std::chrono::duration<double>(player.options().frameStep)));
+  if (detachedInput_ != nullptr) Input::SetBackend(std::move(detachedInput_));
+  // Added in this order so the events of a frame reach the input poll of the same frame.
+  eventsHook_ = player.AddFrameHook(FramePhase::Input, [this] { PumpEvents(); });
+  pollHook_ = Input::InstallPollHook(player);
+  presentHook_ = player.AddFrameHook(FramePhase::EndOfFrame, [this] {
+    PresentFrame();
+    const FramePacer::Clock::duration wait = pacer_->NextWait(FramePacer::Clock::now());
+    if (wait > FramePacer::Clock::duration::zero()) std::this_thread::sleep_for(wait);
+  });
+}
+
+SdlInputBackend* SdlWindowBackend::LiveInput() {
+  if (detachedInput_ != nullptr) return detachedInput_.get();
+  // A test or a replay may have put another backend in its place.
+  return dynamic_cast<SdlInputBackend*>(Input::backend());
+}
+
+void SdlWindowBackend::PumpEvents() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) {
+    switch (event.type) {
+      case SDL_QUIT:
+        Application::Quit();
+        break;
+      case SDL_WINDOWEVENT:
+        if (event.window.windowID == windowId_) HandleWindowEvent(event);
+        break;
+      default:
+        if (SdlInputBackend* input = LiveInput()) input->HandleEvent(event);
+        break;
+    }
+  }
+}
+
+void SdlWindowBackend::HandleWindowEvent(const SDL_Event& event) {
+  switch (event.window.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+      Application::Quit();
+      break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      SetSize(event.window.data1, event.window.data2);
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      if (SdlInputBackend* input = LiveInput()) input->ReleaseAll();
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlWindowBackend::SetSize(int width, int height) {
+  width_ = width;
+  height_ = height;
+  Screen::SetResolution(width, height, Screen::fullScreen());
+  if (SdlInputBackend* input = LiveInput()) input->SetWindowSize(width, height);
+}
+
+void SdlWindowBackend::PresentFrame() {
+  renderer_.RenderFrame(frame_);
+  Present(frame_);
+}
+
+bool SdlWindowBackend::Present(const Image& frame) {
+  if (frame.empty()) return false;
+  auto fail = [this](const char* what) {
+    // Once: a window that cannot show one frame usually cannot show the next either.
+    if (!presentFailureLogged_) Debug::LogError(std::string("Cannot show the frame: ") + what + ": " + SDL_GetError());
+    presentFailureLogged_ = true;
+    return false;
+  };
+  SDL_Surface* target = SDL_GetWindowSurface(window_);
+  if (target == nullptr) return fail("no window surface");
+  // SDL only reads the source of a blit, so the frame's bytes stay untouched.
+  SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(frame.bytes()), frame.width(),
+                                                           frame.height(), 32, frame.width() * 4, SDL_PIXELFORMAT_RGBA32);
+  if (source == nullptr) return fail("no frame surface");
+  SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+  const bool sameSize = frame.width() == target->w && frame.height() == target->h;
+  const int blitted = sameSize ? SDL_BlitSurface(source, nullptr, target, nullptr)
+                               : SDL_BlitScaled(source, nullptr, target, nullptr);
+  SDL_FreeSurface(source);
+  if (blitted != 0) return fail("blit");
+  if (SDL_UpdateWindowSurface(window_) != 0) return fail("update");
+  return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,240 @@
+#include "engine/platform/window/sdl_window_backend.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/application.h"
+#include "engine/debug.h"
+#include "engine/input/input.h"
+#include "engine/input/scripted_input_backend.h"
+#include "engine/platform/window/sdl_input_backend.h"
+#include "engine/player.h"
+#include "engine/render/image.h"
+#include "engine/screen.h"
+
+namespace engine {
+namespace {
+
+// SDL's "dummy" video driver opens windows in memory, so these run without a display.
+class SdlWindowBackendTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    Screen::SetResolution(64, 48);
+    Input::Reset();
+    Debug::SetEchoToStderr(false);
+    listener = Debug::AddListener([this](LogType type, const std::string& message) {
+      if (type == LogType::Error) errors.push_back(message);
+    });
+  }
+  void TearDown() override {
+    Debug::RemoveListener(listener);
+    Debug::SetEchoToStderr(true);
+    Input::Reset();
+  }
+
+  static void Push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
+  static void PushWindowEvent(const SdlWindowBackend& window, SDL_WindowEventID id, int data1 = 0, int data2 = 0) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = static_cast<Uint8>(id);
+    event.window.windowID = SDL_GetWindowID(window.sdlWindow());
+    event.window.data1 = data1;
+    event.window.data2 = data2;
+    Push(event);
+  }
+  static void PushKey(Uint32 type, SDL_Keycode sym, SDL_Scancode scancode) {
+    SDL_Event event{};
+    event.type = type;
+    event.key.keysym.sym = sym;
+    event.key.keysym.scancode = scancode;
+    Push(event);
+  }
+
+  // The window's pixel at (x, y), y from the top.
+  static Rgba8 WindowPixel(const SdlWindowBackend& window, int x, int y) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window.sdlWindow());
+    if (surface == nullptr) return {};
+    const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch;
+    Uint32 value = 0;
+    std::memcpy(&value, row + x * surface->format->BytesPerPixel, surface->format->BytesPerPixel);
+    Rgba8 colour;
+    SDL_GetRGBA(value, surface->format, &colour.r, &colour.g, &colour.b, &colour.a);
+    return colour;
+  }
+
+  Debug::ListenerToken listener = 0;
+  std::vector<std::string> errors;
+};
+
+TEST_F(SdlWindowBackendTest, CreationFailureReturnsNullLogsAndLeavesSdlUsable) {
+  ::setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+  EXPECT_EQ(SdlWindowBackend::Create("test"), nullptr);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("Cannot open a window"), std::string::npos);
+  EXPECT_EQ(Input::backend(), nullptr);
+  EXPECT_EQ(Screen::width(), 64);
+
+  // Nothing was left half started: a later attempt with a working driver succeeds.
+  ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+  EXPECT_NE(SdlWindowBackend::Create("test"), nullptr);
+}
+
+TEST_F(SdlWindowBackendTest, ADriverThatShowsNothingCountsAsNoWindowUnlessAskedFor) {
+  // No display of any kind: SDL can only start a driver that draws nowhere.
+  ::unsetenv("SDL_VIDEODRIVER");
+  ::unsetenv("DISPLAY");
+  ::unsetenv("WAYLAND_DISPLAY");
+  ::unsetenv("XDG_RUNTIME_DIR");
+  auto window = SdlWindowBackend::Create("test");
+  if (window != nullptr) {
+    const std::string driver = SDL_GetCurrentVideoDriver();
+    ASSERT_NE(driver, "offscreen");
+    ASSERT_NE(driver, "dummy");
+    GTEST_SKIP() << "this machine has a display device of its own (" << driver << ")";
+  }
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("no display"), std::string::npos) << errors[0];
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+}
+
+TEST_F(SdlWindowBackendTest, OpensAtTheScreenSizeAndFollowsResizes) {
+  Screen::SetResolution(320, 200);
+  auto window = SdlWindowBackend::Create("test");
+  ASSERT_NE(window, nullptr) << (errors.empty() ? "" : errors[0]);
+  EXPECT_EQ(window->width(), 320);
+  EXPECT_EQ(window->height(), 200);
+
+  PushWindowEvent(*window, SDL_WINDOWEVENT_SIZE_CHANGED, 640, 480);
+  window->PumpEvents();
+  EXPECT_EQ(window->width(), 640);
+  EXPECT_EQ(Screen::width(), 640);
+  EXPECT_EQ(Screen::height(), 480);
+}
+
+TEST_F(SdlWindowBackendTest, PresentShowsTheFrameAndStretchesAnotherSize) {
+  auto window = SdlWindowBackend::Create("test");
+  ASSERT_NE(window, nullptr);
+  Image frame(64, 48, Rgba8{0, 0, 255, 255});
+  frame.at(0, 0) = Rgba8{255, 0, 0, 255};
+  frame.at(63, 47) = Rgba8{0, 255, 0, 255};
+  ASSERT_TRUE(window->Present(frame));
+  EXPECT_EQ(WindowPixel(*window, 0, 0), (Rgba8{255, 0, 0, 255}));
+  EXPECT_EQ(WindowPixel(*window, 63, 47), (Rgba8{0, 255, 0, 255}));
+  EXPECT_EQ(WindowPixel(*window, 30, 20), (Rgba8{0, 0, 255, 255}));
+
+  // A half-size frame fills the whole window.
+  Image small(32, 24, Rgba8{255, 255, 0, 255});
+  ASSERT_TRUE(window->Present(small));
+  EXPECT_EQ(WindowPixel(*window, 0, 0), (Rgba8{255, 255, 0, 255}));
+  EXPECT_EQ(WindowPixel(*window, 63, 47), (Rgba8{255, 255, 0, 255}));
+
+  EXPECT_FALSE(window->Present(Image()));
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(SdlWindowBackendTest, ClosingTheWindowQuitsTheApplication) {
+  struct Case {
+    const char* name;
+    bool windowClose;
+  };
+  const Case cases[] = {{"quit event", false}, {"window close", true}};
+  auto window = SdlWindowBackend::Create("test");
+  ASSERT_NE(window, nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Application::ClearQuitRequest();
+    if (c.windowClose) {
+      PushWindowEvent(*window, SDL_WINDOWEVENT_CLOSE);
+    } else {
+      SDL_Event quit{};
+      quit.type = SDL_QUIT;
+      Push(quit);
+    }
+    window->PumpEvents();
+    EXPECT_TRUE(Application::isQuitRequested());
+  }
+  Application::ClearQuitRequest();
+}
+
+TEST_F(SdlWindowBackendTest, AttachedPlayerSeesTheWindowsInputInTheSameFrame) {
+  auto window = SdlWindowBackend::Create("test");
+  ASSERT_NE(window, nullptr);
+  PlayerOptions options;
+  options.frameStep = 0.001;  // keeps the real-time pacing short
+  options.headless = false;
+  Player player(options);
+  window->Attach(player);
+  EXPECT_NE(dynamic_cast<SdlInputBackend*>(Input::backend()), nullptr);
+
+  PushKey(SDL_KEYDOWN, SDLK_a, SDL_SCANCODE_A);
+  SDL_Event motion{};
+  motion.type = SDL_MOUSEMOTION;
+  motion.motion.x = 10;
+  motion.motion.y = 0;
+  Push(motion);
+  player.Step();
+  EXPECT_TRUE(Input::GetKeyDown(KeyCode::A));
+  EXPECT_FLOAT_EQ(Input::mousePosition().x, 10.0f);
+  EXPECT_FLOAT_EQ(Input::mousePosition().y, 47.0f);
+
+  // Losing focus lets go of the held key.
+  PushWindowEvent(*window, SDL_WINDOWEVENT_FOCUS_LOST);
+  player.Step();
+  EXPECT_TRUE(Input::GetKeyUp(KeyCode::A));
+  EXPECT_FALSE(Input::GetKey(KeyCode::A));
+
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  Push(quit);
+  EXPECT_EQ(player.RunFrames(100), 1);
+  player.Shutdown();
+}
+
+TEST_F(SdlWindowBackendTest, DestroyingTheWindowDetachesItFromTheRun) {
+  PlayerOptions options;
+  options.frameStep = 0.001;
+  Player player(options);
+  auto window = SdlWindowBackend::Create("test");
+  ASSERT_NE(window, nullptr);
+  window->Attach(player);
+  player.Step();
+  window.reset();
+  EXPECT_EQ(Input::backend(), nullptr);
+  // The window's hooks are gone with it.
+  player.Step();
+  player.Step();
+  player.Shutdown();
+}
+
+TEST_F(SdlWindowBackendTest, ABackendPutInItsPlaceIsLeftAlone) {
+  PlayerOptions options;
+  options.frameStep = 0.001;
+  Player player(options);
+  auto window = SdlWindowBackend::Create("test");
+  ASSERT_NE(window, nullptr);
+  window->Attach(player);
+  auto scripted = std::make_unique<ScriptedInputBackend>();
+  ScriptedInputBackend* script = scripted.get();
+  Input::SetBackend(std::move(scripted));
+
+  PushKey(SDL_KEYDOWN, SDLK_b, SDL_SCANCODE_B);
+  script->PressKey(KeyCode::C);
+  player.Step();
+  EXPECT_FALSE(Input::GetKey(KeyCode::B));
+  EXPECT_TRUE(Input::GetKeyDown(KeyCode::C));
+
+  window.reset();
+  EXPECT_EQ(Input::backend(), script);
+  player.Shutdown();
+}
+
+}  // namespace
+}  // namespace engine
