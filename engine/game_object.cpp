@@ -153,6 +153,9 @@ void GameObject::DestroyObject() {
     if (behaviour->awoken_) behaviour->OnDestroy();
   }
 
+  // An OnDestroy that destroyed an ancestor took this whole subtree with it.
+  if (!subtree.front()) return;
+
   // From here on every handle into the subtree is dead.
   for (const Ref<GameObject>& ref : subtree) {
     GameObject* node = ref.get();

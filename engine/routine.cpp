@@ -25,7 +25,9 @@ constexpr std::uint32_t kNoRecord = 0xFFFFFFFFu;
 std::vector<std::uint32_t> gOrder;
 bool gOrderHasHoles = false;
 int gPassDepth = 0;
-std::vector<std::uint32_t> gEndOfFrame;
+// Ids, not indexes: a record stopped and reused within the frame must not be resumed
+// once per queued entry.
+std::vector<std::uint64_t> gEndOfFrame;
 std::uint32_t gRunningCount = 0;
 
 std::uint64_t IdOf(std::uint32_t index) {
@@ -121,7 +123,7 @@ void Park(Routine::Handle step, WaitKind kind, double amount, const void* target
       record->due = Time::realtimeAsDouble() + amount;
       break;
     case WaitKind::EndOfFrame: {
-      gEndOfFrame.push_back(record->index);
+      gEndOfFrame.push_back(IdOf(record->index));
       break;
     }
     default:
@@ -285,7 +287,16 @@ void CoroutineScheduler::RunFramePhase() {
       Finish(index);
       continue;
     }
-    if (Ready(record)) Resume(index);
+    // A condition may stop this coroutine or destroy its owner; counted as running so
+    // that its frame (which holds the condition) outlives the call.
+    record.running = true;
+    const bool ready = Ready(record);
+    record.running = false;
+    if (record.stopRequested) {
+      Finish(index);
+      continue;
+    }
+    if (ready) Resume(index);
   }
   --gPassDepth;
   CloseOrderHoles();
@@ -294,12 +305,15 @@ void CoroutineScheduler::RunFramePhase() {
 void CoroutineScheduler::RunEndOfFrame() {
   if (gEndOfFrame.empty()) return;
   // Waits parked while this phase runs belong to the next frame's end.
-  static std::vector<std::uint32_t> due;
+  static std::vector<std::uint64_t> due;
   due.swap(gEndOfFrame);
   ++gPassDepth;
-  for (const std::uint32_t index : due) {
-    detail::CoroutineRecord& record = gRecords[index];
-    if (!record.inUse || record.running || record.wait != detail::WaitKind::EndOfFrame) continue;
+  for (const std::uint64_t id : due) {
+    std::uint32_t index;
+    detail::CoroutineRecord* found = RecordOf(id, &index);
+    if (found == nullptr) continue;
+    detail::CoroutineRecord& record = *found;
+    if (record.running || record.wait != detail::WaitKind::EndOfFrame) continue;
     if (!record.owner) {
       Finish(index);
       continue;

@@ -91,7 +91,9 @@ void UnloadRecord(SceneRecord& record) {
 }
 
 void RunLoad(const PendingLoad& load) {
-  const Builder& builder = gBuilders[static_cast<std::size_t>(load.buildIndex)];
+  // Copied: unload callbacks and the builder may register scenes, which can move the
+  // builder table.
+  const Builder builder = gBuilders[static_cast<std::size_t>(load.buildIndex)];
   const Scene oldActive = SceneStore::MakeHandle(gActive);
   if (load.mode == LoadSceneMode::Single) {
     for (std::size_t i = 0; i < gScenes.size(); ++i) {
@@ -102,8 +104,7 @@ void RunLoad(const PendingLoad& load) {
   SceneRecord& record = NewRecord(builder.name, load.buildIndex, false);
   const int handle = record.handle;
   if (load.mode == LoadSceneMode::Single || gActive == 0) gActive = handle;
-  // Copied: a builder may register scenes, which could move the builder table.
-  const SceneManager::SceneBuilder build = builder.build;
+  const SceneManager::SceneBuilder& build = builder.build;
   BehaviourRegistry::BeginHold();
   const int outerBuilding = gBuilding;
   gBuilding = handle;

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/debug.h"
 #include "engine/game_object.h"
+#include "engine/ref.h"
 #include "engine/scene_store.h"
 
 namespace engine {
@@ -106,7 +108,14 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 }
 
 void Transform::DetachChildren() {
-  while (childCount() > 0) GetChild(childCount() - 1)->SetParent(nullptr, true);
+  // The children as they are now: a child being destroyed refuses to move, and
+  // callbacks of the moves may add or remove children.
+  std::vector<Ref<Transform>> children;
+  for (const auto& child : gameObject()->children_) children.emplace_back(child->transform_);
+  for (auto it = children.rbegin(); it != children.rend(); ++it) {
+    Transform* child = it->get();
+    if (child != nullptr && child->parent() == this) child->SetParent(nullptr, true);
+  }
 }
 
 int Transform::GetSiblingIndex() const {

@@ -139,6 +139,35 @@ TEST_F(ObjectTest, DestroyingAComponentRemovesOnlyIt) {
   EXPECT_TRUE(Ref<GameObject>(object));
 }
 
+TEST_F(ObjectTest, OnDestroyMayDestroyAnAncestorAtOnce) {
+  // The child's OnDestroy takes its parent, and so the child itself, while the
+  // child's own destroy is still under way.
+  struct TakesParent : engine::Behaviour {
+    void OnDestroy() override { Object::DestroyImmediate(transform()->parent()->gameObject()); }
+  };
+  struct Row {
+    const char* name;
+    bool deferred;
+  };
+  for (const Row& row : {Row{"DestroyImmediate", false}, Row{"deferred Destroy", true}}) {
+    SCOPED_TRACE(row.name);
+    GameObject* parent = GameObject::Create("parent");
+    GameObject* child = GameObject::Create("child", parent->transform());
+    child->AddComponent<TakesParent>();
+    const Ref<GameObject> parentHandle(parent);
+    const Ref<GameObject> childHandle(child);
+    if (row.deferred) {
+      Object::Destroy(child);
+      player.Step();
+    } else {
+      Object::DestroyImmediate(child);
+    }
+    EXPECT_FALSE(childHandle);
+    EXPECT_FALSE(parentHandle);
+    EXPECT_EQ(GameObject::Find("parent"), nullptr);
+  }
+}
+
 TEST_F(ObjectTest, TheTransformCannotBeDestroyedAlone) {
   GameObject* object = GameObject::Create("holder");
   Object::DestroyImmediate(object->transform());

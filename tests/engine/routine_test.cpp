@@ -288,6 +288,51 @@ TEST_F(RoutineTest, NoStepRunsAfterTheOwnerIsDestroyedOrDeactivated) {
   }
 }
 
+TEST_F(RoutineTest, AConditionThatEndsItsOwnRoutineRunsNoFurtherStep) {
+  struct Row {
+    const char* name;
+    std::function<void(Host*)> end;
+  };
+  const std::vector<Row> rows = {
+      {"DestroyImmediate the object", [](Host* h) { Object::DestroyImmediate(h->gameObject()); }},
+      {"StopAllCoroutines", [](Host* h) { h->StopAllCoroutines(); }},
+      {"deactivate the object", [](Host* h) { h->gameObject()->SetActive(false); }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Host* owner = GameObject::Create("owner")->AddComponent<Host>();
+    int resumedAt = -1;
+    // The condition ends the routine that is waiting on it, then answers true.
+    const Coroutine coroutine = owner->StartCoroutine(WaitFor(
+        [owner, end = row.end] {
+          end(owner);
+          return true;
+        },
+        true, &resumedAt));
+    player.RunFrames(2);
+    EXPECT_EQ(resumedAt, -1);
+    EXPECT_FALSE(coroutine.isRunning());
+  }
+}
+
+TEST_F(RoutineTest, EndOfFrameWaitOfAStoppedRoutineDoesNotResumeTheNextOneTwice) {
+  auto once = []() -> Routine { co_await engine::WaitForEndOfFrame{}; };
+  auto everyFrame = [](std::vector<int>* frames) -> Routine {
+    for (;;) {
+      co_await engine::WaitForEndOfFrame{};
+      frames->push_back(engine::Time::frameCount());
+    }
+  };
+  // The stopped routine's record is reused by the next one while its end-of-frame
+  // wait is still queued.
+  const Coroutine stopped = host->StartCoroutine(once());
+  host->StopCoroutine(stopped);
+  std::vector<int> frames;
+  host->StartCoroutine(everyFrame(&frames));
+  player.RunFrames(3);
+  EXPECT_EQ(frames, (std::vector<int>{1, 2, 3}));
+}
+
 TEST_F(RoutineTest, DisablingTheBehaviourKeepsItsRoutinesRunning) {
   std::vector<int> frames;
   host->StartCoroutine(Record(&frames, 10));

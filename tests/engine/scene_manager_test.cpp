@@ -151,6 +151,23 @@ TEST(SceneManager, PlayerTeardownDestroysEveryScenePersistentIncluded) {
   EXPECT_EQ(GameObject::Find("Menu root"), nullptr);
 }
 
+TEST_F(SceneManagerTest, ScenesRegisteredWhileTheOldSceneUnloadsDoNotDisturbTheLoad) {
+  SceneManager::LoadScene("Menu");
+  player.Step();
+  // Enough new registrations to move the table of builders.
+  SceneManager::sceneUnloaded.AddListener([](Scene) {
+    for (int i = 0; i < 64; ++i) {
+      const std::string name = "Extra" + std::to_string(i);
+      if (!SceneManager::IsSceneRegistered(name)) SceneManager::RegisterScene(name, [](Scene) {});
+    }
+  });
+  SceneManager::LoadScene("Level");
+  player.Step();
+  EXPECT_EQ(SceneManager::GetActiveScene().name(), "Level");
+  EXPECT_EQ(SceneManager::GetActiveScene().buildIndex(), 1);
+  EXPECT_NE(GameObject::Find("Level root"), nullptr);
+}
+
 TEST_F(SceneManagerTest, AdditiveLoadKeepsTheActiveScene) {
   SceneManager::LoadScene("Menu");
   player.Step();

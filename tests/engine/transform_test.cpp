@@ -1,6 +1,7 @@
 // Transform hierarchy and placement.
 #include <gtest/gtest.h>
 
+#include "engine/behaviour.h"
 #include "engine/game_object.h"
 #include "engine/math/quaternion.h"
 #include "engine/player.h"
@@ -134,6 +135,28 @@ TEST_F(TransformTest, DestroyingAParentDestroysItsChildren) {
   EXPECT_FALSE(bHandle);
   EXPECT_FALSE(leafHandle);
   EXPECT_EQ(ChildNames(root), (std::vector<std::string>{"a", "c"}));
+}
+
+TEST_F(TransformTest, DetachChildrenWhileBeingDestroyedReturns) {
+  // Objects being destroyed refuse to move, so detaching must not wait for them to.
+  struct Detaches : engine::Behaviour {
+    void OnDisable() override {
+      if (inDisable) transform()->DetachChildren();
+    }
+    void OnDestroy() override {
+      if (!inDisable) transform()->DetachChildren();
+    }
+    bool inDisable = false;
+  };
+  for (const bool inDisable : {false, true}) {
+    SCOPED_TRACE(inDisable ? "OnDisable" : "OnDestroy");
+    GameObject* parent = GameObject::Create("parent");
+    GameObject::Create("first", parent->transform());
+    const engine::Ref<GameObject> second(GameObject::Create("second", parent->transform()));
+    parent->AddComponent<Detaches>()->inDisable = inDisable;
+    engine::Object::DestroyImmediate(parent);
+    EXPECT_FALSE(second);
+  }
 }
 
 TEST_F(TransformTest, ChangesMarkTheTransformAndItsChildren) {
