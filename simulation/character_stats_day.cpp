@@ -231,10 +231,11 @@ bool CharacterStats::RollReturnChance(int bonus) const {
   SessionManager* session = get_Session();
   const CharacterRegistry defaults;
   const CharacterRegistry& t = session != nullptr ? session->get_Registry() : defaults;
-  if (isLocked_) return true;
+  // The base is drawn even for a locked character; only the chance draw is skipped.
   const int base = ModeType() == 1
                        ? 100
                        : (statA_ + statB_ + statD_) / 3 + engine::Random::Range(t.get_ReturnRollMin(), t.get_ReturnRollMax());
+  if (isLocked_) return true;
   if (engine::Random::Range(0, 100) < bonus + base) return true;
   return session != nullptr && session->get_Events().HasCounter();
 }

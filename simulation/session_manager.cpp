@@ -9,6 +9,7 @@
 #include "engine/debug.h"
 #include "engine/game_object.h"
 #include "engine/random.h"
+#include "engine/text/utf16.h"
 #include "engine/time.h"
 #include "framework/achievement_store.h"
 #include "framework/game_definition.h"
@@ -285,7 +286,8 @@ bool SessionManager::SetObjectShownByName(std::u16string_view name, bool shown, 
 }
 
 bool SessionManager::IsNamedControlVisible(std::u16string_view name) const {
-  const engine::GameObject* object = JournalView::FindChildControl(name, nullptr);
+  // Only an active object is found, so a control under a hidden ancestor is not visible.
+  const engine::GameObject* object = engine::GameObject::Find(engine::ToUtf8(name));
   return object != nullptr && JournalView::IsControlVisible(object);
 }
 

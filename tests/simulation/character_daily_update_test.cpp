@@ -283,6 +283,39 @@ TEST_F(CharacterDailyUpdateTest, SecondDepartureDrawsANewLengthAndCounts) {
   EXPECT_EQ(c.get_ExpeditionCount(), 2);
 }
 
+// The draws of the return roll, by lock and mode: the order of draws is behaviour.
+TEST_F(CharacterDailyUpdateTest, ReturnRollDrawsTheBaseEvenWhenLocked) {
+  struct Row {
+    const char* name;
+    bool locked;
+    int mode;
+    bool drawsBase;
+    bool drawsChance;
+  } rows[] = {
+      {"unlocked", false, 0, true, true},
+      {"locked", true, 0, true, false},
+      {"locked, mode 1", true, 1, false, false},
+      {"unlocked, mode 1", false, 1, false, true},
+  };
+  int index = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    SetMode(row.mode);
+    CharacterStats& c = Member(u"roller" + engine::ToText16(index++));
+    c.set_IsLocked(row.locked);
+    engine::Random::InitState(77);
+    if (row.drawsBase) engine::Random::Range(registry().get_ReturnRollMin(), registry().get_ReturnRollMax());
+    if (row.drawsChance) engine::Random::Range(0, 100);
+    const int expected = engine::Random::Range(0, 1 << 30);
+    engine::Random::InitState(77);
+    const bool passed = c.RollReturnChance(0);
+    EXPECT_EQ(engine::Random::Range(0, 1 << 30), expected);
+    if (row.locked) {
+      EXPECT_TRUE(passed);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace shelter_test
 

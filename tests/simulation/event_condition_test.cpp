@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "engine/transform.h"
 #include "shelter_fixture.h"
 
 namespace shelter_test {
@@ -277,6 +278,15 @@ TEST_F(EventConditionSceneTest, CountsSlotsUsedItemsAndControls) {
   lamp->SetActive(false);
   EXPECT_FALSE(eval(K::ControlVisible, u"lamp"));
   EXPECT_TRUE(eval(K::ControlNotVisible, u"nothing")) << "a missing object is not visible";
+
+  // Visibility is the control's own flag and every ancestor's.
+  engine::GameObject* panel = engine::GameObject::Create("panel");
+  engine::GameObject* bulb = engine::GameObject::Create("bulb");
+  bulb->transform()->SetParent(panel->transform());
+  EXPECT_TRUE(eval(K::ControlVisible, u"bulb"));
+  panel->SetActive(false);
+  EXPECT_FALSE(eval(K::ControlVisible, u"bulb")) << "hidden ancestor";
+  EXPECT_TRUE(eval(K::ControlNotVisible, u"bulb"));
 }
 
 }  // namespace
