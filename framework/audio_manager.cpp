@@ -273,8 +273,10 @@ int AudioManager::ChooseTrack() {
         finished_ = true;
         return -1;
       }
-      if (length == 1) return 0;
+      // The draw is taken even for a single track, so the generator's later draws stay
+      // where they would be.
       int index = engine::Random::Range(0, length);
+      if (length == 1) return 0;
       while (inHistory(index)) index = (index + 1) % length;
       if (static_cast<int>(history_.size()) >= length - 1) history_.clear();
       history_.push_back(index);

@@ -159,6 +159,24 @@ TEST_F(AudioManagerTest, PlaylistOrders) {
   }
 }
 
+TEST_F(AudioManagerTest, ShuffledRepeatTakesOneDrawPerChoice) {
+  // Each start draws once for the choice, then once each for the entry's volume and pitch.
+  constexpr int kStepsPerStart = 3;
+  for (const int tracks : {1, 2, 3}) {
+    SCOPED_TRACE("tracks " + std::to_string(tracks));
+    AudioManager* audio = Make(1);
+    engine::Random::InitState(11);
+    audio->SetLibrary(Library(tracks), 4, true);
+    const std::size_t starts = Playlist(audio, 30).size();
+    ASSERT_GE(starts, 3u);
+    const engine::Random::State after = engine::Random::state();
+    engine::Random::InitState(11);
+    for (std::size_t i = 0; i < starts * kStepsPerStart; ++i) engine::Random::value();
+    EXPECT_EQ(after, engine::Random::state());
+    engine::Object::DestroyImmediate(audio->gameObject());
+  }
+}
+
 TEST_F(AudioManagerTest, PauseDelaysTheNextTrack) {
   AudioManager* audio = Make(1);
   audio->SetLibrary(Library(2, 4.0f), 1, true);

@@ -4,7 +4,9 @@
 #include <utility>
 
 #include "engine/debug.h"
+#include "engine/game_object.h"
 #include "engine/text/text_util.h"
+#include "ui/core/df_control.h"
 
 namespace {
 // A cell rarely outgrows this; reserving it keeps parsing to one allocation per cell.
@@ -22,8 +24,8 @@ void dfLanguageManager::LoadLanguage(dfLanguageCode language) {
   currentLanguage_ = language;
   strings_.clear();
   if (dataFile_ != nullptr) ParseDataFile();
-  // FIXME: tell every dfControl below this object to localize itself once the control
-  // base offers Localize; until then only lookups through GetValue see the new language.
+  // Also without a data file, so the controls then show their keys.
+  for (dfControl* control : gameObject()->GetComponentsInChildren<dfControl>()) control->Localize();
 }
 
 std::u16string dfLanguageManager::GetValue(std::u16string_view key) const {
@@ -118,6 +120,8 @@ void dfLanguageManager::ParseDataFile() {
   std::vector<std::u16string> cells;
   std::size_t position = ParseLine(text, cells, 0);
   const std::u16string_view name = dfLanguageCodeName(currentLanguage_);
+  // An unset or unknown language has no name, and must not take an empty header cell.
+  if (name.empty()) return;
   std::size_t column = cells.size();
   for (std::size_t i = 0; i < cells.size(); ++i) {
     if (cells[i] == name) {

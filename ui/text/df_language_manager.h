@@ -25,7 +25,8 @@ class dfLanguageManager : public engine::Behaviour {
   // changes nothing.
   void set_DataFile(std::shared_ptr<engine::TextAsset> file);
 
-  // Makes the code current and reads its texts from the data file (none without one).
+  // Makes the code current, reads its texts from the data file (none without one) and
+  // has the active controls below this object apply their texts again.
   void LoadLanguage(dfLanguageCode language);
 
   // The text stored for the key (an empty text included), else the key itself.

@@ -9,6 +9,8 @@
 #include "engine/game_object.h"
 #include "engine/player.h"
 #include "engine/text/utf16.h"
+#include "engine/transform.h"
+#include "ui/core/df_control.h"
 #include "ui/text/df_language_code.h"
 
 namespace {
@@ -91,6 +93,24 @@ TEST_F(dfLanguageManagerTest, LanguageWithoutColumnShowsKeys) {
   EXPECT_EQ(manager->GetValue(u"HELLO"), u"HELLO");
 }
 
+TEST_F(dfLanguageManagerTest, OnlyANamedLanguageTakesAColumn) {
+  const struct {
+    const char* name;
+    dfLanguageCode language;
+    const char* hello;
+  } rows[] = {
+      {"named language", dfLanguageCode::DE, "Hallo"},
+      {"unset language skips the empty header cell", dfLanguageCode::None, "HELLO"},
+      {"value outside the list", static_cast<dfLanguageCode>(5), "HELLO"},
+  };
+  dfLanguageManager* manager = Manager("KEY,,DE\nHELLO,blank column,Hallo\n");
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    manager->LoadLanguage(row.language);
+    EXPECT_EQ(engine::ToUtf8(manager->GetValue(u"HELLO")), row.hello);
+  }
+}
+
 TEST_F(dfLanguageManagerTest, SameDataFileDoesNotReload) {
   auto table = Table("KEY,EN\nHELLO,Hello\n");
   auto* manager = engine::GameObject::Create("gui")->AddComponent<dfLanguageManager>();
@@ -100,6 +120,53 @@ TEST_F(dfLanguageManagerTest, SameDataFileDoesNotReload) {
   EXPECT_EQ(manager->GetValue(u"HELLO"), u"Hello");
   manager->set_DataFile(table);
   EXPECT_EQ(manager->StringCount(), 1u);
+}
+
+// Remembers the text of its key each time it is told to localize.
+class KeyedControl : public dfControl {
+ public:
+  std::vector<std::u16string> shown;
+  void OnLocalize() override { shown.push_back(getLocalizedValue(u"HELLO")); }
+};
+
+TEST_F(dfLanguageManagerTest, LoadingALanguageRelocalizesActiveControlsBelowIt) {
+  dfLanguageManager* manager = Manager("KEY,EN,DE\nHELLO,Hello,Hallo\n");
+  engine::GameObject* gui = manager->gameObject();
+  auto make = [&](const char* name, engine::GameObject* parent) {
+    KeyedControl* control = engine::GameObject::Create(name, parent->transform())->AddComponent<KeyedControl>();
+    control->set_IsLocalized(true);
+    control->shown.clear();
+    return control;
+  };
+  KeyedControl* onManager = gui->AddComponent<KeyedControl>();
+  onManager->set_IsLocalized(true);
+  onManager->shown.clear();
+  KeyedControl* child = make("child", gui);
+  KeyedControl* grandchild = make("grandchild", child->gameObject());
+  KeyedControl* hidden = make("hidden", gui);
+  hidden->gameObject()->SetActive(false);
+  KeyedControl* outside = make("outside", engine::GameObject::Create("elsewhere"));
+
+  manager->LoadLanguage(dfLanguageCode::DE);
+  const struct {
+    const char* name;
+    KeyedControl* control;
+    std::vector<std::u16string> shown;
+  } rows[] = {
+      {"on the manager's object", onManager, {u"Hallo"}},
+      {"child", child, {u"Hallo"}},
+      {"grandchild", grandchild, {u"Hallo"}},
+      {"inactive child", hidden, {}},
+      {"outside the manager's tree", outside, {}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(row.control->shown, row.shown);
+  }
+
+  // Without a data file the controls are still told, and show their keys.
+  manager->set_DataFile(nullptr);
+  EXPECT_EQ(child->shown, (std::vector<std::u16string>{u"Hallo", u"HELLO"}));
 }
 
 TEST(dfLanguageCode, ParsesNamesIgnoringCase) {
