@@ -56,7 +56,10 @@ std::u16string ReadText(const std::filesystem::path& path, bool& found) {
     found = false;
     return {};
   }
-  return engine::ToUtf16(*bytes);
+  // Editors on other systems may prefix a byte-order mark; it must not hide the first key.
+  std::string_view text = *bytes;
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  return engine::ToUtf16(text);
 }
 
 // A line whose key is none of the fixed keys is a key binding when its value names a key

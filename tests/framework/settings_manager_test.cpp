@@ -114,6 +114,13 @@ TEST_F(SettingsManagerTest, ReadsLinesAsTheFileRulesSay) {
   EXPECT_EQ(*jump, engine::KeyCode::Space);
 }
 
+TEST_F(SettingsManagerTest, AByteOrderMarkDoesNotHideTheFirstKey) {
+  WriteFile("\xEF\xBB\xBFLanguage=DE\nMusicVolume=0.5\n");
+  SettingsManager* settings = Start();
+  EXPECT_EQ(settings->GetLanguageCode(), u"DE");
+  EXPECT_FLOAT_EQ(settings->get_MusicVolume(), 0.5f);
+}
+
 TEST_F(SettingsManagerTest, UnknownLanguageCodeLeavesTheIndex) {
   SettingsManager* settings = Start();
   settings->set_LanguageIndex(1);
