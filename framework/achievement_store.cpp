@@ -318,6 +318,8 @@ void AchievementStore::SaveCharacterChoice(std::u16string_view characterName, st
 std::optional<std::u16string> AchievementStore::LoadCharacterChoice(std::u16string_view characterName) const {
   const std::u16string name(characterName);
   const std::u16string key = GetCharacterKey(&name);
+  // Unknown names share the empty key, so no choice read there belongs to the name.
+  if (key.empty()) return std::nullopt;
   std::u16string choice = PrefsUtil::GetPrefValue<std::u16string>(key);
   if (choice.empty() || !IsEntryUnlocked(choice)) return std::nullopt;
   return choice;

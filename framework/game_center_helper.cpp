@@ -31,8 +31,10 @@ bool GameCenterHelper::IsAuthenticated() {
 
 void GameCenterHelper::Authenticate(Callback callback) {
   engine::ISocialPlatform* platform = engine::Social::Active();
-  if (platform == nullptr || !platform->hasLocalUser() || platform->isAuthenticated()) return;
+  if (platform == nullptr || !platform->hasLocalUser()) return;
   try {
+    // The flag is the platform's too: a failure reading it must not reach the caller.
+    if (platform->isAuthenticated()) return;
     platform->Authenticate(std::move(callback));
   } catch (const std::exception& error) {
     ReportFailure(error, error.what());

@@ -1,6 +1,7 @@
 #pragma once
 // Typed reads of the player preferences: int, text and float read their preference
-// (default 0, empty, 0.0); any other type answers its default without touching them.
+// (default 0, empty, 0.0); any other type answers its default without touching them
+// (none for a reference type).
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -10,7 +11,7 @@
 
 class PrefsUtil {
  public:
-  // The preference as a value: an int, a text or a float; empty for other types.
+  // The preference as a value: an int, a text or a float; T's default for other types.
   template <class T>
   static engine::Value GetPref(std::u16string_view key) {
     if constexpr (std::is_same_v<T, int>) {
@@ -19,6 +20,8 @@ class PrefsUtil {
       return engine::Value(engine::PlayerPrefs::GetString(key, u""));
     } else if constexpr (std::is_same_v<T, float>) {
       return engine::Value(engine::PlayerPrefs::GetFloat(key, 0.0f));
+    } else if constexpr (!std::is_pointer_v<T> && std::is_constructible_v<engine::Value, T>) {
+      return engine::Value(T{});  // a value type answers its own default, boxed
     } else {
       return engine::Value();
     }

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/file_io.h"
+#include "engine/game_object.h"
 #include "engine/application.h"
 #include "engine/platform/analytics.h"
 #include "engine/platform/social_platform.h"
@@ -16,6 +17,7 @@
 #include "framework/framework_names.h"
 #include "framework/game_center_helper.h"
 #include "framework/prefs_util.h"
+#include "framework/settings_manager.h"
 
 namespace {
 
@@ -68,6 +70,15 @@ TEST_F(AchievementStoreTest, PrefWritesSaveAtOnceWhileDigitFlagsWaitForTheNextSa
   saved = SavedPrefs();
   EXPECT_TRUE(saved.contains("flags"));
   EXPECT_TRUE(saved.contains("single"));
+
+  store.SetDigitFlag(u"later", 1);
+  store.DeleteAllPrefs();  // waits for the next save too
+  EXPECT_TRUE(SavedPrefs().contains("int"));
+  store.SetDigitFlag(u"later", 1);
+  store.SetPref(u"bool", true);  // writes nothing, yet saves what is pending
+  saved = SavedPrefs();
+  EXPECT_FALSE(saved.contains("int"));
+  EXPECT_TRUE(saved.contains("later"));
 }
 
 TEST_F(AchievementStoreTest, DigitFlags) {
@@ -149,6 +160,36 @@ TEST_F(AchievementStoreTest, NothingIsReportedWhileNotAuthenticated) {
   EXPECT_EQ(engine::Analytics::SentEvents().size(), 1u);  // the unlock's event is still sent
 }
 
+TEST_F(AchievementStoreTest, GoalSetsUnlockOnceModesTwoThreeAndFourAreWonAtOneDifficulty) {
+  engine::GameObject* object = engine::GameObject::Create("managers");
+  AchievementStore& shared = object->AddComponent<SettingsManager>()->get_Achievements();
+  const std::u16string normalKey(framework_names::kGoalSetKeys[1]);
+  AchievementStore::CheckProgressAchievements(2, 3);
+  AchievementStore::CheckProgressAchievements(2, 3);
+  EXPECT_EQ(PlayerPrefs::GetInt(normalKey), 1000);
+  AchievementStore::CheckProgressAchievements(1, 2);  // another difficulty does not count
+  AchievementStore::CheckProgressAchievements(2, 4);
+  EXPECT_FALSE(shared.IsAchievementUnlocked(framework_names::kGoalSetAchievements[1]));
+  AchievementStore::CheckProgressAchievements(2, 2);
+  EXPECT_EQ(PlayerPrefs::GetInt(normalKey), 11100);
+  EXPECT_TRUE(shared.IsAchievementUnlocked(framework_names::kGoalSetAchievements[1]));
+  EXPECT_FALSE(shared.IsAchievementUnlocked(framework_names::kGoalSetAchievements[0]));
+  EXPECT_FALSE(shared.IsAchievementUnlocked(framework_names::kGoalSetAchievements[2]));
+}
+
+TEST_F(AchievementStoreTest, SyncTakesPlatformUnlocksAndReportsLocalOnes) {
+  PlayerPrefs::SetInt(u"ACH_LOCAL", AchievementStore::kUnlockedMarker);
+  engine::Analytics::ClearSentEvents();
+  store.SyncAchievements({{u"ACH_DONE", 100.0, true}, {u"ACH_LOCAL", 10.0, false}, {u"ACH_OPEN", 10.0, false}});
+  EXPECT_TRUE(store.IsAchievementUnlocked(u"ACH_DONE"));
+  EXPECT_FALSE(store.IsAchievementUnlocked(u"ACH_OPEN"));
+  EXPECT_TRUE(SavedPrefs().contains("ACH_DONE"));  // taken over and saved at once
+  ASSERT_EQ(Platform().achievements().size(), 1u);  // only the local unlock is reported
+  EXPECT_EQ(Platform().achievements()[0].id, u"ACH_LOCAL");
+  EXPECT_EQ(Platform().achievements()[0].percentCompleted, 100.0);
+  EXPECT_TRUE(engine::Analytics::SentEvents().empty());
+}
+
 TEST_F(AchievementStoreTest, RecordsKeepTheBestWithItsDateAndReachTheBoard) {
   const year_month_day first = year(2018) / March / 15;
   const year_month_day second = year(2018) / April / 1;
@@ -197,13 +238,22 @@ TEST_F(AchievementStoreTest, CharacterChoicesNeedAKnownNameAndAnUnlockedEntry) {
   PlayerPrefs::SetInt(u"hat", AchievementStore::kUnlockedMarker);
   EXPECT_EQ(store.LoadCharacterChoice(u"Ted"), u"hat");
   EXPECT_FALSE(store.LoadCharacterChoice(u"Nobody").has_value());
+  // An unknown name's choice lands under the empty key; no name may read it back.
+  store.SaveCharacterChoice(u"Nobody", u"hat");
+  EXPECT_FALSE(store.LoadCharacterChoice(u"Nobody").has_value());
+  EXPECT_FALSE(store.LoadCharacterChoice(u"Passer-by").has_value());
 }
 
 TEST(PrefsUtil, ReadsTypedDefaults) {
   EXPECT_EQ(PrefsUtil::GetPrefValue<int>(u"missing"), 0);
   EXPECT_EQ(PrefsUtil::GetPrefValue<float>(u"missing"), 0.0f);
   EXPECT_EQ(PrefsUtil::GetPrefValue<std::u16string>(u"missing"), u"");
-  EXPECT_TRUE(PrefsUtil::GetPref<double>(u"missing").IsEmpty());
+  // Types the preferences do not hold answer their own default, boxed; none for a
+  // reference type.
+  PlayerPrefs::SetInt(u"stored", 3);
+  EXPECT_EQ(PrefsUtil::GetPref<double>(u"stored"), engine::Value(0.0));
+  EXPECT_EQ(PrefsUtil::GetPref<bool>(u"stored"), engine::Value(false));
+  EXPECT_TRUE(PrefsUtil::GetPref<engine::GameObject*>(u"stored").IsEmpty());
   PlayerPrefs::SetInt(u"count", 3);
   EXPECT_EQ(PrefsUtil::GetPref<int>(u"count"), engine::Value(3));
 }
