@@ -9,6 +9,7 @@
 #include "simulation/session_manager.h"
 #include "simulation/session_names.h"
 #include "simulation/simulation_names.h"
+#include "world/item_data.h"
 
 namespace {
 bool Given(float amount) { return !engine::Mathf::Approximately(amount, 0.0f); }
@@ -74,6 +75,9 @@ void RationButtons::OnClickSpecialItem() {
   SessionManager* session = get_Session();
   ProfileStore* profile = session != nullptr ? session->get_Profile() : nullptr;
   if (profile == nullptr || profile->GetItemDefinition(sim_names::kReservedItemName) == nullptr) return;
+  // Offered to the day's event, the item is not free to reserve.
+  const ItemData* offered = session->get_Events().get_OfferedItem();
+  if (offered != nullptr && offered->get_Id() == sim_names::kReservedItemName) return;
   SuppliesManager& supplies = session->get_Supplies();
   if (supplies.get_SpecialItemClaimed()) return;
   if (supplies.get_PendingCharacter() == character_) {
@@ -123,15 +127,15 @@ void RationButtons::OnRefresh() {
 
 void RationButtons::Invalidate() {
   state_ = false;
-  SessionManager* session = get_Session();
-  const bool eaten = session != nullptr && RationsCovered(session->get_Supplies());
+  // Counted as given; whether it is eaten is known only when the supplies consume, and the
+  // night withdraws what is not (listeners of the day's end may still change the stocks).
   countedFedA_ = countedFedB_ = false;
   if (character_ != nullptr && !character_->get_IsAway() && !character_->get_IsDead() &&
       !character_->get_IsInactive()) {
     drainBefore_ = character_->get_DrainLevel();
     criticalBefore_ = character_->get_CriticalCount();
-    countedFedA_ = eaten && Given(givenA_);
-    countedFedB_ = eaten && Given(givenB_);
+    countedFedA_ = Given(givenA_);
+    countedFedB_ = Given(givenB_);
     character_->set_DrainLevel(countedFedA_ ? 0 : drainBefore_ + 1);
     character_->set_CriticalCount(countedFedB_ ? 0 : criticalBefore_ + 1);
   }

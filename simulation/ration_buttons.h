@@ -43,8 +43,7 @@ class RationButtons : public CharacterBoundBehaviour {
 
   // Whether the stocks still cover today's bookings. An event of the day's end can lower a
   // stock after the rations were booked; the supplies then refuse the whole consumption,
-  // so nothing booked is eaten. Asked where that is known: by each slot at the day's end
-  // and by the night just before the supplies consume.
+  // so nothing booked is eaten. Asked by the night just before the supplies consume.
   static bool RationsCovered(const SuppliesManager& supplies);
   // Withdraws bookings that will not be eaten, so totals and statistics stay true, and
   // takes back the fed days the slots counted for them at the day's end.
