@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/application.h"
 #include "engine/math/mathf.h"
 #include "engine/physics/box_collider.h"
 #include "engine/reflection.h"
@@ -84,9 +85,14 @@ bool dfControl::get_IsVisible() const {
 
 void dfControl::set_IsVisible(bool value) {
   if (value == isVisible_) return;
-  if (get_IsInteractive()) {
+  // Outside a running game the collider follows the flag even on a non-interactive control.
+  if (!engine::Application::isPlaying() || get_IsInteractive()) {
     updateCollider();
-    if (engine::BoxCollider* box = get_Collider()) box->set_enabled(value);
+    // No box: the object carries a collider of another kind (updateCollider logged it), and
+    // the control stays as it is.
+    engine::BoxCollider* box = get_Collider();
+    if (box == nullptr) return;
+    box->set_enabled(value);
   } else if (engine::BoxCollider* box = get_Collider()) {
     box->set_enabled(false);
   }
@@ -346,7 +352,8 @@ bool dfControl::Signal(engine::GameObject* target, std::string_view eventName, c
 
 bool dfControl::Signal(engine::GameObject* target, std::string_view eventName, std::span<const engine::Value> args) {
   if (!allowSignalEvents_) return false;
-  if (target == nullptr || target->isDestroyed() || isDisposing_) return false;
+  // Outside a running game (scene set-up without a frame loop) nothing is delivered.
+  if (target == nullptr || target->isDestroyed() || isDisposing_ || !engine::Application::isPlaying()) return false;
   // This delivery's own receiver list.
   const std::vector<engine::Behaviour*> receivers = target->GetComponents<engine::Behaviour>();
   if (target == cachedGameObject_.get() && receivers.size() == 1) return false;

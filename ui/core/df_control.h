@@ -104,7 +104,11 @@ class dfControl : public engine::Behaviour {
   const std::u16string& get_Tooltip() const { return tooltip_; }
   void set_Tooltip(std::u16string value);
 
-  dfAnchorFlags get_Anchor() const { return anchor_; }
+  // Lays the control out first, so an unset anchor reads as Top | Left.
+  dfAnchorFlags get_Anchor() {
+    EnsureLayout();
+    return anchor_;
+  }
   void set_Anchor(dfAnchorFlags value);
 
   // Alpha byte of the colour / 255.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/application.h"
 #include "engine/debug.h"
 #include "engine/math/mathf.h"
 #include "engine/math/matrix4x4.h"
@@ -252,7 +253,8 @@ void dfControl::updateCollider() {
     }
     collider_ = box;
   }
-  if (!isInteractive_) {
+  // Outside a running game the box is kept sized and enabled for a non-interactive control too.
+  if (engine::Application::isPlaying() && !isInteractive_) {
     box->set_enabled(false);
     return;
   }

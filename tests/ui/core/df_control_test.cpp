@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/debug.h"
 #include "engine/game_object.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/collider.h"
 #include "engine/player.h"
 #include "engine/reflection.h"
 #include "engine/transform.h"
@@ -17,6 +21,13 @@ using engine::GameObject;
 using engine::Vector2;
 
 class TestControl : public dfControl {};
+
+// A collider of another kind than a box.
+class RoundCollider : public engine::Collider {
+ public:
+  engine::Bounds bounds() const override { return {}; }
+  bool Raycast(const engine::Ray&, engine::RaycastHit&, float) override { return false; }
+};
 
 // Records the named messages it receives; which overloads it has depends on the type.
 class Recorder : public engine::Behaviour {
@@ -128,6 +139,62 @@ TEST_F(dfControlTest, ColourKeepsOpacityAndNotifiesOnce) {
   EXPECT_TRUE(control->get_Color() == Color32(10, 20, 30, 255));
   control->set_Color(Color32(10, 20, 30, 0));
   EXPECT_EQ(events, 1);
+}
+
+TEST_F(dfControlTest, VisibilityNeedsABoxCollider) {
+  // Before Awake, on an object whose only collider is not a box: an error, and nothing
+  // else changes.
+  GameObject* object = GameObject::Create("c");
+  object->SetActive(false);
+  object->AddComponent<RoundCollider>();
+  TestControl* control = object->AddComponent<TestControl>();
+  int events = 0;
+  control->IsVisibleChanged.AddListener([&](dfControl*, bool) { ++events; });
+  control->ControlHidden.AddListener([&](dfControl*, bool) { ++events; });
+  std::vector<std::string> errors;
+  const auto token = engine::Debug::AddListener([&](engine::LogType type, const std::string& message) {
+    if (type == engine::LogType::Error) errors.push_back(message);
+  });
+  control->set_IsVisible(false);
+  engine::Debug::RemoveListener(token);
+  EXPECT_TRUE(control->get_IsVisibleSelf());
+  EXPECT_EQ(events, 0);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("RoundCollider"), std::string::npos) << errors[0];
+
+  // With a box collider the flag changes and the collider follows it.
+  TestControl* boxed = MakeControl("boxed");
+  boxed->set_IsVisible(false);
+  EXPECT_FALSE(boxed->get_IsVisibleSelf());
+  ASSERT_NE(boxed->get_Collider(), nullptr);
+  EXPECT_FALSE(boxed->get_Collider()->enabled());
+}
+
+TEST_F(dfControlTest, AnchorDefaultsToTopLeftWhenFirstRead) {
+  // A top-level control has not laid itself out yet; reading the anchor chooses one.
+  TestControl* control = MakeControl("c");
+  EXPECT_EQ(control->get_Anchor(), dfAnchorFlags::Top | dfAnchorFlags::Left);
+}
+
+TEST_F(dfControlTest, PivotChangeKeepsTheControlAndItsChildrenInPlace) {
+  TestControl* parent = MakeControl("parent");
+  TestControl* child = MakeControl("child");
+  parent->AddChild(child);
+  parent->set_Size({200, 100});
+  child->set_Size({40, 20});
+  parent->set_Position({30, -40, 0});
+  child->set_Position({10, -10, 0});
+  const engine::Vector3 position = parent->get_Position();
+  const engine::Vector3 childCorner = child->GetCorners()[0];
+  const engine::Vector3 childPosition = child->get_Position();
+  parent->set_Pivot(dfPivotPoint::MiddleCenter);
+  EXPECT_NEAR(parent->get_Position().x, position.x, 1e-3f);
+  EXPECT_NEAR(parent->get_Position().y, position.y, 1e-3f);
+  EXPECT_NEAR(child->GetCorners()[0].x, childCorner.x, 1e-4f);
+  EXPECT_NEAR(child->GetCorners()[0].y, childCorner.y, 1e-4f);
+  // In the parent's space the child moves by the offset between the two pivots.
+  EXPECT_NEAR(child->get_Position().x, childPosition.x - 100.0f, 1e-2f);
+  EXPECT_NEAR(child->get_Position().y, childPosition.y + 50.0f, 1e-2f);
 }
 
 TEST_F(dfControlTest, EnabledFollowsAncestorsWithoutTouchingTheChild) {
@@ -257,6 +324,138 @@ TEST_F(dfControlTest, HandlersRunInOrderAndRemovalTakesOne) {
   control->Click.RemoveListener(a);
   control->OnClick(&args);
   EXPECT_EQ(order, std::vector<char>({'a', 'b', 'b'}));
+}
+
+// No frame loop: scene set-up code. Messages are not delivered, events still are, and the
+// collider follows the visible flag even on a control that takes no input.
+TEST(dfControlOutsideARunningGame, SendsNoMessagesAndKeepsTheCollider) {
+  TestControl* control = GameObject::Create("c")->AddComponent<TestControl>();
+  Recorder* recorder = control->gameObject()->AddComponent<Recorder>();
+  int events = 0;
+  control->Click.AddListener([&](dfControl*, dfMouseEventArgs*) { ++events; });
+  dfMouseEventArgs args(control);
+  control->OnClick(&args);
+  EXPECT_TRUE(recorder->calls.empty());
+  EXPECT_EQ(events, 1);
+
+  control->set_IsInteractive(false);
+  control->set_IsVisible(false);
+  control->set_IsVisible(true);
+  ASSERT_NE(control->get_Collider(), nullptr);
+  EXPECT_TRUE(control->get_Collider()->enabled());
+}
+
+// Logs the messages it receives as "<object> message"; uses the argument when asked.
+class Tracer : public engine::Behaviour {
+ public:
+  std::vector<std::string>* log = nullptr;
+  bool useArgument = false;
+
+  void Note(dfControlEventArgs* args) {
+    log->push_back(gameObject()->name() + " message");
+    if (useArgument && args != nullptr) args->Use();
+  }
+  void OnMouseDown(dfControl*, dfMouseEventArgs* args) { Note(args); }
+  void OnDragStart(dfControl*, dfDragEventArgs* args) { Note(args); }
+  void OnKeyPress(dfControl*, dfKeyEventArgs* args) { Note(args); }
+  void OnKeyUp(dfControl*, dfKeyEventArgs* args) { Note(args); }
+  void OnEnterFocus(dfControl*, dfFocusEventArgs* args) { Note(args); }
+  void OnGotFocus(dfControl*, dfFocusEventArgs* args) { Note(args); }
+  void OnMultiTouchEnd(dfControl*) { Note(nullptr); }
+};
+
+ENGINE_REFLECT(Tracer, engine::Behaviour) {
+  r.Method("OnMouseDown", &Tracer::OnMouseDown);
+  r.Method("OnDragStart", &Tracer::OnDragStart);
+  r.Method("OnKeyPress", &Tracer::OnKeyPress);
+  r.Method("OnKeyUp", &Tracer::OnKeyUp);
+  r.Method("OnEnterFocus", &Tracer::OnEnterFocus);
+  r.Method("OnGotFocus", &Tracer::OnGotFocus);
+  r.Method("OnMultiTouchEnd", &Tracer::OnMultiTouchEnd);
+}
+
+// Each level: message, then event, then the parent; Used decides per operation what the
+// rest of the walk skips.
+TEST_F(dfControlTest, DispatchRunsMessageThenEventThenParent) {
+  struct Row {
+    const char* name;
+    bool childUsesInMessage;
+    bool usedBefore;
+    bool childInteractive;
+    std::function<void(dfControl*)> send;
+    std::vector<std::string> expected;
+  };
+  const std::vector<std::string> both = {"child message", "child event", "parent message", "parent event"};
+  const std::vector<Row> rows = {
+      {"mouse down", false, false, true,
+       [](dfControl* c) {
+         dfMouseEventArgs a(c);
+         c->OnMouseDown(&a);
+       },
+       both},
+      {"mouse down used by the child's receiver", true, false, true,
+       [](dfControl* c) {
+         dfMouseEventArgs a(c);
+         c->OnMouseDown(&a);
+       },
+       {"child message", "child event"}},
+      {"drag start used by the child's receiver", true, false, true,
+       [](dfControl* c) {
+         dfDragEventArgs a(c);
+         c->OnDragStart(&a);
+       },
+       {"child message"}},
+      {"key press on a child that takes no input", false, false, false,
+       [](dfControl* c) {
+         dfKeyEventArgs a(c, 65, false, false, false);
+         c->OnKeyPress(&a);
+       },
+       {"parent message", "parent event"}},
+      {"key up already used", false, true, true,
+       [](dfControl* c) {
+         dfKeyEventArgs a(c, 65, false, false, false);
+         a.Use();
+         c->OnKeyUp(&a);
+       },
+       both},
+      {"enter focus stays with the control", false, false, true,
+       [](dfControl* c) {
+         dfFocusEventArgs a(c);
+         c->OnEnterFocus(&a);
+       },
+       {"child message", "child event"}},
+      {"got focus bubbles", false, false, true,
+       [](dfControl* c) {
+         dfFocusEventArgs a(c);
+         c->OnGotFocus(&a);
+       },
+       both},
+      {"multi-touch end", false, false, true, [](dfControl* c) { c->OnMultiTouchEnd(); }, both},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::vector<std::string> log;
+    TestControl* parent = MakeControl("parent");
+    TestControl* child = MakeControl("child");
+    parent->AddChild(child);
+    child->set_IsInteractive(row.childInteractive);
+    for (TestControl* control : {parent, child}) {
+      Tracer* tracer = control->gameObject()->AddComponent<Tracer>();
+      tracer->log = &log;
+      tracer->useArgument = control == child && row.childUsesInMessage;
+      const std::string event = control->gameObject()->name() + " event";
+      auto note = [&log, event](dfControl*, auto*) { log.push_back(event); };
+      control->MouseDown.AddListener(note);
+      control->DragStart.AddListener(note);
+      control->KeyPress.AddListener(note);
+      control->KeyUp.AddListener(note);
+      control->EnterFocus.AddListener(note);
+      control->GotFocus.AddListener(note);
+      control->MultiTouchEnd.AddListener([&log, event](dfControl*) { log.push_back(event); });
+    }
+    row.send(child);
+    EXPECT_EQ(log, row.expected);
+  }
 }
 
 TEST(dfMouseButtonsExtensions, IsSetNeedsEveryBit) {
