@@ -41,6 +41,11 @@ struct InputState {
 
   // Empties the per-frame parts and the held state, keeping the capacity.
   void Clear();
+
+  // What a backend collected since the last poll becomes `frame` (touches aside, which
+  // each backend reports its own way); edges and per-frame amounts are then reset here,
+  // so each is reported once.
+  void HandOver(InputState& frame);
 };
 
 }  // namespace engine

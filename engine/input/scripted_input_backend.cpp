@@ -129,28 +129,7 @@ void ScriptedInputBackend::ReleaseAll() {
 }
 
 void ScriptedInputBackend::Poll(InputState& frame, float unscaledDeltaTime) {
-  frame.keysHeld = pending_.keysHeld;
-  frame.keysDown = pending_.keysDown;
-  frame.keysUp = pending_.keysUp;
-  frame.mouseHeld = pending_.mouseHeld;
-  frame.mouseDown = pending_.mouseDown;
-  frame.mouseUp = pending_.mouseUp;
-  frame.mousePosition = pending_.mousePosition;
-  frame.mouseScrollDelta = pending_.mouseScrollDelta;
-  frame.axes = pending_.axes;
-  frame.buttonsHeld = pending_.buttonsHeld;
-  frame.buttonsDown = pending_.buttonsDown;
-  frame.buttonsUp = pending_.buttonsUp;
-  frame.inputString = pending_.inputString;
-
-  // Edges and per-frame amounts are reported once.
-  pending_.keysDown.reset();
-  pending_.keysUp.reset();
-  pending_.mouseDown = pending_.mouseUp = 0;
-  pending_.mouseScrollDelta = Vector2{};
-  pending_.buttonsDown.clear();
-  pending_.buttonsUp.clear();
-  pending_.inputString.clear();
+  pending_.HandOver(frame);
 
   // Fingers reported as ended or cancelled in the previous frame are gone now.
   std::erase_if(fingers_, [](const Finger& f) { return f.reported && (f.ended || f.cancelled); });

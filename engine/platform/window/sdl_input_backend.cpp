@@ -200,28 +200,9 @@ void SdlInputBackend::ReleaseAll() {
 }
 
 void SdlInputBackend::Poll(InputState& frame, float /*unscaledDeltaTime*/) {
-  frame.keysHeld = pending_.keysHeld;
-  frame.keysDown = pending_.keysDown;
-  frame.keysUp = pending_.keysUp;
-  frame.mouseHeld = pending_.mouseHeld;
-  frame.mouseDown = pending_.mouseDown;
-  frame.mouseUp = pending_.mouseUp;
-  frame.mousePosition = pending_.mousePosition;
-  frame.mouseScrollDelta = pending_.mouseScrollDelta;
-  frame.inputString = pending_.inputString;
-  // A desktop has no touches, named axes or virtual buttons to report.
+  // A desktop has no touches, named axes or virtual buttons: those stay empty.
+  pending_.HandOver(frame);
   frame.touches.clear();
-  frame.axes.clear();
-  frame.buttonsHeld.clear();
-  frame.buttonsDown.clear();
-  frame.buttonsUp.clear();
-
-  // Edges and per-frame amounts are reported once.
-  pending_.keysDown.reset();
-  pending_.keysUp.reset();
-  pending_.mouseDown = pending_.mouseUp = 0;
-  pending_.mouseScrollDelta = Vector2{};
-  pending_.inputString.clear();
 }
 
 }  // namespace engine
