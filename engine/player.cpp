@@ -2,6 +2,7 @@
 #include "engine/player.h"
 
 #include "engine/application.h"
+#include "engine/background_work.h"
 #include "engine/behaviour.h"
 #include "engine/behaviour_registry.h"
 #include "engine/coroutine_scheduler.h"
@@ -11,7 +12,12 @@
 #include "engine/resources.h"
 #include "engine/scene_manager.h"
 #include "engine/scene_store.h"
+#include "engine/screen.h"
 #include "engine/time.h"
+
+#include <algorithm>
+#include <chrono>
+#include <limits>
 
 namespace engine {
 
@@ -23,8 +29,28 @@ Player::Player(PlayerOptions options) : options_(options) {
   if (gCurrent != nullptr) Debug::LogError("A second Player was created while one runs; the first one is replaced");
   gCurrent = this;
   if (!(options_.frameStep > 0.0)) options_.frameStep = 1.0 / 60.0;
+  if (!(options_.maximumDeltaTime > 0.0)) options_.maximumDeltaTime = 1.0 / 3.0;
+  options_.maxFixedStepsPerFrame = std::max(1, options_.maxFixedStepsPerFrame);
   Time::Reset();
   Application::ClearQuitRequest();
+  startedAt_ = WallClock();
+  lastFrameAt_ = startedAt_;
+}
+
+double Player::WallClock() const {
+  if (options_.clock) return options_.clock();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+void Player::BeginFrameClocks() {
+  if (options_.headless) {
+    Time::BeginFrame(options_.frameStep);
+    return;
+  }
+  const double now = WallClock();
+  const double elapsed = std::clamp(now - lastFrameAt_, 0.0, options_.maximumDeltaTime);
+  lastFrameAt_ = now;
+  Time::BeginFrame(elapsed, now - startedAt_);
 }
 
 Player::~Player() {
@@ -39,15 +65,19 @@ void Player::Step() {
   // Loads asked for between frames happen before the frame, as a first scene does.
   SceneStore::ProcessLoads(false);
   inFrame_ = true;
-  Time::BeginFrame(options_.frameStep);
+  BeginFrameClocks();
 
   RunHooks(FramePhase::Input);
 
   BehaviourRegistry::RunStarts();
-  Time::RunFixedSteps([this] {
-    BehaviourRegistry::RunFixedUpdate();
-    RunHooks(FramePhase::FixedUpdate);
-  });
+  // Headless frames are short and fixed: every due step runs, so runs repeat exactly.
+  const int maxFixedSteps = options_.headless ? std::numeric_limits<int>::max() : options_.maxFixedStepsPerFrame;
+  Time::RunFixedSteps(
+      [this] {
+        BehaviourRegistry::RunFixedUpdate();
+        RunHooks(FramePhase::FixedUpdate);
+      },
+      maxFixedSteps);
 
   BehaviourRegistry::RunStarts();
   BehaviourRegistry::RunUpdate();
@@ -84,6 +114,9 @@ void Player::Shutdown() {
   if (shutDown_) return;
   BehaviourRegistry::Broadcast([](Behaviour& behaviour, bool) { behaviour.OnApplicationQuit(); }, false);
   PlayerPrefs::Save();
+  // The one place a quitting run waits: a save still being written finishes before the
+  // process may end.
+  BackgroundWork::WaitForAll();
   TearDown();
   shutDown_ = true;
 }
@@ -96,6 +129,7 @@ void Player::TearDown() {
   SceneManager::sceneLoaded.Clear();
   SceneManager::sceneUnloaded.Clear();
   SceneManager::activeSceneChanged.Clear();
+  Screen::resolutionChanged().Clear();
   hooks_.clear();
   Time::Reset();
   // Assets are shared across scenes, not owned by one; a new run loads them afresh.

@@ -9,7 +9,10 @@
 //   7. End-of-frame coroutines, EndOfFrame hooks
 //   8. Deferred destroys      (last, so everything above saw a stable world)
 //   9. Scene switches
-// Headless runs use a fixed frame step, so a run is deterministic. Only one Player
+// Headless runs use a fixed frame step, so a run is deterministic. A run on a window
+// (headless false) lasts real time: each frame advances by the wall-clock time since the
+// last one, capped at maximumDeltaTime, and fixed updates catch up at most
+// maxFixedStepsPerFrame steps a frame. Only one Player
 // exists at a time; destroying it destroys every scene, the persistent one included.
 #include <cstdint>
 #include <functional>
@@ -21,9 +24,16 @@ namespace engine {
 enum class FramePhase { Input, FixedUpdate, Update, LateUpdate, Render, EndOfFrame };
 
 struct PlayerOptions {
-  // Real (unscaled) seconds each headless frame lasts.
+  // Real (unscaled) seconds each headless frame lasts; a window paces its frames to it.
   double frameStep = 1.0 / 60.0;
   bool headless = true;
+  // A windowed frame that took longer (a stall, a debugger) counts as this long, so game
+  // time never jumps by more in one frame.
+  double maximumDeltaTime = 1.0 / 3.0;
+  // Fixed updates run per windowed frame at most; a backlog beyond it is dropped.
+  int maxFixedStepsPerFrame = 8;
+  // Seconds of a monotonic wall clock (null: std::chrono::steady_clock). Tests drive it.
+  std::function<double()> clock;
 };
 
 class Player {
@@ -44,7 +54,8 @@ class Player {
   // asked for. Returns the number of frames run.
   int RunFrames(int frames);
   // Ends the run as the application does at quit: OnApplicationQuit to every
-  // behaviour, player preferences saved, every scene destroyed. Idempotent.
+  // behaviour, player preferences saved, writes still running in the background waited
+  // for (engine::BackgroundWork), every scene destroyed. Idempotent.
   void Shutdown();
 
   // Hooks run in the order added within their phase. A hook may add or remove hooks:
@@ -66,6 +77,8 @@ class Player {
     std::function<void()> run;
   };
   void RunHooks(FramePhase phase);
+  void BeginFrameClocks();
+  double WallClock() const;
   void TearDown();
 
   PlayerOptions options_;
@@ -74,6 +87,9 @@ class Player {
   HookId nextHookId_ = 1;
   bool inFrame_ = false;
   bool shutDown_ = false;
+  // Wall-clock seconds when the player started and when the last frame began.
+  double startedAt_ = 0.0;
+  double lastFrameAt_ = 0.0;
 };
 
 }  // namespace engine

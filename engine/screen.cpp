@@ -21,9 +21,17 @@ bool Screen::fullScreen() { return gFullScreen; }
 void Screen::SetDpi(float dpi) { gDpi = std::max(0.0f, dpi); }
 
 void Screen::SetResolution(int width, int height, bool fullscreen) {
+  const int oldWidth = gWidth;
+  const int oldHeight = gHeight;
   gWidth = std::max(1, width);
   gHeight = std::max(1, height);
   gFullScreen = fullscreen;
+  if (gWidth != oldWidth || gHeight != oldHeight) resolutionChanged().Invoke(gWidth, gHeight);
+}
+
+Event<int, int>& Screen::resolutionChanged() {
+  static Event<int, int> event;
+  return event;
 }
 
 }  // namespace engine

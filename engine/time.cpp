@@ -2,6 +2,7 @@
 // code expects.
 #include "engine/time.h"
 
+#include <cmath>
 #include <string>
 
 #include "engine/debug.h"
@@ -77,6 +78,17 @@ void Time::BeginFrame(double unscaledStep) {
   gClock.unscaledTime += unscaledStep;
   gClock.realtime += unscaledStep;
   gClock.time += gClock.deltaTime;
+}
+
+void Time::BeginFrame(double unscaledStep, double realtimeNow) {
+  BeginFrame(unscaledStep);
+  gClock.realtime = realtimeNow;
+}
+
+void Time::DropFixedBacklog() {
+  const double step = gClock.fixedDeltaTime;
+  const double behind = gClock.time + kFixedStepSlack - gClock.fixedTime;
+  if (behind >= step) gClock.fixedTime += std::floor(behind / step) * step;
 }
 
 bool Time::BeginFixedStep() {

@@ -1,7 +1,9 @@
 #pragma once
 // Time as the frame loop sees it. Game time is scaled by timeScale; unscaled and real
 // time are not. Headless, real time advances by the frame step too, so runs repeat
-// exactly. Values are fixed for the length of a frame phase.
+// exactly. In a window, frames last the real time between them (capped by the player)
+// and the real-time clock is the wall clock. Values are fixed for the length of a frame
+// phase.
 namespace engine {
 
 class Time {
@@ -38,17 +40,29 @@ class Time {
  private:
   friend class Player;
   static void Reset();
+  // A headless frame: every clock moves on by the step.
   static void BeginFrame(double unscaledStep);
-  // Runs `fixedUpdate` once per fixed step due by this frame's game time.
+  // A windowed frame: the frame clocks move on by the (capped) step, the real-time clock
+  // is set to the wall clock's seconds since start-up.
+  static void BeginFrame(double unscaledStep, double realtimeNow);
+  // Runs `fixedUpdate` once per fixed step due by this frame's game time, at most
+  // `maxSteps` times; steps still due after that are dropped, so a slow frame does not
+  // make the next one slower still.
   template <class F>
-  static void RunFixedSteps(F&& fixedUpdate);
+  static void RunFixedSteps(F&& fixedUpdate, int maxSteps);
   static bool BeginFixedStep();
+  static void DropFixedBacklog();
   static void EndFixedSteps();
 };
 
 template <class F>
-void Time::RunFixedSteps(F&& fixedUpdate) {
-  while (BeginFixedStep()) fixedUpdate();
+void Time::RunFixedSteps(F&& fixedUpdate, int maxSteps) {
+  int run = 0;
+  while (run < maxSteps && BeginFixedStep()) {
+    fixedUpdate();
+    ++run;
+  }
+  if (run >= maxSteps) DropFixedBacklog();
   EndFixedSteps();
 }
 

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "engine/input/input_bindings.h"
 #include "engine/player.h"
 #include "engine/time.h"
 
@@ -70,6 +71,7 @@ void Input::Poll(float unscaledDeltaTime) {
   if (g.backend == nullptr) return;
   g.backend->Poll(g.frame, unscaledDeltaTime);
   if (g.simulateMouseWithTouches) SimulateMouseFromTouch(g.frame);
+  ApplyInputBindings(g.frame);
 }
 
 std::uint64_t Input::InstallPollHook(Player& player) {

@@ -25,6 +25,11 @@ class Input {
   static constexpr std::string_view kHorizontal = "Horizontal";
   static constexpr std::string_view kVertical = "Vertical";
   static constexpr std::string_view kMouseScrollWheel = "Mouse ScrollWheel";
+  // Virtual buttons the keyboard drives (engine/input/input_bindings.h): the back
+  // button (Escape), confirming (Return, Enter, Space) and acting (Left Ctrl, left mouse).
+  static constexpr std::string_view kBackButton = "Cancel";
+  static constexpr std::string_view kSubmitButton = "Submit";
+  static constexpr std::string_view kFireButton = "Fire1";
 
   // Installs the source of input (null: no input at all) and forgets the current frame.
   // Returns the previous backend.

@@ -1,7 +1,11 @@
 // The frame loop: phase order, hooks, quitting, and the clocks it advances.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/application.h"
+#include "engine/background_work.h"
+#include "engine/player_prefs.h"
 #include "engine/behaviour.h"
 #include "engine/debug.h"
 #include "engine/game_object.h"
@@ -143,6 +147,69 @@ TEST(Player, FixedUpdateSeesTheFixedClock) {
     EXPECT_FLOAT_EQ(probe->deltas[i], 0.02f);
   }
   EXPECT_FALSE(Time::inFixedTimeStep());
+}
+
+// A window's frames last the real time between them: a controllable wall clock shows
+// the cap per frame, the uncapped real-time clock and the bounded fixed-update catch-up.
+TEST(Player, AWindowedRunFollowsTheWallClockWithACappedFrame) {
+  double wall = 100.0;
+  engine::PlayerOptions options;
+  options.headless = false;
+  options.maximumDeltaTime = 0.1;
+  options.maxFixedStepsPerFrame = 3;
+  options.clock = [&wall] { return wall; };
+  Player player(options);
+  struct FixedCounter : engine::Behaviour {
+    void FixedUpdate() override { ++steps; }
+    int steps = 0;
+  };
+  auto* counter = GameObject::Create("counter")->AddComponent<FixedCounter>();
+  struct Row {
+    const char* name;
+    double wallStep;
+    float delta;           // the frame's unscaled and scaled delta
+    float realtime;        // realtimeSinceStartup after the frame
+    int fixedSteps;        // fixed updates this frame
+  };
+  const Row rows[] = {
+      {"a quick frame", 0.04, 0.04f, 0.04f, 2},
+      {"a stall is capped, the real-time clock is not", 2.0, 0.1f, 2.04f, 3},
+      // Two steps were left over by the cap: dropped, not run now.
+      {"after the stall, no backlog", 0.02, 0.02f, 2.06f, 1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    wall += row.wallStep;
+    const int before = counter->steps;
+    player.Step();
+    EXPECT_NEAR(Time::unscaledDeltaTime(), row.delta, 1e-6f);
+    EXPECT_NEAR(Time::deltaTime(), row.delta, 1e-6f);
+    EXPECT_NEAR(Time::realtimeSinceStartup(), row.realtime, 1e-5f);
+    EXPECT_EQ(counter->steps - before, row.fixedSteps);
+  }
+  EXPECT_NEAR(Time::time(), 0.16f, 1e-6f);
+  player.Shutdown();
+}
+
+TEST(Player, ShutdownWaitsForBackgroundWorkAfterTheQuitCallbacksAndPrefs) {
+  Log log;
+  struct QuitProbe : engine::Behaviour {
+    void OnApplicationQuit() override { log->push_back("OnApplicationQuit"); }
+    Log* log = nullptr;
+  };
+  Player player;
+  GameObject::Create("probe")->AddComponent<QuitProbe>()->log = &log;
+  engine::PlayerPrefs::SetInt("k", 1);
+  const auto token = engine::BackgroundWork::Register([&log] {
+    // The preferences are on disk before the wait.
+    const bool saved = std::filesystem::exists(engine::Application::persistentDataPath() / "playerprefs.json");
+    log.push_back(saved ? "wait with prefs" : "wait");
+  });
+  player.Step();
+  player.Shutdown();
+  player.Shutdown();
+  engine::BackgroundWork::Unregister(token);
+  EXPECT_EQ(Join(log), "OnApplicationQuit, wait with prefs");
 }
 
 }  // namespace

@@ -31,7 +31,11 @@ std::shared_ptr<SoundLibrary> Library(int tracks, float trackLength = 3.0f) {
 
 class AudioManagerTest : public testing::Test {
  protected:
-  AudioManagerTest() : player(engine::PlayerOptions{0.5, true}) { engine::Random::InitState(7); }
+  AudioManagerTest() : player([] {
+    engine::PlayerOptions options;
+    options.frameStep = 0.5;
+    return options;
+  }()) { engine::Random::InitState(7); }
 
   AudioManager* Make(int poolSize) {
     engine::GameObject* object = engine::GameObject::Create("audio");

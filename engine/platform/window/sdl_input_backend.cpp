@@ -200,7 +200,8 @@ void SdlInputBackend::ReleaseAll() {
 }
 
 void SdlInputBackend::Poll(InputState& frame, float /*unscaledDeltaTime*/) {
-  // A desktop has no touches, named axes or virtual buttons: those stay empty.
+  // A desktop has no touches; its virtual buttons and axes come from the keys
+  // (Input applies the bindings to every backend's frame).
   pending_.HandOver(frame);
   frame.touches.clear();
 }

@@ -50,7 +50,8 @@ std::unique_ptr<SdlWindowBackend> SdlWindowBackend::Create(std::string_view titl
   }
   const std::string titleText(title);
   SDL_Window* window = SDL_CreateWindow(titleText.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        Screen::width(), Screen::height(), SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+                                        Screen::width(), Screen::height(),
+                                        SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window == nullptr) {
     Debug::LogError(std::string("Cannot open a window: ") + SDL_GetError());
     ReleaseVideo();
@@ -62,11 +63,9 @@ std::unique_ptr<SdlWindowBackend> SdlWindowBackend::Create(std::string_view titl
 
 SdlWindowBackend::SdlWindowBackend(SDL_Window* window)
     : window_(window), windowId_(SDL_GetWindowID(window)), detachedInput_(std::make_unique<SdlInputBackend>()) {
-  int width = 0;
-  int height = 0;
   // The window manager may not have granted the size asked for.
-  SDL_GetWindowSize(window_, &width, &height);
-  SetSize(width, height);
+  RefreshSize();
+  RefreshDpi();
 }
 
 SdlWindowBackend::~SdlWindowBackend() {
@@ -118,11 +117,48 @@ void SdlWindowBackend::PumpEvents() {
       case SDL_WINDOWEVENT:
         if (event.window.windowID == windowId_) HandleWindowEvent(event);
         break;
+      case SDL_KEYDOWN:
+        if (HandleFullscreenKey(event)) break;
+        [[fallthrough]];
       default:
         if (SdlInputBackend* input = LiveInput()) input->HandleEvent(event);
         break;
     }
   }
+}
+
+bool SdlWindowBackend::HandleFullscreenKey(const SDL_Event& event) {
+  const SDL_Keycode key = event.key.keysym.sym;
+  const bool alt = (event.key.keysym.mod & KMOD_ALT) != 0;
+  if (key != SDLK_F11 && !(alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER))) return false;
+  // A held key repeats: one toggle per press.
+  if (event.key.repeat == 0) ToggleFullscreen();
+  return true;
+}
+
+void SdlWindowBackend::ToggleFullscreen() {
+  const bool wanted = !fullscreen_;
+  if (SDL_SetWindowFullscreen(window_, wanted ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    Debug::LogWarning(std::string("Cannot switch fullscreen: ") + SDL_GetError());
+    return;
+  }
+  fullscreen_ = wanted;
+  // The size-changed event follows; reading it now keeps the screen right meanwhile.
+  RefreshSize();
+}
+
+Player* SdlWindowBackend::TargetPlayer() const { return player_ != nullptr ? player_ : Player::current(); }
+
+void SdlWindowBackend::SetPaused(bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  if (Player* player = TargetPlayer()) player->SendApplicationPause(paused);
+}
+
+void SdlWindowBackend::SetFocused(bool focused) {
+  if (focused == focused_) return;
+  focused_ = focused;
+  if (Player* player = TargetPlayer()) player->SendApplicationFocus(focused);
 }
 
 void SdlWindowBackend::HandleWindowEvent(const SDL_Event& event) {
@@ -131,21 +167,57 @@ void SdlWindowBackend::HandleWindowEvent(const SDL_Event& event) {
       Application::Quit();
       break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-      SetSize(event.window.data1, event.window.data2);
+    case SDL_WINDOWEVENT_RESIZED:
+      RefreshSize();
+      break;
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+      RefreshDpi();
       break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
       if (SdlInputBackend* input = LiveInput()) input->ReleaseAll();
+      SetFocused(false);
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      SetFocused(true);
+      break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
+      SetPaused(true);
+      break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_SHOWN:
+      SetPaused(false);
       break;
     default:
       break;
   }
 }
 
-void SdlWindowBackend::SetSize(int width, int height) {
-  width_ = width;
-  height_ = height;
-  Screen::SetResolution(width, height, Screen::fullScreen());
-  if (SdlInputBackend* input = LiveInput()) input->SetWindowSize(width, height);
+void SdlWindowBackend::RefreshSize() {
+  int windowWidth = 0;
+  int windowHeight = 0;
+  SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+  int pixelWidth = 0;
+  int pixelHeight = 0;
+  SDL_GetWindowSizeInPixels(window_, &pixelWidth, &pixelHeight);
+  if (pixelWidth <= 0 || pixelHeight <= 0) {
+    pixelWidth = windowWidth;
+    pixelHeight = windowHeight;
+  }
+  width_ = pixelWidth;
+  height_ = pixelHeight;
+  Screen::SetResolution(pixelWidth, pixelHeight, fullscreen_);
+  // Mouse events come in window units; the input backend scales them to these pixels.
+  if (SdlInputBackend* input = LiveInput()) input->SetWindowSize(windowWidth, windowHeight);
+}
+
+void SdlWindowBackend::RefreshDpi() {
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  float diagonal = 0.0f;
+  // Drivers that cannot tell (dummy, some virtual displays) leave it unknown: 0.
+  if (display < 0 || SDL_GetDisplayDPI(display, &diagonal, nullptr, nullptr) != 0) diagonal = 0.0f;
+  Screen::SetDpi(diagonal);
 }
 
 void SdlWindowBackend::PresentFrame() {

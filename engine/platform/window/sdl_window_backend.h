@@ -1,8 +1,11 @@
 #pragma once
 // A desktop window for a run that is not headless. It shows every frame the software
 // renderer draws, feeds the window's keyboard and mouse into engine::Input, quits the
-// application when the window is closed, keeps engine::Screen at the window's size and
-// paces frames to the player's frame step in real time.
+// application when the window is closed, keeps engine::Screen at the window's drawable
+// size (in pixels, so a HiDPI display draws sharp) and the display's dots per inch,
+// tells every behaviour when the window loses or regains focus (OnApplicationFocus) or
+// is minimised and restored (OnApplicationPause), toggles desktop fullscreen on F11 and
+// Alt+Enter, and paces frames to the player's frame step in real time.
 //
 // Create returns null (after logging why) when no window can be opened, so the caller
 // falls back to a headless run.
@@ -39,14 +42,20 @@ class SdlWindowBackend {
   void Attach(Player& player);
 
   // Takes in the events waiting in the window system's queue: input goes to the input
-  // backend (while it is still engine::Input's), a close quits, a resize sets the screen.
+  // backend (while it is still engine::Input's), a close quits, a resize sets the screen,
+  // focus and minimising reach every behaviour.
   void PumpEvents();
+  // Switches between a window and desktop fullscreen (what F11 and Alt+Enter do).
+  void ToggleFullscreen();
+  bool fullscreen() const { return fullscreen_; }
   // Draws the current frame with the software renderer and shows it.
   void PresentFrame();
   // Shows `frame`, stretched to the window if their sizes differ. False (logged) when
   // the window system refused.
   bool Present(const Image& frame);
 
+  // The drawable size in pixels (the screen's size); on a HiDPI display larger than the
+  // window's size in the window system's units.
   int width() const { return width_; }
   int height() const { return height_; }
   SDL_Window* sdlWindow() const { return window_; }
@@ -54,7 +63,14 @@ class SdlWindowBackend {
  private:
   explicit SdlWindowBackend(SDL_Window* window);
   void HandleWindowEvent(const SDL_Event& event);
-  void SetSize(int width, int height);
+  // True for the keys that toggle fullscreen, which the game then does not see.
+  bool HandleFullscreenKey(const SDL_Event& event);
+  // Reads the window's sizes and display density back from SDL.
+  void RefreshSize();
+  void RefreshDpi();
+  void SetPaused(bool paused);
+  void SetFocused(bool focused);
+  Player* TargetPlayer() const;
 
   SDL_Window* window_ = nullptr;
   std::uint32_t windowId_ = 0;
@@ -72,6 +88,10 @@ class SdlWindowBackend {
   SoftwareRenderer renderer_;
   Image frame_;
   bool presentFailureLogged_ = false;
+  bool fullscreen_ = false;
+  // What the behaviours were last told, so a repeated window event is no second call.
+  bool paused_ = false;
+  bool focused_ = true;
 };
 
 }  // namespace engine

@@ -13,7 +13,11 @@ using engine::AudioSource;
 
 class AudioSourceTest : public testing::Test {
  protected:
-  AudioSourceTest() : player(engine::PlayerOptions{0.25, true}) {}
+  AudioSourceTest() : player([] {
+    engine::PlayerOptions options;
+    options.frameStep = 0.25;
+    return options;
+  }()) {}
   AudioSource* NewSource() { return engine::GameObject::Create("speaker")->AddComponent<AudioSource>(); }
   engine::Player player;
 };

@@ -182,6 +182,61 @@ TEST_F(InputTest, TheFirstFingerActsAsTheLeftButtonOnlyWhenSimulating) {
   EXPECT_FALSE(Input::GetMouseButton(0));
 }
 
+// The keyboard's virtual buttons and axes (input_bindings.h) apply to every backend.
+TEST_F(InputTest, AButtonIsReleasedOnlyWhenNoneOfItsKeysIsHeld) {
+  script->PressKey(KeyCode::Return);
+  script->PressKey(KeyCode::Space);
+  Frame();
+  EXPECT_TRUE(Input::GetButtonDown(Input::kSubmitButton));
+  script->ReleaseKey(KeyCode::Return);
+  Frame();
+  EXPECT_TRUE(Input::GetButton(Input::kSubmitButton));
+  EXPECT_FALSE(Input::GetButtonUp(Input::kSubmitButton));
+  script->ReleaseKey(KeyCode::Space);
+  Frame();
+  EXPECT_TRUE(Input::GetButtonUp(Input::kSubmitButton));
+  EXPECT_FALSE(Input::GetButton(Input::kSubmitButton));
+  // A tap between frames is a press and a release in one frame.
+  script->TapKey(KeyCode::Escape);
+  Frame();
+  EXPECT_TRUE(Input::GetButtonDown(Input::kBackButton));
+  EXPECT_TRUE(Input::GetButtonUp(Input::kBackButton));
+  // The left mouse button acts too.
+  script->PressMouseButton(0);
+  Frame();
+  EXPECT_TRUE(Input::GetButtonDown(Input::kFireButton));
+}
+
+TEST_F(InputTest, ArrowsDriveTheAxesUnlessTheBackendReportedThem) {
+  struct Row {
+    const char* name;
+    KeyCode held[2];
+    float horizontal;
+    float vertical;
+  };
+  const Row rows[] = {
+      {"right", {KeyCode::RightArrow, KeyCode::None}, 1.0f, 0.0f},
+      {"left and down", {KeyCode::LeftArrow, KeyCode::DownArrow}, -1.0f, -1.0f},
+      {"both ways cancel", {KeyCode::LeftArrow, KeyCode::RightArrow}, 0.0f, 0.0f},
+      {"letters are typing, not steering", {KeyCode::A, KeyCode::W}, 0.0f, 0.0f},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    script->ReleaseAll();
+    for (KeyCode key : row.held) {
+      if (key != KeyCode::None) script->PressKey(key);
+    }
+    Frame();
+    EXPECT_FLOAT_EQ(Input::GetAxis(Input::kHorizontal), row.horizontal);
+    EXPECT_FLOAT_EQ(Input::GetAxisRaw(Input::kVertical), row.vertical);
+  }
+  script->ReleaseAll();
+  script->PressKey(KeyCode::RightArrow);
+  script->SetAxis(Input::kHorizontal, -0.25f);
+  Frame();
+  EXPECT_FLOAT_EQ(Input::GetAxis(Input::kHorizontal), -0.25f);
+}
+
 TEST(Input, WithoutABackendNothingIsEverDown) {
   Input::Reset();
   Input::Poll(0.1f);

@@ -15,6 +15,7 @@ namespace {
 using engine::Vector2;
 using engine::Vector3;
 using uitest::QuadControl;
+using uitest::ResolutionProbe;
 using uitest::UiScene;
 
 TEST(dfGUIManager, DerivesTheDesignWidthFromTheHeight) {
@@ -70,16 +71,6 @@ TEST(dfGUIManager, MovesRootsToTheFrontAndBack) {
   EXPECT_EQ(b->get_ZOrder(), 1);
   EXPECT_EQ(c->get_ZOrder(), 2);
 }
-
-// Records the resolution changes it is told about.
-class ResolutionProbe : public QuadControl {
- public:
-  std::vector<std::pair<Vector2, Vector2>> changes;
-  void OnResolutionChanged(Vector2 previous, Vector2 current) override {
-    QuadControl::OnResolutionChanged(previous, current);
-    changes.emplace_back(previous, current);
-  }
-};
 
 TEST(dfGUIManager, AHeightChangeTellsEveryControlOnceAndStopsAfterShutdown) {
   UiScene scene;

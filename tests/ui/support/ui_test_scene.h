@@ -4,6 +4,7 @@
 // height (one design pixel is one screen pixel). QuadControl draws a plain coloured
 // rectangle with the material it is given.
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/game_object.h"
@@ -44,6 +45,16 @@ class QuadControl : public dfControl {
     renderData_->UV.Add(engine::Vector2(0, 0));
     renderData_->Triangles.Add(0, 1, 2);
     renderData_->Triangles.Add(0, 2, 3);
+  }
+};
+
+// Records the resolution changes it is told about.
+class ResolutionProbe : public QuadControl {
+ public:
+  std::vector<std::pair<engine::Vector2, engine::Vector2>> changes;
+  void OnResolutionChanged(engine::Vector2 previous, engine::Vector2 current) override {
+    QuadControl::OnResolutionChanged(previous, current);
+    changes.emplace_back(previous, current);
   }
 };
 

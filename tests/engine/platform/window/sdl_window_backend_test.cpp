@@ -8,10 +8,13 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/application.h"
+#include "engine/behaviour.h"
 #include "engine/debug.h"
+#include "engine/game_object.h"
 #include "engine/input/input.h"
 #include "engine/input/scripted_input_backend.h"
 #include "engine/platform/window/sdl_input_backend.h"
@@ -50,12 +53,19 @@ class SdlWindowBackendTest : public testing::Test {
     event.window.data2 = data2;
     Push(event);
   }
-  static void PushKey(Uint32 type, SDL_Keycode sym, SDL_Scancode scancode) {
+  static void PushKey(Uint32 type, SDL_Keycode sym, SDL_Scancode scancode, Uint16 mod = KMOD_NONE) {
     SDL_Event event{};
     event.type = type;
     event.key.keysym.sym = sym;
     event.key.keysym.scancode = scancode;
+    event.key.keysym.mod = mod;
     Push(event);
+  }
+  static PlayerOptions WindowedOptions() {
+    PlayerOptions options;
+    options.frameStep = 0.001;  // keeps the real-time pacing short
+    options.headless = false;
+    return options;
   }
 
   // The window's pixel at (x, y), y from the top.
@@ -112,11 +122,102 @@ TEST_F(SdlWindowBackendTest, OpensAtTheScreenSizeAndFollowsResizes) {
   EXPECT_EQ(window->width(), 320);
   EXPECT_EQ(window->height(), 200);
 
-  PushWindowEvent(*window, SDL_WINDOWEVENT_SIZE_CHANGED, 640, 480);
+  std::vector<std::pair<int, int>> announced;
+  const auto token = Screen::resolutionChanged().AddListener([&](int w, int h) { announced.emplace_back(w, h); });
+  // A real resize: the driver queues the window's resize events, as a user's drag does.
+  SDL_SetWindowSize(window->sdlWindow(), 640, 480);
   window->PumpEvents();
   EXPECT_EQ(window->width(), 640);
   EXPECT_EQ(Screen::width(), 640);
   EXPECT_EQ(Screen::height(), 480);
+  // Announced once, though the driver sends both a resized and a size-changed event.
+  EXPECT_EQ(announced, (std::vector<std::pair<int, int>>{{640, 480}}));
+  Screen::resolutionChanged().RemoveListener(token);
+}
+
+// Focus and minimising reach OnApplicationFocus / OnApplicationPause of every live
+// behaviour, once per change.
+TEST_F(SdlWindowBackendTest, FocusAndMinimisingReachEveryBehaviour) {
+  struct AppProbe : Behaviour {
+    void OnApplicationFocus(bool focused) override { log->push_back(focused ? "focus" : "focus lost"); }
+    void OnApplicationPause(bool paused) override { log->push_back(paused ? "paused" : "resumed"); }
+    std::vector<std::string>* log = nullptr;
+  };
+  auto window = SdlWindowBackend::Create("test");
+  ASSERT_NE(window, nullptr);
+  Player player(WindowedOptions());
+  window->Attach(player);
+  std::vector<std::string> first;
+  std::vector<std::string> second;
+  GameObject::Create("a")->AddComponent<AppProbe>()->log = &first;
+  GameObject::Create("b")->AddComponent<AppProbe>()->log = &second;
+
+  PushWindowEvent(*window, SDL_WINDOWEVENT_FOCUS_LOST);
+  PushWindowEvent(*window, SDL_WINDOWEVENT_FOCUS_LOST);
+  PushWindowEvent(*window, SDL_WINDOWEVENT_MINIMIZED);
+  player.Step();
+  PushWindowEvent(*window, SDL_WINDOWEVENT_RESTORED);
+  PushWindowEvent(*window, SDL_WINDOWEVENT_FOCUS_GAINED);
+  player.Step();
+  const std::vector<std::string> expected{"focus lost", "paused", "resumed", "focus"};
+  EXPECT_EQ(first, expected);
+  EXPECT_EQ(second, expected);
+  player.Shutdown();
+}
+
+TEST_F(SdlWindowBackendTest, EscapeRaisesTheBackButton) {
+  auto window = SdlWindowBackend::Create("test");
+  ASSERT_NE(window, nullptr);
+  Player player(WindowedOptions());
+  window->Attach(player);
+  PushKey(SDL_KEYDOWN, SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
+  player.Step();
+  EXPECT_TRUE(Input::GetButtonDown(Input::kBackButton));
+  EXPECT_TRUE(Input::GetButton(Input::kBackButton));
+  EXPECT_FALSE(Input::GetButtonUp(Input::kBackButton));
+  PushKey(SDL_KEYUP, SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
+  player.Step();
+  EXPECT_TRUE(Input::GetButtonUp(Input::kBackButton));
+  EXPECT_FALSE(Input::GetButton(Input::kBackButton));
+  player.Step();
+  EXPECT_FALSE(Input::GetButtonUp(Input::kBackButton));
+  player.Shutdown();
+}
+
+TEST_F(SdlWindowBackendTest, F11AndAltEnterToggleDesktopFullscreenUnseenByTheGame) {
+  struct Case {
+    const char* name;
+    SDL_Keycode sym;
+    SDL_Scancode scancode;
+    Uint16 mod;
+  };
+  const Case cases[] = {{"F11", SDLK_F11, SDL_SCANCODE_F11, KMOD_NONE},
+                        {"Alt+Enter", SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_LALT}};
+  auto window = SdlWindowBackend::Create("test");
+  ASSERT_NE(window, nullptr);
+  Player player(WindowedOptions());
+  window->Attach(player);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const bool expected : {true, false}) {
+      PushKey(SDL_KEYDOWN, c.sym, c.scancode, c.mod);
+      player.Step();
+      EXPECT_EQ(window->fullscreen(), expected);
+      EXPECT_EQ(Screen::fullScreen(), expected);
+      EXPECT_EQ((SDL_GetWindowFlags(window->sdlWindow()) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP,
+                expected);
+      EXPECT_FALSE(Input::anyKeyDown());
+      EXPECT_TRUE(Input::inputString().empty());
+      PushKey(SDL_KEYUP, c.sym, c.scancode, c.mod);
+      player.Step();
+    }
+  }
+  // A plain Return is the game's.
+  PushKey(SDL_KEYDOWN, SDLK_RETURN, SDL_SCANCODE_RETURN);
+  player.Step();
+  EXPECT_FALSE(window->fullscreen());
+  EXPECT_TRUE(Input::GetKeyDown(KeyCode::Return));
+  player.Shutdown();
 }
 
 TEST_F(SdlWindowBackendTest, PresentShowsTheFrameAndStretchesAnotherSize) {
