@@ -31,9 +31,8 @@ bool SoundEntry::ReadJson(const nlohmann::json& data, std::string& error) {
     out = data[field].get<float>();
     return true;
   };
-  float length = 0.0f;
   if (!number("volume", 1.0f, volume_) || !number("volumeVariation", 0.0f, volumeVariation_) ||
-      !number("pitchVariation", 0.0f, pitchVariation_) || !number("length", 0.0f, length)) {
+      !number("pitchVariation", 0.0f, pitchVariation_)) {
     return false;
   }
   if (data.contains("name")) {
@@ -49,7 +48,10 @@ bool SoundEntry::ReadJson(const nlohmann::json& data, std::string& error) {
       error = "sound entry clip must be a clip name";
       return false;
     }
-    clip_ = engine::AudioClip::Create(data["clip"].get<std::string>(), length);
+    const std::string clipName = data["clip"].get<std::string>();
+    clip_ = engine::AudioClip::LoadAsset(std::string(kClipFolder) + clipName);
+    // A missing or unreadable sound (logged) keeps its entry, silent and over at once.
+    if (clip_ == nullptr) clip_ = engine::AudioClip::Create(clipName, 0.0f);
   }
   return true;
 }

@@ -32,7 +32,11 @@ class SoundEntry {
   // The clip's name; empty without a clip.
   std::u16string GetClipName() const;
 
-  // {"name", "clip", "length", "volume", "volumeVariation", "pitchVariation"}.
+  // Where the clips named by entries live, under the assets folder.
+  static constexpr const char* kClipFolder = "sounds/clips/";
+
+  // {"name", "clip", "volume", "volumeVariation", "pitchVariation"}; the clip is the
+  // sound file of that name in kClipFolder, and lasts as long as the file.
   bool ReadJson(const nlohmann::json& data, std::string& error);
 
  private:

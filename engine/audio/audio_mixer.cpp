@@ -1,6 +1,7 @@
 #include "engine/audio/audio_mixer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -11,8 +12,14 @@
 namespace engine {
 namespace {
 
+constexpr double kFrameSlack = 1e-3;
+
 struct MixerState {
   std::vector<AudioSource*> sources;
+  AudioOutput* output = nullptr;
+  // Output frames owed but not yet mixed (a fraction of one).
+  double carry = 0.0;
+  std::vector<float> mix;
   // True while a frame hook of this mixer sits on the running Player. The hook owns a
   // guard that clears it when the Player drops its hooks, so a new Player gets a new hook.
   bool hookInstalled = false;
@@ -24,7 +31,10 @@ MixerState& State() {
 }
 
 struct HookGuard {
-  ~HookGuard() { State().hookInstalled = false; }
+  ~HookGuard() {
+    State().hookInstalled = false;
+    State().carry = 0.0;
+  }
 };
 
 void EnsureHook() {
@@ -51,10 +61,31 @@ void AudioMixer::Unregister(AudioSource* source) {
   std::erase(State().sources, source);
 }
 
+void AudioMixer::SetOutput(AudioOutput* output) { State().output = output; }
+
+AudioOutput* AudioMixer::output() { return State().output; }
+
 void AudioMixer::Advance(float seconds) {
-  // A copy: advancing never registers sources, but keep the walk safe all the same.
-  const std::vector<AudioSource*> sources = State().sources;
-  for (AudioSource* source : sources) source->Advance(seconds);
+  MixerState& state = State();
+  if (!(seconds > 0.0f)) return;
+  state.carry += static_cast<double>(seconds) * kSampleRate;
+  // Frame times arrive as float: 0.02 s is 959.99998 frames, which is 960.
+  const double whole = std::floor(state.carry + kFrameSlack);
+  state.carry -= whole;
+  const auto frames = static_cast<int>(whole);
+  if (frames <= 0) return;
+  // A copy: rendering and advancing never register sources, but keep the walk safe.
+  const std::vector<AudioSource*> sources = state.sources;
+  if (state.output != nullptr) {
+    state.mix.assign(static_cast<std::size_t>(frames) * kChannels, 0.0f);
+    for (AudioSource* source : sources) {
+      if (source->isActiveAndEnabled()) source->Render(state.mix.data(), frames, kSampleRate);
+    }
+    for (float& sample : state.mix) sample = std::clamp(sample, -1.0f, 1.0f);
+    state.output->Write(state.mix.data(), static_cast<std::size_t>(frames));
+  }
+  const double step = static_cast<double>(frames) / kSampleRate;
+  for (AudioSource* source : sources) source->Advance(step);
 }
 
 std::size_t AudioMixer::SourceCount() { return State().sources.size(); }

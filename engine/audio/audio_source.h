@@ -2,11 +2,13 @@
 // A component that plays clips: one main clip (played, delayed, looped, paused,
 // stopped) and any number of one-shots layered over it. Time advances with the frame
 // loop through the mixer, in real time scaled by the pitch; the game's time scale does
-// not slow sounds down.
+// not slow sounds down. When the mixer has an output, Render adds the source's samples
+// (volume, pitch by resampling, loop, delay) before Advance moves it on.
 #include <memory>
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/clip_reader.h"
 #include "engine/behaviour.h"
 
 namespace engine {
@@ -19,6 +21,8 @@ class AudioSource : public Behaviour {
     float volume = 1.0f;
     float pitch = 1.0f;
     float elapsed = 0.0f;
+    // Made when the one-shot is first rendered.
+    std::shared_ptr<ClipReader> reader;
   };
 
   AudioSource();
@@ -38,7 +42,7 @@ class AudioSource : public Behaviour {
   bool mute() const { return mute_; }
   void set_mute(bool mute) { mute_ = mute; }
   // Seconds into the main clip.
-  float time() const { return time_; }
+  float time() const { return static_cast<float>(time_); }
 
   // True while the main clip plays (or waits for its delay) or a one-shot plays, and the
   // source is not paused.
@@ -64,14 +68,22 @@ class AudioSource : public Behaviour {
 
   // Moves playback on by `seconds` of real time (called by the mixer once a frame).
   void Advance(float seconds);
+  void Advance(double seconds);
+  // Adds the next `frames` frames this source plays at `outputRate` frames a second to
+  // `out` (interleaved stereo, frames x 2), from where playback stands; it does not move
+  // playback on (Advance does, after).
+  void Render(float* out, int frames, int outputRate);
 
  private:
   std::shared_ptr<AudioClip> clip_;
   std::vector<OneShot> oneShots_;
+  // The main clip's reader, made when it is first rendered.
+  std::unique_ptr<ClipReader> reader_;
   float volume_ = 1.0f;
   float pitch_ = 1.0f;
-  float time_ = 0.0f;
-  float delay_ = 0.0f;
+  // Seconds into the main clip; double so long music keeps sample accuracy.
+  double time_ = 0.0;
+  double delay_ = 0.0;
   bool loop_ = false;
   bool mute_ = false;
   bool playing_ = false;

@@ -8,7 +8,7 @@ SHELTER_PACKAGES=(
   g++ cmake ninja-build pkg-config
   nlohmann-json3-dev libpng-dev zlib1g-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev
+  libsdl2-dev libsndfile1-dev
 )
 
 shelter_ensure_packages() {

@@ -1,0 +1,61 @@
+#pragma once
+// The sound device, through SDL2. The main thread's mix (AudioMixer) is written into a
+// bounded queue; SDL's audio thread only copies from it and plays silence when it runs
+// dry. Nothing of the engine is touched off the main thread: the queue's two positions
+// are the only shared state.
+#include <SDL_audio.h>
+
+#include <atomic>
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "engine/audio/audio_mixer.h"
+
+namespace engine {
+
+class SdlAudioOutput final : public AudioOutput {
+ public:
+  // The queue holds this many frames at most (a quarter second); a mix that does not fit
+  // is dropped rather than waited for.
+  static constexpr std::size_t kQueueFrames = AudioMixer::kSampleRate / 4;
+  // Silence queued before the device starts, so the first frames' mix arrives in time.
+  static constexpr std::size_t kLeadFrames = 2048;
+  // Frames SDL asks for per callback.
+  static constexpr int kDeviceFrames = 1024;
+
+  // Opens the default device and installs itself as the mixer's output. Null (logged
+  // once as a warning) when there is no device: the game then runs silent.
+  static std::unique_ptr<SdlAudioOutput> Open();
+  // Closes the device and uninstalls itself from the mixer.
+  ~SdlAudioOutput() override;
+  SdlAudioOutput(const SdlAudioOutput&) = delete;
+  SdlAudioOutput& operator=(const SdlAudioOutput&) = delete;
+
+  void Write(const float* frames, std::size_t count) override;
+
+  // What the device plays: float stereo at the mixer's rate.
+  const SDL_AudioSpec& obtained() const { return obtained_; }
+  // Frames waiting in the queue.
+  std::size_t queuedFrames() const;
+  // Frames of the mix that did not fit (dropped) and callbacks that ran dry.
+  std::size_t droppedFrames() const { return dropped_; }
+  std::size_t underruns() const { return underruns_.load(std::memory_order_relaxed); }
+
+ private:
+  SdlAudioOutput() = default;
+  static void SDLCALL Callback(void* self, Uint8* stream, int length);
+  void Fill(float* out, std::size_t frames);
+
+  SDL_AudioDeviceID device_ = 0;
+  SDL_AudioSpec obtained_{};
+  // Single producer (main thread), single consumer (SDL's audio thread). The positions
+  // count frames ever written and read; their difference is the queue's fill.
+  std::vector<float> ring_ = std::vector<float>(kQueueFrames * AudioMixer::kChannels);
+  std::atomic<std::size_t> written_{0};
+  std::atomic<std::size_t> read_{0};
+  std::atomic<std::size_t> underruns_{0};
+  std::size_t dropped_ = 0;
+};
+
+}  // namespace engine
