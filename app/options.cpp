@@ -11,53 +11,69 @@ bool ParseCount(const std::string& text, int& out) {
   return error == std::errc() && next == end && out >= 0;
 }
 
+// The value of an option given as "--name VALUE" or "--name=VALUE". False when the
+// argument is not this option; `error` is set when it is but has no usable value. An
+// option in the value's place is a forgotten value, not a file called "--headless".
+bool TakeValue(const std::vector<std::string>& arguments, std::size_t& i, const std::string& name,
+               const std::string& needs, std::string& value, std::string& error) {
+  const std::string& argument = arguments[i];
+  if (argument == name) {
+    if (i + 1 >= arguments.size() || arguments[i + 1].rfind("--", 0) == 0) {
+      error = name + " needs " + needs;
+      return true;
+    }
+    value = arguments[++i];
+  } else if (argument.rfind(name + "=", 0) == 0) {
+    value = argument.substr(name.size() + 1);
+  } else {
+    return false;
+  }
+  if (value.empty()) error = name + " needs " + needs;
+  return true;
+}
+
+// "FRAME:FILE", FRAME 1 or more.
+bool ParseScreenshotAt(const std::string& value, ScreenshotAt& out) {
+  const std::size_t colon = value.find(':');
+  if (colon == std::string::npos || colon + 1 >= value.size()) return false;
+  if (!ParseCount(value.substr(0, colon), out.frame) || out.frame < 1) return false;
+  out.file = value.substr(colon + 1);
+  return true;
+}
+
 }  // namespace
 
 ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
   ParsedOptions parsed;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
+  RunOptions& options = parsed.options;
+  std::string& error = parsed.error;
+  for (std::size_t i = 0; i < arguments.size() && error.empty(); ++i) {
     const std::string& argument = arguments[i];
+    std::string value;
     if (argument == "--headless") {
-      parsed.options.headless = true;
+      options.headless = true;
     } else if (argument == "--help" || argument == "-h") {
-      parsed.options.help = true;
-    } else if (argument == "--frames" || argument.rfind("--frames=", 0) == 0) {
-      std::string value;
-      if (argument == "--frames") {
-        if (i + 1 >= arguments.size()) {
-          parsed.error = "--frames needs a number of frames";
-          return parsed;
-        }
-        value = arguments[++i];
-      } else {
-        value = argument.substr(sizeof("--frames=") - 1);
-      }
+      options.help = true;
+    } else if (argument == "--version") {
+      options.version = true;
+    } else if (TakeValue(arguments, i, "--frames", "a number of frames", value, error)) {
       int frames = 0;
-      if (!ParseCount(value, frames)) {
-        parsed.error = "--frames needs a whole number of 0 or more, not '" + value + "'";
-        return parsed;
+      if (error.empty() && !ParseCount(value, frames)) error = "--frames needs a whole number of 0 or more, not '" + value + "'";
+      options.frames = frames;
+    } else if (TakeValue(arguments, i, "--screenshot", "a file name", value, error)) {
+      options.screenshot = value;
+    } else if (TakeValue(arguments, i, "--screenshot-at", "FRAME:FILE", value, error)) {
+      ScreenshotAt shot;
+      if (error.empty() && !ParseScreenshotAt(value, shot)) {
+        error = "--screenshot-at needs FRAME:FILE with a frame of 1 or more, not '" + value + "'";
       }
-      parsed.options.frames = frames;
-    } else if (argument == "--screenshot" || argument.rfind("--screenshot=", 0) == 0) {
-      std::string value;
-      if (argument == "--screenshot") {
-        // An option in the file's place is a forgotten file name, not a file called "--headless".
-        if (i + 1 >= arguments.size() || arguments[i + 1].rfind("--", 0) == 0) {
-          parsed.error = "--screenshot needs a file name";
-          return parsed;
-        }
-        value = arguments[++i];
-      } else {
-        value = argument.substr(sizeof("--screenshot=") - 1);
-      }
-      if (value.empty()) {
-        parsed.error = "--screenshot needs a file name";
-        return parsed;
-      }
-      parsed.options.screenshot = value;
+      options.screenshotsAt.push_back(shot);
+    } else if (TakeValue(arguments, i, "--start-scene", "a scene name", value, error)) {
+      options.startScene = value;
+    } else if (TakeValue(arguments, i, "--input-script", "a file name", value, error)) {
+      options.inputScript = value;
     } else {
-      parsed.error = "unknown option '" + argument + "'";
-      return parsed;
+      error = "unknown option '" + argument + "'";
     }
   }
   return parsed;
@@ -67,12 +83,16 @@ std::string UsageText(const std::string& program) {
   return "Usage: " + program +
          " [options]\n"
          "Options:\n"
-         "  --headless    run without a window (also the case when there is no display)\n"
-         "  --frames N    run N frames, then exit (a headless run stops after " +
+         "  --headless             run without a window (also the case when there is no display)\n"
+         "  --frames N             run N frames, then exit (a headless run stops after " +
          std::to_string(kDefaultHeadlessFrames) +
          " frames by default)\n"
-         "  --screenshot FILE  write the last frame to FILE as a PNG picture\n"
-         "  --help, -h    show this text\n";
+         "  --screenshot FILE      write the last frame to FILE as a PNG picture\n"
+         "  --screenshot-at N:FILE write frame N to FILE as a PNG picture (repeatable)\n"
+         "  --start-scene NAME     load the scene NAME after the start-up scene\n"
+         "  --input-script FILE    play the timed input events of FILE (see the README)\n"
+         "  --version              print the version\n"
+         "  --help, -h             show this text\n";
 }
 
 bool RunsHeadless(const RunOptions& options, bool hasDisplay) { return options.headless || !hasDisplay; }

@@ -4,12 +4,26 @@
 #include <string>
 #include <vector>
 
+// A picture to write at the end of a frame (--screenshot-at FRAME:FILE).
+struct ScreenshotAt {
+  int frame = 1;
+  std::string file;
+  bool operator==(const ScreenshotAt&) const = default;
+};
+
 struct RunOptions {
   bool headless = false;
   std::optional<int> frames;
   bool help = false;
+  bool version = false;
   // Where to write the last frame as a PNG picture when the run ends.
   std::optional<std::string> screenshot;
+  // Pictures of given frames, in the order given (repeatable).
+  std::vector<ScreenshotAt> screenshotsAt;
+  // A scene loaded after the start-up scene.
+  std::optional<std::string> startScene;
+  // A file of timed input events (app/input_script.h).
+  std::optional<std::string> inputScript;
 };
 
 struct ParsedOptions {

@@ -19,8 +19,9 @@ std::filesystem::path FromEnvironment(const char* name) {
 std::filesystem::path Application::persistentDataPath() {
   std::filesystem::path path = FromEnvironment("SHELTER_DATA_DIR");
   if (path.empty()) {
+    // A relative XDG_DATA_HOME is invalid and ignored, as the base-directory rules say.
     const std::filesystem::path xdg = FromEnvironment("XDG_DATA_HOME");
-    if (!xdg.empty()) {
+    if (xdg.is_absolute()) {
       path = xdg / "shelter";
     } else {
       const std::filesystem::path home = FromEnvironment("HOME");
@@ -32,9 +33,36 @@ std::filesystem::path Application::persistentDataPath() {
   return path;
 }
 
+std::filesystem::path Application::executablePath() {
+  std::error_code error;
+  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::filesystem::path() : self;
+}
+
+std::vector<std::filesystem::path> Application::assetsCandidates() {
+  std::vector<std::filesystem::path> candidates;
+  const std::filesystem::path fromEnvironment = FromEnvironment("SHELTER_ASSETS_DIR");
+  if (!fromEnvironment.empty()) {
+    candidates.push_back(fromEnvironment);
+    return candidates;
+  }
+  const std::filesystem::path exe = executablePath();
+  if (!exe.empty()) candidates.push_back((exe.parent_path() / ".." / "share" / "shelter" / "assets").lexically_normal());
+  // The source tree's folder serves only a program that was built and not installed.
+  const std::filesystem::path buildTree = std::filesystem::path(SHELTER_BUILD_DIR).lexically_normal();
+  const std::filesystem::path relative = exe.lexically_normal().lexically_relative(buildTree);
+  if (!exe.empty() && !relative.empty() && *relative.begin() != "..") candidates.push_back(SHELTER_DEFAULT_ASSETS_DIR);
+  return candidates;
+}
+
 std::filesystem::path Application::assetsPath() {
-  std::filesystem::path path = FromEnvironment("SHELTER_ASSETS_DIR");
-  return path.empty() ? std::filesystem::path(SHELTER_DEFAULT_ASSETS_DIR) : path;
+  const std::vector<std::filesystem::path> candidates = assetsCandidates();
+  for (const std::filesystem::path& candidate : candidates) {
+    std::error_code ignored;
+    if (std::filesystem::is_directory(candidate, ignored)) return candidate;
+  }
+  // None there: the first place looked, so what fails names it.
+  return candidates.empty() ? std::filesystem::path(SHELTER_DEFAULT_ASSETS_DIR) : candidates.front();
 }
 
 bool Application::isPlaying() { return Player::current() != nullptr; }

@@ -2,17 +2,25 @@
 // The application shell: where player data lives, where shipped data lives, and the
 // quit request the frame loop honours.
 #include <filesystem>
+#include <vector>
 
 namespace engine {
 
 class Application {
  public:
-  // $SHELTER_DATA_DIR when set, else $XDG_DATA_HOME/shelter, else ~/.local/share/shelter.
-  // Created on first use.
+  // $SHELTER_DATA_DIR when set, else $XDG_DATA_HOME/shelter (when that is an absolute
+  // path), else ~/.local/share/shelter. Created on first use.
   static std::filesystem::path persistentDataPath();
 
-  // $SHELTER_ASSETS_DIR when set, else the assets folder of the source tree.
+  // Where shipped data lives: $SHELTER_ASSETS_DIR when set; else the first folder that
+  // exists of <executable>/../share/shelter/assets (an installed game) and, for a program
+  // inside the build tree only, the source tree's assets folder. When none exists, the
+  // first of them (what fails to read then names the place).
   static std::filesystem::path assetsPath();
+  // The folders assetsPath looks at, in order.
+  static std::vector<std::filesystem::path> assetsCandidates();
+  // The running program's file (empty when the system does not say).
+  static std::filesystem::path executablePath();
 
   // True while a frame loop (engine::Player) exists: code that behaves differently
   // outside a running game (editor-time paths of the original) asks this.

@@ -3,12 +3,14 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/application.h"
 #include "engine/file_io.h"
@@ -31,9 +33,11 @@ struct GameRun {
 
 // Runs the game with `arguments`; SHELTER_DATA_DIR is inherited, so it works in this
 // test's private folder.
-GameRun RunGame(const std::string& arguments) {
+// `environment` is put before the command ("VAR=value ...", or "env -u VAR").
+GameRun RunGame(const std::string& arguments, const std::string& environment = "") {
   const std::filesystem::path log = engine::Application::persistentDataPath() / "run.log";
-  const std::string command = "'" + GameExecutable().string() + "' " + arguments + " > '" + log.string() + "' 2>&1";
+  const std::string command =
+      environment + " '" + GameExecutable().string() + "' " + arguments + " > '" + log.string() + "' 2>&1";
   const int status = std::system(command.c_str());
   GameRun run;
   if (status != -1 && WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
@@ -91,6 +95,128 @@ TEST(ShelterExecutable, ScreenshotWithoutAFileIsRefusedWithTheUsage) {
   EXPECT_EQ(run.exitCode, 2) << run.output;
   EXPECT_NE(run.output.find("--screenshot needs a file name"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("Usage: "), std::string::npos) << run.output;
+}
+
+std::size_t Count(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+class ShelterRun : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(std::filesystem::exists(GameExecutable())) << "build the shelter target first: " << GameExecutable();
+    data = engine::Application::persistentDataPath();
+  }
+  std::filesystem::path data;
+};
+
+TEST_F(ShelterRun, VersionPrintsTheVersionAndRunsNothing) {
+  const GameRun run = RunGame("--version");
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.output.rfind("shelter ", 0), 0u) << run.output;
+  EXPECT_NE(run.output.find_first_of("0123456789"), std::string::npos) << run.output;
+  // Not a run: it logs nothing.
+  EXPECT_EQ(run.output.find('\n'), run.output.size() - 1) << run.output;
+}
+
+TEST_F(ShelterRun, StartSceneLoadsTheNamedSceneAfterTheStartupScene) {
+  const GameRun run = RunGame("--headless --frames 3 --start-scene Shelter");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const std::size_t startup = run.output.find("Scene Startup loaded at frame 0");
+  const std::size_t named = run.output.find("Scene Shelter loaded at frame 1");
+  ASSERT_NE(startup, std::string::npos) << run.output;
+  ASSERT_NE(named, std::string::npos) << run.output;
+  EXPECT_LT(startup, named);
+
+  const GameRun unknown = RunGame("--headless --frames 3 --start-scene Nowhere");
+  EXPECT_EQ(unknown.exitCode, 2);
+  EXPECT_NE(unknown.output.find("no scene is called 'Nowhere'"), std::string::npos) << unknown.output;
+}
+
+TEST_F(ShelterRun, AnInputScriptIsPlayedAndABadOneIsRefusedWithItsLine) {
+  const std::filesystem::path script = data / "events.txt";
+  ASSERT_FALSE(engine::WriteFileAtomic(script, std::string_view("1 key tap Escape\n2 mouse down 0 10 10\n9 text late\n")));
+  const GameRun run = RunGame("--headless --frames 4 --input-script '" + script.string() + "'");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_NE(run.output.find("2 of 3 events played"), std::string::npos) << run.output;
+
+  ASSERT_FALSE(engine::WriteFileAtomic(script, std::string_view("1 key tap Escape\n2 key tap Nothing\n")));
+  const GameRun bad = RunGame("--headless --frames 4 --input-script '" + script.string() + "'");
+  EXPECT_EQ(bad.exitCode, 2);
+  EXPECT_NE(bad.output.find("line 2: unknown key 'Nothing'"), std::string::npos) << bad.output;
+  const GameRun missing = RunGame("--headless --input-script '" + (data / "none.txt").string() + "'");
+  EXPECT_EQ(missing.exitCode, 2);
+  EXPECT_NE(missing.output.find("cannot read the input script"), std::string::npos) << missing.output;
+}
+
+TEST_F(ShelterRun, ScreenshotAtWritesEachAskedFrame) {
+  const std::filesystem::path second = data / "second.png";
+  const std::filesystem::path fourth = data / "shots" / "fourth.png";
+  const GameRun run = RunGame("--headless --frames 5 --screenshot-at '2:" + second.string() + "' --screenshot-at '4:" +
+                              fourth.string() + "' --screenshot-at 9:never.png");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  for (const std::filesystem::path& shot : {second, fourth}) {
+    SCOPED_TRACE(shot.string());
+    const std::optional<engine::Image> image = engine::PngWriter::Read(shot);
+    ASSERT_TRUE(image.has_value());
+    EXPECT_EQ(image->width(), engine::Screen::width());
+  }
+  EXPECT_FALSE(std::filesystem::exists("never.png"));
+  EXPECT_NE(run.output.find("--screenshot-at 9:never.png: the run ended at frame 5"), std::string::npos) << run.output;
+
+  const std::filesystem::path blocker = data / "blocker";
+  ASSERT_FALSE(engine::WriteFileAtomic(blocker, std::string_view("not a folder")));
+  const GameRun failed = RunGame("--headless --frames 2 --screenshot-at '1:" + (blocker / "x.png").string() + "'");
+  EXPECT_EQ(failed.exitCode, 1) << failed.output;
+  EXPECT_NE(failed.output.find("Cannot write the picture"), std::string::npos) << failed.output;
+}
+
+TEST_F(ShelterRun, AMissingAssetsFolderEndsTheRunWithAClearMessage) {
+  const GameRun run = RunGame("--headless --frames 1", "SHELTER_ASSETS_DIR='" + (data / "no-assets").string() + "'");
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.output.find("the game's data folder is missing: looked in " + (data / "no-assets").string()),
+            std::string::npos)
+      << run.output;
+}
+
+TEST_F(ShelterRun, AHeadlessRunSaysOnceWhy) {
+  struct Row {
+    const char* name;
+    const char* environment;
+    const char* arguments;
+    const char* reason;
+  };
+  const Row rows[] = {
+      {"asked for", "", "--headless --frames 1", "Running headless: --headless was given"},
+      {"no display", "env -u DISPLAY -u WAYLAND_DISPLAY", "--frames 1", "Running headless: no display"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const GameRun run = RunGame(row.arguments, row.environment);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(Count(run.output, "Running headless"), 1u) << run.output;
+    EXPECT_NE(run.output.find(row.reason), std::string::npos) << run.output;
+  }
+}
+
+TEST_F(ShelterRun, EachRunLogsToATimestampedFileAndOnlyTheNewestAreKept) {
+  for (int run = 0; run < 7; ++run) ASSERT_EQ(RunGame("--headless --frames 0").exitCode, 0);
+  std::vector<std::filesystem::path> logs;
+  for (const auto& entry : std::filesystem::directory_iterator(data / "logs")) logs.push_back(entry.path());
+  std::sort(logs.begin(), logs.end());
+  ASSERT_EQ(logs.size(), 5u);
+  const std::string newest = engine::ReadFile(logs.back()).value_or("");
+  // "2026-12-26T22:05:01.123Z info Running headless: --headless was given"
+  const std::size_t line = newest.find(" info Running headless: --headless was given");
+  ASSERT_NE(line, std::string::npos) << newest;
+  ASSERT_GE(line, 24u);
+  const std::string stamp = newest.substr(line - 24, 24);
+  EXPECT_EQ(stamp[4], '-');
+  EXPECT_EQ(stamp[10], 'T');
+  EXPECT_EQ(stamp[19], '.');
+  EXPECT_EQ(stamp[23], 'Z');
 }
 
 }  // namespace

@@ -50,6 +50,37 @@ TEST(RunOptions, ParsesTheKnownOptionsAndRefusesTheRest) {
   }
 }
 
+TEST(RunOptions, ParsesTheTestHooks) {
+  const ParsedOptions parsed =
+      ParseOptions({"--screenshot-at", "3:a.png", "--screenshot-at=10:dir/b:c.png", "--start-scene", "Shelter",
+                    "--input-script=events.txt", "--version"});
+  ASSERT_TRUE(parsed.ok()) << parsed.error;
+  EXPECT_EQ(parsed.options.screenshotsAt, (std::vector<ScreenshotAt>{{3, "a.png"}, {10, "dir/b:c.png"}}));
+  EXPECT_EQ(parsed.options.startScene, "Shelter");
+  EXPECT_EQ(parsed.options.inputScript, "events.txt");
+  EXPECT_TRUE(parsed.options.version);
+
+  struct Row {
+    std::vector<std::string> arguments;
+    const char* error;
+  };
+  const std::vector<Row> refused = {
+      {{"--screenshot-at", "a.png"}, "FRAME:FILE"},
+      {{"--screenshot-at", "0:a.png"}, "FRAME:FILE"},
+      {{"--screenshot-at", "2:"}, "FRAME:FILE"},
+      {{"--screenshot-at", "x:a.png"}, "FRAME:FILE"},
+      {{"--screenshot-at"}, "--screenshot-at needs"},
+      {{"--start-scene", "--headless"}, "--start-scene needs a scene name"},
+      {{"--input-script="}, "--input-script needs a file name"},
+  };
+  for (const Row& row : refused) {
+    SCOPED_TRACE(row.arguments.front() + (row.arguments.size() > 1 ? " " + row.arguments[1] : ""));
+    const ParsedOptions bad = ParseOptions(row.arguments);
+    EXPECT_FALSE(bad.ok());
+    EXPECT_NE(bad.error.find(row.error), std::string::npos) << bad.error;
+  }
+}
+
 TEST(RunOptions, HeadlessRunsStopByThemselves) {
   RunOptions options;
   EXPECT_TRUE(RunsHeadless(options, false));
@@ -64,7 +95,8 @@ TEST(RunOptions, HeadlessRunsStopByThemselves) {
 
 TEST(RunOptions, UsageListsEveryOption) {
   const std::string usage = UsageText("shelter");
-  for (const char* option : {"--headless", "--frames", "--screenshot", "--help"}) {
+  for (const char* option : {"--headless", "--frames", "--screenshot", "--screenshot-at", "--start-scene",
+                             "--input-script", "--version", "--help"}) {
     SCOPED_TRACE(option);
     EXPECT_NE(usage.find(option), std::string::npos);
   }
