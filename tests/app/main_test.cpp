@@ -219,4 +219,37 @@ TEST_F(ShelterRun, EachRunLogsToATimestampedFileAndOnlyTheNewestAreKept) {
   EXPECT_EQ(stamp[23], 'Z');
 }
 
+TEST_F(ShelterRun, AnInstalledGameRunsFromItsPrefixWithItsDataBesideIt) {
+  const std::filesystem::path prefix = data / "prefix";
+  const std::string install = std::string("'") + SHELTER_CMAKE_COMMAND + "' --install '" + SHELTER_BUILD_ROOT +
+                              "' --prefix '" + prefix.string() + "' > '" + (data / "install.log").string() + "' 2>&1";
+  ASSERT_EQ(std::system(install.c_str()), 0) << engine::ReadFile(data / "install.log").value_or("");
+  for (const char* file : {"bin/shelter", "share/shelter/assets/sounds/sound_library.json",
+                           "share/shelter/assets/sounds/clips/button_click.ogg", "share/applications/shelter.desktop",
+                           "share/icons/hicolor/256x256/apps/shelter.png"}) {
+    EXPECT_TRUE(std::filesystem::is_regular_file(prefix / file)) << file;
+  }
+  const std::optional<engine::Image> icon = engine::PngWriter::Read(prefix / "share/icons/hicolor/256x256/apps/shelter.png");
+  ASSERT_TRUE(icon.has_value());
+  EXPECT_EQ(icon->width(), 256);
+
+  // Run from the prefix, outside the build tree: the data beside it is found.
+  const std::string run = "env -u SHELTER_ASSETS_DIR '" + (prefix / "bin" / "shelter").string() +
+                          "' --headless --frames 2 --start-scene Shelter > '" + (data / "run.log").string() + "' 2>&1";
+  const int status = std::system(run.c_str());
+  const std::string output = engine::ReadFile(data / "run.log").value_or("");
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+  EXPECT_NE(output.find("Scene Shelter loaded"), std::string::npos) << output;
+  EXPECT_EQ(output.find("error"), std::string::npos) << output;
+
+  // Without its data beside it, it says where it looked.
+  std::filesystem::remove_all(prefix / "share" / "shelter");
+  const std::string bare = "env -u SHELTER_ASSETS_DIR '" + (prefix / "bin" / "shelter").string() + "' --headless --frames 1 > '" +
+                           (data / "run.log").string() + "' 2>&1";
+  const int bareStatus = std::system(bare.c_str());
+  EXPECT_TRUE(WIFEXITED(bareStatus) && WEXITSTATUS(bareStatus) == 1);
+  EXPECT_NE(engine::ReadFile(data / "run.log").value_or("").find((prefix / "share" / "shelter" / "assets").string()),
+            std::string::npos);
+}
+
 }  // namespace
