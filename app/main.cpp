@@ -46,7 +46,8 @@ bool AssetsReadable(std::string& problem) {
   if (!std::filesystem::is_directory(path, error)) {
     problem = "the game's data folder is missing: looked in";
     for (const std::filesystem::path& candidate : engine::Application::assetsCandidates()) {
-      problem += " " + candidate.string();
+      problem += ' ';
+      problem += candidate.string();
     }
     problem += " (set SHELTER_ASSETS_DIR to the folder that holds it)";
     return false;
@@ -92,7 +93,10 @@ int main(int argc, char** argv) {
 
   const std::unique_ptr<engine::LogFile> logFile = engine::LogFile::Start(engine::Application::persistentDataPath() / "logs");
   auto fail = [&program](int code, const std::string& problem) {
-    engine::Debug::LogError(program + ": " + problem);
+    std::string line = program;
+    line += ": ";
+    line += problem;
+    engine::Debug::LogError(line);
     return code;
   };
   std::string problem;

@@ -71,6 +71,10 @@ void SceneManager::LoadScene(std::string_view name, LoadSceneMode mode) {
   SceneStore::RequestLoad(buildIndex, mode, nullptr);
 }
 
+// g++ 12 warns falsely (-Wrestrict) about libstdc++'s own copy inside std::string
+// concatenation once it is inlined here (GCC bug 105329); the code is correct.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
 void SceneManager::LoadScene(int buildIndex, LoadSceneMode mode) {
   if (SceneStore::NameOf(buildIndex) == nullptr) {
     LogUnknown("#" + std::to_string(buildIndex));
@@ -78,6 +82,7 @@ void SceneManager::LoadScene(int buildIndex, LoadSceneMode mode) {
   }
   SceneStore::RequestLoad(buildIndex, mode, nullptr);
 }
+#pragma GCC diagnostic pop
 
 AsyncOperation SceneManager::LoadSceneAsync(std::string_view name, LoadSceneMode mode) {
   const int buildIndex = SceneStore::BuildIndexOf(name);

@@ -60,6 +60,10 @@ void NamedEntry::Set(std::u16string id, int kind, std::vector<std::u16string> na
   properties_ = std::move(properties);
 }
 
+// g++ 12 warns falsely (-Wmaybe-uninitialized) about libstdc++'s std::u16string move
+// once it is inlined here (GCC bug 105593); the code is correct.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 bool NamedEntry::ReadJson(const nlohmann::json& data, std::string& error) {
   if (!data.is_object()) {
     error = "a named entry is a JSON object";
@@ -85,3 +89,4 @@ bool NamedEntry::ReadJson(const nlohmann::json& data, std::string& error) {
   }
   return true;
 }
+#pragma GCC diagnostic pop

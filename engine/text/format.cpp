@@ -126,6 +126,10 @@ std::string FractionPart(const Decimal& d, int decimals) {
     return s;
 }
 
+// g++ 12 warns falsely (-Wrestrict) about libstdc++'s own copy inside std::string
+// concatenation once it is inlined here (GCC bug 105329); the code is correct.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
 std::string FixedText(Decimal d, int decimals, bool group) {
     RoundToDecimals(d, decimals);
     std::string s = (d.negative && !IsZero(d)) ? "-" : "";
@@ -336,6 +340,7 @@ bool FormatNumber(const Number& n, std::u16string_view specifier, std::u16string
     }
     return FormatCustom(n, specifier, out);
 }
+#pragma GCC diagnostic pop
 
 }  // namespace
 

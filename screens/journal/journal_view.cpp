@@ -72,6 +72,10 @@ std::u16string JournalView::LocalizeEmbeddedKeys(std::u16string_view text) {
   return copy;
 }
 
+// g++ 12 warns falsely (-Wrestrict) about libstdc++'s own copy inside std::string
+// concatenation once it is inlined here (GCC bug 105329); the code is correct.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
 void JournalView::RebuildText() {
   LinkLines();
   ComposeBody(bodyBuilder_);
@@ -93,6 +97,7 @@ std::u16string& JournalView::AppendLineBreaks(std::u16string& builder, int count
   ReplaceAll(builder, kPaddingMarker, u"");
   return builder;
 }
+#pragma GCC diagnostic pop
 
 void JournalView::TrimTrailingBreaks(std::u16string& builder, int count) {
   if (builder.empty() || count <= 0) return;

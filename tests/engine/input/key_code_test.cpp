@@ -16,6 +16,10 @@ struct NamedCode {
 
 // Every enumerator with its number and name, written out independently of the engine's
 // own table so that a shifted run or a misspelt name shows.
+// g++ 12 warns falsely (-Wrestrict) about libstdc++'s own copy inside std::string
+// concatenation once it is inlined here (GCC bug 105329); the code is correct.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
 std::vector<NamedCode> AllEnumerators() {
   std::vector<NamedCode> rows = {
       {0, "None"},          {8, "Backspace"},     {9, "Tab"},           {12, "Clear"},
@@ -43,6 +47,7 @@ std::vector<NamedCode> AllEnumerators() {
   }
   return rows;
 }
+#pragma GCC diagnostic pop
 
 TEST(KeyCode, EveryEnumeratorRoundTripsByNameAndByNumber) {
   const std::vector<NamedCode> rows = AllEnumerators();
