@@ -184,6 +184,47 @@ TEST_F(SdlWindowBackendTest, EscapeRaisesTheBackButton) {
   player.Shutdown();
 }
 
+// Through the window's event pump, as a player types: text, a held key's repeats and the
+// wheel reach the game alongside the keys the window keeps for itself.
+TEST_F(SdlWindowBackendTest, TypedTextKeyRepeatAndTheWheelReachTheGame) {
+  auto window = SdlWindowBackend::Create("test");
+  ASSERT_NE(window, nullptr);
+  Player player(WindowedOptions());
+  window->Attach(player);
+
+  SDL_Event text{};
+  text.type = SDL_TEXTINPUT;
+  std::strncpy(text.text.text, "ok", sizeof text.text.text - 1);
+  Push(text);
+  PushKey(SDL_KEYDOWN, SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE);
+  player.Step();
+  EXPECT_EQ(Input::inputString(), u"ok");
+  EXPECT_TRUE(Input::GetKeyDown(KeyCode::Backspace));
+
+  // The repeat of a held key types again but is no new press.
+  SDL_Event repeat{};
+  repeat.type = SDL_KEYDOWN;
+  repeat.key.keysym.sym = SDLK_BACKSPACE;
+  repeat.key.keysym.scancode = SDL_SCANCODE_BACKSPACE;
+  repeat.key.repeat = 1;
+  Push(repeat);
+  SDL_Event wheel{};
+  wheel.type = SDL_MOUSEWHEEL;
+  wheel.wheel.preciseY = 2.0f;
+  wheel.wheel.y = 2;
+  wheel.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+  Push(wheel);
+  player.Step();
+  EXPECT_EQ(Input::inputString(), u"");
+  EXPECT_FALSE(Input::GetKeyDown(KeyCode::Backspace));
+  EXPECT_TRUE(Input::GetKey(KeyCode::Backspace));
+  EXPECT_FLOAT_EQ(Input::mouseScrollDelta().y, 2.0f);
+  EXPECT_FLOAT_EQ(Input::GetAxis(Input::kMouseScrollWheel), 2.0f);
+  player.Step();
+  EXPECT_FLOAT_EQ(Input::mouseScrollDelta().y, 0.0f);
+  player.Shutdown();
+}
+
 TEST_F(SdlWindowBackendTest, F11AndAltEnterToggleDesktopFullscreenUnseenByTheGame) {
   struct Case {
     const char* name;
