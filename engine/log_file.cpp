@@ -79,8 +79,10 @@ LogFile::LogFile(std::filesystem::path path, std::ofstream out) : path_(std::mov
 LogFile::~LogFile() { Debug::RemoveListener(listener_); }
 
 void LogFile::Write(LogType type, const std::string& message) {
+  const std::string stamp = Timestamp(std::chrono::system_clock::now(), false);
+  std::lock_guard lock(mutex_);
   // Flushed per line: the last lines before a crash are the ones that matter.
-  out_ << Timestamp(std::chrono::system_clock::now(), false) << ' ' << Level(type) << ' ' << message << std::endl;
+  out_ << stamp << ' ' << Level(type) << ' ' << message << std::endl;
 }
 
 }  // namespace engine

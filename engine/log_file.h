@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
 
 #include "engine/debug.h"
 
@@ -31,6 +32,8 @@ class LogFile {
   void Write(LogType type, const std::string& message);
 
   std::filesystem::path path_;
+  // Messages may come from worker threads (a save being written) as well as the main one.
+  std::mutex mutex_;
   std::ofstream out_;
   Debug::ListenerToken listener_ = 0;
 };
