@@ -154,6 +154,8 @@ int main(int argc, char** argv) {
     });
   }
   player.RunFrames(frames.value_or(std::numeric_limits<int>::max()));
+  engine::Debug::Log("Stopped after frame " + std::to_string(engine::Time::frameCount()) +
+                     (engine::Application::isQuitRequested() ? ": the game quit" : ": the frame limit"));
 
   if (scriptPlayer) {
     engine::Debug::Log("Input script " + *options.inputScript + ": " + std::to_string(scriptPlayer->played()) + " of " +

@@ -1,15 +1,19 @@
 // The game executable run as a player runs it, from the build tree.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "engine/application.h"
@@ -217,6 +221,43 @@ TEST_F(ShelterRun, EachRunLogsToATimestampedFileAndOnlyTheNewestAreKept) {
   EXPECT_EQ(stamp[10], 'T');
   EXPECT_EQ(stamp[19], '.');
   EXPECT_EQ(stamp[23], 'Z');
+}
+
+// A window closed by the system (SDL turns a termination signal into the same quit as
+// the window's close button) ends the run through the game's own shutdown.
+TEST_F(ShelterRun, AClosedWindowQuitsTheGameCleanly) {
+  const std::filesystem::path log = data / "window.log";
+  const std::string command = "exec env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy DISPLAY=:none '" +
+                              GameExecutable().string() + "' > '" + log.string() + "' 2>&1";
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  // Bounded waits: for the window, then for the exit.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (engine::ReadFile(log).value_or("").find("Window opened") == std::string::npos &&
+         std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  // Some frames first, so the quit comes in the middle of a run.
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  ::kill(child, SIGTERM);
+  int status = 0;
+  pid_t done = 0;
+  while ((done = ::waitpid(child, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  if (done == 0) {
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &status, 0);
+  }
+  const std::string output = engine::ReadFile(log).value_or("");
+  ASSERT_NE(done, 0) << "the game did not quit\n" << output;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+  EXPECT_NE(output.find(": the game quit"), std::string::npos) << output;
+  EXPECT_EQ(output.find("Running headless"), std::string::npos) << output;
 }
 
 TEST_F(ShelterRun, AnInstalledGameRunsFromItsPrefixWithItsDataBesideIt) {
