@@ -40,7 +40,8 @@ TEST(SoundGenerator, TheCommittedSoundsAreWhatTheSettingsMake) {
   const fs::path source = fs::path(__FILE__).parent_path().parent_path().parent_path();
   const fs::path settings = source / "tools" / "sound_generator" / "sounds.json";
   const fs::path out = engine::Application::persistentDataPath() / "generated";
-  const std::string command = "'" + generator.string() + "' '" + settings.string() + "' '" + out.string() + "' > /dev/null";
+  std::string command = "'";
+  command += generator.string() + "' '" + settings.string() + "' '" + out.string() + "' > /dev/null";
   ASSERT_EQ(std::system(command.c_str()), 0);
 
   std::ifstream in(settings);
