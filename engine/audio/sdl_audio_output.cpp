@@ -3,8 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cstring>
 #include <string>
+#include <vector>
 
 #include "engine/debug.h"
 
@@ -48,43 +48,15 @@ SdlAudioOutput::~SdlAudioOutput() {
   if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
-std::size_t SdlAudioOutput::queuedFrames() const {
-  return written_.load(std::memory_order_acquire) - read_.load(std::memory_order_acquire);
-}
-
-void SdlAudioOutput::Write(const float* frames, std::size_t count) {
-  const std::size_t written = written_.load(std::memory_order_relaxed);
-  const std::size_t free = kQueueFrames - (written - read_.load(std::memory_order_acquire));
-  const std::size_t taken = std::min(count, free);
-  dropped_ += count - taken;
-  for (std::size_t i = 0; i < taken; ++i) {
-    const std::size_t slot = (written + i) % kQueueFrames;
-    ring_[slot * 2] = frames[i * 2];
-    ring_[slot * 2 + 1] = frames[i * 2 + 1];
-  }
-  written_.store(written + taken, std::memory_order_release);
-}
-
-void SdlAudioOutput::Fill(float* out, std::size_t frames) {
-  const std::size_t read = read_.load(std::memory_order_relaxed);
-  const std::size_t available = written_.load(std::memory_order_acquire) - read;
-  const std::size_t copied = std::min(frames, available);
-  for (std::size_t i = 0; i < copied; ++i) {
-    const std::size_t slot = (read + i) % kQueueFrames;
-    out[i * 2] = ring_[slot * 2];
-    out[i * 2 + 1] = ring_[slot * 2 + 1];
-  }
-  if (copied < frames) {
-    std::memset(out + copied * 2, 0, (frames - copied) * 2 * sizeof(float));
-    underruns_.fetch_add(1, std::memory_order_relaxed);
-  }
-  read_.store(read + copied, std::memory_order_release);
-}
+void SdlAudioOutput::Write(const float* frames, std::size_t count) { dropped_ += count - queue_.Write(frames, count); }
 
 void SDLCALL SdlAudioOutput::Callback(void* self, Uint8* stream, int length) {
   // SDL's audio thread: only the queue is read here.
+  auto* output = static_cast<SdlAudioOutput*>(self);
   const auto frames = static_cast<std::size_t>(length) / (sizeof(float) * AudioMixer::kChannels);
-  static_cast<SdlAudioOutput*>(self)->Fill(reinterpret_cast<float*>(stream), frames);
+  if (output->queue_.Read(reinterpret_cast<float*>(stream), frames) < frames) {
+    output->underruns_.fetch_add(1, std::memory_order_relaxed);
+  }
 }
 
 }  // namespace engine

@@ -8,9 +8,9 @@
 #include <atomic>
 #include <cstddef>
 #include <memory>
-#include <vector>
 
 #include "engine/audio/audio_mixer.h"
+#include "engine/audio/audio_queue.h"
 
 namespace engine {
 
@@ -37,7 +37,7 @@ class SdlAudioOutput final : public AudioOutput {
   // What the device plays: float stereo at the mixer's rate.
   const SDL_AudioSpec& obtained() const { return obtained_; }
   // Frames waiting in the queue.
-  std::size_t queuedFrames() const;
+  std::size_t queuedFrames() const { return queue_.queued(); }
   // Frames of the mix that did not fit (dropped) and callbacks that ran dry.
   std::size_t droppedFrames() const { return dropped_; }
   std::size_t underruns() const { return underruns_.load(std::memory_order_relaxed); }
@@ -45,15 +45,11 @@ class SdlAudioOutput final : public AudioOutput {
  private:
   SdlAudioOutput() = default;
   static void SDLCALL Callback(void* self, Uint8* stream, int length);
-  void Fill(float* out, std::size_t frames);
 
   SDL_AudioDeviceID device_ = 0;
   SDL_AudioSpec obtained_{};
-  // Single producer (main thread), single consumer (SDL's audio thread). The positions
-  // count frames ever written and read; their difference is the queue's fill.
-  std::vector<float> ring_ = std::vector<float>(kQueueFrames * AudioMixer::kChannels);
-  std::atomic<std::size_t> written_{0};
-  std::atomic<std::size_t> read_{0};
+  // Written by the main thread, read by SDL's audio thread.
+  AudioQueue queue_{kQueueFrames};
   std::atomic<std::size_t> underruns_{0};
   std::size_t dropped_ = 0;
 };
