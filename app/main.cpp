@@ -15,7 +15,7 @@
 #include "app/options.h"
 #include "app/scenes.h"
 #include "engine/application.h"
-#include "engine/audio/sdl_audio_output.h"
+#include "engine/platform/audio/sdl_audio_output.h"
 #include "engine/debug.h"
 #include "engine/file_io.h"
 #include "engine/input/input.h"

@@ -38,7 +38,8 @@ class SdlAudioOutput final : public AudioOutput {
   const SDL_AudioSpec& obtained() const { return obtained_; }
   // Frames waiting in the queue.
   std::size_t queuedFrames() const { return queue_.queued(); }
-  // Frames of the mix that did not fit (dropped) and callbacks that ran dry.
+  // Frames of the mix that did not fit (dropped) and device buffers that ran dry
+  // part-way (the mix came late; the end of a run's sound counts once), for diagnostics.
   std::size_t droppedFrames() const { return dropped_; }
   std::size_t underruns() const { return underruns_.load(std::memory_order_relaxed); }
 

@@ -1,4 +1,4 @@
-#include "engine/audio/sdl_audio_output.h"
+#include "engine/platform/audio/sdl_audio_output.h"
 
 #include <SDL.h>
 
@@ -54,9 +54,10 @@ void SDLCALL SdlAudioOutput::Callback(void* self, Uint8* stream, int length) {
   // SDL's audio thread: only the queue is read here.
   auto* output = static_cast<SdlAudioOutput*>(self);
   const auto frames = static_cast<std::size_t>(length) / (sizeof(float) * AudioMixer::kChannels);
-  if (output->queue_.Read(reinterpret_cast<float*>(stream), frames) < frames) {
-    output->underruns_.fetch_add(1, std::memory_order_relaxed);
-  }
+  const std::size_t copied = output->queue_.Read(reinterpret_cast<float*>(stream), frames);
+  // Dry part-way through a buffer: the mix came too late. (A queue that stays empty,
+  // as after the last frame of a run, is not counted again.)
+  if (copied > 0 && copied < frames) output->underruns_.fetch_add(1, std::memory_order_relaxed);
 }
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 // The sound device end to end, on SDL's "disk" audio driver: what the device plays is
 // written to a file as raw samples in the obtained format, so the test reads it back.
-#include "engine/audio/sdl_audio_output.h"
+#include "engine/platform/audio/sdl_audio_output.h"
 
 #include <gtest/gtest.h>
 
