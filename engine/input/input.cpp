@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "engine/input/input_error.h"
 #include "engine/player.h"
 #include "engine/time.h"
 
@@ -94,7 +95,8 @@ float Input::GetAxisRaw(std::string_view axisName) {
     if (name == axisName) return value;
   }
   if (axisName == kMouseScrollWheel) return G().frame.mouseScrollDelta.y;
-  return 0.0f;
+  if (axisName == kHorizontal || axisName == kVertical) return 0.0f;
+  throw InputError::UnknownAxis(axisName);
 }
 
 // No smoothing: the game reads axes as the device reports them.

@@ -8,6 +8,7 @@
 #include "engine/debug.h"
 #include "engine/game_object.h"
 #include "engine/input/input.h"
+#include "engine/input/input_error.h"
 #include "engine/math/mathf.h"
 #include "engine/time.h"
 #include "engine/transform.h"
@@ -230,9 +231,11 @@ void dfInputManager::processJoystick() {
       dfKeyEventArgs args(target.get(), key, false, false, false);
       target->OnKeyDown(&args);
     }
-  } catch (const std::exception& error) {
-    // A failing handler must not stop the frame's input for every other manager.
-    engine::Debug::LogError(std::string("dfInputManager: joystick input failed: ") + error.what());
+  } catch (const engine::InputError& error) {
+    // The configuration has no such axis: the joystick is not tried again. Anything else
+    // (a handler's failure) is not this path's to handle and passes out.
+    engine::Debug::LogError("dfInputManager (" + name() + "): " + error.what());
+    UseJoystick_ = false;
   }
 }
 

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/debug.h"
 #include "ui/core/df_mobile_touch_input_source.h"
 #include "ui/core/df_simulated_touch_component.h"
 #include "ui/support/ui_test_scene.h"
@@ -291,6 +293,37 @@ TEST_F(dfInputManagerTest, TheJoystickClickButtonClicksTheFocusedControl) {
   scene.input->ReleaseKey(static_cast<engine::KeyCode>(351));
   Frames(1);
   EXPECT_EQ(Take(), (Log{"A down", "A keydown 351", "A click", "A up"}));
+}
+
+TEST_F(dfInputManagerTest, AnUndefinedAxisSwitchesTheJoystickOffWithALoggedError) {
+  dfInputManager* input = scene.manager->get_InputManager();
+  input->set_UseJoystick(true);
+  input->set_HorizontalAxis("No Such Axis");
+  a->set_CanFocus(true);
+  a->Focus();
+  std::vector<std::string> errors;
+  const auto token = engine::Debug::AddListener([&](engine::LogType type, const std::string& message) {
+    if (type == engine::LogType::Error) errors.push_back(message);
+  });
+  Frames(2);
+  engine::Debug::RemoveListener(token);
+  EXPECT_FALSE(input->get_UseJoystick());
+  ASSERT_EQ(errors.size(), 1u);  // tried once, then no more
+  EXPECT_NE(errors[0].find("No Such Axis"), std::string::npos);
+  EXPECT_NE(errors[0].find(input->gameObject()->name()), std::string::npos);
+}
+
+TEST_F(dfInputManagerTest, AnyOtherErrorOfTheJoystickPathPassesOut) {
+  dfInputManager* input = scene.manager->get_InputManager();
+  input->set_UseJoystick(true);
+  a->set_CanFocus(true);
+  a->Focus();
+  a->KeyDown.AddListener([](dfControl*, dfKeyEventArgs*) { throw std::runtime_error("handler failed"); });
+  Frames(1);  // the axes at rest: the first push acts at once
+  scene.input->SetAxis("Horizontal", 1.0f);
+  engine::Input::Poll(0.0f);  // into the current frame, outside the frame loop
+  EXPECT_THROW(input->Update(), std::runtime_error);
+  EXPECT_TRUE(input->get_UseJoystick());
 }
 
 TEST_F(dfInputManagerTest, ProcessKeyEventMapsModifiersAndCase) {
