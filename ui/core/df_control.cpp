@@ -233,6 +233,10 @@ void dfControl::AssignRenderOrder(int& counter) {
 
 int dfControl::CompareTo(const dfControl* other) const {
   if (other == nullptr) return 1;
+  // A negative z-order (a control not yet placed) sorts after every placed control from
+  // its own side and ties with another unplaced one. This is no strict weak order, which
+  // the list's sort copes with.
+  if (zindex_ < 0) return other->zindex_ >= 0 ? 1 : 0;
   return zindex_ < other->zindex_ ? -1 : (zindex_ > other->zindex_ ? 1 : 0);
 }
 

@@ -153,7 +153,8 @@ class dfControl : public engine::Behaviour {
   // Numbers the subtree in drawing order, parent before children.
   void AssignRenderOrder(int& counter);
 
-  // Orders siblings by z-order.
+  // Orders siblings by z-order: the integer comparison when this z-order is 0 or more;
+  // when it is negative, 1 against a z-order of 0 or more and 0 against a negative one.
   int CompareTo(const dfControl* other) const;
 
   // [events] -----------------------------------------------------------------------

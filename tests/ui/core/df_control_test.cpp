@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -113,6 +114,52 @@ TEST_F(dfControlTest, ClampingSetters) {
   control->set_TabIndex(-5);  // compares the requested value, so it still notifies
   EXPECT_EQ(control->get_TabIndex(), -1);
   EXPECT_EQ(tabEvents, 1);
+}
+
+TEST_F(dfControlTest, CompareToPutsANegativeZOrderAfterEverythingFromItsOwnSide) {
+  struct Row {
+    int self, other, expected;
+  };
+  // Not a strict weak order: (-1, 0) and (0, -1) both answer 1.
+  const Row rows[] = {{0, 0, 0},  {1, 2, -1}, {2, 1, 1},   {7, 7, 0},  {0, -1, 1},
+                      {-1, 0, 1}, {-1, 5, 1}, {-1, -1, 0}, {2147483647, 0, 1}, {0, 2147483647, -1}};
+  TestControl* self = MakeControl("self");
+  TestControl* other = MakeControl("other");
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::to_string(row.self) + " vs " + std::to_string(row.other));
+    self->set_ZOrder(row.self);
+    other->set_ZOrder(row.other);
+    ASSERT_EQ(self->get_ZOrder(), row.self);
+    ASSERT_EQ(other->get_ZOrder(), row.other);
+    EXPECT_EQ(self->CompareTo(other), row.expected);
+  }
+}
+
+TEST_F(dfControlTest, SortingSiblingsWithNegativeZOrdersStaysInBounds) {
+  // Many top-level controls, a third of them at -1, sorted by the list's default order.
+  std::vector<TestControl*> controls;
+  dfList<dfControl*> list;
+  for (int i = 0; i < 200; ++i) {
+    TestControl* control = MakeControl("c");
+    control->set_ZOrder(i % 3 == 0 ? -1 : (i * 7919) % 101);
+    controls.push_back(control);
+    list.Add(control);
+  }
+  list.Sort();
+  ASSERT_EQ(list.Count(), 200);
+  std::vector<dfControl*> sorted(list.begin(), list.end());
+  std::vector<dfControl*> original(controls.begin(), controls.end());
+  std::sort(sorted.begin(), sorted.end());
+  std::sort(original.begin(), original.end());
+  EXPECT_EQ(sorted, original);  // a permutation: nothing lost, nothing doubled
+  // Without unplaced controls the z-orders come out ascending.
+  dfList<dfControl*> placed;
+  for (TestControl* control : controls) {
+    if (control->get_ZOrder() >= 0) placed.Add(control);
+  }
+  placed.Sort();
+  EXPECT_TRUE(std::is_sorted(placed.begin(), placed.end(),
+                             [](dfControl* a, dfControl* b) { return a->get_ZOrder() < b->get_ZOrder(); }));
 }
 
 TEST_F(dfControlTest, OpacityTruncatesIntoTheAlphaByte) {
