@@ -11,6 +11,7 @@
 #include "engine/reflection.h"
 #include "engine/routine.h"
 #include "engine/transform.h"
+#include "ui/core/df_liveness_guard.h"
 #include "ui/core/df_signal_method_cache.h"
 #include "ui/core/df_vector_extensions.h"
 
@@ -248,28 +249,41 @@ bool dfControl::SignalArgs(std::string_view message, A* args) {
   return Signal(message, std::span<const engine::Value>(values));
 }
 
+// Every operation checks after each message and each event that its control still lives:
+// a receiver may have destroyed it (or the whole GUI object), and the dispatch then ends
+// there without bubbling.
+
 template <class A>
 void dfControl::Drag(std::string_view message, engine::Event<dfControl*, A*>& event, Operation<A> operation, A* args) {
+  const dfLivenessGuard guard(this);
   if (!args->Used) {
     SignalArgs(message, args);
+    if (!guard) return;
     if (!args->Used) event.Invoke(this, args);
+    if (!guard) return;
   }
   if (dfControl* parent = parent_.get()) (parent->*operation)(args);
 }
 
 template <class A>
 void dfControl::Plain(std::string_view message, engine::Event<dfControl*, A*>& event, Operation<A> operation, A* args) {
+  const dfLivenessGuard guard(this);
   if (!args->Used) {
     SignalArgs(message, args);
+    if (!guard) return;
     event.Invoke(this, args);
+    if (!guard) return;
   }
   if (dfControl* parent = parent_.get()) (parent->*operation)(args);
 }
 
 void dfControl::OnMultiTouchEnd() {
+  const dfLivenessGuard guard(this);
   const engine::Value values[] = {engine::Value(this)};
   Signal(Messages::MultiTouchEnd, std::span<const engine::Value>(values));
+  if (!guard) return;
   MultiTouchEnd.Invoke(this);
+  if (!guard) return;
   if (dfControl* parent = parent_.get()) parent->OnMultiTouchEnd();
 }
 
@@ -286,44 +300,62 @@ void dfControl::OnMouseLeave(dfMouseEventArgs* args) {
 void dfControl::OnMouseDown(dfMouseEventArgs* args) {
   // A control that holds the focus, or contains it, keeps it: the press reaches the
   // child first, so a parent reached by bubbling does not take the focus away.
-  if (get_IsInteractive() && get_IsEnabled() && get_IsVisible() && get_CanFocus() && !get_ContainsFocus()) Focus();
+  if (get_IsInteractive() && get_IsEnabled() && get_IsVisible() && get_CanFocus() && !get_ContainsFocus()) {
+    const dfLivenessGuard guard(this);
+    Focus();  // the focus handlers run here
+    if (!guard) return;
+  }
   Plain(Messages::MouseDown, MouseDown, &dfControl::OnMouseDown, args);
 }
 
 void dfControl::OnKeyPress(dfKeyEventArgs* args) {
+  const dfLivenessGuard guard(this);
   if (get_IsInteractive() && !args->Used) {
     SignalArgs(Messages::KeyPress, args);
+    if (!guard) return;
     KeyPress.Invoke(this, args);
+    if (!guard) return;
   }
   if (dfControl* parent = parent_.get()) parent->OnKeyPress(args);
 }
 
 void dfControl::OnKeyDown(dfKeyEventArgs* args) {
+  const dfLivenessGuard guard(this);
   if (get_IsInteractive() && !args->Used) {
     if (args->KeyCode == kTabKeyCode) OnTabKeyPressed(args);
+    if (!guard) return;
     if (!args->Used) {
       SignalArgs(Messages::KeyDown, args);
+      if (!guard) return;
       KeyDown.Invoke(this, args);
+      if (!guard) return;
     }
   }
   if (dfControl* parent = parent_.get()) parent->OnKeyDown(args);
 }
 
 void dfControl::OnKeyUp(dfKeyEventArgs* args) {
+  const dfLivenessGuard guard(this);
   if (get_IsInteractive()) {
     SignalArgs(Messages::KeyUp, args);
+    if (!guard) return;
     KeyUp.Invoke(this, args);
+    if (!guard) return;
   }
   if (dfControl* parent = parent_.get()) parent->OnKeyUp(args);
 }
 
 void dfControl::OnEnterFocus(dfFocusEventArgs* args) {
+  const dfLivenessGuard guard(this);
   SignalArgs(Messages::EnterFocus, args);
+  if (!guard) return;
   EnterFocus.Invoke(this, args);
 }
 
 void dfControl::OnLeaveFocus(dfFocusEventArgs* args) {
+  const dfLivenessGuard guard(this);
   SignalArgs(Messages::LeaveFocus, args);
+  if (!guard) return;
   LeaveFocus.Invoke(this, args);
 }
 
@@ -381,7 +413,7 @@ bool dfControl::Signal(engine::GameObject* target, std::string_view eventName, s
   }
 
   bool result = false;
-  const engine::Ref<dfControl> self(this);
+  const dfLivenessGuard guard(this);
   for (engine::Behaviour* raw : receivers) {
     const engine::Ref<engine::Behaviour> receiver(raw);
     engine::Behaviour* component = receiver.get();
@@ -389,17 +421,23 @@ bool dfControl::Signal(engine::GameObject* target, std::string_view eventName, s
     engine::InvokeResult call;
     if (!dfSignalMethodCache::TryInvoke(component, eventName, argumentList, &call)) continue;
     result = true;
-    if (engine::Routine* routine = call.Boxed<engine::Routine>()) component->StartCoroutine(std::move(*routine));
+    // A receiver that destroyed itself gets no routine started.
+    if (engine::Routine* routine = call.Boxed<engine::Routine>(); routine != nullptr && receiver) {
+      receiver->StartCoroutine(std::move(*routine));
+    }
     // A receiver may have destroyed the sender.
-    if (!self) break;
+    if (!guard) break;
   }
   return result;
 }
 
 bool dfControl::SignalHierarchy(std::string_view eventName, std::span<const engine::Value> args) {
   if (!allowSignalEvents_) return false;
-  for (engine::Transform* t = transform(); t != nullptr; t = t->parent()) {
+  const dfLivenessGuard guard(this);
+  for (engine::Ref<engine::Transform> t = transform(); t; t = t->parent()) {
     if (Signal(t->gameObject(), eventName, args)) return true;
+    // A receiver that destroyed this control or the level ends the walk.
+    if (!guard || !t) return false;
   }
   return false;
 }

@@ -406,6 +406,8 @@ class dfControl : public engine::Behaviour {
   // transform has a parent that can host controls.
   void InitializeControl();
   engine::Routine FocusNextFrame();
+  // Gives each child whose z-order differs from its list position that position.
+  void renumberFromListPositions();
 
   // The control's geometry; null until first rendered.
   dfRenderData* renderData_ = nullptr;

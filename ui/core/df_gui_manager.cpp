@@ -17,6 +17,7 @@
 #include "ui/core/df_control.h"
 #include "ui/core/df_gui_camera.h"
 #include "ui/core/df_input_manager.h"
+#include "ui/core/df_liveness_guard.h"
 #include "ui/core/df_material_cache.h"
 #include "ui/core/df_render_group.h"
 
@@ -457,14 +458,19 @@ void dfGUIManager::Render() {
   if (renderer == nullptr) return;
   renderer->set_enabled(false);
   ++FramesRendered_;
+  // A handler of either event may destroy this manager; the render then ends at once.
+  const dfLivenessGuard guard(this);
   RenderStarting.Invoke(this);
+  if (!guard) return;
   struct Exit {
     dfGUIManager& manager;
+    const dfLivenessGuard& guard;
     ~Exit() {
+      if (!guard) return;
       if (engine::MeshRenderer* r = manager.meshRenderer_.get()) r->set_enabled(true);
       RenderFinished.Invoke(&manager);
     }
-  } exit{*this};
+  } exit{*this, guard};
 
   hitRects_->Clear();
   hitRects_->EnsureCapacity(ControlsRenderedCount_);

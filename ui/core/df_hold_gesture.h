@@ -33,7 +33,8 @@ class dfHoldGesture : public dfGesture {
   void Update() override;
 
  private:
-  void End(dfGestureState state);
+  // False when a handler destroyed the gesture.
+  bool End(dfGestureState state);
 
   float HoldDelay_ = 0.75f;
   float MoveTolerance_ = 25.0f;

@@ -8,7 +8,11 @@
 // control.
 //
 // Every control the handlers remember is held by a weak handle: a control destroyed
-// between two frames reads as none.
+// between two frames reads as none. Within a frame every dispatch checks after each
+// raise that its control and this manager still live (dfLivenessGuard) and stops when
+// not. The mouse and touch handlers are held for the length of their frame: a handler
+// that hides and shows the GUI root makes OnEnable create fresh ones, while the old
+// ones finish that frame's steps and are then dropped.
 #include <array>
 #include <cstdint>
 #include <limits>
@@ -128,8 +132,8 @@ class dfInputManager : public engine::Behaviour {
   Lender sourceLender_;
   Lender adapterLender_;
 
-  std::unique_ptr<TouchHandler> touchHandler_;
-  std::unique_ptr<MouseHandler> mouseHandler_;
+  std::shared_ptr<TouchHandler> touchHandler_;
+  std::shared_ptr<MouseHandler> mouseHandler_;
   engine::Ref<dfGUIManager> guiManager_;
   engine::Ref<dfControl> buttonDownTarget_;
   // Never: the first push past the threshold acts at once.
@@ -145,7 +149,8 @@ class dfInputManager::MouseHandler {
 
  private:
   void readButtons(dfInputAdapter& adapter);
-  void setActive(dfInputManager& manager, dfControl* control, engine::Vector2 position, const engine::Ray& ray);
+  // False when a leave or enter handler destroyed the manager.
+  bool setActive(dfInputManager& manager, dfControl* control, engine::Vector2 position, const engine::Ray& ray);
   dfMouseEventArgs Args(dfControl* source, dfMouseButtons buttons, int clicks, const engine::Ray& ray,
                         engine::Vector2 position, float wheel) const;
 

@@ -44,7 +44,10 @@ bool dfReflectionExtensions::Signal(engine::GameObject* target, std::string_view
     engine::InvokeResult call = method->invoke(bound.object, passed);
     if (!call.ok()) continue;
     result = true;
-    if (engine::Routine* routine = call.Boxed<engine::Routine>()) component->StartCoroutine(std::move(*routine));
+    // A receiver that destroyed itself gets no routine started.
+    if (engine::Routine* routine = call.Boxed<engine::Routine>(); routine != nullptr && receiver) {
+      receiver->StartCoroutine(std::move(*routine));
+    }
   }
   return result;
 }

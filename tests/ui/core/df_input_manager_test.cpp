@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/debug.h"
+#include "engine/reflection.h"
 #include "ui/core/df_mobile_touch_input_source.h"
 #include "ui/core/df_simulated_touch_component.h"
 #include "ui/support/ui_test_scene.h"
@@ -295,6 +296,14 @@ TEST_F(dfInputManagerTest, TheJoystickClickButtonClicksTheFocusedControl) {
   EXPECT_EQ(Take(), (Log{"A down", "A keydown 351", "A click", "A up"}));
 }
 
+// A receiver of the key-down message that fails.
+class ThrowingKeyReceiver : public engine::Behaviour {
+ public:
+  void OnKeyDown(dfControl*, dfKeyEventArgs*) { throw std::runtime_error("handler failed"); }
+};
+
+ENGINE_REFLECT(ThrowingKeyReceiver, engine::Behaviour) { r.Method("OnKeyDown", &ThrowingKeyReceiver::OnKeyDown); }
+
 TEST_F(dfInputManagerTest, AnUndefinedAxisSwitchesTheJoystickOffWithALoggedError) {
   dfInputManager* input = scene.manager->get_InputManager();
   input->set_UseJoystick(true);
@@ -318,7 +327,7 @@ TEST_F(dfInputManagerTest, AnyOtherErrorOfTheJoystickPathPassesOut) {
   input->set_UseJoystick(true);
   a->set_CanFocus(true);
   a->Focus();
-  a->KeyDown.AddListener([](dfControl*, dfKeyEventArgs*) { throw std::runtime_error("handler failed"); });
+  a->gameObject()->AddComponent<ThrowingKeyReceiver>();
   Frames(1);  // the axes at rest: the first push acts at once
   scene.input->SetAxis("Horizontal", 1.0f);
   engine::Input::Poll(0.0f);  // into the current frame, outside the frame loop
