@@ -17,6 +17,49 @@
 
 int dfControl::versionCounter_ = 0;
 
+// The events, by name: what ClearEventHandlers finds and what bindings subscribe to.
+ENGINE_REFLECT(dfControl, engine::Behaviour) {
+  r.Event("ControlAdded", &dfControl::ControlAdded);
+  r.Event("ControlRemoved", &dfControl::ControlRemoved);
+  r.Event("GotFocus", &dfControl::GotFocus);
+  r.Event("EnterFocus", &dfControl::EnterFocus);
+  r.Event("LostFocus", &dfControl::LostFocus);
+  r.Event("LeaveFocus", &dfControl::LeaveFocus);
+  r.Event("ControlShown", &dfControl::ControlShown);
+  r.Event("ControlHidden", &dfControl::ControlHidden);
+  r.Event("TabIndexChanged", &dfControl::TabIndexChanged);
+  r.Event("PositionChanged", &dfControl::PositionChanged);
+  r.Event("SizeChanged", &dfControl::SizeChanged);
+  r.Event("ColorChanged", &dfControl::ColorChanged);
+  r.Event("IsVisibleChanged", &dfControl::IsVisibleChanged);
+  r.Event("IsEnabledChanged", &dfControl::IsEnabledChanged);
+  r.Event("OpacityChanged", &dfControl::OpacityChanged);
+  r.Event("AnchorChanged", &dfControl::AnchorChanged);
+  r.Event("PivotChanged", &dfControl::PivotChanged);
+  r.Event("ZOrderChanged", &dfControl::ZOrderChanged);
+  r.Event("DragStart", &dfControl::DragStart);
+  r.Event("DragEnd", &dfControl::DragEnd);
+  r.Event("DragDrop", &dfControl::DragDrop);
+  r.Event("DragEnter", &dfControl::DragEnter);
+  r.Event("DragLeave", &dfControl::DragLeave);
+  r.Event("DragOver", &dfControl::DragOver);
+  r.Event("KeyPress", &dfControl::KeyPress);
+  r.Event("KeyDown", &dfControl::KeyDown);
+  r.Event("KeyUp", &dfControl::KeyUp);
+  r.Event("MultiTouch", &dfControl::MultiTouch);
+  r.Event("MultiTouchEnd", &dfControl::MultiTouchEnd);
+  r.Event("MouseEnter", &dfControl::MouseEnter);
+  r.Event("MouseMove", &dfControl::MouseMove);
+  r.Event("MouseHover", &dfControl::MouseHover);
+  r.Event("MouseLeave", &dfControl::MouseLeave);
+  r.Event("MouseDown", &dfControl::MouseDown);
+  r.Event("MouseUp", &dfControl::MouseUp);
+  r.Event("MouseWheel", &dfControl::MouseWheel);
+  r.Event("Click", &dfControl::Click);
+  r.Event("DoubleClick", &dfControl::DoubleClick);
+}
+
+
 namespace {
 
 // Receivers' argument lists: the sending control first, then the caller's arguments.

@@ -298,6 +298,8 @@ class dfControl : public engine::Behaviour {
   std::u16string getLocalizedValue(std::u16string_view key);
   // Text controls apply their texts again here.
   virtual void OnLocalize() {}
+  // Drops every handler of the event of that name (no such event: nothing).
+  void ClearEventHandlers(std::string_view name);
   // Drops every handler of every event (the application is quitting or the control dies).
   void ClearAllEventHandlers();
 

@@ -9,11 +9,13 @@
 #include "engine/application.h"
 #include "engine/debug.h"
 #include "engine/physics/box_collider.h"
+#include "engine/reflection.h"
 #include "engine/render/camera.h"
 #include "engine/transform.h"
 #include "ui/core/df_control.h"
 #include "ui/core/df_gui_manager.h"
 #include "ui/core/df_liveness_guard.h"
+#include "ui/core/df_reflection_extensions.h"
 #include "ui/text/df_language_manager.h"
 
 namespace {
@@ -342,18 +344,22 @@ std::u16string dfControl::getLocalizedValue(std::u16string_view key) {
   return cache->GetValue(key);
 }
 
+// Every event of the control's registered type and its bases; a control type that
+// registers its own events has them cleared too.
+void dfControl::ClearEventHandlers(std::string_view name) {
+  const engine::Instance self = engine::Reflection::InstanceOf(this);
+  for (const engine::MemberInfo* field : dfReflectionExtensions::GetAllFields(self.type)) {
+    if (field->kind != engine::MemberKind::Event || !field->clear || field->name != name) continue;
+    field->clear(engine::Bind(self, field).object);
+    return;
+  }
+}
+
 void dfControl::ClearAllEventHandlers() {
-  ControlAdded.Clear(), ControlRemoved.Clear();
-  GotFocus.Clear(), EnterFocus.Clear(), LostFocus.Clear(), LeaveFocus.Clear();
-  ControlShown.Clear(), ControlHidden.Clear(), TabIndexChanged.Clear();
-  PositionChanged.Clear(), SizeChanged.Clear(), ColorChanged.Clear();
-  IsVisibleChanged.Clear(), IsEnabledChanged.Clear(), OpacityChanged.Clear();
-  AnchorChanged.Clear(), PivotChanged.Clear(), ZOrderChanged.Clear();
-  DragStart.Clear(), DragEnd.Clear(), DragDrop.Clear(), DragEnter.Clear(), DragLeave.Clear(), DragOver.Clear();
-  KeyPress.Clear(), KeyDown.Clear(), KeyUp.Clear();
-  MultiTouch.Clear(), MultiTouchEnd.Clear();
-  MouseEnter.Clear(), MouseMove.Clear(), MouseHover.Clear(), MouseLeave.Clear(), MouseDown.Clear(), MouseUp.Clear();
-  MouseWheel.Clear(), Click.Clear(), DoubleClick.Clear();
+  const engine::Instance self = engine::Reflection::InstanceOf(this);
+  for (const engine::MemberInfo* field : dfReflectionExtensions::GetAllFields(self.type)) {
+    if (field->kind == engine::MemberKind::Event && field->clear) field->clear(engine::Bind(self, field).object);
+  }
 }
 
 // [lifecycle] -----------------------------------------------------------------------------

@@ -162,6 +162,35 @@ TEST_F(dfControlTest, SortingSiblingsWithNegativeZOrdersStaysInBounds) {
                              [](dfControl* a, dfControl* b) { return a->get_ZOrder() < b->get_ZOrder(); }));
 }
 
+// A control type with an event of its own, registered as controls to come register theirs.
+class EventfulControl : public dfControl {
+ public:
+  engine::Event<dfControl*, int> ValueChanged;
+};
+
+ENGINE_REFLECT(EventfulControl, dfControl) { r.Event("ValueChanged", &EventfulControl::ValueChanged); }
+
+TEST_F(dfControlTest, ClearEventHandlersDropsTheHandlersOfTheNamedEventOnly) {
+  EventfulControl* control = GameObject::Create("c")->AddComponent<EventfulControl>();
+  int clicks = 0, sizes = 0, values = 0;
+  control->Click.AddListener([&](dfControl*, dfMouseEventArgs*) { ++clicks; });
+  control->SizeChanged.AddListener([&](dfControl*, Vector2) { ++sizes; });
+  control->ValueChanged.AddListener([&](dfControl*, int) { ++values; });
+  control->ClearEventHandlers("Click");
+  control->ClearEventHandlers("NoSuchEvent");
+  control->ClearEventHandlers("ValueChanged");
+  dfMouseEventArgs args(control);
+  control->Click.Invoke(control, &args);
+  control->SizeChanged.Invoke(control, Vector2());
+  control->ValueChanged.Invoke(control, 1);
+  EXPECT_EQ(clicks, 0);
+  EXPECT_EQ(sizes, 1);
+  EXPECT_EQ(values, 0);
+  control->ClearAllEventHandlers();
+  control->SizeChanged.Invoke(control, Vector2());
+  EXPECT_EQ(sizes, 1);
+}
+
 TEST_F(dfControlTest, OpacityTruncatesIntoTheAlphaByte) {
   struct Row {
     float request;
