@@ -10,6 +10,7 @@
 #include "engine/input/input.h"
 #include "engine/input/input_error.h"
 #include "engine/math/mathf.h"
+#include "engine/physics/collider.h"
 #include "engine/time.h"
 #include "engine/transform.h"
 #include "ui/core/df_control.h"
@@ -61,6 +62,49 @@ void dfInputManager::set_Adapter(dfInputAdapter* value) {
 
 bool dfInputManager::Serves(const dfControl* control) const {
   return control != nullptr && control->transform()->IsChildOf(transform());
+}
+
+// [SECTION] Picks over ray-cast hits
+namespace {
+
+template <class Opaque>
+dfControl* PickFromHits(engine::Transform* root, std::span<const engine::RaycastHit> hits, Opaque opaque) {
+  if (root == nullptr) return nullptr;
+  dfControl* modal = dfGUIManager::GetModalControl();
+  dfControl* best = nullptr;
+  for (auto it = hits.rbegin(); it != hits.rend(); ++it) {
+    if (it->collider == nullptr) continue;
+    dfControl* control = it->collider->GetComponent<dfControl>();
+    if (control == nullptr) continue;
+    if (modal != nullptr && !modal->Contains(control)) continue;
+    if (!control->enabled() || !control->get_IsEnabled() || !control->get_IsVisible()) continue;
+    if (!control->transform()->IsChildOf(root)) continue;
+    if (!opaque(control)) continue;
+    if (!dfInputManager::passesClipping(control, it->point)) continue;
+    if (best == nullptr || control->get_RenderOrder() > best->get_RenderOrder()) best = control;
+  }
+  return best;
+}
+
+}  // namespace
+
+dfControl* dfInputManager::pickFromHits(engine::Component* root, std::span<const engine::RaycastHit> hits) {
+  return PickFromHits(root != nullptr ? root->transform() : nullptr, hits,
+                      [](const dfControl* control) { return effectiveOpacity(control) > 0.01f; });
+}
+
+dfControl* dfInputManager::pickFromHitsOwnOpacity(engine::Transform* root, std::span<const engine::RaycastHit> hits) {
+  return PickFromHits(root, hits, [](const dfControl* control) { return control->get_Opacity() >= 0.01f; });
+}
+
+float dfInputManager::effectiveOpacity(const dfControl* control) { return control->CalculateOpacity(); }
+
+bool dfInputManager::passesClipping(dfControl* control, const engine::Vector3& point) {
+  return dfGUIManager::passesParentClipping(control, point);
+}
+
+int dfInputManager::compareHitDistance(const engine::RaycastHit& a, const engine::RaycastHit& b) {
+  return a.distance < b.distance ? -1 : (a.distance > b.distance ? 1 : 0);
 }
 
 // [SECTION] Lifecycle and frame routing

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "engine/math/ray.h"
 #include "engine/math/vector2.h"
 #include "engine/math/vector3.h"
+#include "engine/physics/raycast_hit.h"
 #include "engine/ref.h"
 #include "engine/render/camera.h"
 #include "ui/core/df_control_event_args.h"
@@ -94,6 +96,23 @@ class dfInputManager : public engine::Behaviour {
 
   // Whether `control` lies in this manager's subtree.
   bool Serves(const dfControl* control) const;
+
+  // Picks over physics ray-cast hits, for callers that cast their own rays (the frame
+  // routing picks through the GUI managers instead). Walking the hits from the last to
+  // the first, a hit's control counts when it lies in the modal control's subtree (when
+  // one is open) and in root's, is enabled and visible, is opaque enough and the hit
+  // point passes its clipping; the candidate with the greatest render order wins, the
+  // one met first on a tie. Null when none counts. pickFromHits needs an effective
+  // opacity above 0.01, pickFromHitsOwnOpacity an own opacity of at least 0.01.
+  static dfControl* pickFromHits(engine::Component* root, std::span<const engine::RaycastHit> hits);
+  static dfControl* pickFromHitsOwnOpacity(engine::Transform* root, std::span<const engine::RaycastHit> hits);
+  // The product of the opacities of the control and all its parents.
+  static float effectiveOpacity(const dfControl* control);
+  // The point lies inside the clipping planes of the control and of every ancestor that
+  // clips its children.
+  static bool passesClipping(dfControl* control, const engine::Vector3& point);
+  // Orders hits by distance, nearest first.
+  static int compareHitDistance(const engine::RaycastHit& a, const engine::RaycastHit& b);
 
   void Awake() override;
   void OnEnable() override;
