@@ -2,7 +2,7 @@
 // Recognises a long press: the pointer stays down, within MoveTolerance pixels of where
 // it went down, for HoldDelay seconds of real time. Fed by the control's pointer
 // messages; reports through its events and the hold messages to its object.
-#include "ui/controls/df_gesture.h"
+#include "ui/core/df_gesture.h"
 #include "ui/core/df_control_event_args.h"
 
 class dfHoldGesture : public dfGesture {
