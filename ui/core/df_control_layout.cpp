@@ -10,6 +10,7 @@
 #include "engine/transform.h"
 #include "ui/core/df_control.h"
 #include "ui/core/df_gui_manager.h"
+#include "ui/core/df_liveness_guard.h"
 #include "ui/core/df_vector_extensions.h"
 
 namespace {
@@ -101,10 +102,15 @@ void dfControl::AnchorLayoutState::PerformLayout() {
   if (!owner->gameObject()->activeSelf() || !HasParentSize()) return;
   performingLayout_ = true;
   pendingLayoutRequest_ = false;
+  // The owner's size and position handlers may destroy it, and this state with it.
+  const dfLivenessGuard guard(owner);
   struct Clear {
     bool& flag;
-    ~Clear() { flag = false; }
-  } clear{performingLayout_};
+    const dfLivenessGuard& guard;
+    ~Clear() {
+      if (guard) flag = false;
+    }
+  } clear{performingLayout_, guard};
   const Vector2 parent = GetParentSize();
   const Vector2 size = owner->size_;
   if (Has(dfAnchorFlags::Proportional)) {
@@ -139,7 +145,9 @@ void dfControl::AnchorLayoutState::LayoutAbsolute(float W, float H, float w, flo
   } else {
     bottom = h + y;
   }
+  const dfLivenessGuard guard(owner);
   owner->set_Size(Vector2(std::max(0.0f, right - x), std::max(0.0f, bottom - y)));
+  if (!guard) return;
   owner->ApplyRelativePosition(Vector3(x, y, 0.0f));
 }
 
@@ -165,8 +173,11 @@ void dfControl::AnchorLayoutState::LayoutProportional(float W, float H, float w,
   } else if (Has(dfAnchorFlags::CenterVertical)) {
     y = (H - h) * 0.5f;
   }
+  const dfLivenessGuard guard(owner);
   owner->set_Size(Vector2(w, h));
+  if (!guard) return;
   owner->ApplyRelativePosition(Vector3(x, y, pos.z));
+  if (!guard) return;
   if (dfGUIManager* manager = owner->GetManager(); manager != nullptr && manager->get_PixelPerfectMode()) {
     owner->MakePixelPerfect(false);
   }
@@ -221,10 +232,15 @@ void dfControl::resetLayout(bool recursive, bool force) {
 void dfControl::PerformLayout() {
   if (isDisposing_ || isDestroying_ || isPerformingLayout_) return;
   isPerformingLayout_ = true;
+  // Handlers of the size and position changes may destroy this control.
+  const dfLivenessGuard guard(this);
   struct Clear {
     bool& flag;
-    ~Clear() { flag = false; }
-  } clear{isPerformingLayout_};
+    const dfLivenessGuard& guard;
+    ~Clear() {
+      if (guard) flag = false;
+    }
+  } clear{isPerformingLayout_, guard};
   EnsureLayout();
   if (!layoutState_->disposed_) {
     if (layoutState_->suspendLayoutCount_ <= 0) {
@@ -233,7 +249,7 @@ void dfControl::PerformLayout() {
       layoutState_->pendingLayoutRequest_ = true;
     }
   }
-  Invalidate();
+  if (guard) Invalidate();
 }
 
 void dfControl::SuspendLayout() {

@@ -178,6 +178,25 @@ TEST(dfControlDispatchLiveness, AChildHandlerThatDestroysItsParentStopsTheParent
   scene.Frame();
 }
 
+TEST(dfControlDispatchLiveness, ALayoutHandlerThatDestroysItsControlEndsTheLayout) {
+  for (const bool proportional : {false, true}) {
+    SCOPED_TRACE(proportional ? "proportional" : "absolute");
+    UiScene scene{kStep};
+    QuadControl* parent = scene.Add(0, 0, 200, 200, nullptr, "parent");
+    QuadControl* child = scene.Add(10, 10, 50, 50, parent->transform(), "child");
+    dfAnchorFlags anchor = dfAnchorFlags::Left | dfAnchorFlags::Right | dfAnchorFlags::Top;
+    if (proportional) anchor = anchor | dfAnchorFlags::Proportional;
+    child->set_Anchor(anchor);
+    scene.Frame();
+    const engine::Ref<engine::GameObject> childObject(child->gameObject());
+    child->SizeChanged.AddListener(
+        [childObject](dfControl*, engine::Vector2) { engine::Object::DestroyImmediate(childObject.get()); });
+    parent->set_Size(engine::Vector2(300, 200));  // stretches the child
+    EXPECT_FALSE(childObject);
+    scene.Frame();
+  }
+}
+
 // The input manager's frame, with handlers that destroy or re-enable what it works on.
 class dfInputDispatchLiveness : public testing::Test {
  protected:
