@@ -433,9 +433,11 @@ bool dfControl::Signal(engine::GameObject* target, std::string_view eventName, s
   if (!allowSignalEvents_) return false;
   // Outside a running game (scene set-up without a frame loop) nothing is delivered.
   if (target == nullptr || target->isDestroyed() || isDisposing_ || !engine::Application::isPlaying()) return false;
-  // This delivery's own receiver list.
-  const std::vector<engine::Behaviour*> receivers = target->GetComponents<engine::Behaviour>();
-  if (target == cachedGameObject_.get() && receivers.size() == 1) return false;
+  // This delivery's own receiver list, held as handles before any call: a receiver may
+  // destroy a later one at once.
+  const std::vector<engine::Behaviour*> found = target->GetComponents<engine::Behaviour>();
+  if (target == cachedGameObject_.get() && found.size() == 1) return false;
+  const std::vector<engine::Ref<engine::Behaviour>> receivers(found.begin(), found.end());
 
   // This delivery's own argument list, with the sender first.
   std::array<engine::Value, kInlineArguments> inlineArgs;
@@ -457,8 +459,7 @@ bool dfControl::Signal(engine::GameObject* target, std::string_view eventName, s
 
   bool result = false;
   const dfLivenessGuard guard(this);
-  for (engine::Behaviour* raw : receivers) {
-    const engine::Ref<engine::Behaviour> receiver(raw);
+  for (const engine::Ref<engine::Behaviour>& receiver : receivers) {
     engine::Behaviour* component = receiver.get();
     if (component == nullptr || component == this || !component->enabled()) continue;
     engine::InvokeResult call;

@@ -161,6 +161,19 @@ TEST(dfControlDispatchLiveness, AHandlerThatDestroysItsControlStopsTheDispatch) 
   }
 }
 
+TEST(dfControlDispatchLiveness, AReceiverThatDestroysALaterReceiverSkipsIt) {
+  UiScene scene{kStep};
+  QuadControl* control = scene.Add(10, 10, 50, 50);
+  ClickReceiver* first = control->gameObject()->AddComponent<ClickReceiver>();
+  ClickReceiver* second = control->gameObject()->AddComponent<ClickReceiver>();
+  bool secondCalled = false;
+  second->action = [&secondCalled] { secondCalled = true; };
+  first->action = [second] { engine::Object::DestroyImmediate(second); };
+  dfMouseEventArgs args(control);
+  control->OnClick(&args);
+  EXPECT_FALSE(secondCalled);
+}
+
 TEST(dfControlDispatchLiveness, AChildHandlerThatDestroysItsParentStopsTheParentsWalk) {
   UiScene scene{kStep};
   QuadControl* parent = scene.Add(0, 0, 200, 200, nullptr, "parent");
