@@ -183,12 +183,15 @@ void dfControl::set_Pivot(dfPivotPoint value) {
   const engine::Vector3 before = get_Position();
   pivot_ = value;
   const engine::Vector3 delta = get_Position() - before;
+  // The moves raise position events, whose handlers may destroy this control.
+  const dfLivenessGuard guard(this);
   SuspendLayout();
   MoveToPixelPosition(before);
-  for (int i = 0; i < controls_->Count(); ++i) {
+  for (int i = 0; guard && i < controls_->Count(); ++i) {
     dfControl* child = (*controls_)[i];
     child->MoveToPixelPosition(child->get_Position() + delta);
   }
+  if (!guard) return;
   ResumeLayout();
   OnPivotChanged();
 }

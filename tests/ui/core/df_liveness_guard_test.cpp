@@ -210,6 +210,20 @@ TEST(dfControlDispatchLiveness, ALayoutHandlerThatDestroysItsControlEndsTheLayou
   }
 }
 
+TEST(dfControlDispatchLiveness, APositionHandlerThatDestroysTheControlEndsItsPivotChange) {
+  UiScene scene{kStep};
+  QuadControl* parent = scene.Add(0, 0, 200, 200, nullptr, "parent");
+  QuadControl* child = scene.Add(10, 10, 50, 50, parent->transform(), "child");
+  scene.Add(5, 5, 10, 10, child->transform(), "grandchild");
+  scene.Frame();
+  const engine::Ref<engine::GameObject> childObject(child->gameObject());
+  child->PositionChanged.AddListener(
+      [childObject](dfControl*, engine::Vector2) { engine::Object::DestroyImmediate(childObject.get()); });
+  child->set_Pivot(dfPivotPoint::MiddleCenter);
+  EXPECT_FALSE(childObject);
+  scene.Frame();
+}
+
 // The input manager's frame, with handlers that destroy or re-enable what it works on.
 class dfInputDispatchLiveness : public testing::Test {
  protected:
