@@ -368,8 +368,10 @@ void dfControl::OnResolutionChanged(Vector2 previous, Vector2 current) {
   t->set_localPosition(local);
   cachedPosition_ = local;
   EnsureLayout();
+  const dfLivenessGuard guard(this);
   if ((static_cast<int>(anchor_) & kLayoutPassMask) != 0) PerformLayout();
+  if (!guard) return;
   updateCollider();
   Signal(kResolutionChangedMessage, engine::Value(this), engine::Value(previous), engine::Value(current));
-  Invalidate();
+  if (guard) Invalidate();
 }

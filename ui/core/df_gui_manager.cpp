@@ -341,8 +341,9 @@ void dfGUIManager::Update() {
   }
   const Vector2 size = GetScreenSize();
   if ((size - cachedScreenSize_).sqrMagnitude() > Mathf::Epsilon) {
+    const dfLivenessGuard guard(this);
     handleScreenSizeChange(cachedScreenSize_, size);
-    cachedScreenSize_ = size;
+    if (guard) cachedScreenSize_ = size;
   }
 }
 
@@ -372,15 +373,19 @@ void dfGUIManager::handleScreenSizeChange(Vector2 previous, Vector2 current) {
   std::stable_sort(controls.begin(), controls.end(),
                    [](const dfControl* x, const dfControl* y) { return x->get_RenderOrder() < y->get_RenderOrder(); });
   std::vector<engine::Ref<dfControl>> alive(controls.begin(), controls.end());
-  for (auto it = alive.rbegin(); it != alive.rend(); ++it) {
+  // The controls' resolution handlers may destroy this manager's object.
+  const dfLivenessGuard guard(this);
+  for (auto it = alive.rbegin(); guard && it != alive.rend(); ++it) {
     dfControl* control = it->get();
     if (control == nullptr) continue;
     if (PixelPerfectMode_ && control->get_Parent() == nullptr) control->MakePixelPerfect();
     control->OnResolutionChanged(previous, current);
   }
   for (auto& ref : alive) {
+    if (!guard) return;
     if (dfControl* control = ref.get()) control->PerformLayout();
   }
+  if (!guard) return;
   if (PixelPerfectMode_) {
     for (auto& ref : alive) {
       if (dfControl* control = ref.get(); control != nullptr && control->get_Parent() == nullptr) control->MakePixelPerfect();

@@ -377,6 +377,33 @@ TEST_F(dfInputDispatchLiveness, AJoystickKeyThatDestroysTheGuiObjectEndsTheFrame
   scene.Frame();
 }
 
+// A receiver of the resolution message that runs what the test gives it.
+class ResolutionReceiver : public engine::Behaviour {
+ public:
+  std::function<void()> action;
+  void OnResolutionChanged(dfControl*, engine::Vector2, engine::Vector2) {
+    if (action) action();
+  }
+};
+
+ENGINE_REFLECT(ResolutionReceiver, engine::Behaviour) {
+  r.Method("OnResolutionChanged", &ResolutionReceiver::OnResolutionChanged);
+}
+
+TEST(dfGUIManagerLiveness, AResolutionHandlerThatDestroysTheGuiObjectEndsTheScreenChange) {
+  UiScene scene{kStep};
+  QuadControl* first = scene.Add(20, 20, 60, 40, nullptr, "first");
+  scene.Add(100, 20, 60, 40, nullptr, "second");
+  scene.Frame();
+  const engine::Ref<engine::GameObject> root(scene.manager->gameObject());
+  first->gameObject()->AddComponent<ResolutionReceiver>()->action = [root] {
+    engine::Object::DestroyImmediate(root.get());
+  };
+  scene.manager->set_FixedHeight(360);  // every control hears of the new size
+  EXPECT_FALSE(root);
+  scene.Frame();
+}
+
 TEST(dfGUIManagerLiveness, ARenderStartingHandlerThatDestroysTheManagerEndsTheRender) {
   UiScene scene{kStep};
   QuadControl* control = scene.Add(20, 20, 60, 40);
