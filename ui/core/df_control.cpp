@@ -186,10 +186,16 @@ void dfControl::set_Pivot(dfPivotPoint value) {
   // The moves raise position events, whose handlers may destroy this control.
   const dfLivenessGuard guard(this);
   SuspendLayout();
-  MoveToPixelPosition(before);
-  for (int i = 0; guard && i < controls_->Count(); ++i) {
-    dfControl* child = (*controls_)[i];
-    child->MoveToPixelPosition(child->get_Position() + delta);
+  try {
+    MoveToPixelPosition(before);
+    for (int i = 0; guard && i < controls_->Count(); ++i) {
+      dfControl* child = (*controls_)[i];
+      child->MoveToPixelPosition(child->get_Position() + delta);
+    }
+  } catch (...) {
+    // The suspension ends with the change, also when a handler failed; the failure goes on.
+    if (guard) ResumeLayout();
+    throw;
   }
   if (!guard) return;
   ResumeLayout();

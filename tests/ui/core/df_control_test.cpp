@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -271,6 +272,28 @@ TEST_F(dfControlTest, PivotChangeKeepsTheControlAndItsChildrenInPlace) {
   // In the parent's space the child moves by the offset between the two pivots.
   EXPECT_NEAR(child->get_Position().x, childPosition.x - 100.0f, 1e-2f);
   EXPECT_NEAR(child->get_Position().y, childPosition.y + 50.0f, 1e-2f);
+}
+
+// A control whose position notification fails once armed.
+class FailingMoveControl : public dfControl {
+ public:
+  bool armed = false;
+  void OnPositionChanged() override {
+    dfControl::OnPositionChanged();
+    if (armed) throw std::runtime_error("move failed");
+  }
+};
+
+TEST_F(dfControlTest, AFailedPivotChangeLeavesTheLayoutResumed) {
+  FailingMoveControl* control = GameObject::Create("c")->AddComponent<FailingMoveControl>();
+  TestControl* child = MakeControl("child");
+  control->AddChild(child);
+  control->set_Size({200, 100});
+  control->set_Position({30, -40, 0});
+  control->armed = true;
+  EXPECT_THROW(control->set_Pivot(dfPivotPoint::MiddleCenter), std::runtime_error);
+  EXPECT_FALSE(control->get_IsLayoutSuspended());
+  EXPECT_FALSE(child->get_IsLayoutSuspended());
 }
 
 TEST_F(dfControlTest, EnabledFollowsAncestorsWithoutTouchingTheChild) {
