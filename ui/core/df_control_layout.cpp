@@ -260,8 +260,11 @@ void dfControl::SuspendLayout() {
 
 void dfControl::ResumeLayout() {
   EnsureLayout();
+  // The layouts it lets run raise size and position events, whose handlers may destroy
+  // this control (a destroyed child leaves the list itself).
+  const dfLivenessGuard guard(this);
   layoutState_->ResumeLayout();
-  for (dfControl* child : *controls_) child->ResumeLayout();
+  for (int i = 0; guard && i < controls_->Count(); ++i) (*controls_)[i]->ResumeLayout();
 }
 
 bool dfControl::get_IsLayoutSuspended() const {

@@ -210,6 +210,24 @@ TEST(dfControlDispatchLiveness, ALayoutHandlerThatDestroysItsControlEndsTheLayou
   }
 }
 
+TEST(dfControlDispatchLiveness, ALayoutResumedIntoAHandlerThatDestroysTheParentEndsTheResume) {
+  UiScene scene{kStep};
+  QuadControl* parent = scene.Add(0, 0, 200, 200, nullptr, "parent");
+  QuadControl* child = scene.Add(10, 10, 50, 50, parent->transform(), "child");
+  scene.Add(100, 10, 50, 50, parent->transform(), "sibling");
+  child->set_Anchor(dfAnchorFlags::Left | dfAnchorFlags::Right | dfAnchorFlags::Top);
+  scene.Frame();
+  const engine::Ref<engine::GameObject> parentObject(parent->gameObject());
+  child->SizeChanged.AddListener(
+      [parentObject](dfControl*, engine::Vector2) { engine::Object::DestroyImmediate(parentObject.get()); });
+  parent->SuspendLayout();
+  parent->set_Size(engine::Vector2(300, 200));  // the child's layout waits for the resume
+  ASSERT_TRUE(parentObject);
+  parent->ResumeLayout();
+  EXPECT_FALSE(parentObject);
+  scene.Frame();
+}
+
 TEST(dfControlDispatchLiveness, APositionHandlerThatDestroysTheControlEndsItsPivotChange) {
   UiScene scene{kStep};
   QuadControl* parent = scene.Add(0, 0, 200, 200, nullptr, "parent");
