@@ -148,6 +148,11 @@ struct MemberInfo {
     std::function<InvokeResult(void*, std::span<const Value>)> invoke;
     std::function<SubscriptionToken(void*, DynamicHandler)> subscribe;
     std::function<bool(void*, SubscriptionToken)> unsubscribe;
+    // An event registered from an engine::Event member: drops every handler.
+    std::function<void(void*)> clear;
+    // Marker types attached at registration (TypeBuilder::Marked); what a marker means
+    // is up to the code that lists members.
+    std::vector<TypeKey> markers;
 };
 
 // A registered class: its own members in registration order and its base.
@@ -563,7 +568,7 @@ public:
     template <class... Args>
     TypeBuilder& Event(std::string name, ::engine::Event<Args...> T::*member,
                        MemberAccess access = MemberAccess::Public) {
-        return Event<Args...>(
+        Event<Args...>(
             std::move(name),
             [member](T& o, std::function<void(Args...)> h) -> SubscriptionToken {
                 return (o.*member).AddListener(std::move(h));
@@ -573,6 +578,15 @@ public:
                 return true;
             },
             access);
+        info_.members_.back().clear = [member](void* o) { (static_cast<T*>(o)->*member).Clear(); };
+        return *this;
+    }
+
+    // Attaches the marker type M to the member registered last.
+    template <class M>
+    TypeBuilder& Marked() {
+        if (!info_.members_.empty()) info_.members_.back().markers.push_back(TypeKey::Of<M>());
+        return *this;
     }
 
 private:

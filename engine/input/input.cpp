@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/input/input_bindings.h"
+#include "engine/input/input_error.h"
 #include "engine/player.h"
 #include "engine/time.h"
 
@@ -96,7 +97,8 @@ float Input::GetAxisRaw(std::string_view axisName) {
     if (name == axisName) return value;
   }
   if (axisName == kMouseScrollWheel) return G().frame.mouseScrollDelta.y;
-  return 0.0f;
+  if (axisName == kHorizontal || axisName == kVertical) return 0.0f;
+  throw InputError::UnknownAxis(axisName);
 }
 
 // No smoothing: the game reads axes as the device reports them.

@@ -49,8 +49,9 @@ class Input {
   static bool anyKey();
   static bool anyKeyDown();
 
-  // The axis value the backend reported, 0 for an axis it did not report. The scroll
-  // wheel axis falls back to the wheel's vertical delta.
+  // The axis value the backend reported. The axis table holds the three standard axes
+  // (0 until a device moves them; the scroll wheel reads the wheel's vertical delta) and
+  // every axis a backend has reported; any other name throws engine::InputError.
   static float GetAxis(std::string_view axisName);
   static float GetAxisRaw(std::string_view axisName);
 

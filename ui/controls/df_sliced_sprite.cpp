@@ -7,7 +7,12 @@
 #include "engine/math/mathf.h"
 #include "ui/controls/df_sprite.h"
 #include "ui/core/df_atlas.h"
+#include "ui/core/df_sprite_renderers.h"
 #include "ui/core/df_vector_extensions.h"
+
+// The core draws nine-sliced sprite backgrounds through this.
+[[maybe_unused]] static const bool kRegisteredRenderer =
+    dfSpriteRenderers::Register(dfSpriteRenderers::Kind::Sliced, &dfSlicedSprite::renderSprite);
 
 namespace {
 

@@ -5,7 +5,12 @@
 
 #include "engine/math/mathf.h"
 #include "ui/core/df_atlas.h"
+#include "ui/core/df_sprite_renderers.h"
 #include "ui/core/df_vector_extensions.h"
+
+// The core draws plain sprite backgrounds through this.
+[[maybe_unused]] static const bool kRegisteredRenderer =
+    dfSpriteRenderers::Register(dfSpriteRenderers::Kind::Plain, &dfSprite::renderSprite);
 
 void dfSprite::renderSprite(dfRenderData& renderData, RenderOptions& options) {
   // A sprite name the atlas does not have draws nothing.

@@ -11,10 +11,54 @@
 #include "engine/reflection.h"
 #include "engine/routine.h"
 #include "engine/transform.h"
+#include "ui/core/df_liveness_guard.h"
 #include "ui/core/df_signal_method_cache.h"
 #include "ui/core/df_vector_extensions.h"
 
 int dfControl::versionCounter_ = 0;
+
+// The events, by name: what ClearEventHandlers finds and what bindings subscribe to.
+ENGINE_REFLECT(dfControl, engine::Behaviour) {
+  r.Event("ControlAdded", &dfControl::ControlAdded);
+  r.Event("ControlRemoved", &dfControl::ControlRemoved);
+  r.Event("GotFocus", &dfControl::GotFocus);
+  r.Event("EnterFocus", &dfControl::EnterFocus);
+  r.Event("LostFocus", &dfControl::LostFocus);
+  r.Event("LeaveFocus", &dfControl::LeaveFocus);
+  r.Event("ControlShown", &dfControl::ControlShown);
+  r.Event("ControlHidden", &dfControl::ControlHidden);
+  r.Event("TabIndexChanged", &dfControl::TabIndexChanged);
+  r.Event("PositionChanged", &dfControl::PositionChanged);
+  r.Event("SizeChanged", &dfControl::SizeChanged);
+  r.Event("ColorChanged", &dfControl::ColorChanged);
+  r.Event("IsVisibleChanged", &dfControl::IsVisibleChanged);
+  r.Event("IsEnabledChanged", &dfControl::IsEnabledChanged);
+  r.Event("OpacityChanged", &dfControl::OpacityChanged);
+  r.Event("AnchorChanged", &dfControl::AnchorChanged);
+  r.Event("PivotChanged", &dfControl::PivotChanged);
+  r.Event("ZOrderChanged", &dfControl::ZOrderChanged);
+  r.Event("DragStart", &dfControl::DragStart);
+  r.Event("DragEnd", &dfControl::DragEnd);
+  r.Event("DragDrop", &dfControl::DragDrop);
+  r.Event("DragEnter", &dfControl::DragEnter);
+  r.Event("DragLeave", &dfControl::DragLeave);
+  r.Event("DragOver", &dfControl::DragOver);
+  r.Event("KeyPress", &dfControl::KeyPress);
+  r.Event("KeyDown", &dfControl::KeyDown);
+  r.Event("KeyUp", &dfControl::KeyUp);
+  r.Event("MultiTouch", &dfControl::MultiTouch);
+  r.Event("MultiTouchEnd", &dfControl::MultiTouchEnd);
+  r.Event("MouseEnter", &dfControl::MouseEnter);
+  r.Event("MouseMove", &dfControl::MouseMove);
+  r.Event("MouseHover", &dfControl::MouseHover);
+  r.Event("MouseLeave", &dfControl::MouseLeave);
+  r.Event("MouseDown", &dfControl::MouseDown);
+  r.Event("MouseUp", &dfControl::MouseUp);
+  r.Event("MouseWheel", &dfControl::MouseWheel);
+  r.Event("Click", &dfControl::Click);
+  r.Event("DoubleClick", &dfControl::DoubleClick);
+}
+
 
 namespace {
 
@@ -139,12 +183,21 @@ void dfControl::set_Pivot(dfPivotPoint value) {
   const engine::Vector3 before = get_Position();
   pivot_ = value;
   const engine::Vector3 delta = get_Position() - before;
+  // The moves raise position events, whose handlers may destroy this control.
+  const dfLivenessGuard guard(this);
   SuspendLayout();
-  MoveToPixelPosition(before);
-  for (int i = 0; i < controls_->Count(); ++i) {
-    dfControl* child = (*controls_)[i];
-    child->MoveToPixelPosition(child->get_Position() + delta);
+  try {
+    MoveToPixelPosition(before);
+    for (int i = 0; guard && i < controls_->Count(); ++i) {
+      dfControl* child = (*controls_)[i];
+      child->MoveToPixelPosition(child->get_Position() + delta);
+    }
+  } catch (...) {
+    // The suspension ends with the change, also when a handler failed; the failure goes on.
+    if (guard) ResumeLayout();
+    throw;
   }
+  if (!guard) return;
   ResumeLayout();
   OnPivotChanged();
 }
@@ -233,6 +286,10 @@ void dfControl::AssignRenderOrder(int& counter) {
 
 int dfControl::CompareTo(const dfControl* other) const {
   if (other == nullptr) return 1;
+  // A negative z-order (a control not yet placed) sorts after every placed control from
+  // its own side and ties with another unplaced one. This is no strict weak order, which
+  // the list's sort copes with.
+  if (zindex_ < 0) return other->zindex_ >= 0 ? 1 : 0;
   return zindex_ < other->zindex_ ? -1 : (zindex_ > other->zindex_ ? 1 : 0);
 }
 
@@ -244,28 +301,41 @@ bool dfControl::SignalArgs(std::string_view message, A* args) {
   return Signal(message, std::span<const engine::Value>(values));
 }
 
+// Every operation checks after each message and each event that its control still lives:
+// a receiver may have destroyed it (or the whole GUI object), and the dispatch then ends
+// there without bubbling.
+
 template <class A>
 void dfControl::Drag(std::string_view message, engine::Event<dfControl*, A*>& event, Operation<A> operation, A* args) {
+  const dfLivenessGuard guard(this);
   if (!args->Used) {
     SignalArgs(message, args);
+    if (!guard) return;
     if (!args->Used) event.Invoke(this, args);
+    if (!guard) return;
   }
   if (dfControl* parent = parent_.get()) (parent->*operation)(args);
 }
 
 template <class A>
 void dfControl::Plain(std::string_view message, engine::Event<dfControl*, A*>& event, Operation<A> operation, A* args) {
+  const dfLivenessGuard guard(this);
   if (!args->Used) {
     SignalArgs(message, args);
+    if (!guard) return;
     event.Invoke(this, args);
+    if (!guard) return;
   }
   if (dfControl* parent = parent_.get()) (parent->*operation)(args);
 }
 
 void dfControl::OnMultiTouchEnd() {
+  const dfLivenessGuard guard(this);
   const engine::Value values[] = {engine::Value(this)};
   Signal(Messages::MultiTouchEnd, std::span<const engine::Value>(values));
+  if (!guard) return;
   MultiTouchEnd.Invoke(this);
+  if (!guard) return;
   if (dfControl* parent = parent_.get()) parent->OnMultiTouchEnd();
 }
 
@@ -282,44 +352,62 @@ void dfControl::OnMouseLeave(dfMouseEventArgs* args) {
 void dfControl::OnMouseDown(dfMouseEventArgs* args) {
   // A control that holds the focus, or contains it, keeps it: the press reaches the
   // child first, so a parent reached by bubbling does not take the focus away.
-  if (get_IsInteractive() && get_IsEnabled() && get_IsVisible() && get_CanFocus() && !get_ContainsFocus()) Focus();
+  if (get_IsInteractive() && get_IsEnabled() && get_IsVisible() && get_CanFocus() && !get_ContainsFocus()) {
+    const dfLivenessGuard guard(this);
+    Focus();  // the focus handlers run here
+    if (!guard) return;
+  }
   Plain(Messages::MouseDown, MouseDown, &dfControl::OnMouseDown, args);
 }
 
 void dfControl::OnKeyPress(dfKeyEventArgs* args) {
+  const dfLivenessGuard guard(this);
   if (get_IsInteractive() && !args->Used) {
     SignalArgs(Messages::KeyPress, args);
+    if (!guard) return;
     KeyPress.Invoke(this, args);
+    if (!guard) return;
   }
   if (dfControl* parent = parent_.get()) parent->OnKeyPress(args);
 }
 
 void dfControl::OnKeyDown(dfKeyEventArgs* args) {
+  const dfLivenessGuard guard(this);
   if (get_IsInteractive() && !args->Used) {
     if (args->KeyCode == kTabKeyCode) OnTabKeyPressed(args);
+    if (!guard) return;
     if (!args->Used) {
       SignalArgs(Messages::KeyDown, args);
+      if (!guard) return;
       KeyDown.Invoke(this, args);
+      if (!guard) return;
     }
   }
   if (dfControl* parent = parent_.get()) parent->OnKeyDown(args);
 }
 
 void dfControl::OnKeyUp(dfKeyEventArgs* args) {
+  const dfLivenessGuard guard(this);
   if (get_IsInteractive()) {
     SignalArgs(Messages::KeyUp, args);
+    if (!guard) return;
     KeyUp.Invoke(this, args);
+    if (!guard) return;
   }
   if (dfControl* parent = parent_.get()) parent->OnKeyUp(args);
 }
 
 void dfControl::OnEnterFocus(dfFocusEventArgs* args) {
+  const dfLivenessGuard guard(this);
   SignalArgs(Messages::EnterFocus, args);
+  if (!guard) return;
   EnterFocus.Invoke(this, args);
 }
 
 void dfControl::OnLeaveFocus(dfFocusEventArgs* args) {
+  const dfLivenessGuard guard(this);
   SignalArgs(Messages::LeaveFocus, args);
+  if (!guard) return;
   LeaveFocus.Invoke(this, args);
 }
 
@@ -354,9 +442,11 @@ bool dfControl::Signal(engine::GameObject* target, std::string_view eventName, s
   if (!allowSignalEvents_) return false;
   // Outside a running game (scene set-up without a frame loop) nothing is delivered.
   if (target == nullptr || target->isDestroyed() || isDisposing_ || !engine::Application::isPlaying()) return false;
-  // This delivery's own receiver list.
-  const std::vector<engine::Behaviour*> receivers = target->GetComponents<engine::Behaviour>();
-  if (target == cachedGameObject_.get() && receivers.size() == 1) return false;
+  // This delivery's own receiver list, held as handles before any call: a receiver may
+  // destroy a later one at once.
+  const std::vector<engine::Behaviour*> found = target->GetComponents<engine::Behaviour>();
+  if (target == cachedGameObject_.get() && found.size() == 1) return false;
+  const std::vector<engine::Ref<engine::Behaviour>> receivers(found.begin(), found.end());
 
   // This delivery's own argument list, with the sender first.
   std::array<engine::Value, kInlineArguments> inlineArgs;
@@ -377,25 +467,30 @@ bool dfControl::Signal(engine::GameObject* target, std::string_view eventName, s
   }
 
   bool result = false;
-  const engine::Ref<dfControl> self(this);
-  for (engine::Behaviour* raw : receivers) {
-    const engine::Ref<engine::Behaviour> receiver(raw);
+  const dfLivenessGuard guard(this);
+  for (const engine::Ref<engine::Behaviour>& receiver : receivers) {
     engine::Behaviour* component = receiver.get();
     if (component == nullptr || component == this || !component->enabled()) continue;
     engine::InvokeResult call;
     if (!dfSignalMethodCache::TryInvoke(component, eventName, argumentList, &call)) continue;
     result = true;
-    if (engine::Routine* routine = call.Boxed<engine::Routine>()) component->StartCoroutine(std::move(*routine));
+    // A receiver that destroyed itself gets no routine started.
+    if (engine::Routine* routine = call.Boxed<engine::Routine>(); routine != nullptr && receiver) {
+      receiver->StartCoroutine(std::move(*routine));
+    }
     // A receiver may have destroyed the sender.
-    if (!self) break;
+    if (!guard) break;
   }
   return result;
 }
 
 bool dfControl::SignalHierarchy(std::string_view eventName, std::span<const engine::Value> args) {
   if (!allowSignalEvents_) return false;
-  for (engine::Transform* t = transform(); t != nullptr; t = t->parent()) {
+  const dfLivenessGuard guard(this);
+  for (engine::Ref<engine::Transform> t = transform(); t; t = t->parent()) {
     if (Signal(t->gameObject(), eventName, args)) return true;
+    // A receiver that destroyed this control or the level ends the walk.
+    if (!guard || !t) return false;
   }
   return false;
 }

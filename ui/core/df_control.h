@@ -153,7 +153,8 @@ class dfControl : public engine::Behaviour {
   // Numbers the subtree in drawing order, parent before children.
   void AssignRenderOrder(int& counter);
 
-  // Orders siblings by z-order.
+  // Orders siblings by z-order: the integer comparison when this z-order is 0 or more;
+  // when it is negative, 1 against a z-order of 0 or more and 0 against a negative one.
   int CompareTo(const dfControl* other) const;
 
   // [events] -----------------------------------------------------------------------
@@ -297,6 +298,8 @@ class dfControl : public engine::Behaviour {
   std::u16string getLocalizedValue(std::u16string_view key);
   // Text controls apply their texts again here.
   virtual void OnLocalize() {}
+  // Drops every handler of the event of that name (no such event: nothing).
+  void ClearEventHandlers(std::string_view name);
   // Drops every handler of every event (the application is quitting or the control dies).
   void ClearAllEventHandlers();
 
@@ -405,6 +408,8 @@ class dfControl : public engine::Behaviour {
   // transform has a parent that can host controls.
   void InitializeControl();
   engine::Routine FocusNextFrame();
+  // Gives each child whose z-order differs from its list position that position.
+  void renumberFromListPositions();
 
   // The control's geometry; null until first rendered.
   dfRenderData* renderData_ = nullptr;

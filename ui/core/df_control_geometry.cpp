@@ -15,6 +15,7 @@
 #include "engine/transform.h"
 #include "ui/core/df_control.h"
 #include "ui/core/df_gui_manager.h"
+#include "ui/core/df_liveness_guard.h"
 #include "ui/core/df_render_group.h"
 
 namespace {
@@ -185,13 +186,17 @@ Vector3 dfControl::ClosestPointOnLine(bool clamp, const Vector3& start, const Ve
 dfRenderData* dfControl::Render() {
   if (isRendering_) return renderData_;
   isRendering_ = true;
+  // A control's geometry code may raise events whose handlers destroy it.
+  const dfLivenessGuard guard(this);
   struct Done {
     dfControl& control;
+    const dfLivenessGuard& guard;
     ~Done() {
+      if (!guard) return;
       control.renderDataDirty_ = false;
       control.isRendering_ = false;
     }
-  } done{*this};
+  } done{*this, guard};
   const bool visible = isVisible_;
   engine::GameObject* object = cachedGameObject_.get();
   if (!enabled() || object == nullptr || !object->activeSelf() || !visible) return nullptr;
@@ -202,6 +207,7 @@ dfRenderData* dfControl::Render() {
   if (renderDataDirty_) {
     renderData_->Clear();
     OnRebuildRenderData();
+    if (!guard) return nullptr;
     updateCollider();
     if (dfGUIManager* manager = cachedManager_.get()) manager->CountRebuild();
   }

@@ -9,10 +9,13 @@
 #include "engine/application.h"
 #include "engine/debug.h"
 #include "engine/physics/box_collider.h"
+#include "engine/reflection.h"
 #include "engine/render/camera.h"
 #include "engine/transform.h"
 #include "ui/core/df_control.h"
 #include "ui/core/df_gui_manager.h"
+#include "ui/core/df_liveness_guard.h"
+#include "ui/core/df_reflection_extensions.h"
 #include "ui/text/df_language_manager.h"
 
 namespace {
@@ -52,8 +55,9 @@ void dfControl::AddChild(dfControl* child) {
   } else {
     controls_->Sort([](dfControl* const& a, dfControl* const& b) { return a->CompareTo(b); });
   }
+  const dfLivenessGuard guard(child);
   OnControlAdded(child);
-  child->Invalidate();
+  if (guard) child->Invalidate();
 }
 
 dfControl* dfControl::AddPrefab(const engine::GameObject& prefab) {
@@ -71,7 +75,9 @@ void dfControl::RemoveControl(dfControl* child) {
   if (isDestroying_ || child == nullptr) return;
   if (child->parent_.get() == this) child->parent_.reset();
   if (controls_->Remove(child)) {
+    const dfLivenessGuard guard(this, child);
     OnControlRemoved(child);
+    if (!guard) return;
     child->Invalidate();
     Invalidate();
   }
@@ -88,18 +94,18 @@ void dfControl::SetControlIndex(dfControl* child, int index) {
     controls_->Add(child);
   }
   child->zindex_ = index;
-  for (int i = 0; i < controls_->Count(); ++i) {
-    dfControl* c = (*controls_)[i];
-    if (c->zindex_ != i) {
-      c->zindex_ = i;
-      c->OnZOrderChanged();
-    }
-  }
+  renumberFromListPositions();
 }
 
 void dfControl::RenumberChildren() {
   controls_->Sort([](dfControl* const& a, dfControl* const& b) { return a->CompareTo(b); });
-  for (int i = 0; i < controls_->Count(); ++i) {
+  renumberFromListPositions();
+}
+
+void dfControl::renumberFromListPositions() {
+  // A z-order handler may destroy this control; a destroyed child leaves the list itself.
+  const dfLivenessGuard guard(this);
+  for (int i = 0; guard && i < controls_->Count(); ++i) {
     dfControl* c = (*controls_)[i];
     if (c->zindex_ != i) {
       c->zindex_ = i;
@@ -144,20 +150,33 @@ void dfControl::updateControlHierarchy(bool force) {
     if (!child->activeSelf()) continue;
     if (dfControl* control = child->GetComponent<dfControl>()) fresh->Add(control);
   }
-  for (dfControl* c : *fresh) {
+  // An added or removed handler may destroy this control: the walk then ends.
+  const dfLivenessGuard guard(this);
+  for (int i = 0; i < fresh->Count(); ++i) {
+    dfControl* c = (*fresh)[i];
     if (controls_->Contains(c)) continue;
     c->parent_ = this;
     c->cachedParentTransform_ = t;
+    const engine::Ref<dfControl> added(c);
     OnControlAdded(c);
-    c->updateControlHierarchy(false);
+    if (guard && added) c->updateControlHierarchy(false);
+    if (!guard) {
+      fresh->Release();
+      return;
+    }
   }
   // Old entries may have been destroyed outside the toolkit; their list slots were
   // already dropped by the child's own teardown, so every entry here is alive.
   for (int i = 0; i < controls_->Count(); ++i) {
     dfControl* c = (*controls_)[i];
     if (fresh->Contains(c)) continue;
+    const engine::Ref<dfControl> removed(c);
     OnControlRemoved(c);
-    if (c->parent_.get() == this) c->parent_.reset();
+    if (!guard) {
+      fresh->Release();
+      return;
+    }
+    if (removed && c->parent_.get() == this) c->parent_.reset();
   }
   controls_->Release();
   controls_ = fresh;
@@ -230,8 +249,9 @@ bool dfControl::get_ContainsFocus() const { return dfGUIManager::ContainsFocus(t
 
 void dfControl::Focus() {
   if (!get_CanFocus() || get_HasFocus() || !get_IsEnabled() || !get_IsVisible()) return;
-  dfGUIManager::SetFocus(this);
-  Invalidate();
+  const dfLivenessGuard guard(this);
+  dfGUIManager::SetFocus(this);  // the focus handlers run here
+  if (guard) Invalidate();
 }
 
 void dfControl::Unfocus() {
@@ -324,18 +344,22 @@ std::u16string dfControl::getLocalizedValue(std::u16string_view key) {
   return cache->GetValue(key);
 }
 
+// Every event of the control's registered type and its bases; a control type that
+// registers its own events has them cleared too.
+void dfControl::ClearEventHandlers(std::string_view name) {
+  const engine::Instance self = engine::Reflection::InstanceOf(this);
+  for (const engine::MemberInfo* field : dfReflectionExtensions::GetAllFields(self.type)) {
+    if (field->kind != engine::MemberKind::Event || !field->clear || field->name != name) continue;
+    field->clear(engine::Bind(self, field).object);
+    return;
+  }
+}
+
 void dfControl::ClearAllEventHandlers() {
-  ControlAdded.Clear(), ControlRemoved.Clear();
-  GotFocus.Clear(), EnterFocus.Clear(), LostFocus.Clear(), LeaveFocus.Clear();
-  ControlShown.Clear(), ControlHidden.Clear(), TabIndexChanged.Clear();
-  PositionChanged.Clear(), SizeChanged.Clear(), ColorChanged.Clear();
-  IsVisibleChanged.Clear(), IsEnabledChanged.Clear(), OpacityChanged.Clear();
-  AnchorChanged.Clear(), PivotChanged.Clear(), ZOrderChanged.Clear();
-  DragStart.Clear(), DragEnd.Clear(), DragDrop.Clear(), DragEnter.Clear(), DragLeave.Clear(), DragOver.Clear();
-  KeyPress.Clear(), KeyDown.Clear(), KeyUp.Clear();
-  MultiTouch.Clear(), MultiTouchEnd.Clear();
-  MouseEnter.Clear(), MouseMove.Clear(), MouseHover.Clear(), MouseLeave.Clear(), MouseDown.Clear(), MouseUp.Clear();
-  MouseWheel.Clear(), Click.Clear(), DoubleClick.Clear();
+  const engine::Instance self = engine::Reflection::InstanceOf(this);
+  for (const engine::MemberInfo* field : dfReflectionExtensions::GetAllFields(self.type)) {
+    if (field->kind == engine::MemberKind::Event && field->clear) field->clear(engine::Bind(self, field).object);
+  }
 }
 
 // [lifecycle] -----------------------------------------------------------------------------
@@ -425,6 +449,7 @@ void dfControl::OnApplicationQuit() {
 
 void dfControl::OnDisable() {
   ActiveInstances().Remove(this);
+  const dfLivenessGuard guard(this);
   try {
     Invalidate();
     if (dfGUIManager::HasFocus(this)) {
@@ -432,11 +457,11 @@ void dfControl::OnDisable() {
     } else if (dfGUIManager::GetModalControl() == this) {
       dfGUIManager::PopModal();
     }
-    OnIsEnabledChanged();
+    if (guard) OnIsEnabledChanged();
   } catch (...) {
     // Handlers of a control going away must not stop the engine's teardown.
   }
-  isControlInitialized_ = false;
+  if (guard) isControlInitialized_ = false;
 }
 
 void dfControl::OnDestroy() {

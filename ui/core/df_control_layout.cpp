@@ -10,6 +10,7 @@
 #include "engine/transform.h"
 #include "ui/core/df_control.h"
 #include "ui/core/df_gui_manager.h"
+#include "ui/core/df_liveness_guard.h"
 #include "ui/core/df_vector_extensions.h"
 
 namespace {
@@ -101,10 +102,15 @@ void dfControl::AnchorLayoutState::PerformLayout() {
   if (!owner->gameObject()->activeSelf() || !HasParentSize()) return;
   performingLayout_ = true;
   pendingLayoutRequest_ = false;
+  // The owner's size and position handlers may destroy it, and this state with it.
+  const dfLivenessGuard guard(owner);
   struct Clear {
     bool& flag;
-    ~Clear() { flag = false; }
-  } clear{performingLayout_};
+    const dfLivenessGuard& guard;
+    ~Clear() {
+      if (guard) flag = false;
+    }
+  } clear{performingLayout_, guard};
   const Vector2 parent = GetParentSize();
   const Vector2 size = owner->size_;
   if (Has(dfAnchorFlags::Proportional)) {
@@ -139,7 +145,9 @@ void dfControl::AnchorLayoutState::LayoutAbsolute(float W, float H, float w, flo
   } else {
     bottom = h + y;
   }
+  const dfLivenessGuard guard(owner);
   owner->set_Size(Vector2(std::max(0.0f, right - x), std::max(0.0f, bottom - y)));
+  if (!guard) return;
   owner->ApplyRelativePosition(Vector3(x, y, 0.0f));
 }
 
@@ -165,8 +173,11 @@ void dfControl::AnchorLayoutState::LayoutProportional(float W, float H, float w,
   } else if (Has(dfAnchorFlags::CenterVertical)) {
     y = (H - h) * 0.5f;
   }
+  const dfLivenessGuard guard(owner);
   owner->set_Size(Vector2(w, h));
+  if (!guard) return;
   owner->ApplyRelativePosition(Vector3(x, y, pos.z));
+  if (!guard) return;
   if (dfGUIManager* manager = owner->GetManager(); manager != nullptr && manager->get_PixelPerfectMode()) {
     owner->MakePixelPerfect(false);
   }
@@ -221,10 +232,15 @@ void dfControl::resetLayout(bool recursive, bool force) {
 void dfControl::PerformLayout() {
   if (isDisposing_ || isDestroying_ || isPerformingLayout_) return;
   isPerformingLayout_ = true;
+  // Handlers of the size and position changes may destroy this control.
+  const dfLivenessGuard guard(this);
   struct Clear {
     bool& flag;
-    ~Clear() { flag = false; }
-  } clear{isPerformingLayout_};
+    const dfLivenessGuard& guard;
+    ~Clear() {
+      if (guard) flag = false;
+    }
+  } clear{isPerformingLayout_, guard};
   EnsureLayout();
   if (!layoutState_->disposed_) {
     if (layoutState_->suspendLayoutCount_ <= 0) {
@@ -233,7 +249,7 @@ void dfControl::PerformLayout() {
       layoutState_->pendingLayoutRequest_ = true;
     }
   }
-  Invalidate();
+  if (guard) Invalidate();
 }
 
 void dfControl::SuspendLayout() {
@@ -244,8 +260,11 @@ void dfControl::SuspendLayout() {
 
 void dfControl::ResumeLayout() {
   EnsureLayout();
+  // The layouts it lets run raise size and position events, whose handlers may destroy
+  // this control (a destroyed child leaves the list itself).
+  const dfLivenessGuard guard(this);
   layoutState_->ResumeLayout();
-  for (dfControl* child : *controls_) child->ResumeLayout();
+  for (int i = 0; guard && i < controls_->Count(); ++i) (*controls_)[i]->ResumeLayout();
 }
 
 bool dfControl::get_IsLayoutSuspended() const {
@@ -352,8 +371,10 @@ void dfControl::OnResolutionChanged(Vector2 previous, Vector2 current) {
   t->set_localPosition(local);
   cachedPosition_ = local;
   EnsureLayout();
+  const dfLivenessGuard guard(this);
   if ((static_cast<int>(anchor_) & kLayoutPassMask) != 0) PerformLayout();
+  if (!guard) return;
   updateCollider();
   Signal(kResolutionChangedMessage, engine::Value(this), engine::Value(previous), engine::Value(current));
-  Invalidate();
+  if (guard) Invalidate();
 }

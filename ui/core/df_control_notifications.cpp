@@ -1,8 +1,11 @@
 // dfControl: what every property change refreshes (render data, collider, layout, focus)
-// before it raises its event; several walk down to the children.
+// before it raises its event; several walk down to the children. After every raise and
+// every child's notification the control checks that it still lives (a handler may have
+// destroyed it or its GUI object) and stops there when it does not.
 #include "engine/transform.h"
 #include "ui/core/df_control.h"
 #include "ui/core/df_gui_manager.h"
+#include "ui/core/df_liveness_guard.h"
 #include "ui/core/df_render_group.h"
 
 namespace {
@@ -14,14 +17,18 @@ constexpr const char* kControlHiddenMessage = "OnControlHidden";
 }  // namespace
 
 void dfControl::OnControlAdded(dfControl* child) {
+  const dfLivenessGuard guard(this);
   Invalidate();
   ControlAdded.Invoke(this, child);
+  if (!guard) return;
   Signal(kControlAddedMessage, engine::Value(this), engine::Value(child));
 }
 
 void dfControl::OnControlRemoved(dfControl* child) {
+  const dfLivenessGuard guard(this);
   Invalidate();
   ControlRemoved.Invoke(this, child);
+  if (!guard) return;
   Signal(kControlRemovedMessage, engine::Value(this), engine::Value(child));
 }
 
@@ -42,8 +49,9 @@ void dfControl::OnSizeChanged() {
   resetLayout();
   EnsureLayout();
   if ((static_cast<int>(anchor_) & kCentreMask) != 0) PerformLayout();
+  const dfLivenessGuard guard(this);
   SizeChanged.Invoke(this, size_);
-  for (int i = 0; i < controls_->Count(); ++i) (*controls_)[i]->PerformLayout();
+  for (int i = 0; guard && i < controls_->Count(); ++i) (*controls_)[i]->PerformLayout();
 }
 
 void dfControl::OnPivotChanged() {
@@ -59,24 +67,30 @@ void dfControl::OnPivotChanged() {
 void dfControl::OnAnchorChanged() {
   resetLayout();
   if ((static_cast<int>(anchor_) & kCentreMask) != 0) PerformLayout();
+  const dfLivenessGuard guard(this);
   AnchorChanged.Invoke(this, anchor_);
+  if (!guard) return;
   Invalidate();
 }
 
 void dfControl::OnOpacityChanged() {
   Invalidate();
+  const dfLivenessGuard guard(this);
   OpacityChanged.Invoke(this, get_Opacity());
-  for (int i = 0; i < controls_->Count(); ++i) (*controls_)[i]->OnOpacityChanged();
+  for (int i = 0; guard && i < controls_->Count(); ++i) (*controls_)[i]->OnOpacityChanged();
 }
 
 void dfControl::OnColorChanged() {
   Invalidate();
+  const dfLivenessGuard guard(this);
   ColorChanged.Invoke(this, color_);
-  for (int i = 0; i < controls_->Count(); ++i) (*controls_)[i]->OnColorChanged();
+  for (int i = 0; guard && i < controls_->Count(); ++i) (*controls_)[i]->OnColorChanged();
 }
 
 void dfControl::OnZOrderChanged() {
+  const dfLivenessGuard guard(this);
   ZOrderChanged.Invoke(this, zindex_);
+  if (!guard) return;
   Invalidate();
 }
 
@@ -90,17 +104,24 @@ void dfControl::OnIsVisibleChanged() {
   const bool visible = get_IsVisible();
   // Each control tests only itself: a hidden parent's focused child clears the focus in
   // its own notification, one step down the walk.
+  const dfLivenessGuard guard(this);
   if (get_HasFocus() && !visible) dfGUIManager::SetFocus(nullptr);
+  if (!guard) return;
   Signal(Messages::IsVisibleChanged, engine::Value(this), engine::Value(visible));
+  if (!guard) return;
   IsVisibleChanged.Invoke(this, visible);
-  for (int i = 0; i < controls_->Count(); ++i) (*controls_)[i]->OnIsVisibleChanged();
+  for (int i = 0; guard && i < controls_->Count(); ++i) (*controls_)[i]->OnIsVisibleChanged();
+  if (!guard) return;
   if (visible) {
     ControlShown.Invoke(this, true);
+    if (!guard) return;
     Signal(kControlShownMessage, engine::Value(this), engine::Value(true));
   } else {
     ControlHidden.Invoke(this, true);
+    if (!guard) return;
     Signal(kControlHiddenMessage, engine::Value(this), engine::Value(false));
   }
+  if (!guard) return;
   Invalidate();
   if (visible) CheckAutoFocus();
 }
@@ -109,10 +130,14 @@ void dfControl::OnIsEnabledChanged() {
   if (isDisposing_) return;
   const bool isEnabled = get_IsEnabled() && enabled();
   updateCollider();
+  const dfLivenessGuard guard(this);
   if (dfGUIManager::ContainsFocus(this) && !isEnabled) dfGUIManager::SetFocus(nullptr);
+  if (!guard) return;
   Invalidate();
   Signal(Messages::IsEnabledChanged, engine::Value(this), engine::Value(isEnabled));
+  if (!guard) return;
   IsEnabledChanged.Invoke(this, isEnabled);
-  for (int i = 0; i < controls_->Count(); ++i) (*controls_)[i]->OnIsEnabledChanged();
+  for (int i = 0; guard && i < controls_->Count(); ++i) (*controls_)[i]->OnIsEnabledChanged();
+  if (!guard) return;
   CheckAutoFocus();
 }

@@ -17,6 +17,7 @@
 #include "ui/core/df_control.h"
 #include "ui/core/df_gui_camera.h"
 #include "ui/core/df_input_manager.h"
+#include "ui/core/df_liveness_guard.h"
 #include "ui/core/df_material_cache.h"
 #include "ui/core/df_render_group.h"
 
@@ -340,8 +341,9 @@ void dfGUIManager::Update() {
   }
   const Vector2 size = GetScreenSize();
   if ((size - cachedScreenSize_).sqrMagnitude() > Mathf::Epsilon) {
+    const dfLivenessGuard guard(this);
     handleScreenSizeChange(cachedScreenSize_, size);
-    cachedScreenSize_ = size;
+    if (guard) cachedScreenSize_ = size;
   }
 }
 
@@ -371,15 +373,19 @@ void dfGUIManager::handleScreenSizeChange(Vector2 previous, Vector2 current) {
   std::stable_sort(controls.begin(), controls.end(),
                    [](const dfControl* x, const dfControl* y) { return x->get_RenderOrder() < y->get_RenderOrder(); });
   std::vector<engine::Ref<dfControl>> alive(controls.begin(), controls.end());
-  for (auto it = alive.rbegin(); it != alive.rend(); ++it) {
+  // The controls' resolution handlers may destroy this manager's object.
+  const dfLivenessGuard guard(this);
+  for (auto it = alive.rbegin(); guard && it != alive.rend(); ++it) {
     dfControl* control = it->get();
     if (control == nullptr) continue;
     if (PixelPerfectMode_ && control->get_Parent() == nullptr) control->MakePixelPerfect();
     control->OnResolutionChanged(previous, current);
   }
   for (auto& ref : alive) {
+    if (!guard) return;
     if (dfControl* control = ref.get()) control->PerformLayout();
   }
+  if (!guard) return;
   if (PixelPerfectMode_) {
     for (auto& ref : alive) {
       if (dfControl* control = ref.get(); control != nullptr && control->get_Parent() == nullptr) control->MakePixelPerfect();
@@ -457,14 +463,19 @@ void dfGUIManager::Render() {
   if (renderer == nullptr) return;
   renderer->set_enabled(false);
   ++FramesRendered_;
+  // A handler of either event may destroy this manager; the render then ends at once.
+  const dfLivenessGuard guard(this);
   RenderStarting.Invoke(this);
+  if (!guard) return;
   struct Exit {
     dfGUIManager& manager;
+    const dfLivenessGuard& guard;
     ~Exit() {
+      if (!guard) return;
       if (engine::MeshRenderer* r = manager.meshRenderer_.get()) r->set_enabled(true);
       RenderFinished.Invoke(&manager);
     }
-  } exit{*this};
+  } exit{*this, guard};
 
   hitRects_->Clear();
   hitRects_->EnsureCapacity(ControlsRenderedCount_);

@@ -34,7 +34,7 @@
 #include "ui/core/df_render_aborted_exception.h"
 #include "ui/core/df_render_data.h"
 #include "ui/core/df_type_name.h"
-#include "ui/controls/df_triangle_clipping_region.h"
+#include "ui/core/df_triangle_clipping_region.h"
 
 class dfAtlas;
 class dfControl;

@@ -5,6 +5,7 @@
 #include "engine/time.h"
 #include "engine/value.h"
 #include "ui/core/df_control.h"
+#include "ui/core/df_liveness_guard.h"
 
 ENGINE_REFLECT(dfHoldGesture, engine::Behaviour) {
   r.Method("OnMouseDown", &dfHoldGesture::OnMouseDown);
@@ -28,15 +29,20 @@ void dfHoldGesture::OnMouseDown(dfControl* /*source*/, dfMouseEventArgs* args) {
 void dfHoldGesture::Update() {
   if (state_ == dfGestureState::Pending && HoldDelay_ <= Now() - startTime_) {
     state_ = dfGestureState::Active;
+    const dfLivenessGuard guard(this);
     HoldStart.Invoke(this);
+    if (!guard) return;  // a handler destroyed the gesture
     gameObject()->SendMessage(kHoldStartMessage, engine::Value(this), engine::SendMessageOptions::DontRequireReceiver);
   }
 }
 
-void dfHoldGesture::End(dfGestureState state) {
+bool dfHoldGesture::End(dfGestureState state) {
   state_ = state;
+  const dfLivenessGuard guard(this);
   HoldEnd.Invoke(this);
+  if (!guard) return false;
   gameObject()->SendMessage(kHoldEndMessage, engine::Value(this), engine::SendMessageOptions::DontRequireReceiver);
+  return static_cast<bool>(guard);
 }
 
 void dfHoldGesture::OnMouseMove(dfControl* /*source*/, dfMouseEventArgs* args) {
@@ -56,8 +62,7 @@ void dfHoldGesture::OnMouseUp(dfControl* /*source*/, dfMouseEventArgs* args) {
     return;
   }
   currentPosition_ = args->Position;
-  End(dfGestureState::Completed);
-  state_ = dfGestureState::Idle;
+  if (End(dfGestureState::Completed)) state_ = dfGestureState::Idle;
 }
 
 void dfHoldGesture::abortHold() {

@@ -2,7 +2,7 @@
 // Recognises a long press: the pointer stays down, within MoveTolerance pixels of where
 // it went down, for HoldDelay seconds of real time. Fed by the control's pointer
 // messages; reports through its events and the hold messages to its object.
-#include "ui/controls/df_gesture.h"
+#include "ui/core/df_gesture.h"
 #include "ui/core/df_control_event_args.h"
 
 class dfHoldGesture : public dfGesture {
@@ -33,7 +33,8 @@ class dfHoldGesture : public dfGesture {
   void Update() override;
 
  private:
-  void End(dfGestureState state);
+  // False when a handler destroyed the gesture.
+  bool End(dfGestureState state);
 
   float HoldDelay_ = 0.75f;
   float MoveTolerance_ = 25.0f;

@@ -8,11 +8,14 @@
 #include "engine/debug.h"
 #include "engine/game_object.h"
 #include "engine/input/input.h"
+#include "engine/input/input_error.h"
 #include "engine/math/mathf.h"
+#include "engine/physics/collider.h"
 #include "engine/time.h"
 #include "engine/transform.h"
 #include "ui/core/df_control.h"
 #include "ui/core/df_gui_manager.h"
+#include "ui/core/df_liveness_guard.h"
 #include "ui/core/df_mobile_touch_input_source.h"
 #include "ui/core/df_touch_input_source.h"
 
@@ -61,13 +64,58 @@ bool dfInputManager::Serves(const dfControl* control) const {
   return control != nullptr && control->transform()->IsChildOf(transform());
 }
 
+// [SECTION] Picks over ray-cast hits
+namespace {
+
+template <class Opaque>
+dfControl* PickFromHits(engine::Transform* root, std::span<const engine::RaycastHit> hits, Opaque opaque) {
+  if (root == nullptr) return nullptr;
+  dfControl* modal = dfGUIManager::GetModalControl();
+  dfControl* best = nullptr;
+  for (auto it = hits.rbegin(); it != hits.rend(); ++it) {
+    if (it->collider == nullptr) continue;
+    dfControl* control = it->collider->GetComponent<dfControl>();
+    if (control == nullptr) continue;
+    if (modal != nullptr && !modal->Contains(control)) continue;
+    if (!control->enabled() || !control->get_IsEnabled() || !control->get_IsVisible()) continue;
+    if (!control->transform()->IsChildOf(root)) continue;
+    if (!opaque(control)) continue;
+    if (!dfInputManager::passesClipping(control, it->point)) continue;
+    if (best == nullptr || control->get_RenderOrder() > best->get_RenderOrder()) best = control;
+  }
+  return best;
+}
+
+}  // namespace
+
+dfControl* dfInputManager::pickFromHits(engine::Component* root, std::span<const engine::RaycastHit> hits) {
+  return PickFromHits(root != nullptr ? root->transform() : nullptr, hits,
+                      [](const dfControl* control) { return effectiveOpacity(control) > 0.01f; });
+}
+
+dfControl* dfInputManager::pickFromHitsOwnOpacity(engine::Transform* root, std::span<const engine::RaycastHit> hits) {
+  return PickFromHits(root, hits, [](const dfControl* control) { return control->get_Opacity() >= 0.01f; });
+}
+
+float dfInputManager::effectiveOpacity(const dfControl* control) { return control->CalculateOpacity(); }
+
+bool dfInputManager::passesClipping(dfControl* control, const engine::Vector3& point) {
+  return dfGUIManager::passesParentClipping(control, point);
+}
+
+int dfInputManager::compareHitDistance(const engine::RaycastHit& a, const engine::RaycastHit& b) {
+  return a.distance < b.distance ? -1 : (a.distance > b.distance ? 1 : 0);
+}
+
 // [SECTION] Lifecycle and frame routing
 void dfInputManager::Awake() {}
 
 void dfInputManager::OnEnable() {
   if (!ActiveInstances().Contains(this)) ActiveInstances().Add(this);
-  mouseHandler_ = std::make_unique<MouseHandler>();
-  if (UseTouch_) touchHandler_ = std::make_unique<TouchHandler>(this);
+  // Fresh handlers; one still inside its frame (this enable came from its own handler)
+  // finishes that frame and goes.
+  mouseHandler_ = std::make_shared<MouseHandler>();
+  if (UseTouch_) touchHandler_ = std::make_shared<TouchHandler>(this);
   forgetLostLenders();
   if (Adapter_ == nullptr) chooseAdapter();
   engine::Input::set_simulateMouseWithTouches(!UseTouch_);
@@ -114,12 +162,15 @@ void dfInputManager::Update() {
     }
   }
   forgetLostLenders();
-  dfControl* focusedAtStart = dfGUIManager::get_FocusedControl();
+  const bool focusedAtStart = dfGUIManager::get_FocusedControl() != nullptr;
+  const dfLivenessGuard guard(this);
   if (UseTouch_ && processTouchInput()) return;
   if (UseMouse_) processMouseInput();
-  if (focusedAtStart == nullptr) return;
+  // A mouse handler may have destroyed this manager, or switched it off for good.
+  if (!guard || !isActiveAndEnabled()) return;
+  if (!focusedAtStart) return;
   if (processKeyboard()) return;
-  if (!UseJoystick_) return;
+  if (!guard || !UseJoystick_) return;
   for (int key : kSuppressJoystickKeys) {
     const auto code = static_cast<engine::KeyCode>(key);
     if (engine::Input::GetKey(code) || engine::Input::GetKeyDown(code) || engine::Input::GetKeyUp(code)) return;
@@ -150,7 +201,8 @@ bool dfInputManager::processTouchInput() {
   engine::Camera* camera = RenderCamera_.get();
   // No camera: touches exist but cannot be aimed; the frame still counts as a touch frame.
   if (camera == nullptr || touchHandler_ == nullptr) return true;
-  touchHandler_->Process(*camera, *TouchInputSource_, RetainFocus_);
+  dfLivenessGuard guard(this);
+  guard.Hold(touchHandler_)->Process(*camera, *TouchInputSource_, RetainFocus_);
   return true;
 }
 
@@ -163,7 +215,8 @@ void dfInputManager::processMouseInput() {
   dfControl* hit = dfGUIManager::PickControlAcrossManagers(p);
   if (!Serves(hit)) hit = nullptr;
   ControlUnderMouse() = hit;
-  mouseHandler_->ProcessInput(*this, *Adapter_, ray, hit, RetainFocus_);
+  dfLivenessGuard guard(this);
+  guard.Hold(mouseHandler_)->ProcessInput(*this, *Adapter_, ray, hit, RetainFocus_);
 }
 
 bool dfInputManager::processKeyboard() {
@@ -172,67 +225,85 @@ bool dfInputManager::processKeyboard() {
   const std::u16string& typed = engine::Input::inputString();
   if (typed.empty()) return false;
   if (!Serves(focused)) return false;
-  const engine::Ref<dfControl> target(focused);
-  for (char16_t c : typed) {
+  // Copied: the frame's text belongs to the engine's input, which a handler may reset.
+  const std::u16string text = typed;
+  const dfLivenessGuard guard(this, focused);
+  for (char16_t c : text) {
     if (c == 8 || c == 10) continue;
-    if (!target) break;  // a handler destroyed the focused control
-    dfKeyEventArgs args(target.get(), c, false, false, false);
+    if (!guard) break;  // a handler destroyed the focused control or this manager
+    dfKeyEventArgs args(focused, c, false, false, false);
     args.Character = c;
-    target->OnKeyPress(&args);
+    focused->OnKeyPress(&args);
   }
   return true;
 }
 
 void dfInputManager::processJoystick() {
+  const dfLivenessGuard self(this);
   try {
     dfControl* focused = dfGUIManager::get_FocusedControl();
     if (focused == nullptr || !Serves(focused)) return;
-    const engine::Ref<dfControl> target(focused);
-    const float h = Adapter_->GetAxis(HorizontalAxis_);
-    const float v = Adapter_->GetAxis(VerticalAxis_);
+    // After every key or click sent: the focused control and this manager (with its
+    // adapter) must still live, else the path ends.
+    const dfLivenessGuard guard(this, focused);
+    auto adapter = [this]() -> dfInputAdapter* { return get_Adapter(); };
+    if (adapter() == nullptr) return;
+    const float h = adapter()->GetAxis(HorizontalAxis_);
+    const float v = adapter()->GetAxis(VerticalAxis_);
     // At rest: the next push past the threshold acts at once.
     if (std::fabs(h) < 0.5f && std::fabs(v) <= 0.5f) lastAxisCheck_ = engine::Time::deltaTime() - AxisPollingInterval;
     if (Now() - lastAxisCheck_ > AxisPollingInterval) {
-      if (std::fabs(h) >= 0.5f && target) {
+      if (std::fabs(h) >= 0.5f) {
         lastAxisCheck_ = Now();
-        dfKeyEventArgs args(target.get(), h > 0.0f ? 275 : 276, false, false, false);
-        target->OnKeyDown(&args);
+        dfKeyEventArgs args(focused, h > 0.0f ? 275 : 276, false, false, false);
+        focused->OnKeyDown(&args);
+        if (!guard) return;
       }
-      if (std::fabs(v) >= 0.5f && target) {
+      if (std::fabs(v) >= 0.5f) {
         lastAxisCheck_ = Now();
-        dfKeyEventArgs args(target.get(), v > 0.0f ? 273 : 274, false, false, false);
-        target->OnKeyDown(&args);
+        dfKeyEventArgs args(focused, v > 0.0f ? 273 : 274, false, false, false);
+        focused->OnKeyDown(&args);
+        if (!guard) return;
       }
     }
-    if (JoystickClickButton_ != 0 && target) {
+    if (JoystickClickButton_ != 0) {
       auto mouseArgs = [&](dfControl* control) {
         engine::Camera* camera = control->GetCamera();
         const engine::Vector3 s = camera != nullptr ? camera->WorldToScreenPoint(control->GetCenter()) : engine::Vector3();
         const engine::Ray ray = camera != nullptr ? camera->ScreenPointToRay(s) : engine::Ray();
         return dfMouseEventArgs(control, dfMouseButtons::Left, 0, ray, engine::Vector2(s.x, s.y), 0.0f);
       };
-      if (Adapter_->GetKeyDown(JoystickClickButton_)) {
-        dfMouseEventArgs args = mouseArgs(target.get());
-        target->OnMouseDown(&args);
-        buttonDownTarget_ = target.get();
+      if (adapter() == nullptr) return;
+      if (adapter()->GetKeyDown(JoystickClickButton_)) {
+        dfMouseEventArgs args = mouseArgs(focused);
+        focused->OnMouseDown(&args);
+        if (!guard) return;
+        buttonDownTarget_ = focused;
       }
-      if (target && Adapter_->GetKeyUp(JoystickClickButton_)) {
-        if (buttonDownTarget_.get() == target.get()) target->SimulateClick();
-        if (target) {
-          dfMouseEventArgs args = mouseArgs(target.get());
-          target->OnMouseUp(&args);
-        }
+      if (adapter() == nullptr) return;
+      if (adapter()->GetKeyUp(JoystickClickButton_)) {
+        if (buttonDownTarget_.get() == focused) focused->SimulateClick();
+        if (!guard) return;
+        dfMouseEventArgs args = mouseArgs(focused);
+        focused->OnMouseUp(&args);
+        if (!guard) return;
         buttonDownTarget_.reset();
       }
     }
-    for (int key = kJoystick1Button0; key <= kJoystick1Button19 && target; ++key) {
-      if (!Adapter_->GetKeyDown(key)) continue;
-      dfKeyEventArgs args(target.get(), key, false, false, false);
-      target->OnKeyDown(&args);
+    for (int key = kJoystick1Button0; key <= kJoystick1Button19; ++key) {
+      if (adapter() == nullptr) return;
+      if (!adapter()->GetKeyDown(key)) continue;
+      dfKeyEventArgs args(focused, key, false, false, false);
+      focused->OnKeyDown(&args);
+      if (!guard) return;
     }
-  } catch (const std::exception& error) {
-    // A failing handler must not stop the frame's input for every other manager.
-    engine::Debug::LogError(std::string("dfInputManager: joystick input failed: ") + error.what());
+  } catch (const engine::InputError& error) {
+    // The configuration has no such axis: the joystick is not tried again. Anything else
+    // (a handler's failure) is not this path's to handle and passes out.
+    // Raised by a handler that destroyed this manager first: nothing is left to switch off.
+    if (!self) return;
+    engine::Debug::LogError("dfInputManager (" + name() + "): " + error.what());
+    UseJoystick_ = false;
   }
 }
 
@@ -274,30 +345,36 @@ void dfInputManager::MouseHandler::readButtons(dfInputAdapter& adapter) {
   buttonsPressed_ = static_cast<dfMouseButtons>(pressed);
 }
 
-void dfInputManager::MouseHandler::setActive(dfInputManager& manager, dfControl* control, engine::Vector2 position,
+// setActive and ProcessInput check after every raise that the manager still lives; the
+// controls they address are re-read from their handles after each raise, never kept as
+// pointers across one. setActive answers whether the manager lives.
+bool dfInputManager::MouseHandler::setActive(dfInputManager& manager, dfControl* control, engine::Vector2 position,
                                              const engine::Ray& ray) {
-  dfControl* active = activeControl_.get();
-  if (active != nullptr && active != control) {
+  const dfLivenessGuard guard(&manager);
+  const engine::Ref<dfControl> next(control);
+  if (dfControl* active = activeControl_.get(); active != nullptr && active != control) {
     dfMouseEventArgs args(active);
     args.Position = position;
     args.Ray = ray;
     active->OnMouseLeave(&args);
+    if (!guard) return false;
   }
   // The leave handler may have destroyed the control about to be entered.
-  if (control != nullptr && control->isDestroyed()) control = nullptr;
-  if (control != nullptr && control != active) {
+  if (dfControl* entered = next.get(); entered != nullptr && entered != activeControl_.get()) {
     lastClickTime_ = 0.0f;
     lastHoverTime_ = Now() + manager.get_HoverStartDelay();
-    dfMouseEventArgs args(control);
+    dfMouseEventArgs args(entered);
     args.Position = position;
     args.Ray = ray;
-    control->OnMouseEnter(&args);
+    entered->OnMouseEnter(&args);
+    if (!guard) return false;
   }
-  activeControl_ = control;
+  activeControl_ = next.get();
   dfControl* now = activeControl_.get();
   startPosition_ = now != nullptr ? now->transform()->position() : engine::Vector3(kLowest, kLowest, kLowest);
   lastPosition_ = position;
   dragState_ = dfDragState::None;
+  return true;
 }
 
 void dfInputManager::MouseHandler::ProcessInput(dfInputManager& manager, dfInputAdapter& adapter,
@@ -309,20 +386,25 @@ void dfInputManager::MouseHandler::ProcessInput(dfInputManager& manager, dfInput
   moveDelta_ = p - lastPosition_;
   lastPosition_ = p;
   const float now = Now();
+  // From here on `manager` is read only while the guard holds; `hit` tests false once
+  // the control under the pointer is destroyed.
+  const dfLivenessGuard guard(&manager);
   const engine::Ref<dfControl> hit(control);
+  const bool overNothing = control == nullptr;
 
   if (dragState_ == dfDragState::Dragging) {
-    dfControl* active = activeControl_.get();
     if (buttonsReleased_ == dfMouseButtons::None) {
-      if (control == active) return;
-      if (control != lastDragControl_.get()) {
+      if (control == activeControl_.get()) return;
+      if (hit.get() != lastDragControl_.get()) {
         if (dfControl* last = lastDragControl_.get()) {
           dfDragEventArgs args(last, dragState_, dragData_, ray, p);
           last->OnDragLeave(&args);
+          if (!guard) return;
         }
         if (dfControl* c = hit.get()) {
           dfDragEventArgs args(c, dragState_, dragData_, ray, p);
           c->OnDragEnter(&args);
+          if (!guard) return;
         }
         lastDragControl_ = hit.get();
         return;
@@ -334,18 +416,23 @@ void dfInputManager::MouseHandler::ProcessInput(dfInputManager& manager, dfInput
       return;
     }
     // Drop.
-    dfDragEventArgs end(active, dfDragState::None, dragData_, ray, p);
-    if (dfControl* c = hit.get(); c != nullptr && c != active) {
+    dfDragEventArgs end(activeControl_.get(), dfDragState::None, dragData_, ray, p);
+    if (dfControl* c = hit.get(); c != nullptr && c != activeControl_.get()) {
       dfDragEventArgs drop(c, dfDragState::Dragging, dragData_, ray, p);
       c->OnDragDrop(&drop);
+      if (!guard) return;
       if (!drop.Used || drop.State == dfDragState::Dragging) drop.State = dfDragState::Cancelled;
       end.State = drop.State;
       end.Data = drop.Data;
       end.Target = hit.get();
     } else {
-      end.State = control == nullptr ? dfDragState::CancelledNoTarget : dfDragState::Cancelled;
+      end.State = overNothing ? dfDragState::CancelledNoTarget : dfDragState::Cancelled;
     }
-    if (dfControl* dragged = activeControl_.get()) dragged->OnDragEnd(&end);
+    if (dfControl* dragged = activeControl_.get()) {
+      end.Source = dragged;
+      dragged->OnDragEnd(&end);
+      if (!guard) return;
+    }
     lastHoverTime_ = 0.0f;
     dragState_ = dfDragState::None;
     lastDragControl_.reset();
@@ -361,18 +448,19 @@ void dfInputManager::MouseHandler::ProcessInput(dfInputManager& manager, dfInput
         now - lastHoverTime_ > manager.get_HoverNotificationFrequency()) {
       dfMouseEventArgs args = Args(active, buttonsDown_, 0, ray, p, wheel);
       active->OnMouseHover(&args);
+      if (!guard) return;
       lastHoverTime_ = now;
     }
     if (buttonsDown_ == dfMouseButtons::None) {
       if (wheel != 0.0f && hit) {
-        setActive(manager, hit.get(), p, ray);
+        if (!setActive(manager, hit.get(), p, ray)) return;
         if (dfControl* c = hit.get()) {
           dfMouseEventArgs args = Args(c, buttonsDown_, 0, ray, p, wheel);
           c->OnMouseWheel(&args);
         }
         return;
       }
-      setActive(manager, hit.get(), p, ray);
+      if (!setActive(manager, hit.get(), p, ray)) return;
     } else {
       dfControl* pressed = activeControl_.get();
       if (pressed != nullptr && moveDelta_.magnitude() >= 2.0f &&
@@ -381,6 +469,7 @@ void dfInputManager::MouseHandler::ProcessInput(dfInputManager& manager, dfInput
         dfDragEventArgs args(pressed);
         args.Position = p;
         pressed->OnDragStart(&args);
+        if (!guard) return;
         if (args.State == dfDragState::Dragging) {
           dragState_ = dfDragState::Dragging;
           dragData_ = args.Data;
@@ -389,34 +478,38 @@ void dfInputManager::MouseHandler::ProcessInput(dfInputManager& manager, dfInput
         dragState_ = dfDragState::Refused;
       }
     }
-    if (dfControl* active2 = activeControl_.get(); active2 != nullptr && moveDelta_.magnitude() >= 1.0f) {
-      dfMouseEventArgs args = Args(active2, buttonsDown_, 0, ray, p, wheel);
+    if (dfControl* moved = activeControl_.get(); moved != nullptr && moveDelta_.magnitude() >= 1.0f) {
+      dfMouseEventArgs args = Args(moved, buttonsDown_, 0, ray, p, wheel);
       args.MoveDelta = moveDelta_;
-      active2->OnMouseMove(&args);
+      moved->OnMouseMove(&args);
     }
     return;
   }
 
   if (buttonsPressed_ != dfMouseButtons::None) {
     lastHoverTime_ = now + manager.get_HoverStartDelay();
-    dfControl* active = activeControl_.get();
-    if (active == nullptr) {
+    if (dfControl* active = activeControl_.get(); active == nullptr) {
       dfControl* c = hit.get();
       if (c == nullptr || manager.Serves(c)) {
-        setActive(manager, c, p, ray);
+        if (!setActive(manager, c, p, ray)) return;
         if (dfControl* target = hit.get()) {
           dfGUIManager::SetFocus(target);
-          if (target->isDestroyed()) return;
-          dfMouseEventArgs args = Args(target, buttonsPressed_, 0, ray, p, wheel);
-          target->OnMouseDown(&args);
+          if (!guard) return;
+          if (dfControl* pressed = hit.get()) {
+            dfMouseEventArgs args = Args(pressed, buttonsPressed_, 0, ray, p, wheel);
+            pressed->OnMouseDown(&args);
+            if (!guard) return;
+          }
         } else if (!retainFocus) {
           dfControl* focused = dfGUIManager::get_FocusedControl();
           if (focused != nullptr && manager.Serves(focused)) focused->Unfocus();
+          if (!guard) return;
         }
       }
     } else if (manager.Serves(active)) {
       dfMouseEventArgs args = Args(active, buttonsPressed_, 0, ray, p, wheel);
       active->OnMouseDown(&args);
+      if (!guard) return;
     }
     if (buttonsReleased_ == dfMouseButtons::None) return;
   }
@@ -442,11 +535,13 @@ void dfInputManager::MouseHandler::ProcessInput(dfInputManager& manager, dfInput
         lastClickTime_ = 0.0f;
         active->OnDoubleClick(&args);
       }
+      if (!guard) return;
     }
   }
   if (dfControl* stillActive = activeControl_.get()) {
     dfMouseEventArgs args = Args(stillActive, buttonsReleased_, 0, ray, p, wheel);
     stillActive->OnMouseUp(&args);
+    if (!guard) return;
   }
   if (buttonsDown_ != dfMouseButtons::None || activeControl_.get() == hit.get()) return;
   setActive(manager, nullptr, p, ray);
@@ -492,7 +587,9 @@ bool dfInputManager::TouchTracker::canFireClick() {
 
 std::vector<dfTouchInfo> dfInputManager::TouchTracker::getActiveTouches() {
   std::vector<dfTouchInfo> result;
-  const auto& current = manager_->get_TouchInputSource()->get_Touches();
+  dfTouchSource* source = manager_ != nullptr ? manager_->get_TouchInputSource() : nullptr;
+  if (source == nullptr) return result;  // the lending component went away this frame
+  const auto& current = source->get_Touches();
   for (const auto& entry : touches_) {
     for (const dfTouchInfo& touch : current) {
       if (touch.FingerID == entry.first) {
@@ -504,6 +601,9 @@ std::vector<dfTouchInfo> dfInputManager::TouchTracker::getActiveTouches() {
   return result;
 }
 
+// After every raise: the tracked control and the manager must still live, else the
+// sample counts as taken and nothing more is read (the tracker forgets a destroyed
+// control at its next sample).
 bool dfInputManager::TouchTracker::Process(const TouchHit& hit) {
   const int f = hit.get_FingerID();
   const int ph = hit.get_Phase();
@@ -513,6 +613,7 @@ bool dfInputManager::TouchTracker::Process(const TouchHit& hit) {
     reset();
     return false;
   }
+  const dfLivenessGuard guard(manager_, control);
 
   if (dragState_ == dfDragState::Dragging) {
     if (!captured(f)) return false;
@@ -520,6 +621,7 @@ bool dfInputManager::TouchTracker::Process(const TouchHit& hit) {
     if (ph == kTouchCanceled) {
       dfDragEventArgs end(control, dfDragState::Cancelled, dragData_, hit.ray, hit.position);
       control->OnDragEnd(&end);
+      if (!guard) return true;
       reset();
       return true;
     }
@@ -528,12 +630,14 @@ bool dfInputManager::TouchTracker::Process(const TouchHit& hit) {
     if (target != nullptr && target != control) {
       dfDragEventArgs drop(target, dfDragState::Dragging, dragData_, hit.ray, hit.position);
       target->OnDragDrop(&drop);
+      if (!guard) return true;
       if (!drop.Used || drop.State != dfDragState::Dropped) drop.State = dfDragState::Cancelled;
       end.State = drop.State;
       end.Data = drop.Data;
       end.Target = hit.control.get();
     }
-    if (dfControl* dragged = control_.get()) dragged->OnDragEnd(&end);
+    control->OnDragEnd(&end);
+    if (!guard) return true;
     reset();
     return true;
   }
@@ -544,7 +648,8 @@ bool dfInputManager::TouchTracker::Process(const TouchHit& hit) {
     if (touches_.size() == 1) {
       dfTouchEventArgs enter = hit.GetTouchEvent();
       control->OnMouseEnter(&enter);
-      if (ph == kTouchBegan && control_) {
+      if (!guard) return true;
+      if (ph == kTouchBegan) {
         capturedFingers_.push_back(f);
         startPosition_ = control->transform()->position();
         dfTouchEventArgs down = hit.GetTouchEvent();
@@ -571,12 +676,12 @@ bool dfInputManager::TouchTracker::Process(const TouchHit& hit) {
           } else {
             control->OnDoubleClick(&click);
           }
+          if (!guard) return true;
         }
-        if (dfControl* still = control_.get()) {
-          dfTouchEventArgs up = hit.GetTouchEvent();
-          up.Source = still;
-          still->OnMouseUp(&up);
-        }
+        dfTouchEventArgs up = hit.GetTouchEvent();
+        up.Source = control;
+        control->OnMouseUp(&up);
+        if (!guard) return true;
       }
       uncapture(f);
       return true;
@@ -602,6 +707,7 @@ bool dfInputManager::TouchTracker::Process(const TouchHit& hit) {
   if (captured(f) && dragState_ == dfDragState::None && ph == kTouchMoved) {
     dfDragEventArgs start = hit.GetDragEvent();
     control->OnDragStart(&start);
+    if (!guard) return true;
     if (start.State == dfDragState::Dragging && start.Used) {
       dragState_ = dfDragState::Dragging;
       dragData_ = start.Data;
@@ -609,11 +715,11 @@ bool dfInputManager::TouchTracker::Process(const TouchHit& hit) {
     }
     dragState_ = dfDragState::Refused;
   }
-  if (!control_) return true;
   if (hit.control.get() != control && !captured(f)) {
     dfTouchEventArgs leave = hit.GetTouchEvent();
     leave.Source = control;
     control->OnMouseLeave(&leave);
+    if (!guard) return true;
     erase(f);
     return true;
   }
@@ -623,11 +729,14 @@ bool dfInputManager::TouchTracker::Process(const TouchHit& hit) {
   return true;
 }
 
+// After each sample given to a tracker: the manager and the camera must still live.
 void dfInputManager::TouchHandler::Process(engine::Camera& camera, dfTouchSource& source, bool retainFocus) {
   ControlUnderMouse().reset();
+  const dfLivenessGuard guard(manager_, &camera);
   // Copied: handlers may make the source sample again.
   const std::vector<dfTouchInfo> touches = source.get_Touches();
   for (const dfTouchInfo& t : touches) {
+    if (!guard) return;
     // Each finger is routed by what lies under it alone: a finger over empty space never
     // goes to the control under another finger.
     dfControl* under = dfGUIManager::PickControlAcrossManagers(t.Position);
@@ -653,25 +762,26 @@ void dfInputManager::TouchHandler::Process(engine::Camera& camera, dfTouchSource
     hit.position = t.Position;
 
     bool handled = false;
-    for (auto& tracker : trackers_) {
-      if (tracker->IsTrackingFinger(t.FingerID)) {
-        tracker->Process(hit);
+    for (std::size_t i = 0; i < trackers_.size(); ++i) {
+      if (trackers_[i]->IsTrackingFinger(t.FingerID)) {
+        trackers_[i]->Process(hit);
         handled = true;
         break;
       }
     }
     if (handled) continue;
-    for (auto& tracker : trackers_) {
-      if (tracker->Process(hit)) {
+    for (std::size_t i = 0; i < trackers_.size(); ++i) {
+      if (trackers_[i]->Process(hit)) {
         handled = true;
         break;
       }
+      if (!guard) return;
     }
-    if (handled || under == nullptr) continue;
+    if (handled || under == nullptr || !hit.control) continue;
     const bool known = std::any_of(trackers_.begin(), trackers_.end(),
-                                   [under](const auto& tracker) { return tracker->control() == under; });
+                                   [&hit](const auto& tracker) { return tracker->control() == hit.control.get(); });
     if (known) continue;
-    trackers_.push_back(std::make_unique<TouchTracker>(manager_, under));
+    trackers_.push_back(std::make_unique<TouchTracker>(manager_, hit.control.get()));
     trackers_.back()->Process(hit);
   }
 }

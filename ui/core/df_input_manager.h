@@ -8,11 +8,16 @@
 // control.
 //
 // Every control the handlers remember is held by a weak handle: a control destroyed
-// between two frames reads as none.
+// between two frames reads as none. Within a frame every dispatch checks after each
+// raise that its control and this manager still live (dfLivenessGuard) and stops when
+// not. The mouse and touch handlers are held for the length of their frame: a handler
+// that hides and shows the GUI root makes OnEnable create fresh ones, while the old
+// ones finish that frame's steps and are then dropped.
 #include <array>
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -20,6 +25,7 @@
 #include "engine/math/ray.h"
 #include "engine/math/vector2.h"
 #include "engine/math/vector3.h"
+#include "engine/physics/raycast_hit.h"
 #include "engine/ref.h"
 #include "engine/render/camera.h"
 #include "ui/core/df_control_event_args.h"
@@ -91,6 +97,23 @@ class dfInputManager : public engine::Behaviour {
   // Whether `control` lies in this manager's subtree.
   bool Serves(const dfControl* control) const;
 
+  // Picks over physics ray-cast hits, for callers that cast their own rays (the frame
+  // routing picks through the GUI managers instead). Walking the hits from the last to
+  // the first, a hit's control counts when it lies in the modal control's subtree (when
+  // one is open) and in root's, is enabled and visible, is opaque enough and the hit
+  // point passes its clipping; the candidate with the greatest render order wins, the
+  // one met first on a tie. Null when none counts. pickFromHits needs an effective
+  // opacity above 0.01, pickFromHitsOwnOpacity an own opacity of at least 0.01.
+  static dfControl* pickFromHits(engine::Component* root, std::span<const engine::RaycastHit> hits);
+  static dfControl* pickFromHitsOwnOpacity(engine::Transform* root, std::span<const engine::RaycastHit> hits);
+  // The product of the opacities of the control and all its parents.
+  static float effectiveOpacity(const dfControl* control);
+  // The point lies inside the clipping planes of the control and of every ancestor that
+  // clips its children.
+  static bool passesClipping(dfControl* control, const engine::Vector3& point);
+  // Orders hits by distance, nearest first.
+  static int compareHitDistance(const engine::RaycastHit& a, const engine::RaycastHit& b);
+
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
@@ -128,8 +151,8 @@ class dfInputManager : public engine::Behaviour {
   Lender sourceLender_;
   Lender adapterLender_;
 
-  std::unique_ptr<TouchHandler> touchHandler_;
-  std::unique_ptr<MouseHandler> mouseHandler_;
+  std::shared_ptr<TouchHandler> touchHandler_;
+  std::shared_ptr<MouseHandler> mouseHandler_;
   engine::Ref<dfGUIManager> guiManager_;
   engine::Ref<dfControl> buttonDownTarget_;
   // Never: the first push past the threshold acts at once.
@@ -145,7 +168,8 @@ class dfInputManager::MouseHandler {
 
  private:
   void readButtons(dfInputAdapter& adapter);
-  void setActive(dfInputManager& manager, dfControl* control, engine::Vector2 position, const engine::Ray& ray);
+  // False when a leave or enter handler destroyed the manager.
+  bool setActive(dfInputManager& manager, dfControl* control, engine::Vector2 position, const engine::Ray& ray);
   dfMouseEventArgs Args(dfControl* source, dfMouseButtons buttons, int clicks, const engine::Ray& ray,
                         engine::Vector2 position, float wheel) const;
 

@@ -2,11 +2,15 @@
 
 #include <algorithm>
 
-#include "ui/controls/df_sliced_sprite.h"
-#include "ui/controls/df_sprite.h"
+#include "engine/debug.h"
 #include "ui/core/df_gui_manager.h"
 #include "ui/core/df_pivot_point.h"
+#include "ui/core/df_sprite_renderers.h"
 #include "ui/core/render_options.h"
+
+namespace {
+constexpr const char* kNoSpriteRenderer = "dfInteractiveBase: no sprite renderer is registered; the background is not drawn";
+}  // namespace
 
 dfAtlas* dfInteractiveBase::get_Atlas() {
   if (!atlas_) {
@@ -113,11 +117,15 @@ void dfInteractiveBase::renderBackground() {
   options.size = get_Size();
   options.offset = dfPivotPointExtensions::TransformToUpperLeft(get_Pivot(), get_Size());
   const engine::RectOffset& border = sprite->border;
-  if (border.left + border.right == 0 && border.top + border.bottom == 0) {
-    dfSprite::renderSprite(*renderData_, options);
-  } else {
-    dfSlicedSprite::renderSprite(*renderData_, options);
+  const bool plain = border.left + border.right == 0 && border.top + border.bottom == 0;
+  // The sprite controls register these; without them there is nothing to draw with.
+  const dfSpriteRenderers::Renderer render =
+      dfSpriteRenderers::Get(plain ? dfSpriteRenderers::Kind::Plain : dfSpriteRenderers::Kind::Sliced);
+  if (render == nullptr) {
+    engine::Debug::LogError(kNoSpriteRenderer);
+    return;
   }
+  render(*renderData_, options);
 }
 
 engine::Vector2 dfInteractiveBase::CalculateMinimumSize() {

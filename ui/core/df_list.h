@@ -381,12 +381,17 @@ class dfList {
   // [ordering] ---------------------------------------------------------------------
 
   // By the element type's own ordering: CompareTo for pointers to classes that have one
-  // (controls by z-order), operator< otherwise. Not stable.
+  // (controls by z-order), operator< otherwise.
+  //
+  // Every sort is a merge sort: it stays within the list whatever the comparison answers
+  // (a comparison that is no strict weak order, such as the controls' z-order, only
+  // makes the order of the items it cannot rank arbitrary), and a comparison that throws
+  // leaves every item in the list.
   void Sort() {
     if constexpr (requires(const T& a, const T& b) { a->CompareTo(b); }) {
-      std::sort(items_.begin(), items_.begin() + count_, [](const T& a, const T& b) { return a->CompareTo(b) < 0; });
+      mergeSort([](const T& a, const T& b) { return a->CompareTo(b) < 0; });
     } else {
-      std::sort(items_.begin(), items_.begin() + count_);
+      mergeSort([](const T& a, const T& b) { return a < b; });
     }
   }
   void Sort(const Comparison& comparison) {
@@ -398,8 +403,7 @@ class dfList {
       ComparisonAdapter* adapter;
       ~Releaser() { adapter->Release(); }
     } releaser{adapter};
-    std::sort(items_.begin(), items_.begin() + count_,
-              [adapter](const T& a, const T& b) { return adapter->Compare(a, b) < 0; });
+    mergeSort([adapter](const T& a, const T& b) { return adapter->Compare(a, b) < 0; });
   }
   void Reverse() { std::reverse(items_.begin(), items_.begin() + count_); }
 
@@ -436,6 +440,37 @@ class dfList {
   const T* end() const { return items_.data() + count_; }
 
  private:
+  static constexpr int kInsertionRun = 16;
+
+  // Insertion sort of runs, then bottom-up merges through a scratch array that the list
+  // keeps (no allocation once it has grown). Each merge writes the scratch array only and
+  // copies back when done, so the list always holds every item.
+  template <class Less>
+  void mergeSort(Less less) {
+    const int n = count_;
+    for (int lo = 0; lo < n; lo += kInsertionRun) {
+      const int hi = std::min(lo + kInsertionRun, n);
+      for (int i = lo + 1; i < hi; ++i) {
+        for (int j = i; j > lo && less(items_[j], items_[j - 1]); --j) std::swap(items_[j], items_[j - 1]);
+      }
+    }
+    if (n <= kInsertionRun) return;
+    if (scratch_.size() < static_cast<std::size_t>(n)) scratch_.resize(items_.size());
+    for (int width = kInsertionRun; width < n; width *= 2) {
+      for (int lo = 0; lo + width < n; lo += 2 * width) {
+        const int mid = lo + width;
+        const int hi = std::min(lo + 2 * width, n);
+        int i = lo, j = mid, k = lo;
+        // Takes from the right only when strictly less: equal items keep their order.
+        while (i < mid && j < hi) scratch_[k++] = less(items_[j], items_[i]) ? items_[j++] : items_[i++];
+        while (i < mid) scratch_[k++] = items_[i++];
+        while (j < hi) scratch_[k++] = items_[j++];
+        std::copy(scratch_.begin() + lo, scratch_.begin() + hi, items_.begin() + lo);
+      }
+    }
+    if constexpr (!kIsValueType) std::fill(scratch_.begin(), scratch_.begin() + n, T{});
+  }
+
   struct Pool {
     std::mutex mutex;
     std::deque<dfList*> lists;
@@ -475,6 +510,8 @@ class dfList {
   }
 
   std::vector<T> items_;
+  // Merge space of the sorts; grows with the list and is kept, like the items.
+  std::vector<T> scratch_;
   int count_ = 0;
   bool autoReleaseItems_ = false;
   // Made by Obtain, so Release hands it back to the pool.

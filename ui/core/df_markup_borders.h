@@ -1,6 +1,7 @@
 #pragma once
 // Border widths of a markup box, in pixels.
 #include <cstdint>
+#include <string>
 
 struct dfMarkupBorders {
   std::int32_t left = 0;
@@ -15,5 +16,10 @@ struct dfMarkupBorders {
 
   std::int32_t get_horizontal() const { return left + right; }
   std::int32_t get_vertical() const { return top + bottom; }
+  // "[T:top,R:right,L:left,B:bottom]", for logs.
+  std::string ToString() const {
+    return "[T:" + std::to_string(top) + ",R:" + std::to_string(right) + ",L:" + std::to_string(left) +
+           ",B:" + std::to_string(bottom) + "]";
+  }
   friend bool operator==(const dfMarkupBorders&, const dfMarkupBorders&) = default;
 };

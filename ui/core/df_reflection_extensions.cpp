@@ -12,6 +12,30 @@ bool dfReflectionExtensions::ParametersMatch(const engine::MemberInfo& method, s
   return dfSignalMethodCache::ParametersMatch(method, args);
 }
 
+// Registered, so that marker types registered with it as their base count as it.
+ENGINE_REFLECT(dfExcludedField) {}
+
+bool dfReflectionExtensions::IsIncludedField(const engine::MemberInfo& field) {
+  const engine::TypeKey excluded = engine::TypeKey::Of<dfExcludedField>();
+  for (const engine::TypeKey marker : field.markers) {
+    if (marker == excluded) return false;
+    const engine::TypeInfo* info = engine::Reflection::Find(marker);
+    if (info != nullptr && info->IsA(excluded)) return false;
+  }
+  return true;
+}
+
+std::vector<const engine::MemberInfo*> dfReflectionExtensions::GetAllFields(const engine::TypeInfo* type) {
+  std::vector<const engine::MemberInfo*> fields;
+  for (const engine::TypeInfo* t = type; t != nullptr; t = t->base()) {
+    for (const engine::MemberInfo& member : t->ownMembers()) {
+      const bool isField = member.kind == engine::MemberKind::Field || member.kind == engine::MemberKind::Event;
+      if (isField && IsIncludedField(member)) fields.push_back(&member);
+    }
+  }
+  return fields;
+}
+
 const engine::MemberInfo* dfReflectionExtensions::GetMethod(const engine::TypeInfo& type, std::string_view name,
                                                             std::span<const engine::Value> args) {
   for (const engine::MemberInfo* method : type.Methods(name, engine::Lookup::All)) {
@@ -36,15 +60,18 @@ bool dfReflectionExtensions::Signal(engine::GameObject* target, std::string_view
     const engine::MemberInfo* method = GetMethod(*instance.type, eventName, args);
     std::span<const engine::Value> passed = args;
     if (method == nullptr && !args.empty()) {
-      method = GetMethod(*instance.type, eventName, {});
-      passed = {};
+      method = GetMethod(*instance.type, eventName, EmptyTypes());
+      passed = EmptyTypes();
     }
     if (method == nullptr) continue;
     const engine::BoundMember bound = engine::Bind(instance, method);
     engine::InvokeResult call = method->invoke(bound.object, passed);
     if (!call.ok()) continue;
     result = true;
-    if (engine::Routine* routine = call.Boxed<engine::Routine>()) component->StartCoroutine(std::move(*routine));
+    // A receiver that destroyed itself gets no routine started.
+    if (engine::Routine* routine = call.Boxed<engine::Routine>(); routine != nullptr && receiver) {
+      receiver->StartCoroutine(std::move(*routine));
+    }
   }
   return result;
 }

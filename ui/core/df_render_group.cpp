@@ -5,7 +5,7 @@
 #include "engine/game_object.h"
 #include "engine/render/rect_offset.h"
 #include "engine/transform.h"
-#include "ui/controls/df_triangle_clipping_region.h"
+#include "ui/core/df_triangle_clipping_region.h"
 #include "ui/core/df_checksum_util.h"
 #include "ui/core/df_control.h"
 #include "ui/core/df_gui_manager.h"

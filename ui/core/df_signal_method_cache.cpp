@@ -1,5 +1,7 @@
 #include "ui/core/df_signal_method_cache.h"
 
+#include "ui/core/df_reflection_extensions.h"
+
 namespace {
 
 std::deque<dfSignalMethodCache::Entry>& EntryList() {
@@ -63,7 +65,7 @@ bool dfSignalMethodCache::TryInvoke(engine::Object* target, std::string_view nam
     }
     if (created.method == nullptr) {
       for (const engine::MemberInfo* method : methods) {
-        if (method->parameters.empty()) {
+        if (ParametersMatch(*method, dfReflectionExtensions::EmptyTypes())) {
           created.method = method;
           break;
         }
@@ -75,7 +77,7 @@ bool dfSignalMethodCache::TryInvoke(engine::Object* target, std::string_view nam
   if (entry->method == nullptr) return false;
   const engine::BoundMember bound = engine::Bind(instance, entry->method);
   engine::InvokeResult call =
-      entry->method->invoke(bound.object, entry->passesArguments ? args : std::span<const engine::Value>());
+      entry->method->invoke(bound.object, entry->passesArguments ? args : dfReflectionExtensions::EmptyTypes());
   // A later message with other argument types than the first may not fit the cached
   // method; that is a miss, not a call.
   if (call.error != engine::ReflectError::None) return false;

@@ -4,7 +4,9 @@
 
 #include <memory>
 #include <stdexcept>
+#include <string>
 
+#include "engine/input/input_error.h"
 #include "engine/input/scripted_input_backend.h"
 
 namespace engine {
@@ -84,12 +86,40 @@ TEST_F(InputTest, MouseWheelAndTypedTextArePerFrameWhileAxesPersist) {
   EXPECT_FLOAT_EQ(Input::GetAxis(Input::kMouseScrollWheel), 0.75f);
   EXPECT_EQ(Input::inputString(), u"ab\b");
   EXPECT_FLOAT_EQ(Input::GetAxis(Input::kHorizontal), 0.75f);
-  EXPECT_FLOAT_EQ(Input::GetAxis("No Such Axis"), 0.0f);
   Frame();
   EXPECT_FLOAT_EQ(Input::mouseScrollDelta().y, 0.0f);
   EXPECT_TRUE(Input::inputString().empty());
   EXPECT_FLOAT_EQ(Input::GetAxis(Input::kHorizontal), 0.75f);
   EXPECT_FLOAT_EQ(Input::mousePosition().x, 12.0f);
+}
+
+TEST_F(InputTest, AnAxisOutsideTheAxisTableIsAnInputError) {
+  script->SetAxis("Custom", 0.5f);
+  Frame();
+  struct Row {
+    const char* name;
+    bool defined;
+    float value;
+  };
+  // The standard axes exist before any device moves them; a reported axis joins them.
+  const Row rows[] = {{"Horizontal", true, 0.0f},   {"Vertical", true, 0.0f}, {"Mouse ScrollWheel", true, 0.0f},
+                      {"Custom", true, 0.5f},       {"No Such Axis", false, 0.0f}, {"", false, 0.0f},
+                      {"horizontal", false, 0.0f}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    if (row.defined) {
+      EXPECT_FLOAT_EQ(Input::GetAxis(row.name), row.value);
+      EXPECT_FLOAT_EQ(Input::GetAxisRaw(row.name), row.value);
+    } else {
+      EXPECT_THROW(Input::GetAxis(row.name), InputError);
+      EXPECT_THROW(Input::GetAxisRaw(row.name), InputError);
+    }
+  }
+  try {
+    Input::GetAxis("No Such Axis");
+  } catch (const InputError& error) {
+    EXPECT_NE(std::string(error.what()).find("No Such Axis"), std::string::npos);
+  }
 }
 
 TEST_F(InputTest, NamedButtonsHaveEdgesLikeKeys) {

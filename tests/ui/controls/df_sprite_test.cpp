@@ -6,6 +6,7 @@
 
 #include "engine/player.h"
 #include "ui/controls/df_sliced_sprite.h"
+#include "ui/core/df_sprite_renderers.h"
 #include "ui/core/df_atlas.h"
 #include "ui/core/df_pivot_point.h"
 
@@ -281,6 +282,11 @@ TEST_F(dfSlicedSpriteTest, FillCutsCellsAtTheFillEdge) {
     EXPECT_FLOAT_EQ(invert ? maxY : minY, -20.0f);
     EXPECT_FLOAT_EQ(invert ? minY : maxY, invert ? -40.0f : 0.0f);
   }
+}
+
+TEST(dfSpriteRenderers, TheSpriteControlsRegisterTheirGeometry) {
+  EXPECT_EQ(dfSpriteRenderers::Get(dfSpriteRenderers::Kind::Plain), &dfSprite::renderSprite);
+  EXPECT_EQ(dfSpriteRenderers::Get(dfSpriteRenderers::Kind::Sliced), &dfSlicedSprite::renderSprite);
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -115,6 +117,81 @@ TEST_F(dfControlTest, ClampingSetters) {
   EXPECT_EQ(tabEvents, 1);
 }
 
+TEST_F(dfControlTest, CompareToPutsANegativeZOrderAfterEverythingFromItsOwnSide) {
+  struct Row {
+    int self, other, expected;
+  };
+  // Not a strict weak order: (-1, 0) and (0, -1) both answer 1.
+  const Row rows[] = {{0, 0, 0},  {1, 2, -1}, {2, 1, 1},   {7, 7, 0},  {0, -1, 1},
+                      {-1, 0, 1}, {-1, 5, 1}, {-1, -1, 0}, {2147483647, 0, 1}, {0, 2147483647, -1}};
+  TestControl* self = MakeControl("self");
+  TestControl* other = MakeControl("other");
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::to_string(row.self) + " vs " + std::to_string(row.other));
+    self->set_ZOrder(row.self);
+    other->set_ZOrder(row.other);
+    ASSERT_EQ(self->get_ZOrder(), row.self);
+    ASSERT_EQ(other->get_ZOrder(), row.other);
+    EXPECT_EQ(self->CompareTo(other), row.expected);
+  }
+}
+
+TEST_F(dfControlTest, SortingSiblingsWithNegativeZOrdersStaysInBounds) {
+  // Many top-level controls, a third of them at -1, sorted by the list's default order.
+  std::vector<TestControl*> controls;
+  dfList<dfControl*> list;
+  for (int i = 0; i < 200; ++i) {
+    TestControl* control = MakeControl("c");
+    control->set_ZOrder(i % 3 == 0 ? -1 : (i * 7919) % 101);
+    controls.push_back(control);
+    list.Add(control);
+  }
+  list.Sort();
+  ASSERT_EQ(list.Count(), 200);
+  std::vector<dfControl*> sorted(list.begin(), list.end());
+  std::vector<dfControl*> original(controls.begin(), controls.end());
+  std::sort(sorted.begin(), sorted.end());
+  std::sort(original.begin(), original.end());
+  EXPECT_EQ(sorted, original);  // a permutation: nothing lost, nothing doubled
+  // Without unplaced controls the z-orders come out ascending.
+  dfList<dfControl*> placed;
+  for (TestControl* control : controls) {
+    if (control->get_ZOrder() >= 0) placed.Add(control);
+  }
+  placed.Sort();
+  EXPECT_TRUE(std::is_sorted(placed.begin(), placed.end(),
+                             [](dfControl* a, dfControl* b) { return a->get_ZOrder() < b->get_ZOrder(); }));
+}
+
+// A control type with an event of its own, registered as controls to come register theirs.
+class EventfulControl : public dfControl {
+ public:
+  engine::Event<dfControl*, int> ValueChanged;
+};
+
+ENGINE_REFLECT(EventfulControl, dfControl) { r.Event("ValueChanged", &EventfulControl::ValueChanged); }
+
+TEST_F(dfControlTest, ClearEventHandlersDropsTheHandlersOfTheNamedEventOnly) {
+  EventfulControl* control = GameObject::Create("c")->AddComponent<EventfulControl>();
+  int clicks = 0, sizes = 0, values = 0;
+  control->Click.AddListener([&](dfControl*, dfMouseEventArgs*) { ++clicks; });
+  control->SizeChanged.AddListener([&](dfControl*, Vector2) { ++sizes; });
+  control->ValueChanged.AddListener([&](dfControl*, int) { ++values; });
+  control->ClearEventHandlers("Click");
+  control->ClearEventHandlers("NoSuchEvent");
+  control->ClearEventHandlers("ValueChanged");
+  dfMouseEventArgs args(control);
+  control->Click.Invoke(control, &args);
+  control->SizeChanged.Invoke(control, Vector2());
+  control->ValueChanged.Invoke(control, 1);
+  EXPECT_EQ(clicks, 0);
+  EXPECT_EQ(sizes, 1);
+  EXPECT_EQ(values, 0);
+  control->ClearAllEventHandlers();
+  control->SizeChanged.Invoke(control, Vector2());
+  EXPECT_EQ(sizes, 1);
+}
+
 TEST_F(dfControlTest, OpacityTruncatesIntoTheAlphaByte) {
   struct Row {
     float request;
@@ -195,6 +272,28 @@ TEST_F(dfControlTest, PivotChangeKeepsTheControlAndItsChildrenInPlace) {
   // In the parent's space the child moves by the offset between the two pivots.
   EXPECT_NEAR(child->get_Position().x, childPosition.x - 100.0f, 1e-2f);
   EXPECT_NEAR(child->get_Position().y, childPosition.y + 50.0f, 1e-2f);
+}
+
+// A control whose position notification fails once armed.
+class FailingMoveControl : public dfControl {
+ public:
+  bool armed = false;
+  void OnPositionChanged() override {
+    dfControl::OnPositionChanged();
+    if (armed) throw std::runtime_error("move failed");
+  }
+};
+
+TEST_F(dfControlTest, AFailedPivotChangeLeavesTheLayoutResumed) {
+  FailingMoveControl* control = GameObject::Create("c")->AddComponent<FailingMoveControl>();
+  TestControl* child = MakeControl("child");
+  control->AddChild(child);
+  control->set_Size({200, 100});
+  control->set_Position({30, -40, 0});
+  control->armed = true;
+  EXPECT_THROW(control->set_Pivot(dfPivotPoint::MiddleCenter), std::runtime_error);
+  EXPECT_FALSE(control->get_IsLayoutSuspended());
+  EXPECT_FALSE(child->get_IsLayoutSuspended());
 }
 
 TEST_F(dfControlTest, EnabledFollowsAncestorsWithoutTouchingTheChild) {

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/debug.h"
+#include "engine/physics/box_collider.h"
+#include "engine/reflection.h"
 #include "ui/core/df_mobile_touch_input_source.h"
 #include "ui/core/df_simulated_touch_component.h"
 #include "ui/support/ui_test_scene.h"
@@ -293,6 +297,45 @@ TEST_F(dfInputManagerTest, TheJoystickClickButtonClicksTheFocusedControl) {
   EXPECT_EQ(Take(), (Log{"A down", "A keydown 351", "A click", "A up"}));
 }
 
+// A receiver of the key-down message that fails.
+class ThrowingKeyReceiver : public engine::Behaviour {
+ public:
+  void OnKeyDown(dfControl*, dfKeyEventArgs*) { throw std::runtime_error("handler failed"); }
+};
+
+ENGINE_REFLECT(ThrowingKeyReceiver, engine::Behaviour) { r.Method("OnKeyDown", &ThrowingKeyReceiver::OnKeyDown); }
+
+TEST_F(dfInputManagerTest, AnUndefinedAxisSwitchesTheJoystickOffWithALoggedError) {
+  dfInputManager* input = scene.manager->get_InputManager();
+  input->set_UseJoystick(true);
+  input->set_HorizontalAxis("No Such Axis");
+  a->set_CanFocus(true);
+  a->Focus();
+  std::vector<std::string> errors;
+  const auto token = engine::Debug::AddListener([&](engine::LogType type, const std::string& message) {
+    if (type == engine::LogType::Error) errors.push_back(message);
+  });
+  Frames(2);
+  engine::Debug::RemoveListener(token);
+  EXPECT_FALSE(input->get_UseJoystick());
+  ASSERT_EQ(errors.size(), 1u);  // tried once, then no more
+  EXPECT_NE(errors[0].find("No Such Axis"), std::string::npos);
+  EXPECT_NE(errors[0].find(input->gameObject()->name()), std::string::npos);
+}
+
+TEST_F(dfInputManagerTest, AnyOtherErrorOfTheJoystickPathPassesOut) {
+  dfInputManager* input = scene.manager->get_InputManager();
+  input->set_UseJoystick(true);
+  a->set_CanFocus(true);
+  a->Focus();
+  a->gameObject()->AddComponent<ThrowingKeyReceiver>();
+  Frames(1);  // the axes at rest: the first push acts at once
+  scene.input->SetAxis("Horizontal", 1.0f);
+  engine::Input::Poll(0.0f);  // into the current frame, outside the frame loop
+  EXPECT_THROW(input->Update(), std::runtime_error);
+  EXPECT_TRUE(input->get_UseJoystick());
+}
+
 TEST_F(dfInputManagerTest, ProcessKeyEventMapsModifiersAndCase) {
   a->set_CanFocus(true);
   a->Focus();
@@ -308,6 +351,75 @@ TEST_F(dfInputManagerTest, ProcessKeyEventMapsModifiersAndCase) {
   input->ProcessKeyEvent(4, 97, 8);
   EXPECT_EQ(seen, u'a');
   EXPECT_TRUE(control);
+}
+
+// Picks over ray-cast hits: each hit names a control's collider and a point on it.
+TEST_F(dfInputManagerTest, PicksOverRayCastHitsTakeTheTopMostControlThatCounts) {
+  QuadControl* faint = Make(100, 100, 60, 60, "faint");
+  faint->set_Opacity(0.05f);
+  QuadControl* faintChild = scene.Add(5, 5, 20, 20, faint->transform(), "faintChild");
+  faintChild->set_Opacity(0.1f);  // own 0.1, effective 0.005
+  QuadControl* clipper = Make(250, 150, 40, 40, "clipper");
+  clipper->set_ClipChildren(true);
+  QuadControl* overhang = scene.Add(20, 20, 60, 60, clipper->transform(), "overhang");
+  QuadControl* hidden = Make(20, 200, 30, 30, "hidden");
+  hidden->Hide();
+  QuadControl* off = Make(60, 200, 30, 30, "off");
+  off->set_enabled(false);
+  scene.Frame();
+  ASSERT_LT(a->get_RenderOrder(), b->get_RenderOrder());
+
+  auto hitOn = [](dfControl* control) {
+    engine::RaycastHit hit;
+    hit.collider = control->get_Collider();
+    hit.point = control->GetCenter();
+    return hit;
+  };
+  engine::RaycastHit outsideClip = hitOn(overhang);
+  outsideClip.point = overhang->GetCorners()[3] - (overhang->GetCorners()[3] - overhang->GetCenter()) * 0.1f;
+  engine::RaycastHit insideClip = hitOn(overhang);
+  insideClip.point = overhang->GetCorners()[0] + (overhang->GetCenter() - overhang->GetCorners()[0]) * 0.1f;
+  engine::RaycastHit bare;  // a collider that is no control's
+
+  struct Row {
+    const char* name;
+    std::vector<engine::RaycastHit> hits;
+    engine::Transform* root;
+    dfControl* modal;
+    dfControl* effective;
+    dfControl* own;
+  };
+  engine::Transform* all = scene.manager->transform();
+  const Row rows[] = {
+      {"greatest render order wins", {hitOn(b), hitOn(a)}, all, nullptr, b, b},
+      {"in either order", {hitOn(a), hitOn(b)}, all, nullptr, b, b},
+      {"a tie keeps the later hit", {hitOn(a), hitOn(a)}, all, nullptr, a, a},
+      {"no hits", {}, all, nullptr, nullptr, nullptr},
+      {"no control on the collider", {bare}, all, nullptr, nullptr, nullptr},
+      {"hidden and disabled controls count not", {hitOn(hidden), hitOn(off)}, all, nullptr, nullptr, nullptr},
+      {"faint through its parent", {hitOn(faintChild)}, all, nullptr, nullptr, faintChild},
+      {"outside the parent's clipping", {outsideClip}, all, nullptr, nullptr, nullptr},
+      {"inside the parent's clipping", {insideClip}, all, nullptr, overhang, overhang},
+      {"outside the root", {hitOn(a), hitOn(b)}, a->transform(), nullptr, a, a},
+      {"outside the modal control", {hitOn(a), hitOn(b)}, all, a, a, a},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    if (row.modal != nullptr) dfGUIManager::PushModal(row.modal);
+    EXPECT_EQ(dfInputManager::pickFromHits(row.root, row.hits), row.effective);
+    EXPECT_EQ(dfInputManager::pickFromHitsOwnOpacity(row.root, row.hits), row.own);
+    if (row.modal != nullptr) dfGUIManager::PopModal();
+  }
+  EXPECT_FLOAT_EQ(dfInputManager::effectiveOpacity(faintChild), faint->get_Opacity() * faintChild->get_Opacity());
+  EXPECT_TRUE(dfInputManager::passesClipping(overhang, insideClip.point));
+  EXPECT_FALSE(dfInputManager::passesClipping(overhang, outsideClip.point));
+
+  engine::RaycastHit near, far;
+  near.distance = 1.0f;
+  far.distance = 2.5f;
+  EXPECT_EQ(dfInputManager::compareHitDistance(near, far), -1);
+  EXPECT_EQ(dfInputManager::compareHitDistance(far, near), 1);
+  EXPECT_EQ(dfInputManager::compareHitDistance(near, near), 0);
 }
 
 // Touch: one tracker per control follows the fingers on it.

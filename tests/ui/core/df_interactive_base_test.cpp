@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/render/texture2d.h"
+#include "ui/core/df_sprite_renderers.h"
 #include "ui/support/ui_test_scene.h"
 
 namespace {
@@ -101,6 +102,26 @@ TEST_F(dfInteractiveBaseTest, DrawsItsBackgroundWithTheAtlasMaterial) {
   scene.Frame();
   EXPECT_EQ(scene.manager->get_TotalDrawCalls(), 1);
   EXPECT_EQ(scene.manager->get_TotalTriangles(), 2);
+}
+
+// Counts the calls the background makes, by the kind of sprite drawn.
+int plainCalls = 0, slicedCalls = 0;
+void CountPlain(dfRenderData&, RenderOptions&) { ++plainCalls; }
+void CountSliced(dfRenderData&, RenderOptions&) { ++slicedCalls; }
+
+TEST_F(dfInteractiveBaseTest, DrawsItsBackgroundThroughTheRegisteredSpriteRenderers) {
+  const auto plain = dfSpriteRenderers::Get(dfSpriteRenderers::Kind::Plain);
+  const auto sliced = dfSpriteRenderers::Get(dfSpriteRenderers::Kind::Sliced);
+  dfSpriteRenderers::Register(dfSpriteRenderers::Kind::Plain, &CountPlain);
+  dfSpriteRenderers::Register(dfSpriteRenderers::Kind::Sliced, &CountSliced);
+  button->set_BackgroundSprite("plain");
+  scene.Frame();
+  button->set_BackgroundSprite("sliced");
+  scene.Frame();
+  dfSpriteRenderers::Register(dfSpriteRenderers::Kind::Plain, plain);
+  dfSpriteRenderers::Register(dfSpriteRenderers::Kind::Sliced, sliced);
+  EXPECT_EQ(plainCalls, 1);
+  EXPECT_EQ(slicedCalls, 1);
 }
 
 }  // namespace

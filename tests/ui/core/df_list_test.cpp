@@ -352,4 +352,56 @@ TEST(dfList, SortWithComparisonReturnsItsAdapter) {
   EXPECT_FALSE(dfList<int>::ComparisonAdapter::PeekPooled()->HasComparison());
 }
 
+TEST(dfList, SortStaysInBoundsWithAComparisonThatIsNoOrder) {
+  struct Row {
+    const char* name;
+    dfList<int>::Comparison comparison;
+  };
+  // -1 before everything from its own side, after nothing from the other side.
+  auto negativeLast = [](const int& a, const int& b) {
+    if (a >= 0) return a < b ? -1 : (a > b ? 1 : 0);
+    return b >= 0 ? 1 : 0;
+  };
+  const Row rows[] = {
+      {"always less", [](const int&, const int&) { return -1; }},
+      {"always greater", [](const int&, const int&) { return 1; }},
+      {"negative last from its own side", negativeLast},
+      {"alternating", [n = 0](const int&, const int&) mutable { return (n++ % 2) == 0 ? -1 : 1; }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    dfList<int> list;
+    std::vector<int> values;
+    for (int i = 0; i < 300; ++i) values.push_back(i % 4 == 0 ? -1 : (i * 37) % 97);
+    for (int v : values) list.Add(v);
+    list.Sort(row.comparison);
+    std::vector<int> after = Contents(list);
+    std::sort(after.begin(), after.end());
+    std::sort(values.begin(), values.end());
+    EXPECT_EQ(after, values);  // a permutation of what was there
+  }
+}
+
+TEST(dfList, SortOrdersAndKeepsEveryItemWhenTheComparisonFails) {
+  dfList<int> list;
+  std::vector<int> values;
+  for (int i = 0; i < 100; ++i) values.push_back((i * 53) % 100);
+  for (int v : values) list.Add(v);
+  int calls = 0;
+  EXPECT_THROW(list.Sort([&calls](const int& a, const int& b) {
+    if (++calls == 150) throw std::runtime_error("bad");
+    return a - b;
+  }),
+               std::runtime_error);
+  std::vector<int> after = Contents(list);
+  std::sort(after.begin(), after.end());
+  std::vector<int> expected = values;
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(after, expected);
+  list.Sort([](const int& a, const int& b) { return a - b; });
+  EXPECT_EQ(Contents(list), expected);
+  list.Sort([](const int& a, const int& b) { return b - a; });
+  EXPECT_TRUE(std::is_sorted(list.begin(), list.end(), std::greater<int>()));
+}
+
 }  // namespace

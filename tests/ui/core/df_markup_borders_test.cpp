@@ -14,4 +14,9 @@ TEST(dfMarkupBorders, ConstructorTakesHorizontalPairFirst) {
   EXPECT_EQ(borders.get_vertical(), 7);
 }
 
+TEST(dfMarkupBorders, ToStringListsTopRightLeftBottom) {
+  EXPECT_EQ(dfMarkupBorders(1, 2, 3, 4).ToString(), "[T:3,R:2,L:1,B:4]");
+  EXPECT_EQ(dfMarkupBorders(-5, 0, 0, 12).ToString(), "[T:0,R:0,L:-5,B:12]");
+}
+
 }  // namespace

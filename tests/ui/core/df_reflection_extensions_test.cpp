@@ -113,4 +113,69 @@ TEST_F(dfReflectionExtensionsTest, MemberShims) {
   EXPECT_EQ(dfReflectionExtensions::GetMethod(*type, "OnSwipe", {}), nullptr);
 }
 
+// Field listings: a base and a derived type with fields, an event and excluded members.
+struct HiddenHere : dfExcludedField {};
+
+class FieldBase : public engine::Behaviour {
+ public:
+  int baseValue = 0;
+  int baseHidden = 0;
+  engine::Event<int> Changed;
+  void Rewind() { baseValue = 0; }
+};
+
+class FieldDerived : public FieldBase {
+ public:
+  int derivedValue = 0;
+  float derivedHidden = 0.0f;
+  int derivedAlso = 0;
+  int Twice() const { return 2 * derivedValue; }
+};
+
+ENGINE_REFLECT(HiddenHere, dfExcludedField) {}
+
+ENGINE_REFLECT(FieldBase, engine::Behaviour) {
+  r.Field("baseValue", &FieldBase::baseValue);
+  r.Field("baseHidden", &FieldBase::baseHidden).Marked<dfExcludedField>();
+  r.Event("Changed", &FieldBase::Changed);
+  r.Method("Rewind", &FieldBase::Rewind);
+}
+
+ENGINE_REFLECT(FieldDerived, FieldBase) {
+  r.Field("derivedValue", &FieldDerived::derivedValue, engine::MemberAccess::NonPublic);
+  r.Field("derivedHidden", &FieldDerived::derivedHidden).Marked<HiddenHere>();
+  r.Property("Twice", &FieldDerived::Twice);
+  r.Field("derivedAlso", &FieldDerived::derivedAlso);
+}
+
+std::vector<std::string> Names(const std::vector<const engine::MemberInfo*>& members) {
+  std::vector<std::string> names;
+  for (const engine::MemberInfo* member : members) names.push_back(member->name);
+  return names;
+}
+
+TEST_F(dfReflectionExtensionsTest, GetAllFieldsListsOwnFieldsBeforeTheBasesAndLeavesMarkedOnesOut) {
+  const engine::TypeInfo* derived = dfReflectionExtensions::GetTypeInfo(engine::TypeKey::Of<FieldDerived>());
+  ASSERT_NE(derived, nullptr);
+  EXPECT_EQ(derived->name(), "FieldDerived");
+  // Non-public fields count; properties and methods are no fields; an event is one.
+  EXPECT_EQ(Names(dfReflectionExtensions::GetAllFields(derived)),
+            (std::vector<std::string>{"derivedValue", "derivedAlso", "baseValue", "Changed"}));
+  EXPECT_TRUE(dfReflectionExtensions::GetAllFields(nullptr).empty());
+  EXPECT_EQ(dfReflectionExtensions::GetTypeInfo(engine::TypeKey::Of<std::vector<int>>()), nullptr);
+
+  const engine::MemberInfo* hidden = derived->FindMember("derivedHidden");
+  ASSERT_NE(hidden, nullptr);
+  EXPECT_FALSE(dfReflectionExtensions::IsIncludedField(*hidden));  // through a derived marker
+  EXPECT_TRUE(dfReflectionExtensions::IsIncludedField(*derived->FindMember("derivedAlso")));
+}
+
+TEST_F(dfReflectionExtensionsTest, EmptyTypesFindsTheParameterlessMethod) {
+  EXPECT_TRUE(dfReflectionExtensions::EmptyTypes().empty());
+  const engine::TypeInfo* type = engine::Reflection::Of<Listener>();
+  const engine::MemberInfo* method = dfReflectionExtensions::GetMethod(*type, "OnTap", dfReflectionExtensions::EmptyTypes());
+  ASSERT_NE(method, nullptr);
+  EXPECT_TRUE(method->parameters.empty());
+}
+
 }  // namespace

@@ -1,4 +1,4 @@
-#include "ui/controls/df_triangle_clipping_region.h"
+#include "ui/core/df_triangle_clipping_region.h"
 
 #include <gtest/gtest.h>
 

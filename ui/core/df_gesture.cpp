@@ -1,4 +1,4 @@
-#include "ui/controls/df_gesture.h"
+#include "ui/core/df_gesture.h"
 
 #include "ui/core/df_control.h"
 
