@@ -14,6 +14,7 @@
 #include "engine/platform/window/sdl_window_backend.h"
 #include "engine/player.h"
 #include "engine/render/software_renderer.h"
+#include "engine/render/system_fonts.h"
 #include "engine/scene_manager.h"
 
 namespace {
@@ -36,6 +37,12 @@ int main(int argc, char** argv) {
   if (parsed.options.help) {
     std::cout << UsageText(program);
     return 0;
+  }
+
+  // Every text needs the fonts; without them the game cannot show anything it says.
+  if (const std::string missing = engine::SystemFonts::CheckInstalled(); !missing.empty()) {
+    std::cerr << program << ": " << missing;
+    return 1;
   }
 
   bool headless = RunsHeadless(parsed.options, HasDisplay());

@@ -123,8 +123,10 @@ dfDynamicFont* dfDynamicFont::FindByName(std::u16string_view name) {
     engine::Object::DestroyImmediate(object);
     return nullptr;
   }
-  // A loaded resource lives for the run of the program, not for one scene.
+  // A loaded resource lives for the run of the program, not for one scene, and carries
+  // its resource name (not an instance's).
   engine::Object::DontDestroyOnLoad(object);
+  object->set_name(narrow);
   auto& fonts = FoundFonts();
   fonts.erase(std::remove_if(fonts.begin(), fonts.end(), [](const auto& f) { return !f; }), fonts.end());
   fonts.emplace_back(font);
