@@ -161,6 +161,11 @@ void BitmapRenderer::Tokenize(std::u16string_view text) {
     }
     tokens_->Release();
     tokens_ = nullptr;
+    // Lines index the tokens: a new text needs new lines.
+    if (lines_ != nullptr) {
+      lines_->Release();
+      lines_ = nullptr;
+    }
   }
   tokens_ = get_ProcessMarkup() ? dfMarkupTokenizer::Tokenize(text) : dfPlainTextTokenizer::Tokenize(text);
   for (dfMarkupToken* token : *tokens_) MeasureToken(*token);

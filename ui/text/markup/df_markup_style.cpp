@@ -149,10 +149,12 @@ engine::Color dfMarkupStyle::ParseColor(std::u16string_view text, engine::Color 
                          static_cast<float>((value >> 8) & 0xFF) / 255.0f, static_cast<float>(value & 0xFF) / 255.0f,
                          1.0f);
   }
-  std::u16string lower(text);
-  for (char16_t& c : lower) c = engine::ToLower(c);
+  // Compared letter by letter, so colour tags in label text parse without allocating.
   for (const auto& [name, color] : kNamedColors) {
-    if (name == lower) return color;
+    if (name.size() != text.size()) continue;
+    std::size_t i = 0;
+    while (i < text.size() && engine::ToLower(text[i]) == name[i]) ++i;
+    if (i == text.size()) return color;
   }
   return defaultColor;
 }

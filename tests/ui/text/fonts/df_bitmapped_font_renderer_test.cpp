@@ -220,6 +220,19 @@ TEST_F(BitmapRendererTest, KerningAndSpacingInMeasureAndDraw) {
   EXPECT_EQ(widths, (std::vector<float>{11, 10}));
 }
 
+TEST_F(BitmapRendererTest, AnotherTextOnTheSameRendererIsLaidOutAnew) {
+  const std::u16string first = u"a b c d e f";
+  const std::u16string second = u"gg";
+  auto renderer = Renderer(Vector2(25, 100));
+  renderer->Measure(first);
+  EXPECT_EQ(renderer->get_LineCount(), 6);
+  // The kept lines belonged to the first text; reusing them would index tokens that
+  // are gone.
+  EXPECT_NO_THROW(renderer->Render(second, data));
+  EXPECT_EQ(renderer->get_LineCount(), 1);
+  EXPECT_EQ(data.Vertices.Count(), 8);
+}
+
 TEST_F(BitmapRendererTest, TabAddsTabSize) {
   const std::u16string text = u"a\tb";
   auto renderer = Renderer(Vector2(200, 100));

@@ -172,13 +172,21 @@ TEST_F(DynamicRendererTest, ReleaseIsGuarded) {
   EXPECT_EQ(Renderer::PoolCount(), pooled + 1);
 }
 
-TEST_F(DynamicRendererTest, WithoutAnEngineFontRenderingRaises) {
+TEST_F(DynamicRendererTest, WithoutAnEngineFontRenderingRaisesAndTheScopeStillReturnsTheRenderer) {
   const std::u16string text = u"a";
   dfDynamicFont* empty = engine::GameObject::Create("Empty Font")->AddComponent<dfDynamicFont>();
-  dfTextRenderer::Scoped renderer(empty->ObtainRenderer());
-  EXPECT_THROW(renderer->Render(text, data), NullReferenceException);
-  EXPECT_THROW(renderer->Measure(text), NullReferenceException);
   EXPECT_FALSE(empty->get_IsValid());
+  int pooled = 0;
+  try {
+    dfTextRenderer::Scoped renderer(empty->ObtainRenderer());
+    pooled = Renderer::PoolCount();
+    EXPECT_THROW(renderer->Measure(text), NullReferenceException);
+    renderer->Render(text, data);
+    ADD_FAILURE() << "rendering without an engine font must raise";
+  } catch (const NullReferenceException& error) {
+    EXPECT_NE(std::string(error.what()).find("Empty Font"), std::string::npos);
+  }
+  EXPECT_EQ(Renderer::PoolCount(), pooled + 1);
 }
 
 // A control that queues its text again whenever the tracker lists its font as changed.
