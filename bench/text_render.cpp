@@ -34,18 +34,20 @@ namespace {
 
 constexpr int kControls = 1000;
 
-// About 2,000 characters of journal prose; with markup every fifth word is coloured.
+// About 2,000 characters of journal prose (the same words with markup on, every fifth
+// one coloured, so both draw the same glyphs).
 std::u16string Paragraph(bool markup) {
   static const char16_t* const kWords[] = {u"the", u"shelter", u"was", u"cold", u"tonight", u"and", u"we",
                                            u"shared", u"the", u"last", u"of", u"the", u"water", u"before",
                                            u"dawn", u"came", u"over", u"the", u"ruined", u"houses"};
   std::u16string text;
   int i = 0;
-  while (text.size() < 2000) {
+  for (int visible = 0; visible < 2000;) {
     const std::u16string word = kWords[i % 20];
     if (markup && i % 5 == 0) text += u"[color orange]" + word + u"[/color]";
     else text += word;
     text += (i % 17 == 16) ? u"\n" : u" ";
+    visible += static_cast<int>(word.size()) + 1;
     ++i;
   }
   return text;

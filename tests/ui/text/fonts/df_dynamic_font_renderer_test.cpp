@@ -203,6 +203,30 @@ class FontUser : public dfControl, public IDynamicFontUser {
   }
 };
 
+// The interface first: its place in the object differs from FontUser's.
+class CountingUser : public IDynamicFontUser, public dfControl {
+ public:
+  int updates = 0;
+  void UpdateFontInfo() override { ++updates; }
+};
+
+TEST_F(DynamicRendererTest, FlushReachesEveryKindOfFontUser) {
+  FontUser* first = engine::GameObject::Create("a")->AddComponent<FontUser>();
+  CountingUser* second = engine::GameObject::Create("b")->AddComponent<CountingUser>();
+  CountingUser* third = engine::GameObject::Create("c")->AddComponent<CountingUser>();
+  engine::GameObject::Create("plain")->AddComponent<dfControl>();
+  for (int frame = 1; frame <= 3; ++frame) {
+    dfFontTracker::Flush();
+    EXPECT_EQ(first->updates, frame);
+    EXPECT_EQ(second->updates, frame);
+    EXPECT_EQ(third->updates, frame);
+  }
+  third->set_enabled(false);  // leaves the active controls
+  dfFontTracker::Flush();
+  EXPECT_EQ(third->updates, 3);
+  EXPECT_EQ(second->updates, 4);
+}
+
 TEST_F(DynamicRendererTest, FlushMakesFontUsersRequestTheirCharactersAgain) {
   dfFontTracker::Flush();
   FontUser* user = engine::GameObject::Create("user")->AddComponent<FontUser>();
