@@ -44,6 +44,7 @@ void Font::RequestCharactersInTexture(std::u16string_view characters, int size, 
   // Sizes are kept in 16 bits of the key; nobody draws text 65536 pixels tall.
   if (s > 0xFFFF) return;
   bool rebuilt = false;
+  bool added = false;
   for (const char16_t c : characters) {
     const Key key = MakeKey(c, s, style);
     if (glyphs_.count(key) != 0 || missing_.count(key) != 0) continue;
@@ -73,6 +74,7 @@ void Font::RequestCharactersInTexture(std::u16string_view characters, int size, 
       continue;
     }
     auto [it, inserted] = glyphs_.emplace(key, std::move(glyph));
+    added = true;
     if (Place(it->second)) {
       Blit(it->second);
       continue;
@@ -93,7 +95,8 @@ void Font::RequestCharactersInTexture(std::u16string_view characters, int size, 
     }
     rebuilt = true;
   }
-  texture_->Apply();
+  // Only a changed texture is stamped: an unchanged one need not be uploaded again.
+  if (added) texture_->Apply();
   if (rebuilt) textureRebuilt.Invoke(this);
 }
 

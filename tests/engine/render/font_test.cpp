@@ -78,8 +78,10 @@ TEST(Font, FullTextureGrowsAndTellsItsListeners) {
     places.insert({info.uv.x, info.uv.y});
   }
   EXPECT_EQ(places.size(), many.size());
-  font->RequestCharactersInTexture(many);  // nothing new: no rebuild
+  const std::uint32_t version = font->texture()->version();
+  font->RequestCharactersInTexture(many);  // nothing new: no rebuild, no new upload
   EXPECT_EQ(rebuilt, 1);
+  EXPECT_EQ(font->texture()->version(), version);
 }
 
 TEST(Font, DejaVuRendersRealGlyphsInEveryStyle) {

@@ -72,3 +72,34 @@ class TextFixtures {
 };
 
 }  // namespace uitest
+
+#include <algorithm>
+
+#include "engine/render/image.h"
+
+namespace uitest {
+
+// Where the bright (text) pixels of a picture lie relative to a box of GUI pixels.
+struct BrightPixels {
+  int inside = 0;
+  int outside = 0;
+  int firstColumn = 0;
+  int firstRow = 0;
+};
+
+inline BrightPixels FindBrightPixels(const engine::Image& image, float left, float top, float right, float bottom) {
+  BrightPixels result{0, 0, image.width(), image.height()};
+  for (int py = 0; py < image.height(); ++py) {
+    for (int px = 0; px < image.width(); ++px) {
+      const engine::Rgba8 p = image.at(px, py);
+      if (p.r <= 128 || p.g <= 128 || p.b <= 128) continue;
+      const bool in = px >= left - 1 && px <= right + 1 && py >= top - 1 && py <= bottom + 1;
+      (in ? result.inside : result.outside)++;
+      result.firstColumn = std::min(result.firstColumn, px);
+      result.firstRow = std::min(result.firstRow, py);
+    }
+  }
+  return result;
+}
+
+}  // namespace uitest

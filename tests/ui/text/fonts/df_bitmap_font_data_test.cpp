@@ -11,6 +11,7 @@
 #include "engine/render/software_renderer.h"
 #include "engine/resources.h"
 #include "ui/core/df_pivot_point.h"
+#include "ui/support/text_fixtures.h"
 #include "ui/support/ui_test_scene.h"
 #include "ui/text/fonts/df_text_renderer.h"
 
@@ -99,18 +100,9 @@ TEST(dfBitmapFontData, TheShippedFontDrawsText) {
   engine::SoftwareRenderer renderer;
   renderer.RenderFrame(image);
   const engine::Vector2 size = control->renderedSize;
-  int inside = 0;
-  int outside = 0;
-  for (int py = 0; py < image.height(); ++py) {
-    for (int px = 0; px < image.width(); ++px) {
-      const engine::Rgba8 p = image.at(px, py);
-      if (p.r < 128) continue;
-      const bool in = px >= x - 1 && px <= x + size.x + 1 && py >= y - 1 && py <= y + size.y + 1;
-      (in ? inside : outside)++;
-    }
-  }
-  EXPECT_GT(inside, 150);
-  EXPECT_EQ(outside, 0);
+  const uitest::BrightPixels text = uitest::FindBrightPixels(image, x, y, x + size.x, y + size.y);
+  EXPECT_GT(text.inside, 150);
+  EXPECT_EQ(text.outside, 0);
 }
 
 }  // namespace

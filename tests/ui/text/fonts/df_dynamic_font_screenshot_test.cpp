@@ -11,6 +11,7 @@
 #include "engine/render/software_renderer.h"
 #include "engine/render/system_fonts.h"
 #include "ui/core/df_pivot_point.h"
+#include "ui/support/text_fixtures.h"
 #include "ui/support/ui_test_scene.h"
 #include "ui/text/fonts/df_dynamic_font.h"
 #include "ui/text/fonts/df_text_renderer.h"
@@ -36,8 +37,6 @@ class TextControl : public dfControl {
     renderedSize = renderer->get_RenderedSize();
   }
 };
-
-bool Bright(const engine::Rgba8& p) { return p.r > 128 && p.g > 128 && p.b > 128; }
 
 TEST(DynamicFontScreenshot, DejaVuTextAppearsWhereTheRendererSays) {
   uitest::UiScene scene;
@@ -71,29 +70,12 @@ TEST(DynamicFontScreenshot, DejaVuTextAppearsWhereTheRendererSays) {
   ASSERT_GT(size.y, 10.0f);
   // Lines are one baseline apart; the descenders of the last line reach one descent below.
   const float bottom = y + size.y + static_cast<float>(font->get_Descent());
-  int inside = 0;
-  int outside = 0;
-  for (int py = 0; py < image.height(); ++py) {
-    for (int px = 0; px < image.width(); ++px) {
-      if (!Bright(image.at(px, py))) continue;
-      const bool in = px >= x - 1 && px <= x + size.x + 1 && py >= y - 1 && py <= bottom + 1;
-      (in ? inside : outside)++;
-    }
-  }
-  EXPECT_GT(inside, 200);
-  EXPECT_EQ(outside, 0);
+  const uitest::BrightPixels text = uitest::FindBrightPixels(image, x, y, x + size.x, bottom);
+  EXPECT_GT(text.inside, 200);
+  EXPECT_EQ(text.outside, 0);
   // The text starts at the control's left edge and its first line reaches near its top.
-  int firstColumn = image.width();
-  int firstRow = image.height();
-  for (int py = 0; py < image.height(); ++py) {
-    for (int px = 0; px < image.width(); ++px) {
-      if (!Bright(image.at(px, py))) continue;
-      firstColumn = std::min(firstColumn, px);
-      firstRow = std::min(firstRow, py);
-    }
-  }
-  EXPECT_LE(firstColumn, x + 3);
-  EXPECT_LE(firstRow, y + 6);
+  EXPECT_LE(text.firstColumn, x + 3);
+  EXPECT_LE(text.firstRow, y + 6);
 }
 
 }  // namespace
