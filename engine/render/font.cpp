@@ -13,8 +13,11 @@ namespace {
 constexpr int kPadding = 1;
 }  // namespace
 
-Font::Font(std::string name, int fontSize, std::unique_ptr<GlyphSource> source)
-    : Object(name), fontSize_(fontSize > 0 ? fontSize : 16), source_(std::move(source)) {
+Font::Font(std::string name, int fontSize, std::unique_ptr<GlyphSource> source, int maxTextureSize)
+    : Object(name),
+      fontSize_(fontSize > 0 ? fontSize : 16),
+      maxTextureSize_(std::clamp(maxTextureSize, kInitialTextureSize, kMaxTextureSize)),
+      source_(std::move(source)) {
   texture_ = std::make_unique<Texture2D>(kInitialTextureSize, kInitialTextureSize, name + " glyphs");
   texture_->wrapMode = TextureWrapMode::Clamp;
   texture_->filterMode = FilterMode::Point;
@@ -69,7 +72,7 @@ void Font::RequestCharactersInTexture(std::u16string_view characters, int size, 
                      static_cast<float>(glyph.image.width), -static_cast<float>(glyph.image.height));
     const int needW = glyph.image.width + 2 * kPadding;
     const int needH = glyph.image.height + 2 * kPadding;
-    if (needW > kMaxTextureSize || needH > kMaxTextureSize) {
+    if (needW > maxTextureSize_ || needH > maxTextureSize_) {
       missing_.emplace(key, true);
       continue;
     }
@@ -82,8 +85,8 @@ void Font::RequestCharactersInTexture(std::u16string_view characters, int size, 
     // Full: grow and pack everything again, or at the largest size keep only this request.
     int width = texture_->width();
     int height = texture_->height();
-    if (width < kMaxTextureSize || height < kMaxTextureSize) {
-      Rebuild(std::min(width * 2, kMaxTextureSize), std::min(height * 2, kMaxTextureSize));
+    if (width < maxTextureSize_ || height < maxTextureSize_) {
+      Rebuild(std::min(width * 2, maxTextureSize_), std::min(height * 2, maxTextureSize_));
     } else {
       std::unordered_set<char16_t> wanted(characters.begin(), characters.end());
       for (auto g = glyphs_.begin(); g != glyphs_.end();) {

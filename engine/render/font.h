@@ -15,7 +15,7 @@
 // baseline below the line's top.
 //
 // The texture is white RGBA32 with the glyph coverage in alpha, drawn by the text shader.
-// When it is full it grows (doubling up to kMaxTextureSize) and every glyph is packed
+// When it is full it grows (doubling up to its largest size) and every glyph is packed
 // anew; at the largest size only the glyphs of the current request are kept. Either way
 // every UV handed out earlier is stale, and textureRebuilt fires once the request is done.
 #include <cstdint>
@@ -77,7 +77,8 @@ class Font final : public Object {
   static constexpr int kInitialTextureSize = 256;
   static constexpr int kMaxTextureSize = 4096;
 
-  Font(std::string name, int fontSize, std::unique_ptr<GlyphSource> source);
+  // `maxTextureSize` (at least the initial size) bounds how far the texture may grow.
+  Font(std::string name, int fontSize, std::unique_ptr<GlyphSource> source, int maxTextureSize = kMaxTextureSize);
   ~Font() override;
 
   // Nominal size: the size a request of size 0 means.
@@ -127,6 +128,7 @@ class Font final : public Object {
   void UpdateUV(Glyph& glyph) const;
 
   int fontSize_;
+  int maxTextureSize_;
   std::unique_ptr<GlyphSource> source_;
   std::unique_ptr<Texture2D> texture_;
   std::unique_ptr<Material> material_;

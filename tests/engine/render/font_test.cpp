@@ -84,6 +84,29 @@ TEST(Font, FullTextureGrowsAndTellsItsListeners) {
   EXPECT_EQ(font->texture()->version(), version);
 }
 
+TEST(Font, AtItsLargestSizeTheTextureKeepsOnlyTheCurrentRequest) {
+  Font font("Small", 16, std::make_unique<testfont::SyntheticGlyphSource>(), Font::kInitialTextureSize);
+  int rebuilt = 0;
+  font.textureRebuilt.AddListener([&rebuilt](Font*) { ++rebuilt; });
+  std::u16string first;
+  std::u16string second;
+  for (char16_t c = 0; c < 150; ++c) {
+    first.push_back(static_cast<char16_t>(0x100 + c));
+    second.push_back(static_cast<char16_t>(0x300 + c));
+  }
+  font.RequestCharactersInTexture(first);
+  EXPECT_EQ(rebuilt, 0);
+  font.RequestCharactersInTexture(second);  // 300 glyphs do not fit in 256 x 256
+  EXPECT_EQ(rebuilt, 1);
+  EXPECT_EQ(font.texture()->width(), Font::kInitialTextureSize);
+  CharacterInfo info;
+  for (char16_t c : second) EXPECT_TRUE(font.GetCharacterInfo(c, info));
+  int kept = 0;
+  for (char16_t c : first) kept += font.GetCharacterInfo(c, info) ? 1 : 0;
+  EXPECT_EQ(kept, 0);
+  EXPECT_EQ(font.glyphCount(), second.size());
+}
+
 TEST(Font, DejaVuRendersRealGlyphsInEveryStyle) {
   std::string error;
   std::unique_ptr<Font> font = engine::SystemFonts::Load(engine::SystemFontFamily::Sans, 16, &error);
