@@ -44,11 +44,15 @@ std::vector<Color32>& ColorStack() {
 
 void dfAddTextQuad(dfRenderData& destination, const Vector3 (&corners)[4], const Color32 (&colors)[4],
                    const Vector2 (&uvs)[4], Vector3 offset) {
+  // One range per list: a glyph is the inner loop of every text.
   const int first = destination.Vertices.Count();
-  for (const int index : dfSprite::kQuadTriangles) destination.Triangles.Add(first + index);
-  for (const Vector3& corner : corners) destination.Vertices.Add(corner + offset);
-  for (const Color32& color : colors) destination.Colors.Add(color);
-  for (const Vector2& uv : uvs) destination.UV.Add(uv);
+  int triangles[6];
+  for (int i = 0; i < 6; ++i) triangles[i] = first + dfSprite::kQuadTriangles[static_cast<std::size_t>(i)];
+  const Vector3 moved[4] = {corners[0] + offset, corners[1] + offset, corners[2] + offset, corners[3] + offset};
+  destination.Triangles.AddRangeArray(triangles);
+  destination.Vertices.AddRangeArray(moved);
+  destination.Colors.AddRangeArray(colors);
+  destination.UV.AddRangeArray(uvs);
 }
 
 void dfClipQuadsRight(dfRenderData& destination, int startIndex, float clipX) {
