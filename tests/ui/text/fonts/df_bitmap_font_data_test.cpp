@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/render/image.h"
+#include "engine/render/png_writer.h"
 #include "engine/render/software_renderer.h"
 #include "engine/resources.h"
 #include "ui/core/df_pivot_point.h"
@@ -99,6 +101,7 @@ TEST(dfBitmapFontData, TheShippedFontDrawsText) {
   engine::Image image;
   engine::SoftwareRenderer renderer;
   renderer.RenderFrame(image);
+  if (const char* path = std::getenv("SHELTER_TEXT_SCREENSHOT")) engine::PngWriter::Write(path, image);
   const engine::Vector2 size = control->renderedSize;
   const uitest::BrightPixels text = uitest::FindBrightPixels(image, x, y, x + size.x, y + size.y);
   EXPECT_GT(text.inside, 150);

@@ -164,6 +164,28 @@ TEST_F(DynamicRendererTest, AlignmentAndClipping) {
   }
 }
 
+TEST_F(DynamicRendererTest, SpriteSettingsSurviveReleaseAndReset) {
+  dfRenderData sprites;
+  dfTextRenderer* first = fonts.dynamic->ObtainRenderer();
+  static_cast<Renderer*>(first)->set_SpriteAtlas(fonts.atlas);
+  static_cast<Renderer*>(first)->set_SpriteBuffer(&sprites);
+  first->Release();
+  // The pool hands renderers out in the order they came back; find this one again.
+  std::vector<dfTextRenderer*> obtained;
+  bool found = false;
+  for (int i = 0; i < 64 && !found; ++i) {
+    auto* again = static_cast<Renderer*>(fonts.dynamic->ObtainRenderer());
+    obtained.push_back(again);
+    if (again != first) continue;
+    found = true;
+    EXPECT_EQ(again->get_SpriteAtlas(), fonts.atlas);
+    EXPECT_EQ(again->get_SpriteBuffer(), &sprites);
+    again->set_SpriteBuffer(nullptr);
+  }
+  EXPECT_TRUE(found) << "the released renderer never came back";
+  for (dfTextRenderer* renderer : obtained) renderer->Release();
+}
+
 TEST_F(DynamicRendererTest, ReleaseIsGuarded) {
   dfTextRenderer* renderer = fonts.dynamic->ObtainRenderer();
   const int pooled = Renderer::PoolCount();
