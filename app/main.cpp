@@ -24,6 +24,7 @@
 #include "engine/platform/window/sdl_window_backend.h"
 #include "engine/player.h"
 #include "engine/render/software_renderer.h"
+#include "engine/render/system_fonts.h"
 #include "engine/scene_manager.h"
 #include "engine/time.h"
 
@@ -101,6 +102,8 @@ int main(int argc, char** argv) {
   };
   std::string problem;
   if (!AssetsReadable(problem)) return fail(kRunError, problem);
+  // Every text needs the fonts; without them the game cannot show anything it says.
+  if (const std::string missing = engine::SystemFonts::CheckInstalled(); !missing.empty()) return fail(kRunError, missing);
   std::optional<InputScript> script;
   if (options.inputScript && !(script = ReadInputScript(*options.inputScript, problem))) return fail(kUsageError, problem);
   RegisterScenes();

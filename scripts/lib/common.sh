@@ -9,6 +9,7 @@ SHELTER_PACKAGES=(
   nlohmann-json3-dev libpng-dev zlib1g-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsndfile1-dev
+  libfreetype-dev fonts-dejavu-core fonts-dejavu-extra fonts-droid-fallback
 )
 
 shelter_ensure_packages() {

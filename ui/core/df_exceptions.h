@@ -37,6 +37,12 @@ class InvalidOperationException : public std::logic_error {
       : std::logic_error(message) {}
 };
 
+class NullReferenceException : public std::logic_error {
+ public:
+  explicit NullReferenceException(const std::string& message = "Object reference not set to an instance of an object.")
+      : std::logic_error(message) {}
+};
+
 class NotImplementedException : public std::logic_error {
  public:
   NotImplementedException() : std::logic_error("The operation is not implemented.") {}

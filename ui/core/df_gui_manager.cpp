@@ -20,6 +20,7 @@
 #include "ui/core/df_liveness_guard.h"
 #include "ui/core/df_material_cache.h"
 #include "ui/core/df_render_group.h"
+#include "ui/text/fonts/df_font_tracker.h"
 
 using engine::Mathf;
 using engine::Vector2;
@@ -151,6 +152,14 @@ void dfGUIManager::set_BuildNormals(bool value) {
 void dfGUIManager::set_DefaultAtlas(dfAtlas* value) {
   if (dfAtlas::Equals(value, DefaultAtlas_.get())) return;
   DefaultAtlas_ = value;
+  invalidateControls();
+}
+
+dfFontBase* dfGUIManager::get_DefaultFont() const { return DefaultFont_.get(); }
+
+void dfGUIManager::set_DefaultFont(dfFontBase* value) {
+  if (value == DefaultFont_.get()) return;
+  DefaultFont_ = value;
   invalidateControls();
 }
 
@@ -431,6 +440,8 @@ engine::Mesh* dfGUIManager::get_CurrentMesh() const {
 void dfGUIManager::LateUpdate() {
   if (!meshesCreated_) createRenderObjects();
   if (Managers().empty() || Managers().front() != this) return;
+  // Before any manager renders, so every text drawn this frame finds its glyphs.
+  dfFontTracker::Flush();
   bool rendered = false;
   const std::vector<dfGUIManager*>& managers = Managers();
   for (std::size_t i = 0; i < managers.size(); ++i) {

@@ -35,6 +35,7 @@
 #include "ui/core/df_render_data.h"
 #include "ui/core/df_type_name.h"
 #include "ui/core/df_triangle_clipping_region.h"
+#include "ui/text/fonts/df_font_base.h"
 
 class dfAtlas;
 class dfControl;
@@ -85,6 +86,9 @@ class dfGUIManager : public engine::Behaviour {
   void set_FixedHeight(int value);
   dfAtlas* get_DefaultAtlas() const;
   void set_DefaultAtlas(dfAtlas* value);
+  // Font for controls that name none (bitmap or dynamic; null when unset).
+  dfFontBase* get_DefaultFont() const;
+  void set_DefaultFont(dfFontBase* value);
   // Batches every control of one material into one draw call, wherever it is drawn.
   bool get_ShareBuffersPerMaterial() const { return ShareBuffersPerMaterial_; }
   void set_ShareBuffersPerMaterial(bool value);
@@ -250,6 +254,7 @@ class dfGUIManager : public engine::Behaviour {
   int FixedWidth_ = -1;
   int FixedHeight_ = 600;
   engine::Ref<dfAtlas> DefaultAtlas_;
+  engine::Ref<dfFontBase> DefaultFont_;
   bool ShareBuffersPerMaterial_ = false;
   bool PixelPerfectMode_ = true;
   engine::Ref<engine::Camera> RenderCamera_;

@@ -25,6 +25,7 @@
 
 #include "engine/debug.h"
 #include "ui/core/df_exceptions.h"
+#include "ui/core/df_queue.h"
 #include "ui/core/i_releasable.h"
 
 template <class T>
@@ -61,9 +62,8 @@ class dfList {
   static dfList* Obtain() {
     Pool& pool = GetPool();
     std::lock_guard lock(pool.mutex);
-    if (!pool.lists.empty()) {
-      dfList* list = pool.lists.front();
-      pool.lists.pop_front();
+    if (pool.lists.Count() > 0) {
+      dfList* list = pool.lists.Dequeue();
       list->inPool_ = false;
       return list;
     }
@@ -99,7 +99,7 @@ class dfList {
     }
     if (!pooled_) return;
     inPool_ = true;
-    pool.lists.push_back(this);
+    pool.lists.Enqueue(this);
   }
   void Dispose() { Release(); }
 
@@ -120,15 +120,14 @@ class dfList {
   static void ClearPool() {
     Pool& pool = GetPool();
     std::lock_guard lock(pool.mutex);
-    for (dfList* list : pool.lists) delete list;
-    pool.lists.clear();
-    pool.lists.shrink_to_fit();
+    while (pool.lists.Count() > 0) delete pool.lists.Dequeue();
+    pool.lists.Shrink();
   }
   // Number of lists waiting in the pool (diagnostics and tests).
   static int PoolCount() {
     Pool& pool = GetPool();
     std::lock_guard lock(pool.mutex);
-    return static_cast<int>(pool.lists.size());
+    return pool.lists.Count();
   }
 
   bool AutoReleaseItems() const { return autoReleaseItems_; }
@@ -473,7 +472,9 @@ class dfList {
 
   struct Pool {
     std::mutex mutex;
-    std::deque<dfList*> lists;
+    // A ring that grows only when full: a deque would allocate a block every few dozen
+    // obtain-release cycles even at a steady pool size.
+    dfQueue<dfList*> lists;
   };
   // Never freed: lists may be released by other statics' destructors at exit.
   static Pool& GetPool() {

@@ -11,7 +11,6 @@
 namespace {
 // A cell rarely outgrows this; reserving it keeps parsing to one allocation per cell.
 constexpr std::size_t kCellReserve = 256;
-constexpr std::string_view kNoCodeForLanguage = "dfLanguageManager: no language code for device language ";
 }  // namespace
 
 void dfLanguageManager::set_DataFile(std::shared_ptr<engine::TextAsset> file) {
@@ -29,7 +28,7 @@ void dfLanguageManager::LoadLanguage(dfLanguageCode language) {
 }
 
 std::u16string dfLanguageManager::GetValue(std::u16string_view key) const {
-  auto found = strings_.find(std::u16string(key));
+  const auto found = strings_.find(key);
   if (found != strings_.end()) return found->second;
   return std::u16string(key);
 }
@@ -39,19 +38,13 @@ void dfLanguageManager::Start() {
     LoadLanguage(currentLanguage_);
     return;
   }
-  const engine::SystemLanguage device = engine::SystemInfo::systemLanguage();
-  const std::optional<dfLanguageCode> code = SystemLanguageToLanguageCode(device);
-  if (!code) {
-    engine::Debug::LogError(std::string(kNoCodeForLanguage) + std::to_string(static_cast<int>(device)));
-    return;
-  }
-  LoadLanguage(*code);
+  LoadLanguage(SystemLanguageToLanguageCode(engine::SystemInfo::systemLanguage()));
 }
 
-std::optional<dfLanguageCode> dfLanguageManager::SystemLanguageToLanguageCode(engine::SystemLanguage language) {
+dfLanguageCode dfLanguageManager::SystemLanguageToLanguageCode(engine::SystemLanguage language) {
   using L = engine::SystemLanguage;
   using C = dfLanguageCode;
-  static constexpr std::array<std::pair<L, C>, 41> kTable = {{
+  static constexpr std::array<std::pair<L, C>, 43> kTable = {{
       {L::Afrikaans, C::AF}, {L::Arabic, C::AR},     {L::Basque, C::EU},     {L::Belarusian, C::BE},
       {L::Bulgarian, C::BG}, {L::Catalan, C::CA},    {L::Chinese, C::ZH},    {L::Czech, C::CS},
       {L::Danish, C::DA},    {L::Dutch, C::NL},      {L::English, C::EN},    {L::Estonian, C::ET},
@@ -62,12 +55,12 @@ std::optional<dfLanguageCode> dfLanguageManager::SystemLanguageToLanguageCode(en
       {L::Portuguese, C::PT}, {L::Romanian, C::RO},  {L::Russian, C::RU},    {L::SerboCroatian, C::SH},
       {L::Slovak, C::SK},    {L::Slovenian, C::SL},  {L::Spanish, C::ES},    {L::Swedish, C::SV},
       {L::Thai, C::TH},      {L::Turkish, C::TR},    {L::Ukrainian, C::UK},  {L::Vietnamese, C::VI},
-      {L::Unknown, C::EN},
+      {L::ChineseSimplified, C::ZH}, {L::ChineseTraditional, C::ZH}, {L::Unknown, C::EN},
   }};
   for (const auto& [device, code] : kTable) {
     if (device == language) return code;
   }
-  return std::nullopt;
+  return C::EN;
 }
 
 std::u16string dfLanguageManager::PrepareText(std::u16string_view raw) {

@@ -35,9 +35,9 @@ class dfLanguageManager : public engine::Behaviour {
   // Loads the current language, or the device's when none is set yet.
   void Start() override;
 
-  // The toolkit code of a device language; nothing for a language without one
-  // (Chinese simplified and traditional, values outside the table).
-  static std::optional<dfLanguageCode> SystemLanguageToLanguageCode(engine::SystemLanguage language);
+  // The toolkit code of a device language. Every device language has one: both Chinese
+  // scripts read the Chinese table, and a language the table does not list reads English.
+  static dfLanguageCode SystemLanguageToLanguageCode(engine::SystemLanguage language);
 
   // Reads one row of a language table from `start` into `cells`; returns where the next
   // row starts (the text's length at its end).
@@ -54,5 +54,10 @@ class dfLanguageManager : public engine::Behaviour {
 
   dfLanguageCode currentLanguage_ = dfLanguageCode::None;
   std::shared_ptr<engine::TextAsset> dataFile_;
-  std::unordered_map<std::u16string, std::u16string> strings_;
+  // Looked up by view, so a lookup never copies its key.
+  struct KeyHash {
+    using is_transparent = void;
+    std::size_t operator()(std::u16string_view key) const { return std::hash<std::u16string_view>{}(key); }
+  };
+  std::unordered_map<std::u16string, std::u16string, KeyHash, std::equal_to<>> strings_;
 };

@@ -180,13 +180,70 @@ TEST(dfLanguageCode, ParsesNamesIgnoringCase) {
   EXPECT_EQ(static_cast<int>(dfLanguageCode::ES), 139);
 }
 
-TEST(dfLanguageCode, MapsDeviceLanguages) {
+TEST(dfLanguageCode, EveryDeviceLanguageMapsWithoutAnError) {
   using L = engine::SystemLanguage;
-  EXPECT_EQ(dfLanguageManager::SystemLanguageToLanguageCode(L::German), dfLanguageCode::DE);
-  EXPECT_EQ(dfLanguageManager::SystemLanguageToLanguageCode(L::Unknown), dfLanguageCode::EN);
-  // Estonian has a code of its own rather than falling onto Spanish.
-  EXPECT_EQ(dfLanguageManager::SystemLanguageToLanguageCode(L::Estonian), dfLanguageCode::ET);
-  EXPECT_FALSE(dfLanguageManager::SystemLanguageToLanguageCode(L::ChineseSimplified).has_value());
+  const struct {
+    const char* name;
+    L device;
+    dfLanguageCode code;
+  } rows[] = {
+      {"German", L::German, dfLanguageCode::DE},
+      {"Japanese", L::Japanese, dfLanguageCode::JA},
+      {"Unknown reads English", L::Unknown, dfLanguageCode::EN},
+      // Estonian has a code of its own rather than falling onto Spanish.
+      {"Estonian", L::Estonian, dfLanguageCode::ET},
+      {"Chinese simplified reads Chinese", L::ChineseSimplified, dfLanguageCode::ZH},
+      {"Chinese traditional reads Chinese", L::ChineseTraditional, dfLanguageCode::ZH},
+      {"a value outside the table reads English", static_cast<L>(99), dfLanguageCode::EN},
+      {"a negative value reads English", static_cast<L>(-1), dfLanguageCode::EN},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(dfLanguageManager::SystemLanguageToLanguageCode(row.device), row.code);
+  }
+}
+
+TEST_F(dfLanguageManagerTest, StartLoadsTheChineseTableForAChineseDevice) {
+  engine::SystemInfo::SetSystemLanguage(engine::SystemLanguage::ChineseTraditional);
+  auto* manager = engine::GameObject::Create("gui")->AddComponent<dfLanguageManager>();
+  manager->set_DataFile(Table("KEY,EN,ZH\nHELLO,Hello,Ni hao\n"));
+  player.Step();  // Start runs before the first update
+  engine::SystemInfo::ClearSystemLanguage();
+  EXPECT_EQ(manager->get_CurrentLanguage(), dfLanguageCode::ZH);
+  EXPECT_EQ(manager->GetValue(u"HELLO"), u"Ni hao");
+}
+
+TEST_F(dfLanguageManagerTest, TableRulesAsTheFormatGivesThem) {
+  // Quoted commas and doubled quotes, an empty cell, a trailing comma, empty lines, a
+  // duplicate key (the later row wins) and a quoted line feed.
+  dfLanguageManager* manager = Manager(
+      "KEY,EN,DE,FR\n"
+      "COMMA,\"one, two\",\"eins, zwei\",un\n"
+      "QUOTE,\"say \"\"hi\"\"\",x,y\n"
+      "\n"
+      "\n"
+      "EMPTY,,leer,\n"
+      "TRAIL,trailing,\n"
+      "DUP,first,erst,premier\n"
+      "DUP,second,zweit,deuxieme\n"
+      "LF,\"a\nb\",c,d\n");
+  const struct {
+    dfLanguageCode language;
+    const char* key;
+    const char* value;
+  } rows[] = {
+      {dfLanguageCode::EN, "COMMA", "one, two"},  {dfLanguageCode::DE, "COMMA", "eins, zwei"},
+      {dfLanguageCode::EN, "QUOTE", "say \"hi\""}, {dfLanguageCode::EN, "EMPTY", ""},
+      {dfLanguageCode::DE, "EMPTY", "leer"},      {dfLanguageCode::FR, "EMPTY", ""},
+      {dfLanguageCode::EN, "TRAIL", "trailing"},  {dfLanguageCode::DE, "TRAIL", ""},
+      {dfLanguageCode::FR, "DUP", "deuxieme"},    {dfLanguageCode::EN, "LF", "a\nb"},
+      {dfLanguageCode::DE, "LF", "c"},            {dfLanguageCode::IT, "COMMA", "COMMA"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(row.key) + " in " + engine::ToUtf8(dfLanguageCodeName(row.language)));
+    manager->LoadLanguage(row.language);
+    EXPECT_EQ(engine::ToUtf8(manager->GetValue(u16(row.key))), row.value);
+  }
 }
 
 }  // namespace
