@@ -20,6 +20,9 @@ class RandomStream {
   // A double in [0, 1).
   double NextDouble();
 
+  // Two streams are equal when they will give the same sequence from here on.
+  friend bool operator==(const RandomStream&, const RandomStream&) = default;
+
  private:
   std::uint64_t NextBits();
   std::uint64_t state_;

@@ -134,6 +134,7 @@ TEST_F(GeneratorTest, PlansThatCanNeverReachTheirGoalFailInsteadOfRunningOn) {
       {"negative length", [](DungeonFlow& f) { f.Length = {-4, -4}; }},
       {"goal above 1", [](DungeonFlow& f) { f.Nodes.back()->Position = 1.5f; }},
       {"length 1 divides by zero", [](DungeonFlow& f) { f.Length = {1, 1}; }},
+      {"no nodes", [](DungeonFlow& f) { f.Nodes.clear(); }},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
