@@ -28,7 +28,7 @@ inline const engine::Vector3 kWest{-1.0f, 0.0f, 0.0f};
 inline const engine::Vector3 kNorth{0.0f, 0.0f, 1.0f};
 inline const engine::Vector3 kSouth{0.0f, 0.0f, -1.0f};
 
-struct DoorwaySpec {
+struct DoorwayPlan {
   engine::Vector3 facing;
   int socket = 0;
 };
@@ -48,20 +48,20 @@ class LayoutTest : public ::testing::Test {
   }
   void TearDown() override { engine::Debug::RemoveListener(logToken_); }
 
-  // A square room prefab: a box collider for its bounds and one doorway child per spec,
+  // A square room prefab: a box collider for its bounds and one doorway child per plan,
   // standing on the room's edge and facing out.
-  engine::GameObject* Room(const std::string& name, const std::vector<DoorwaySpec>& doorways) {
+  engine::GameObject* Room(const std::string& name, const std::vector<DoorwayPlan>& doorways) {
     engine::GameObject* room = engine::GameObject::Create(name, prefabs_->transform());
     auto* box = room->AddComponent<engine::BoxCollider>();
     box->set_center(engine::Vector3(0.0f, kRoomHeight / 2.0f, 0.0f));
     box->set_size(engine::Vector3(kRoomSize, kRoomHeight, kRoomSize));
     room->AddComponent<Tile>();
     int index = 0;
-    for (const DoorwaySpec& spec : doorways) {
+    for (const DoorwayPlan& plan : doorways) {
       engine::GameObject* child = engine::GameObject::Create(name + " door " + std::to_string(index++), room->transform());
-      child->transform()->set_localPosition(spec.facing * (kRoomSize / 2.0f));
-      child->transform()->set_localRotation(engine::Quaternion::LookRotation(spec.facing));
-      child->AddComponent<Doorway>()->Socket = spec.socket;
+      child->transform()->set_localPosition(plan.facing * (kRoomSize / 2.0f));
+      child->transform()->set_localRotation(engine::Quaternion::LookRotation(plan.facing));
+      child->AddComponent<Doorway>()->Socket = plan.socket;
     }
     return room;
   }
