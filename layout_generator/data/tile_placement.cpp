@@ -38,6 +38,8 @@ std::shared_ptr<TilePlacement> TilePlacement::Create(const TileProxy& proxy, boo
   return placement;
 }
 
+Tile* TilePlacement::get_Tile() const { return tile_.get(); }
+
 void TilePlacement::RecalculateBounds(bool ignoreSecondaryRenderers) {
   if (const engine::GameObject* instance = instance_.get()) {
     Bounds = ObjectBounds::Calculate(*instance, true, ignoreSecondaryRenderers);

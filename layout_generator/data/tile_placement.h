@@ -35,7 +35,7 @@ class TilePlacement : public std::enable_shared_from_this<TilePlacement> {
   engine::Bounds Bounds;
 
   engine::GameObject* get_Instance() const { return instance_.get(); }
-  Tile* get_Tile() const { return tile_.get(); }
+  Tile* get_Tile() const;
   std::int32_t get_Depth() const { return IsOnMainPath ? PathDepth : BranchDepth; }
   float get_NormalizedDepth() const { return IsOnMainPath ? NormalizedPathDepth : NormalizedBranchDepth; }
 
