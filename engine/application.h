@@ -25,6 +25,8 @@ class Application {
   // True while a frame loop (engine::Player) exists: code that behaves differently
   // outside a running game (editor-time paths of the original) asks this.
   static bool isPlaying();
+  // Always false: there is no editor around the player, so editor-only paths never run.
+  static constexpr bool isEditor() { return false; }
 
   // Asks the running frame loop to stop after the current frame.
   static void Quit();
