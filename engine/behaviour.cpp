@@ -11,6 +11,7 @@ Behaviour::~Behaviour() {
   // Normally OnDisable/OnDestroy already did this; a behaviour freed with its owner
   // without them (teardown paths) must still leave no trace in the schedules.
   BehaviourRegistry::Forget(*this);
+  SetUpdateOnTransformChange(false);
   if (coroutineCount_ > 0) CoroutineScheduler::StopAll(*this);
 }
 
@@ -27,6 +28,26 @@ void Behaviour::set_enabled(bool value) {
 }
 
 bool Behaviour::isActiveAndEnabled() const { return live_; }
+
+void Behaviour::SetInUpdatePass(bool value) {
+  if (inUpdatePass_ == value) return;
+  inUpdatePass_ = value;
+  BehaviourRegistry::RefreshPasses(*this);
+}
+
+void Behaviour::SetInLateUpdatePass(bool value) {
+  if (inLateUpdatePass_ == value) return;
+  inLateUpdatePass_ = value;
+  BehaviourRegistry::RefreshPasses(*this);
+}
+
+void Behaviour::SetUpdateOnTransformChange(bool value) {
+  if (followsTransform_ == value) return;
+  GameObject* owner = gameObject();
+  if (owner == nullptr) return;
+  followsTransform_ = value;
+  owner->transformFollowers_ += value ? 1 : -1;
+}
 
 Coroutine Behaviour::StartCoroutine(Routine routine) {
   GameObject* owner = gameObject();

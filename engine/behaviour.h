@@ -10,6 +10,7 @@
 //   OnDisable    each time it stops being active and enabled (also before OnDestroy)
 //   OnDestroy    once, when destroyed, if it ever woke
 #include <cstdint>
+#include <typeinfo>
 
 #include "engine/component.h"
 #include "engine/routine.h"
@@ -34,6 +35,24 @@ class Behaviour : public Component {
   void StopCoroutine(const Coroutine& coroutine);
   void StopAllCoroutines();
 
+  // Takes part in the Update (LateUpdate) pass while set, the default: a behaviour that
+  // has nothing to do can leave the pass and costs nothing there. It keeps its place in
+  // the behaviour order; one that joins during the pass before its turn is called in
+  // that same pass. Kept across disable and enable.
+  void SetInUpdatePass(bool value);
+  bool inUpdatePass() const { return inUpdatePass_; }
+  void SetInLateUpdatePass(bool value);
+  bool inLateUpdatePass() const { return inLateUpdatePass_; }
+  // While set, the behaviour rejoins the Update pass whenever its transform moves (an
+  // ancestor's move included), changes parent, gains or loses a child, or has hasChanged
+  // set. Only the pass membership changes; nothing is called from the transform.
+  void SetUpdateOnTransformChange(bool value);
+
+  // The class whose Update (LateUpdate) this behaviour runs, as AddComponent<T> saw it;
+  // null when not known (then treat the callback as declared by the dynamic type).
+  const std::type_info* updateDeclaredBy() const { return updateDeclaredBy_; }
+  const std::type_info* lateUpdateDeclaredBy() const { return lateUpdateDeclaredBy_; }
+
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
@@ -50,7 +69,11 @@ class Behaviour : public Component {
   Behaviour() = default;
   // A copy keeps the enabled flag and field values; it has not woken and runs no
   // routines.
-  Behaviour(const Behaviour& other) : Component(other), enabled_(other.enabled_) {}
+  Behaviour(const Behaviour& other)
+      : Component(other),
+        enabled_(other.enabled_),
+        updateDeclaredBy_(other.updateDeclaredBy_),
+        lateUpdateDeclaredBy_(other.lateUpdateDeclaredBy_) {}
 
   void DestroyObject() override;
 
@@ -69,6 +92,38 @@ class Behaviour : public Component {
   std::uint32_t updateIndex_ = 0;
   // Routines this behaviour runs, so stopping them is free when there are none.
   std::uint32_t coroutineCount_ = 0;
+  // Place in the behaviour order, given when it became live; orders the pass lists.
+  std::uint64_t passOrder_ = 0;
+  bool inUpdatePass_ = true;
+  bool inLateUpdatePass_ = true;
+  // Listed in the pass (live and in it).
+  bool listedUpdate_ = false;
+  bool listedLateUpdate_ = false;
+  bool followsTransform_ = false;
+  const std::type_info* updateDeclaredBy_ = nullptr;
+  const std::type_info* lateUpdateDeclaredBy_ = nullptr;
 };
+
+namespace detail {
+template <class M>
+struct MemberClass;
+template <class C, class F>
+struct MemberClass<F C::*> {
+  using type = C;
+};
+}  // namespace detail
+
+template <class T>
+void GameObject::RecordCallbacks(T& behaviour) {
+  Behaviour& base = behaviour;
+  // &T::Update names the class that declares the override T runs; a callback that
+  // cannot be named from here (not public, overloaded) stays unknown.
+  if constexpr (requires { &T::Update; }) {
+    base.updateDeclaredBy_ = &typeid(typename detail::MemberClass<decltype(&T::Update)>::type);
+  }
+  if constexpr (requires { &T::LateUpdate; }) {
+    base.lateUpdateDeclaredBy_ = &typeid(typename detail::MemberClass<decltype(&T::LateUpdate)>::type);
+  }
+}
 
 }  // namespace engine

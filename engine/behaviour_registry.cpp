@@ -4,7 +4,15 @@
 // being live leave a hole that is closed before the next pass, so a callback may enable,
 // disable or destroy anything (itself included) while a pass walks the list; behaviours
 // that become live during a pass wait for the next one.
+//
+// Update and LateUpdate walk lists of their own, holding only the behaviours in that
+// pass, sorted by the order they became live. A behaviour may join or leave at any time:
+// joining during the pass before its turn puts it in that pass, joining after it waits
+// for the next frame, as the single list behaves.
 #include "engine/behaviour_registry.h"
+
+#include <algorithm>
+#include <utility>
 
 #include "engine/behaviour.h"
 #include "engine/game_object.h"
@@ -16,6 +24,87 @@ namespace {
 
 std::vector<Behaviour*> gLive;
 bool gHasHoles = false;
+// The order given to the next behaviour that becomes live.
+std::uint64_t gNextOrder = 1;
+
+// One callback pass: (order, behaviour) sorted by order; a left behaviour leaves a hole
+// (null) that keeps its order until the list is compacted outside the pass.
+class PassList {
+ public:
+  struct Entry {
+    std::uint64_t order;
+    Behaviour* behaviour;
+  };
+
+  void Join(std::uint64_t order, Behaviour* behaviour) {
+    auto it = Find(order);
+    if (it != entries_.end() && it->order == order) {
+      it->behaviour = behaviour;
+      return;
+    }
+    const auto index = static_cast<std::size_t>(it - entries_.begin());
+    entries_.insert(it, Entry{order, behaviour});
+    // The entry the pass is calling moved one place up.
+    if (running_ && index <= cursor_) ++cursor_;
+  }
+
+  void Leave(std::uint64_t order) {
+    auto it = Find(order);
+    if (it == entries_.end() || it->order != order) return;
+    it->behaviour = nullptr;
+    holes_ = true;
+  }
+
+  template <class Call>
+  void Run(Call call) {
+    Compact();
+    // Behaviours that become live during the pass wait for the next one.
+    const std::uint64_t limit = gNextOrder;
+    struct Running {
+      PassList& list;
+      ~Running() { list.running_ = false; }
+    } guard{*this};
+    running_ = true;
+    for (cursor_ = 0; cursor_ < entries_.size(); ++cursor_) {
+      const Entry entry = entries_[cursor_];
+      if (entry.order >= limit) break;
+      if (entry.behaviour != nullptr && BehaviourRegistry::Started(*entry.behaviour)) call(*entry.behaviour);
+    }
+  }
+
+  std::size_t count() const {
+    std::size_t n = 0;
+    for (const Entry& entry : entries_) n += entry.behaviour != nullptr ? 1 : 0;
+    return n;
+  }
+
+  void Clear() {
+    entries_.clear();
+    holes_ = false;
+  }
+
+ private:
+  std::vector<Entry>::iterator Find(std::uint64_t order) {
+    // Joins are mostly of the newest behaviours: try the end first.
+    if (entries_.empty() || entries_.back().order < order) return entries_.end();
+    return std::lower_bound(entries_.begin(), entries_.end(), order,
+                            [](const Entry& entry, std::uint64_t key) { return entry.order < key; });
+  }
+
+  void Compact() {
+    if (!holes_ || running_) return;
+    std::erase_if(entries_, [](const Entry& entry) { return entry.behaviour == nullptr; });
+    holes_ = false;
+  }
+
+  std::vector<Entry> entries_;
+  bool holes_ = false;
+  bool running_ = false;
+  std::size_t cursor_ = 0;
+};
+
+PassList gUpdatePass;
+PassList gLateUpdatePass;
 std::vector<Ref<Behaviour>> gPendingStart;
 int gHoldDepth = 0;
 std::vector<Ref<GameObject>> gHeld;
@@ -38,6 +127,8 @@ void BehaviourRegistry::Enable(Behaviour& behaviour) {
   behaviour.live_ = true;
   behaviour.updateIndex_ = static_cast<std::uint32_t>(gLive.size());
   gLive.push_back(&behaviour);
+  behaviour.passOrder_ = gNextOrder++;
+  RefreshPasses(behaviour);
   if (!behaviour.started_ && !behaviour.startPending_) {
     behaviour.startPending_ = true;
     gPendingStart.emplace_back(&behaviour);
@@ -56,7 +147,39 @@ void BehaviourRegistry::Forget(Behaviour& behaviour) {
   behaviour.live_ = false;
   gLive[behaviour.updateIndex_] = nullptr;
   gHasHoles = true;
+  RefreshPasses(behaviour);
 }
+
+namespace {
+
+void Relist(PassList& list, bool wanted, bool& listed, Behaviour& behaviour, std::uint64_t order) {
+  if (wanted == listed) return;
+  listed = wanted;
+  if (wanted) {
+    list.Join(order, &behaviour);
+  } else {
+    list.Leave(order);
+  }
+}
+
+}  // namespace
+
+void BehaviourRegistry::RefreshPasses(Behaviour& behaviour) {
+  Relist(gUpdatePass, behaviour.live_ && behaviour.inUpdatePass_, behaviour.listedUpdate_, behaviour,
+         behaviour.passOrder_);
+  Relist(gLateUpdatePass, behaviour.live_ && behaviour.inLateUpdatePass_, behaviour.listedLateUpdate_, behaviour,
+         behaviour.passOrder_);
+}
+
+void BehaviourRegistry::JoinFollowers(GameObject& object) {
+  for (const auto& component : object.components_) {
+    auto* behaviour = dynamic_cast<Behaviour*>(component.get());
+    if (behaviour != nullptr && behaviour->followsTransform_) behaviour->SetInUpdatePass(true);
+  }
+}
+
+std::size_t BehaviourRegistry::updatePassCount() { return gUpdatePass.count(); }
+std::size_t BehaviourRegistry::lateUpdatePassCount() { return gLateUpdatePass.count(); }
 
 void BehaviourRegistry::WakeObject(GameObject& object) {
   if (gHoldDepth > 0) {
@@ -132,10 +255,10 @@ void BehaviourRegistry::RunFixedUpdate() {
   Pass([](Behaviour& behaviour) { behaviour.FixedUpdate(); });
 }
 void BehaviourRegistry::RunUpdate() {
-  Pass([](Behaviour& behaviour) { behaviour.Update(); });
+  gUpdatePass.Run([](Behaviour& behaviour) { behaviour.Update(); });
 }
 void BehaviourRegistry::RunLateUpdate() {
-  Pass([](Behaviour& behaviour) { behaviour.LateUpdate(); });
+  gLateUpdatePass.Run([](Behaviour& behaviour) { behaviour.LateUpdate(); });
 }
 
 void BehaviourRegistry::Broadcast(void (*message)(Behaviour&, bool), bool argument) {
@@ -160,9 +283,11 @@ std::size_t BehaviourRegistry::liveCount() {
 
 void BehaviourRegistry::Clear() {
   for (Behaviour* behaviour : gLive) {
-    if (behaviour != nullptr) behaviour->live_ = false;
+    if (behaviour != nullptr) behaviour->live_ = behaviour->listedUpdate_ = behaviour->listedLateUpdate_ = false;
   }
   gLive.clear();
+  gUpdatePass.Clear();
+  gLateUpdatePass.Clear();
   gHasHoles = false;
   gPendingStart.clear();
   gHeld.clear();

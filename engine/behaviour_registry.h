@@ -31,6 +31,15 @@ class BehaviourRegistry {
   static void EndHold();
   static bool holding();
 
+  // Lists or unlists a live behaviour in the Update and LateUpdate passes after its
+  // membership flags changed.
+  static void RefreshPasses(Behaviour& behaviour);
+  // Puts the behaviours of `object` that follow its transform back into the Update pass.
+  static void JoinFollowers(GameObject& object);
+  // Behaviours listed in each pass (tests and diagnostics).
+  static std::size_t updatePassCount();
+  static std::size_t lateUpdatePassCount();
+
   static void RunStarts();
   static void RunFixedUpdate();
   static void RunUpdate();

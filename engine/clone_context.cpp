@@ -124,6 +124,7 @@ GameObject* CloneContext::Place(std::unique_ptr<GameObject> tree, Transform* par
     result->parent_ = parentObject;
     SceneStore::SetSceneHandle(*result, parentObject->scene().handle());
     parentObject->children_.push_back(std::move(tree));
+    parent->ChildListChanged();
   } else {
     SceneStore::AddRoot(SceneStore::Target(), std::move(tree));
   }

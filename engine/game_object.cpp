@@ -33,6 +33,7 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
     result->parent_ = parentObject;
     result->sceneHandle_ = parentObject->sceneHandle_;
     parentObject->children_.push_back(std::move(object));
+    parent->ChildListChanged();
   } else {
     SceneStore::AddRoot(SceneStore::Target(), std::move(object));
   }

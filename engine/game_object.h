@@ -103,6 +103,7 @@ class GameObject final : public Object {
   friend class Behaviour;
   friend class SceneStore;
   friend class CloneContext;
+  friend class BehaviourRegistry;
 
   explicit GameObject(std::string name);
 
@@ -114,6 +115,10 @@ class GameObject final : public Object {
   void CollectSubtree(std::vector<GameObject*>& out);
   void SendMessageImpl(std::string_view methodName, const Value* argument, SendMessageOptions options, int direction);
 
+  // Records which classes declare the behaviour's Update and LateUpdate (defined with
+  // Behaviour).
+  template <class T>
+  static void RecordCallbacks(T& behaviour);
   template <class T>
   static std::unique_ptr<Component> CloneAs(const Component& component) {
     return std::make_unique<T>(static_cast<const T&>(component));
@@ -132,6 +137,8 @@ class GameObject final : public Object {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool destroying_ = false;
+  // Behaviours of this object that rejoin the Update pass when its transform changes.
+  int transformFollowers_ = 0;
 };
 
 // ---------------------------------------------------------------------------------
@@ -146,6 +153,7 @@ T* GameObject::AddComponent(Args&&... args) {
   if constexpr (std::is_copy_constructible_v<T>) {
     static_cast<Component*>(result)->cloner_ = &GameObject::CloneAs<T>;
   }
+  if constexpr (std::is_base_of_v<Behaviour, T>) RecordCallbacks(*result);
   AttachComponent(std::move(component));
   return result;
 }

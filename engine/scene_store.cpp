@@ -181,7 +181,9 @@ std::unique_ptr<GameObject> SceneStore::Take(GameObject& object) {
     if (it->get() == &object) {
       std::unique_ptr<GameObject> taken = std::move(*it);
       list.erase(it);
+      GameObject* formerParent = taken->parent_;
       taken->parent_ = nullptr;
+      if (formerParent != nullptr) formerParent->transform_->ChildListChanged();
       return taken;
     }
   }

@@ -1,11 +1,13 @@
 // Transform: placement maths and hierarchy moves. World values are computed from the
-// parent chain on demand; hierarchies in this game are shallow and small.
+// parent chain on demand and kept until the next change of this transform or an
+// ancestor (Touch marks the whole subtree).
 #include "engine/transform.h"
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "engine/behaviour_registry.h"
 #include "engine/debug.h"
 #include "engine/game_object.h"
 #include "engine/ref.h"
@@ -90,6 +92,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     self->parent_ = parentObject;
     SceneStore::SetSceneHandle(*self, parentObject->sceneHandle_);
     parentObject->children_.push_back(std::move(taken));
+    newParent->ChildListChanged();
   } else {
     // An unparented object stays in the scene it was in.
     SceneRecord* scene = SceneStore::Find(self->sceneHandle_);
@@ -169,8 +172,12 @@ void Transform::set_position(const Vector3& value) {
 }
 
 Quaternion Transform::rotation() const {
-  const Transform* up = parent();
-  return up != nullptr ? up->rotation() * localRotation_ : localRotation_;
+  if (rotationDirty_) {
+    const Transform* up = parent();
+    worldRotation_ = up != nullptr ? up->rotation() * localRotation_ : localRotation_;
+    rotationDirty_ = false;
+  }
+  return worldRotation_;
 }
 
 void Transform::set_rotation(const Quaternion& value) {
@@ -193,12 +200,22 @@ Vector3 Transform::up() const { return rotation() * Vector3{0.0f, 1.0f, 0.0f}; }
 Vector3 Transform::forward() const { return rotation() * Vector3{0.0f, 0.0f, 1.0f}; }
 
 Matrix4x4 Transform::localToWorldMatrix() const {
-  const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-  const Transform* up = parent();
-  return up != nullptr ? up->localToWorldMatrix() * local : local;
+  if (worldDirty_) {
+    const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+    const Transform* up = parent();
+    localToWorld_ = up != nullptr ? up->localToWorldMatrix() * local : local;
+    worldDirty_ = false;
+  }
+  return localToWorld_;
 }
 
-Matrix4x4 Transform::worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+Matrix4x4 Transform::worldToLocalMatrix() const {
+  if (inverseDirty_) {
+    worldToLocal_ = localToWorldMatrix().inverse();
+    inverseDirty_ = false;
+  }
+  return worldToLocal_;
+}
 
 Vector3 Transform::TransformPoint(const Vector3& point) const {
   return localToWorldMatrix().MultiplyPoint3x4(point);
@@ -234,9 +251,24 @@ void Transform::RotateAround(const Vector3& point, const Vector3& axis, float an
   set_rotation(turn * rotation());
 }
 
+void Transform::set_hasChanged(bool value) {
+  hasChanged_ = value;
+  if (value) NotifyFollowers();
+}
+
 void Transform::Touch() {
   hasChanged_ = true;
+  worldDirty_ = inverseDirty_ = rotationDirty_ = true;
+  ++changeVersion_;
+  NotifyFollowers();
   for (const auto& child : gameObject()->children_) child->transform_->Touch();
+}
+
+void Transform::ChildListChanged() { NotifyFollowers(); }
+
+void Transform::NotifyFollowers() {
+  GameObject* owner = gameObject();
+  if (owner != nullptr && owner->transformFollowers_ > 0) BehaviourRegistry::JoinFollowers(*owner);
 }
 
 std::unique_ptr<Component> Transform::Clone() const {

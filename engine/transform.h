@@ -3,6 +3,12 @@
 // the hierarchy itself (parent, children in sibling order). Every game object has
 // exactly one, made with it. Children are owned by their parent's game object; the
 // Transform reads and reorders them.
+//
+// World values (matrices, rotation) are cached and recomputed only after a change: every
+// change marks the transform and its whole subtree, so a clean cache is always valid.
+// Setters call no one; behaviours that asked to (Behaviour::SetUpdateOnTransformChange)
+// are only put back into the Update pass.
+#include <cstdint>
 #include <string_view>
 
 #include "engine/component.h"
@@ -81,9 +87,14 @@ class Transform final : public Component {
   void Rotate(const Vector3& eulerDegrees, Space relativeTo = Space::Self);
   void RotateAround(const Vector3& point, const Vector3& axis, float angleDegrees);
 
-  // Set whenever the placement changes; game code clears it.
+  // Set whenever the placement changes; game code clears it. Setting it counts as a
+  // change for the behaviours that follow this transform.
   bool hasChanged() const { return hasChanged_; }
-  void set_hasChanged(bool value) { hasChanged_ = value; }
+  void set_hasChanged(bool value);
+
+  // Grows whenever this transform or an ancestor moves, or this one changes parent: a
+  // cache of anything computed from the world placement holds while it is unchanged.
+  std::uint32_t changeVersion() const { return changeVersion_; }
 
   std::unique_ptr<Component> Clone() const override;
 
@@ -93,14 +104,34 @@ class Transform final : public Component {
  private:
   friend class CloneContext;
   friend class GameObject;
+  friend class SceneStore;
   Transform() = default;
-  Transform(const Transform&) = default;
+  // A copy starts with its world values unknown: it is placed elsewhere.
+  Transform(const Transform& other)
+      : Component(other),
+        localPosition_(other.localPosition_),
+        localRotation_(other.localRotation_),
+        localScale_(other.localScale_),
+        hasChanged_(other.hasChanged_) {}
+  // Marks this subtree moved.
   void Touch();
+  // The child list of this transform gained or lost an entry.
+  void ChildListChanged();
+  void NotifyFollowers();
 
   Vector3 localPosition_{0.0f, 0.0f, 0.0f};
   Quaternion localRotation_{0.0f, 0.0f, 0.0f, 1.0f};
   Vector3 localScale_{1.0f, 1.0f, 1.0f};
   bool hasChanged_ = true;
+
+  // World caches, valid while their flag is clear.
+  mutable bool worldDirty_ = true;
+  mutable bool inverseDirty_ = true;
+  mutable bool rotationDirty_ = true;
+  mutable Matrix4x4 localToWorld_;
+  mutable Matrix4x4 worldToLocal_;
+  mutable Quaternion worldRotation_{0.0f, 0.0f, 0.0f, 1.0f};
+  std::uint32_t changeVersion_ = 0;
 };
 
 }  // namespace engine

@@ -41,7 +41,43 @@ void Camera::OnEnable() {
 void Camera::OnDisable() { std::erase(Registry(), this); }
 
 Texture2D* Camera::targetTexture() const { return targetTexture_.get(); }
-void Camera::set_targetTexture(Texture2D* texture) { targetTexture_ = texture; }
+void Camera::set_targetTexture(Texture2D* texture) {
+  if (targetTexture_.get() == texture) return;
+  targetTexture_ = texture;
+  ++parametersVersion_;
+}
+
+const Camera::View& Camera::view() const {
+  const Transform* t = transform();
+  const float currentAspect = aspect();
+  View& v = view_;
+  if (v.valid && v.transformVersion == t->changeVersion() && v.parametersVersion == parametersVersion_ &&
+      v.aspect == currentAspect) {
+    return v;
+  }
+  v.valid = true;
+  v.transformVersion = t->changeVersion();
+  v.parametersVersion = parametersVersion_;
+  v.aspect = currentAspect;
+  ++v.version;
+  v.position = t->position();
+  v.rotation = t->rotation();
+  v.inverseRotation = Quaternion::Inverse(v.rotation);
+  v.tanHalfFov = std::tan(fieldOfView_ * kDegToRad * 0.5f);
+  // Camera placement without scale, then z flipped so the view looks down -z.
+  const Matrix4x4 placement = Matrix4x4::TRS(v.position, v.rotation, Vector3(1.0f, 1.0f, 1.0f));
+  v.worldToCamera = Matrix4x4::Scale(Vector3(1.0f, 1.0f, -1.0f)) * placement.inverse();
+  if (orthographic_) {
+    const float h = orthographicSize_;
+    const float w = h * currentAspect;
+    v.projection = Matrix4x4::Ortho(-w, w, -h, h, nearClipPlane_, farClipPlane_);
+  } else {
+    v.projection = Matrix4x4::Perspective(fieldOfView_, currentAspect, nearClipPlane_, farClipPlane_);
+  }
+  return v;
+}
+
+std::uint32_t Camera::matricesVersion() const { return view().version; }
 
 Rect Camera::pixelRect() const {
   float width = static_cast<float>(Screen::width());
@@ -68,25 +104,13 @@ float Camera::aspect() const {
 }
 
 Vector3 Camera::WorldToView(const Vector3& position) const {
-  const Transform* t = transform();
-  return Quaternion::Inverse(t->rotation()) * (position - t->position());
+  const View& v = view();
+  return v.inverseRotation * (position - v.position);
 }
 
-Matrix4x4 Camera::worldToCameraMatrix() const {
-  const Transform* t = transform();
-  // Camera placement without scale, then z flipped so the view looks down -z.
-  const Matrix4x4 placement = Matrix4x4::TRS(t->position(), t->rotation(), Vector3(1.0f, 1.0f, 1.0f));
-  return Matrix4x4::Scale(Vector3(1.0f, 1.0f, -1.0f)) * placement.inverse();
-}
+Matrix4x4 Camera::worldToCameraMatrix() const { return view().worldToCamera; }
 
-Matrix4x4 Camera::projectionMatrix() const {
-  if (orthographic_) {
-    const float h = orthographicSize_;
-    const float w = h * aspect();
-    return Matrix4x4::Ortho(-w, w, -h, h, nearClipPlane_, farClipPlane_);
-  }
-  return Matrix4x4::Perspective(fieldOfView_, aspect(), nearClipPlane_, farClipPlane_);
-}
+Matrix4x4 Camera::projectionMatrix() const { return view().projection; }
 
 Vector3 Camera::CameraToViewportNdc(const Vector3& view) const {
   if (orthographic_) {
@@ -94,7 +118,7 @@ Vector3 Camera::CameraToViewportNdc(const Vector3& view) const {
     const float w = h * aspect();
     return Vector3(view.x / w, view.y / h, view.z);
   }
-  const float t = std::tan(fieldOfView_ * kDegToRad * 0.5f);
+  const float t = this->view().tanHalfFov;
   const float sy = view.z * t;
   const float sx = sy * aspect();
   return Vector3(view.x / sx, view.y / sy, view.z);
@@ -123,8 +147,8 @@ Vector3 Camera::ViewportToView(float vx, float vy, float distance) const {
 }
 
 Vector3 Camera::ViewportToWorldPoint(const Vector3& position) const {
-  const Transform* t = transform();
-  return t->position() + t->rotation() * ViewportToView(position.x, position.y, position.z);
+  const View& v = view();
+  return v.position + v.rotation * ViewportToView(position.x, position.y, position.z);
 }
 
 Vector3 Camera::ScreenToWorldPoint(const Vector3& position) const {
@@ -136,8 +160,9 @@ Vector3 Camera::ScreenToWorldPoint(const Vector3& position) const {
 
 Ray Camera::ViewportPointToRay(const Vector3& position) const {
   const Transform* t = transform();
+  const View& v = view();
   const Vector3 onNear = ViewportToView(position.x, position.y, nearClipPlane_);
-  const Vector3 origin = t->position() + t->rotation() * onNear;
+  const Vector3 origin = v.position + v.rotation * onNear;
   // The direction does not depend on the near distance, which may be 0 or negative.
   const Vector3 direction =
       orthographic_ ? t->forward() : t->rotation() * ViewportToView(position.x, position.y, 1.0f).normalized();

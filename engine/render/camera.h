@@ -10,6 +10,7 @@
 #include "engine/behaviour.h"
 #include "engine/math/color.h"
 #include "engine/math/matrix4x4.h"
+#include "engine/math/quaternion.h"
 #include "engine/math/ray.h"
 #include "engine/math/rect.h"
 #include "engine/math/vector3.h"
@@ -44,17 +45,17 @@ class Camera final : public Behaviour {
   void set_backgroundColor(const Color& value) { backgroundColor_ = value; }
 
   bool orthographic() const { return orthographic_; }
-  void set_orthographic(bool value) { orthographic_ = value; }
+  void set_orthographic(bool value) { SetParameter(orthographic_, value); }
   // Half the height of the view in world units.
   float orthographicSize() const { return orthographicSize_; }
-  void set_orthographicSize(float value) { orthographicSize_ = value; }
+  void set_orthographicSize(float value) { SetParameter(orthographicSize_, value); }
   // Vertical field of view in degrees.
   float fieldOfView() const { return fieldOfView_; }
-  void set_fieldOfView(float value) { fieldOfView_ = value; }
+  void set_fieldOfView(float value) { SetParameter(fieldOfView_, value); }
   float nearClipPlane() const { return nearClipPlane_; }
-  void set_nearClipPlane(float value) { nearClipPlane_ = value; }
+  void set_nearClipPlane(float value) { SetParameter(nearClipPlane_, value); }
   float farClipPlane() const { return farClipPlane_; }
-  void set_farClipPlane(float value) { farClipPlane_ = value; }
+  void set_farClipPlane(float value) { SetParameter(farClipPlane_, value); }
 
   // Cameras draw in increasing depth; a later one draws over an earlier one.
   float depth() const { return depth_; }
@@ -68,15 +69,19 @@ class Camera final : public Behaviour {
 
   // Viewport in normalised coordinates (0..1) of the screen or target texture.
   Rect rect() const { return rect_; }
-  void set_rect(const Rect& value) { rect_ = value; }
+  void set_rect(const Rect& value) {
+    if (rect_ == value) return;
+    rect_ = value;
+    ++parametersVersion_;
+  }
   // The viewport in pixels.
   Rect pixelRect() const;
   int pixelWidth() const;
   int pixelHeight() const;
   // Width over height of the viewport unless set explicitly.
   float aspect() const;
-  void set_aspect(float value) { aspect_ = value; }
-  void ResetAspect() { aspect_ = 0.0f; }
+  void set_aspect(float value) { SetParameter(aspect_, value); }
+  void ResetAspect() { SetParameter(aspect_, 0.0f); }
 
   // Draws into this texture instead of the screen (null: the screen).
   Texture2D* targetTexture() const;
@@ -94,6 +99,10 @@ class Camera final : public Behaviour {
   Matrix4x4 worldToCameraMatrix() const;
   // Camera space to clip space (depth -1 at the near plane, 1 at the far plane).
   Matrix4x4 projectionMatrix() const;
+
+  // Grows whenever the view or projection changes (placement, parameters, viewport or
+  // screen size): what was computed from the matrices holds while it is unchanged.
+  std::uint32_t matricesVersion() const;
 
   // World point to screen pixels; z = distance along the view direction.
   Vector3 WorldToScreenPoint(const Vector3& position) const;
@@ -117,6 +126,40 @@ class Camera final : public Behaviour {
 
  private:
   Vector3 ViewportToView(float vx, float vy, float distance) const;
+
+  template <class T>
+  void SetParameter(T& field, T value) {
+    if (field == value) return;
+    field = value;
+    ++parametersVersion_;
+  }
+
+  // Values derived from the placement and the parameters, recomputed after a change of
+  // either (the transform's change version, the parameters' version, the aspect).
+  struct View {
+    View() = default;
+    // A copied camera sits on another transform: it computes its own.
+    View(const View&) {}
+    View& operator=(const View&) {
+      valid = false;
+      return *this;
+    }
+    bool valid = false;
+    std::uint32_t transformVersion = 0;
+    std::uint32_t parametersVersion = 0;
+    float aspect = 0.0f;
+    std::uint32_t version = 0;
+    Vector3 position;
+    Quaternion rotation;
+    Quaternion inverseRotation;
+    float tanHalfFov = 0.0f;
+    Matrix4x4 worldToCamera;
+    Matrix4x4 projection;
+  };
+  const View& view() const;
+
+  mutable View view_;
+  std::uint32_t parametersVersion_ = 0;
 
   CameraClearFlags clearFlags_ = CameraClearFlags::Skybox;
   Color backgroundColor_{0.19215687f, 0.3019608f, 0.4745098f, 0.0f};

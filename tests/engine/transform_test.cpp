@@ -1,6 +1,9 @@
 // Transform hierarchy and placement.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
+
 #include "engine/behaviour.h"
 #include "engine/game_object.h"
 #include "engine/math/quaternion.h"
@@ -168,3 +171,62 @@ TEST_F(TransformTest, ChangesMarkTheTransformAndItsChildren) {
 }
 
 }  // namespace
+
+namespace {
+
+// The world values a transform would have if nothing were cached: the product of its
+// chain's local matrices.
+engine::Matrix4x4 Uncached(const Transform* t) {
+  const engine::Matrix4x4 local = engine::Matrix4x4::TRS(t->localPosition(), t->localRotation(), t->localScale());
+  return t->parent() != nullptr ? Uncached(t->parent()) * local : local;
+}
+
+void ExpectSameMatrix(const engine::Matrix4x4& a, const engine::Matrix4x4& b) {
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(a[i], b[i]) << "entry " << i;
+}
+
+}  // namespace
+
+TEST_F(TransformTest, AChangeMarksTheWholeSubtreeAndCachedWorldValuesFollowIt) {
+  // Read everything once so every cache is filled.
+  for (Transform* t : {root, a, b, c, leaf}) (void)t->worldToLocalMatrix(), (void)t->rotation();
+  const std::uint32_t before[] = {root->changeVersion(), a->changeVersion(), b->changeVersion(), c->changeVersion(),
+                                  leaf->changeVersion()};
+  struct Row {
+    const char* name;
+    std::function<void()> change;
+  };
+  const std::vector<Row> rows = {
+      {"root moved", [this] { root->set_localPosition(Vector3(3.0f, -2.0f, 1.0f)); }},
+      {"middle rotated", [this] { b->set_localRotation(Quaternion::Euler(0.0f, 0.0f, 30.0f)); }},
+      {"root scaled", [this] { root->set_localScale(Vector3(2.0f, 0.5f, 1.0f)); }},
+      {"leaf re-parented", [this] { leaf->SetParent(a, false); }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    row.change();
+    for (Transform* t : {root, a, b, c, leaf}) {
+      ExpectSameMatrix(t->localToWorldMatrix(), Uncached(t));
+      ExpectSameMatrix(t->worldToLocalMatrix(), Uncached(t).inverse());
+    }
+  }
+  // root's changes reached every node below it, leaf's own move only leaf.
+  EXPECT_EQ(root->changeVersion() - before[0], 2u);
+  EXPECT_EQ(a->changeVersion() - before[1], 2u);
+  EXPECT_EQ(c->changeVersion() - before[3], 2u);
+  EXPECT_GT(b->changeVersion() - before[2], 2u);
+  EXPECT_GT(leaf->changeVersion() - before[4], 3u);
+  // A child's change leaves its parent alone.
+  const std::uint32_t rootVersion = root->changeVersion();
+  leaf->set_localPosition(Vector3(0.0f, 1.0f, 0.0f));
+  EXPECT_EQ(root->changeVersion(), rootVersion);
+}
+
+TEST_F(TransformTest, AnInstantiatedCopyComputesItsOwnWorldValues) {
+  root->set_localPosition(Vector3(5.0f, 0.0f, 0.0f));
+  (void)leaf->localToWorldMatrix();
+  GameObject* other = GameObject::Create("other");
+  other->transform()->set_localPosition(Vector3(0.0f, 7.0f, 0.0f));
+  GameObject* copy = engine::Object::Instantiate(*leaf->gameObject(), other->transform());
+  ExpectSameMatrix(copy->transform()->localToWorldMatrix(), Uncached(copy->transform()));
+}

@@ -388,6 +388,10 @@ class dfControl : public engine::Behaviour {
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
+  // The base Update and LateUpdate take part in their passes only while they have work:
+  // Update while the control is uninitialized, after OnEnable and after its transform
+  // moved, changed parent or gained or lost a child; LateUpdate while a layout is
+  // pending. A subclass that declares either one is in that pass every frame.
   void Update() override;
   void LateUpdate() override;
   void OnApplicationQuit() override;
@@ -426,6 +430,12 @@ class dfControl : public engine::Behaviour {
   void Plain(std::string_view message, engine::Event<dfControl*, A*>& event, Operation<A> operation, A* args);
   template <class A>
   bool SignalArgs(std::string_view message, A* args);
+
+  // Leaves the Update pass when the next Update would find nothing to do.
+  void leaveUpdatePassWhenIdle();
+  // A layout became pending: LateUpdate must run.
+  void joinLateUpdatePass() { SetInLateUpdatePass(true); }
+  bool hasPendingLayout() const;
 
   bool isEnabled_ = true;
   bool isVisible_ = true;
@@ -469,6 +479,9 @@ class dfControl : public engine::Behaviour {
   bool isDestroying_ = false;
   bool isRendering_ = false;
   bool isPerformingLayout_ = false;
+  // Update / LateUpdate are the base ones, so the control may leave their passes.
+  bool ownsUpdatePass_ = false;
+  bool ownsLateUpdatePass_ = false;
   std::unique_ptr<AnchorLayoutState> layoutState_;
   float cachedPixelSize_ = 0.0f;
   engine::Vector3 cachedRelativePosition_{};
@@ -519,6 +532,7 @@ class dfControl::AnchorLayoutState {
   friend class dfControl;
   engine::Vector2 GetParentSize() const;
   bool HasParentSize() const;
+  void MarkPending();
   void LayoutAbsolute(float W, float H, float w, float h);
   void LayoutProportional(float W, float H, float w, float h);
   bool Has(dfAnchorFlags flag) const { return (static_cast<int>(anchor_) & static_cast<int>(flag)) != 0; }

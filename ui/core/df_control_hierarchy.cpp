@@ -365,6 +365,13 @@ void dfControl::ClearAllEventHandlers() {
 // [lifecycle] -----------------------------------------------------------------------------
 
 void dfControl::Awake() {
+  // The base callbacks know when they have work; a subclass's own may not.
+  const std::type_info* update = updateDeclaredBy();
+  const std::type_info* late = lateUpdateDeclaredBy();
+  ownsUpdatePass_ = update != nullptr && *update == typeid(dfControl);
+  ownsLateUpdatePass_ = late != nullptr && *late == typeid(dfControl);
+  if (ownsUpdatePass_) SetUpdateOnTransformChange(true);
+  if (ownsLateUpdatePass_) SetInLateUpdatePass(hasPendingLayout());
   cachedParentTransform_ = transform()->parent();
   if (anchor_ == dfAnchorFlags::None && layoutState_) anchor_ = layoutState_->get_AnchorStyle();
   updateCollider();
@@ -372,6 +379,7 @@ void dfControl::Awake() {
 }
 
 void dfControl::OnEnable() {
+  SetInUpdatePass(true);
   cachedManager_.reset();
   hasCachedBounds_ = false;
   cachedChildCount_ = 0;
@@ -417,7 +425,10 @@ void dfControl::Update() {
     resetLayout(false, true);
   }
   updateControlHierarchy(false);
-  if (!t->hasChanged()) return;
+  if (!t->hasChanged()) {
+    leaveUpdatePassWhenIdle();
+    return;
+  }
   hasCachedBounds_ = false;
   const engine::Vector3 scale = t->localScale();
   if (cachedScale_ != scale) {
@@ -434,12 +445,28 @@ void dfControl::Update() {
     Invalidate();
   }
   t->set_hasChanged(false);
+  leaveUpdatePassWhenIdle();
+}
+
+void dfControl::leaveUpdatePassWhenIdle() {
+  if (!ownsUpdatePass_ || !isControlInitialized_) return;
+  // Exactly the tests the next Update would make; any change to what they read puts the
+  // control back (its transform's followers, OnEnable, a child's teardown).
+  const engine::Transform* t = transform();
+  if (t->hasChanged() || t->childCount() != cachedChildCount_ || t->parent() != cachedParentTransform_.get()) return;
+  SetInUpdatePass(false);
+}
+
+bool dfControl::hasPendingLayout() const {
+  return layoutState_ && layoutState_->get_HasPendingLayoutRequest() && !layoutState_->disposed();
 }
 
 void dfControl::LateUpdate() {
-  if (layoutState_ && layoutState_->get_HasPendingLayoutRequest() && !layoutState_->disposed()) {
+  if (hasPendingLayout()) {
+    // One that cannot run yet stays pending and is tried again next frame.
     if (layoutState_->suspendCount() < 1) layoutState_->PerformLayout();
   }
+  if (ownsLateUpdatePass_ && !hasPendingLayout()) SetInLateUpdatePass(false);
 }
 
 void dfControl::OnApplicationQuit() {
@@ -474,6 +501,7 @@ void dfControl::OnDestroy() {
   if (dfControl* parent = parent_.get(); parent != nullptr && !parent->isDestroying_) {
     if (parent->controls_->Remove(this)) {
       --parent->cachedChildCount_;
+      parent->SetInUpdatePass(true);
       parent->OnControlRemoved(this);
     }
   }

@@ -87,15 +87,20 @@ void dfControl::AnchorLayoutState::RequestLayout() {
   if (suspendLayoutCount_ <= 0) {
     PerformLayout();
   } else {
-    pendingLayoutRequest_ = true;
+    MarkPending();
   }
+}
+
+void dfControl::AnchorLayoutState::MarkPending() {
+  pendingLayoutRequest_ = true;
+  if (dfControl* owner = owner_.get()) owner->joinLateUpdatePass();
 }
 
 void dfControl::AnchorLayoutState::PerformLayout() {
   if (anchor_ == dfAnchorFlags::None) return;
   dfControl* owner = owner_.get();
   if (owner == nullptr || owner->transform()->parent() == nullptr) {
-    pendingLayoutRequest_ = true;
+    MarkPending();
     return;
   }
   if (!hasMargins_ || performingLayout_ || suspendLayoutCount_ > 0) return;
@@ -247,6 +252,7 @@ void dfControl::PerformLayout() {
       layoutState_->PerformLayout();
     } else {
       layoutState_->pendingLayoutRequest_ = true;
+      joinLateUpdatePass();
     }
   }
   if (guard) Invalidate();

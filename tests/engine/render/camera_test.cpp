@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
+#include <vector>
+
 #include "engine/game_object.h"
 #include "engine/math/quaternion.h"
 #include "engine/player.h"
@@ -104,6 +108,41 @@ TEST_F(CameraTest, ViewportRectLimitsPixelRectAndAspect) {
   // A viewport hanging off the screen is cut at its edge.
   camera->set_rect(Rect(0.75f, 0.0f, 0.5f, 1.0f));
   EXPECT_FLOAT_EQ(camera->pixelRect().width, 50.0f);
+}
+
+TEST_F(CameraTest, CachedMatricesFollowEveryChangeTheyDependOn) {
+  GameObject* rig = GameObject::Create("rig");
+  Camera* camera = GameObject::Create("Camera", rig->transform())->AddComponent<Camera>();
+  camera->set_orthographic(true);
+  const Vector3 point(1.0f, 0.5f, 5.0f);
+  struct Row {
+    const char* name;
+    std::function<void()> change;
+    bool changes;
+  };
+  const std::vector<Row> rows = {
+      {"nothing", [] {}, false},
+      {"same size again", [&] { camera->set_orthographicSize(camera->orthographicSize()); }, false},
+      {"own move", [&] { camera->transform()->set_localPosition(Vector3(0.5f, 0.0f, 0.0f)); }, true},
+      {"parent's turn", [&] { rig->transform()->set_localRotation(Quaternion::Euler(0.0f, 0.0f, 10.0f)); }, true},
+      {"size", [&] { camera->set_orthographicSize(2.0f); }, true},
+      {"projection kind", [&] { camera->set_orthographic(false); }, true},
+      {"field of view", [&] { camera->set_fieldOfView(40.0f); }, true},
+      {"screen size", [] { Screen::SetResolution(300, 100); }, true},
+      {"viewport", [&] { camera->set_rect(Rect(0.0f, 0.0f, 0.5f, 1.0f)); }, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::uint32_t before = camera->matricesVersion();
+    row.change();
+    EXPECT_EQ(camera->matricesVersion() != before, row.changes);
+    // The cached answer is the one a fresh copy of the camera computes from scratch.
+    GameObject* copy = Object::Instantiate(*camera->gameObject(), rig->transform());
+    const Camera* fresh = copy->GetComponent<Camera>();
+    ExpectNear(camera->WorldToScreenPoint(point), fresh->WorldToScreenPoint(point), 1e-5f);
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(camera->projectionMatrix()[i], fresh->projectionMatrix()[i]);
+    Object::DestroyImmediate(copy);
+  }
 }
 
 TEST_F(CameraTest, MainIsTheFirstEnabledTaggedCameraAndAllCamerasFollowsEnabling) {
