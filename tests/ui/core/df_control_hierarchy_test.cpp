@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 #include <typeinfo>
 #include <string>
 #include <vector>
@@ -236,6 +237,141 @@ TEST_F(dfControlHierarchy, LocalizesOnlyOnceALanguageManagerExists) {
   EXPECT_EQ(control->localized, 1);
   // The manager answers the key itself for a missing text.
   EXPECT_EQ(control->getLocalizedValue(u"KEY"), u"KEY");
+}
+
+// The frame passes: a control is in the Update pass only while its Update has something
+// to compare, in the LateUpdate pass only while a layout is pending.
+struct FrameScene {
+  FrameScene() {
+    panel = scene.Add(10, 10, 100, 100);
+    child = scene.Add(5, 5, 20, 20, panel->transform());
+    grandchild = scene.Add(2, 2, 5, 5, child->transform());
+    other = scene.Add(200, 10, 20, 20);
+    scene.Frame(2);
+  }
+  std::vector<dfControl*> InUpdatePass() const {
+    std::vector<dfControl*> result;
+    for (dfControl* c : {static_cast<dfControl*>(panel), static_cast<dfControl*>(child),
+                         static_cast<dfControl*>(grandchild), static_cast<dfControl*>(other)}) {
+      if (c->inUpdatePass()) result.push_back(c);
+    }
+    return result;
+  }
+  UiScene scene;
+  QuadControl* panel;
+  QuadControl* child;
+  QuadControl* grandchild;
+  QuadControl* other;
+};
+
+TEST(dfControlFramePasses, SettledControlsLeaveBothPasses) {
+  FrameScene f;
+  EXPECT_TRUE(f.InUpdatePass().empty());
+  for (dfControl* c : {static_cast<dfControl*>(f.panel), static_cast<dfControl*>(f.other)}) {
+    EXPECT_FALSE(c->inLateUpdatePass());
+  }
+  // Frames without changes keep them out and change nothing.
+  const int frames = f.scene.manager->get_FramesRendered();
+  f.scene.Frame(3);
+  EXPECT_TRUE(f.InUpdatePass().empty());
+  EXPECT_EQ(f.scene.manager->get_FramesRendered(), frames);
+}
+
+TEST(dfControlFramePasses, AParentsMoveBringsBackItsWholeSubtreeForOneFrame) {
+  FrameScene f;
+  std::vector<Vector2> moves;
+  f.grandchild->PositionChanged.AddListener([&](dfControl*, Vector2 p) { moves.push_back(p); });
+  f.panel->transform()->set_localPosition(f.panel->transform()->localPosition() + Vector3(0.1f, 0.0f, 0.0f));
+  EXPECT_EQ(f.InUpdatePass(), (std::vector<dfControl*>{f.panel, f.child, f.grandchild}));
+  const int version = f.grandchild->get_Version();
+  f.scene.Frame();
+  // Each compared as before: only the panel's own position differs from what it cached.
+  EXPECT_TRUE(moves.empty());
+  EXPECT_EQ(f.grandchild->get_Version(), version);
+  EXPECT_TRUE(f.InUpdatePass().empty());
+}
+
+TEST(dfControlFramePasses, EveryChangeTheUpdateComparesIsSeenInTheSameFrame) {
+  struct Row {
+    const char* name;
+    std::function<void(FrameScene&)> change;
+    std::function<bool(FrameScene&)> handled;
+  };
+  const std::vector<Row> rows = {
+      {"moved",
+       [](FrameScene& f) { f.other->transform()->set_localPosition(Vector3(0.5f, 0.0f, 0.0f)); },
+       [](FrameScene& f) { return f.other->get_RelativePosition().x != 200.0f; }},
+      {"child added",
+       [](FrameScene& f) { f.scene.Add(1, 1, 2, 2, f.other->transform()); },
+       [](FrameScene& f) { return f.other->get_Controls().Count() == 1; }},
+      {"re-parented in the engine",
+       [](FrameScene& f) { f.other->transform()->SetParent(f.panel->transform(), true); },
+       [](FrameScene& f) { return f.panel->get_Controls().Contains(f.other); }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    FrameScene fixture;
+    row.change(fixture);
+    fixture.scene.Frame();
+    EXPECT_TRUE(row.handled(fixture));
+    fixture.scene.Frame();
+    EXPECT_TRUE(fixture.InUpdatePass().empty());
+  }
+}
+
+// Moves its sibling from inside its own Update, before the sibling's turn.
+class MovesSibling : public QuadControl {
+ public:
+  dfControl* sibling = nullptr;
+  int updates = 0;
+  void Update() override {
+    QuadControl::Update();
+    ++updates;
+    if (sibling != nullptr) sibling->transform()->set_localPosition(Vector3(0.25f, 0.0f, 0.0f));
+    sibling = nullptr;
+  }
+};
+
+TEST(dfControlFramePasses, AChangeEarlierInThePassAndASubclassWithItsOwnUpdate) {
+  FrameScene f;
+  MovesSibling* mover = f.scene.Add<MovesSibling>(0, 200, 10, 10);
+  QuadControl* target = f.scene.Add(50, 200, 10, 10);
+  f.scene.Frame(2);
+  EXPECT_TRUE(mover->inUpdatePass());
+  const int updates = mover->updates;
+  f.scene.Frame(2);
+  EXPECT_EQ(mover->updates, updates + 2);
+  int moves = 0;
+  target->PositionChanged.AddListener([&](dfControl*, Vector2) { ++moves; });
+  mover->sibling = target;
+  f.scene.Frame();
+  // The move was handled in the frame it was made.
+  EXPECT_EQ(moves, 1);
+  EXPECT_FALSE(target->inUpdatePass());
+}
+
+TEST(dfControlFramePasses, APendingLayoutKeepsItsControlInTheLateUpdatePassUntilItRuns) {
+  FrameScene f;
+  f.child->set_Anchor(dfAnchorFlags::Left | dfAnchorFlags::Right | dfAnchorFlags::Top);
+  f.scene.Frame();
+  f.child->SuspendLayout();
+  f.child->PerformLayout();
+  ASSERT_TRUE(f.child->inLateUpdatePass());
+  // Suspended: retried every frame, still pending.
+  f.scene.Frame(2);
+  EXPECT_TRUE(f.child->inLateUpdatePass());
+  f.child->ResumeLayout();
+  f.scene.Frame();
+  EXPECT_FALSE(f.child->inLateUpdatePass());
+  // A layout asked for without a transform parent waits in the pass until it has one.
+  QuadControl* loose = f.scene.Add(0, 0, 10, 10, f.child->transform());
+  loose->set_Anchor(dfAnchorFlags::Left | dfAnchorFlags::Top);
+  f.scene.Frame();
+  loose->transform()->SetParent(nullptr);
+  loose->PerformLayout();
+  EXPECT_TRUE(loose->inLateUpdatePass());
+  f.scene.Frame(2);
+  EXPECT_TRUE(loose->inLateUpdatePass());
 }
 
 }  // namespace
