@@ -33,6 +33,7 @@
 #include "ui/core/df_event_handlers.h"
 #include "ui/core/df_list.h"
 #include "ui/core/df_pivot_point.h"
+#include "ui/core/df_render_cache.h"
 #include "ui/core/df_render_data.h"
 #include "ui/core/df_type_name.h"
 
@@ -373,6 +374,8 @@ class dfControl : public engine::Behaviour {
   engine::Color32 ApplyOpacity(engine::Color32 color) const;
   void updateCollider();
   engine::BoxCollider* get_Collider() const;
+  // The GUI manager's record of this control's last collection.
+  dfRenderCache& renderCache();
 
   // [notifications] ------------------------------------------------------------------
 
@@ -489,6 +492,7 @@ class dfControl : public engine::Behaviour {
   std::array<engine::Vector3, 4> cachedCorners_{};
   std::array<engine::Plane, 4> cachedClippingPlanes_{};
   engine::Ref<engine::BoxCollider> collider_;
+  std::unique_ptr<dfRenderCache> renderCache_;
 
   friend class AnchorLayoutState;
   static int versionCounter_;

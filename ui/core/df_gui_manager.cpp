@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <span>
 #include <stdexcept>
+#include <type_traits>
 #include <typeinfo>
 
 #include "engine/debug.h"
@@ -64,7 +67,42 @@ std::vector<dfGUIManager::ModalControlReference>& ModalStack() {
   return *stack;
 }
 
+// Exact equality, down to the sign of zero: reused geometry must be the very bytes a
+// new computation would give.
+bool SameBits(const engine::Matrix4x4& a, const engine::Matrix4x4& b) {
+  return std::memcmp(&a, &b, sizeof(engine::Matrix4x4)) == 0;
+}
+
+std::uint64_t NextGeneration() {
+  static std::uint64_t generation = 0;
+  return ++generation;
+}
+
+// Writes op(from[0..n)) at `at`, growing the list where it is shorter.
+template <class T, class Op>
+void PutRange(dfList<T>& into, int at, const T* from, int n, Op op) {
+  // Grown with copies of `from`, overwritten below.
+  while (into.Count() < at + n) {
+    const int missing = std::min(n, at + n - into.Count());
+    into.AddRangeArray(std::span<const T>(from, static_cast<std::size_t>(missing)));
+  }
+  T* items = into.Items() + at;
+  for (int i = 0; i < n; ++i) items[i] = op(from[i]);
+}
+
 }  // namespace
+
+// The lists of a render-data buffer, in one order: vertices, UV, colours, normals,
+// tangents, indices.
+template <class F>
+void dfGUIManager::ForEachList(dfRenderData& into, const dfRenderData& from, F f) {
+  f(0, into.Vertices, from.Vertices);
+  f(1, into.UV, from.UV);
+  f(2, into.Colors, from.Colors);
+  f(kNormalList, into.Normals, from.Normals);
+  f(kTangentList, into.Tangents, from.Tangents);
+  f(kIndexList, into.Triangles, from.Triangles);
+}
 
 engine::Event<dfGUIManager*> dfGUIManager::RenderStarting;
 engine::Event<dfGUIManager*> dfGUIManager::RenderFinished;
@@ -459,9 +497,12 @@ void dfGUIManager::LateUpdate() {
 }
 
 void dfGUIManager::releaseDrawCallBuffers() {
-  for (dfRenderData* buffer : *drawCallBuffers_) buffer->Release();
+  // Every draw-call buffer is one of the kept draw calls.
+  for (DrawCall& drawCall : drawCalls_) drawCall.buffer->Release();
+  drawCalls_.clear();
   drawCallBuffers_->Clear();
   drawCallCount_ = 0;
+  incrementalValid_ = false;
 }
 
 void dfGUIManager::clearClipStack() {
@@ -505,7 +546,18 @@ void dfGUIManager::Render() {
     engine::Debug::LogError(kNoMeshesMessage);
     return;
   }
-  releaseDrawCallBuffers();
+  // The draw-call buffers are kept: this render rewrites only what changed in them,
+  // unless the last render did not finish (or normals are built into them).
+  const bool incremental = incrementalValid_ && !BuildNormals_;
+  incrementalValid_ = false;
+  controlsRecollected_ = 0;
+  if (!incremental) {
+    for (DrawCall& drawCall : drawCalls_) drawCall.previous.clear();
+    combinedValid_ = false;
+  }
+  drawCallBuffers_->Clear();
+  drawCallCount_ = 0;
+  beginViewKey();
   clearClipStack();
   clipStack_.push_back(dfTriangleClippingRegion::Obtain());
 
@@ -513,9 +565,9 @@ void dfGUIManager::Render() {
     const std::uint32_t checksum = dfChecksumUtil::InitialValue;
     dfList<dfControl*>* roots = collectRootControls();
     renumberControls(roots);
-    dfRenderData* buffer = nullptr;
+    int drawCall = -1;
     try {
-      for (int i = 0; i < roots->Count() && !abortRendering_; ++i) collectControl(buffer, (*roots)[i], checksum, 1.0f);
+      for (int i = 0; i < roots->Count() && !abortRendering_; ++i) collectControl(drawCall, (*roots)[i], checksum, 1.0f);
     } catch (...) {
       roots->Release();
       throw;
@@ -530,23 +582,21 @@ void dfGUIManager::Render() {
     abortRendering_ = false;
     return;
   }
+  finishDrawCalls();
 
-  // Buffers whose geometry was clipped away entirely are not draw calls.
-  // They go back to the pool rather than being dropped, so nothing leaks.
-  drawCallBuffers_->RemoveAll([](dfRenderData* const& b) {
-    if (b->Vertices.Count() != 0) return false;
-    b->Release();
-    return true;
-  });
+  // Buffers whose geometry was clipped away entirely are not draw calls. They stay kept
+  // for the next render.
+  drawCallBuffers_->RemoveAll([](dfRenderData* const& b) { return b->Vertices.Count() == 0; });
   drawCallCount_ = TotalDrawCalls_ = drawCallBuffers_->Count();
   if (drawCallCount_ == 0) {
     if (engine::MeshFilter* filter = meshFilter_.get()) {
       if (engine::Mesh* shared = filter->sharedMesh()) shared->Clear();
     }
+    incrementalValid_ = true;
     return;
   }
 
-  dfRenderData* combined = buildCombinedBuffer();
+  dfRenderData* combined = BuildNormals_ ? buildCombinedBuffer() : patchCombinedBuffer();
   TotalTriangles_ = combined->Triangles.Count() / 3;
   activeMesh_ = activeMesh_ == 0 ? 1 : 0;
   engine::Mesh* mesh = meshes_[activeMesh_].get();
@@ -570,6 +620,7 @@ void dfGUIManager::Render() {
 
   if (clipStack_.size() != 1) engine::Debug::LogError(kClipStackMessage);
   clearClipStack();
+  incrementalValid_ = true;
   refreshViewSetup();
 }
 
@@ -596,7 +647,7 @@ void dfGUIManager::renumberControls(dfList<dfControl*>* roots) {
   if (roots == nullptr) list->Release();
 }
 
-void dfGUIManager::collectControl(dfRenderData*& buffer, dfControl* control, std::uint32_t checksum, float opacity) {
+void dfGUIManager::collectControl(int& drawCall, dfControl* control, std::uint32_t checksum, float opacity) {
   if (!control->enabled() || !control->gameObject()->activeSelf() || control->get_Color().a == 0) return;
   opacity *= control->get_Opacity();
   // A render group draws its subtree itself, whatever the opacity and visibility.
@@ -607,19 +658,59 @@ void dfGUIManager::collectControl(dfRenderData*& buffer, dfControl* control, std
   }
   if (opacity <= kSkipOpacity || !control->get_IsVisibleSelf()) return;
   dfTriangleClippingRegion* region = clipStack_.back();
-  checksum = dfChecksumUtil::Calculate(checksum, static_cast<std::uint32_t>(control->get_Version()));
-  const engine::Bounds bounds = control->GetBounds();
-  if (auto* source = dynamic_cast<dfBufferListSource*>(control)) {
-    if (dfList<dfRenderData*>* buffers = source->GetRenderBuffers()) {
+  const int version = control->get_Version();
+  checksum = dfChecksumUtil::Calculate(checksum, static_cast<std::uint32_t>(version));
+
+  // The world geometry and bounds of the last collection hold while the control, its
+  // place and every ancestor (the checksum) are as they were.
+  dfRenderCache& cache = control->renderCache();
+  const engine::Matrix4x4 world = control->transform()->localToWorldMatrix();
+  const bool interactive = control->get_IsInteractive();
+  const bool reuse = cache.valid && cache.manager == this && cache.epoch == cacheEpoch_ && cache.version == version &&
+                     cache.checksum == checksum &&
+                     cache.interactive == interactive && SameBits(cache.world, world);
+  Bounds bounds;
+  if (!reuse) {
+    bounds.value = control->GetBounds();
+    bounds.known = true;
+    cache.hitValid = false;
+  }
+  if (!cache.sourceKnown) {
+    cache.listSource = dynamic_cast<dfBufferListSource*>(control);
+    cache.sourceKnown = true;
+  }
+  std::size_t pieces = 0;
+  bool collected = !reuse;
+  if (cache.listSource != nullptr) {
+    if (dfList<dfRenderData*>* buffers = cache.listSource->GetRenderBuffers()) {
       for (dfRenderData* data : *buffers) {
-        if (data != nullptr) appendControlGeometry(buffer, data, bounds, checksum, region);
+        if (data != nullptr) collected |= appendControlGeometry(drawCall, *control, cache, pieces++, *data, bounds, region, checksum);
       }
     }
   } else if (dfRenderData* data = control->Render()) {
-    appendControlGeometry(buffer, data, bounds, checksum, region);
+    collected |= appendControlGeometry(drawCall, *control, cache, pieces++, *data, bounds, region, checksum);
   }
+  for (std::size_t i = pieces; i < cache.pieces.size(); ++i) {
+    if (cache.pieces[i].world != nullptr) cache.pieces[i].world->Release();
+  }
+  cache.pieces.resize(pieces);
+  if (collected) ++controlsRecollected_;
+  cache.manager = this;
+  cache.epoch = cacheEpoch_;
+  cache.version = version;
+  cache.checksum = checksum;
+  cache.interactive = interactive;
+  cache.world = world;
+  // A render hook that invalidated its own control leaves nothing to reuse.
+  cache.valid = control->get_Version() == version;
+
   ++ControlsRenderedCount_;
-  hitRects_->Add(hitRectOf(control));
+  if (!cache.hitValid || cache.viewKey != viewKey_) {
+    cache.hitRect = hitRectOf(control);
+    cache.hitValid = true;
+    cache.viewKey = viewKey_;
+  }
+  hitRects_->Add(cache.hitRect);
   controlsRendered_->Add(engine::Ref<dfControl>(control));
   drawCallIndices_->Add(drawCallBuffers_->Count() - 1);
   if (abortRendering_) return;
@@ -629,7 +720,7 @@ void dfGUIManager::collectControl(dfRenderData*& buffer, dfControl* control, std
   dfList<dfControl*>& children = control->get_Controls();
   controlsRendered_->EnsureCapacity(controlsRendered_->Count() + children.Count());
   hitRects_->EnsureCapacity(hitRects_->Count() + children.Count());
-  for (int i = 0; i < children.Count() && !abortRendering_; ++i) collectControl(buffer, children[i], checksum, opacity);
+  for (int i = 0; i < children.Count() && !abortRendering_; ++i) collectControl(drawCall, children[i], checksum, opacity);
   if (clips) {
     clipStack_.back()->Release();
     clipStack_.pop_back();
@@ -641,37 +732,132 @@ bool dfGUIManager::shadersMatch(const engine::Shader* a, const engine::Shader* b
   return a->name() == b->name();
 }
 
-void dfGUIManager::appendControlGeometry(dfRenderData*& buffer, dfRenderData* source, const engine::Bounds& bounds,
-                                         std::uint32_t checksum, dfTriangleClippingRegion* region) {
-  engine::Material* material = source != nullptr ? source->Material.get() : nullptr;
-  if (material == nullptr || !source->IsValid()) return;
-  // Geometry that names a shader of its own always starts a draw call.
-  if (buffer != nullptr && buffer->Material.get() == material && source->Shader.get() == nullptr &&
-      shadersMatch(buffer->Shader.get(), nullptr)) {
-    region->PerformClipping(*buffer, bounds, checksum, *source);
-    return;
+bool dfGUIManager::appendControlGeometry(int& drawCall, dfControl& control, dfRenderCache& cache, std::size_t piece,
+                                         dfRenderData& source, Bounds& bounds, dfTriangleClippingRegion* region,
+                                         std::uint32_t checksum) {
+  engine::Material* material = source.Material.get();
+  if (material == nullptr || !source.IsValid()) return false;
+  if (cache.pieces.size() <= piece) cache.pieces.resize(piece + 1);
+  dfRenderCache::Piece& p = cache.pieces[piece];
+  if (p.world == nullptr) p.world = dfRenderData::Obtain();
+  const bool same = cache.valid && bounds.known == false && p.generation != 0 && p.source == &source &&
+                    p.vertices == source.Vertices.Count() && p.indices == source.Triangles.Count() &&
+                    SameBits(p.transform, source.Transform);
+  if (!same) {
+    // The bounds were not needed while everything was reused; the control is unchanged
+    // since its render, so reading them now gives what its collection would have.
+    if (!bounds.known) {
+      bounds.value = control.GetBounds();
+      bounds.known = true;
+    }
+    p.generation = 0;
+    p.world->Clear();
+    region->PerformClipping(*p.world, bounds.value, checksum, source);
+    p.source = &source;
+    p.transform = source.Transform;
+    p.vertices = source.Vertices.Count();
+    p.indices = source.Triangles.Count();
+    p.generation = NextGeneration();
   }
-  buffer = takeDrawCallBuffer(material, source->Shader.get());
-  buffer->Material = material;
-  // The shader travels with the draw call, never into the shared material: the material
-  // array gives such a draw call a material of its own.
-  buffer->Shader = source->Shader.get();
-  region->PerformClipping(*buffer, bounds, checksum, *source);
+  // Geometry that names a shader of its own always starts a draw call.
+  const bool continues = drawCall >= 0 && drawCalls_[static_cast<std::size_t>(drawCall)].buffer->Material.get() == material &&
+                         source.Shader.get() == nullptr &&
+                         shadersMatch(drawCalls_[static_cast<std::size_t>(drawCall)].buffer->Shader.get(), nullptr);
+  if (!continues) {
+    drawCall = takeDrawCallBuffer(material, source.Shader.get());
+    dfRenderData* buffer = drawCalls_[static_cast<std::size_t>(drawCall)].buffer;
+    buffer->Material = material;
+    // The shader travels with the draw call, never into the shared material: the material
+    // array gives such a draw call a material of its own.
+    buffer->Shader = source.Shader.get();
+  }
+  writeSegment(drawCalls_[static_cast<std::size_t>(drawCall)], *p.world, p.generation);
+  return !same;
 }
 
-dfRenderData* dfGUIManager::takeDrawCallBuffer(engine::Material* material, engine::Shader* shader) {
+int dfGUIManager::takeDrawCallBuffer(engine::Material* material, engine::Shader* shader) {
   if (ShareBuffersPerMaterial_ && material != nullptr) {
     // The shader must match too: the caller gives the buffer the source's shader, which
     // would otherwise change how the geometry already in it is drawn.
-    for (dfRenderData* buffer : *drawCallBuffers_) {
-      if (buffer->Material.get() == material && shadersMatch(buffer->Shader.get(), shader)) return buffer;
+    for (int i = 0; i < drawCallCount_; ++i) {
+      const dfRenderData* buffer = drawCalls_[static_cast<std::size_t>(i)].buffer;
+      if (buffer->Material.get() == material && shadersMatch(buffer->Shader.get(), shader)) return i;
     }
   }
-  dfRenderData* buffer = dfRenderData::Obtain();
-  buffer->Material = material;
-  drawCallBuffers_->Add(buffer);
-  ++drawCallCount_;
-  return buffer;
+  if (static_cast<std::size_t>(drawCallCount_) == drawCalls_.size()) {
+    drawCalls_.emplace_back();
+    drawCalls_.back().buffer = dfRenderData::Obtain();
+  }
+  DrawCall& taken = drawCalls_[static_cast<std::size_t>(drawCallCount_)];
+  taken.current.clear();
+  for (int k = 0; k < kLists; ++k) {
+    taken.cursor[k] = 0;
+    taken.dirtyFrom[k] = std::numeric_limits<int>::max();
+    taken.dirtyTo[k] = 0;
+  }
+  taken.buffer->Material = material;
+  drawCallBuffers_->Add(taken.buffer);
+  return drawCallCount_++;
+}
+
+void dfGUIManager::writeSegment(DrawCall& drawCall, const dfRenderData& geometry, std::uint64_t generation) {
+  const std::size_t index = drawCall.current.size();
+  Segment segment;
+  segment.geometry = &geometry;
+  segment.generation = generation;
+  std::copy(std::begin(drawCall.cursor), std::end(drawCall.cursor), std::begin(segment.start));
+  // The piece is still in place when the last render put this very geometry at this
+  // very position: nothing before it was written longer or shorter.
+  const bool inPlace = index < drawCall.previous.size() && drawCall.previous[index].geometry == &geometry &&
+                       drawCall.previous[index].generation == generation &&
+                       std::equal(std::begin(segment.start), std::end(segment.start),
+                                  std::begin(drawCall.previous[index].start));
+  const int base = drawCall.cursor[0];
+  ForEachList(*drawCall.buffer, geometry, [&](int k, auto& into, const auto& from) {
+    const int at = drawCall.cursor[k];
+    const int n = from.Count();
+    if (!inPlace && n > 0) {
+      using Element = std::remove_cvref_t<decltype(*from.Items())>;
+      if constexpr (std::is_same_v<Element, int>) {
+        PutRange(into, at, from.Items(), n, [base](int i) { return i + base; });
+      } else {
+        PutRange(into, at, from.Items(), n, [](const Element& v) { return v; });
+      }
+      drawCall.dirtyFrom[k] = std::min(drawCall.dirtyFrom[k], at);
+      drawCall.dirtyTo[k] = std::max(drawCall.dirtyTo[k], at + n);
+    }
+    drawCall.cursor[k] = at + n;
+  });
+  drawCall.current.push_back(segment);
+}
+
+void dfGUIManager::finishDrawCalls() {
+  for (int i = 0; i < drawCallCount_; ++i) {
+    DrawCall& drawCall = drawCalls_[static_cast<std::size_t>(i)];
+    ForEachList(*drawCall.buffer, *drawCall.buffer, [&](int k, auto& list, const auto&) {
+      if (list.Count() > drawCall.cursor[k]) list.RemoveRange(drawCall.cursor[k], list.Count() - drawCall.cursor[k]);
+    });
+    drawCall.previous.swap(drawCall.current);
+    drawCall.current.clear();
+  }
+  // Draw calls this render did not use go back to the pool.
+  for (std::size_t i = static_cast<std::size_t>(drawCallCount_); i < drawCalls_.size(); ++i) drawCalls_[i].buffer->Release();
+  drawCalls_.resize(static_cast<std::size_t>(drawCallCount_));
+}
+
+void dfGUIManager::beginViewKey() {
+  const engine::Camera* camera = RenderCamera_.get();
+  const std::uint32_t version = camera != nullptr ? camera->matricesVersion() : 0;
+  const engine::Rect pixels = camera != nullptr ? camera->pixelRect() : engine::Rect();
+  const int height = engine::Screen::height();
+  if (camera == viewCamera_ && version == viewCameraVersion_ && pixels == viewPixelRect_ && height == viewScreenHeight_) {
+    return;
+  }
+  viewCamera_ = camera;
+  viewCameraVersion_ = version;
+  viewPixelRect_ = pixels;
+  viewScreenHeight_ = height;
+  ++viewKey_;
 }
 
 engine::Rect dfGUIManager::hitRectOf(dfControl* control) {
@@ -695,6 +881,60 @@ dfRenderData* dfGUIManager::buildCombinedBuffer() {
     combined.Merge(*buffer, false);
   }
   combined.ApplyTransform(transform()->worldToLocalMatrix());
+  return &combined;
+}
+
+dfRenderData* dfGUIManager::patchCombinedBuffer() {
+  // The same values buildCombinedBuffer gives, rewriting only the parts of each draw
+  // call that this render changed, or all of it where it moved in the combined buffer.
+  if (!combined_) combined_ = std::make_unique<dfRenderData>(kCombinedBufferCapacity);
+  dfRenderData& combined = *combined_;
+  const engine::Matrix4x4 matrix = transform()->worldToLocalMatrix();
+  const bool all = !combinedValid_ || !SameBits(matrix, combinedMatrix_);
+  combinedValid_ = false;
+  submeshes_.clear();
+  int base[kLists] = {};
+  for (DrawCall& drawCall : drawCalls_) {
+    const dfRenderData& buffer = *drawCall.buffer;
+    if (buffer.Vertices.Count() == 0) {
+      // Not in the combined buffer: next time it counts as moved.
+      std::fill(std::begin(drawCall.combinedStart), std::end(drawCall.combinedStart), -1);
+      continue;
+    }
+    submeshes_.push_back(base[kIndexList]);
+    // Indices carry the vertex base: they move with it.
+    const bool verticesMoved = drawCall.combinedStart[0] != base[0];
+    const int vertexBase = base[0];
+    ForEachList(combined, buffer, [&](int k, auto& into, const auto& from) {
+      if (k == kNormalList || k == kTangentList) return;  // the mesh takes them only with BuildNormals
+      const int n = from.Count();
+      const bool whole = all || drawCall.combinedStart[k] != base[k] || drawCall.combinedCount[k] != n ||
+                         (k == kIndexList && verticesMoved);
+      const int first = whole ? 0 : std::min(drawCall.dirtyFrom[k], n);
+      const int last = whole ? n : std::min(drawCall.dirtyTo[k], n);
+      if (last > first) {
+        using Element = std::remove_cvref_t<decltype(*from.Items())>;
+        const Element* source = from.Items() + first;
+        if constexpr (std::is_same_v<Element, Vector3>) {
+          // Only the vertices: normals and tangents stopped above.
+          PutRange(into, base[k] + first, source, last - first, [&matrix](const Vector3& v) { return matrix.MultiplyPoint(v); });
+        } else if constexpr (std::is_same_v<Element, int>) {
+          PutRange(into, base[k] + first, source, last - first, [vertexBase](int i) { return i + vertexBase; });
+        } else {
+          PutRange(into, base[k] + first, source, last - first, [](const Element& v) { return v; });
+        }
+      }
+      drawCall.combinedStart[k] = base[k];
+      drawCall.combinedCount[k] = n;
+      base[k] += n;
+    });
+  }
+  ForEachList(combined, combined, [&](int k, auto& list, const auto&) {
+    const int keep = (k == kNormalList || k == kTangentList) ? 0 : base[k];
+    if (list.Count() > keep) list.RemoveRange(keep, list.Count() - keep);
+  });
+  combinedMatrix_ = matrix;
+  combinedValid_ = true;
   return &combined;
 }
 

@@ -32,6 +32,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "ui/core/df_list.h"
 #include "ui/core/df_render_aborted_exception.h"
+#include "ui/core/df_render_cache.h"
 #include "ui/core/df_render_data.h"
 #include "ui/core/df_type_name.h"
 #include "ui/core/df_triangle_clipping_region.h"
@@ -171,6 +172,15 @@ class dfGUIManager : public engine::Behaviour {
   // Controls whose geometry was rebuilt by renders since the last reset (benchmarks).
   int get_ControlsRebuilt() const { return controlsRebuilt_; }
   void CountRebuild() { ++controlsRebuilt_; }
+  // Controls the last render collected anew (world geometry and bounds made again)
+  // rather than reusing what they had.
+  int get_ControlsRecollected() const { return controlsRecollected_; }
+  // Makes the next render collect every control anew and rebuild its draw calls and
+  // combined buffer from scratch, as if nothing had been kept.
+  void ForgetRenderState() {
+    incrementalValid_ = false;
+    ++cacheEpoch_;
+  }
   // The mesh the last render filled (null before the first).
   engine::Mesh* get_CurrentMesh() const;
 
@@ -230,12 +240,50 @@ class dfGUIManager : public engine::Behaviour {
   // Render pipeline.
   dfList<dfControl*>* collectRootControls();
   void renumberControls(dfList<dfControl*>* roots);
-  void collectControl(dfRenderData*& buffer, dfControl* control, std::uint32_t checksum, float opacity);
-  void appendControlGeometry(dfRenderData*& buffer, dfRenderData* source, const engine::Bounds& bounds,
-                             std::uint32_t checksum, dfTriangleClippingRegion* region);
-  dfRenderData* takeDrawCallBuffer(engine::Material* material, engine::Shader* shader);
+  // One draw-call buffer kept from render to render, with the pieces of control
+  // geometry it holds, so a render rewrites only what moved or changed.
+  struct Segment {
+    const dfRenderData* geometry = nullptr;
+    std::uint64_t generation = 0;
+    // Where it starts in each list (vertices, UV, colours, normals, tangents, indices).
+    int start[6] = {};
+  };
+  struct DrawCall {
+    dfRenderData* buffer = nullptr;
+    std::vector<Segment> previous;
+    std::vector<Segment> current;
+    int cursor[6] = {};
+    // Ranges of each list written by this render, [from, to).
+    int dirtyFrom[6] = {};
+    int dirtyTo[6] = {};
+    // Where the buffer sat in the combined buffer last time (-1: nowhere).
+    int combinedStart[6] = {-1, -1, -1, -1, -1, -1};
+    int combinedCount[6] = {};
+  };
+
+  static constexpr int kLists = 6;
+  static constexpr int kNormalList = 3;
+  static constexpr int kTangentList = 4;
+  static constexpr int kIndexList = 5;
+  template <class F>
+  static void ForEachList(dfRenderData& into, const dfRenderData& from, F f);
+  // A control's bounds, read only when something has to be collected anew.
+  struct Bounds {
+    bool known = false;
+    engine::Bounds value;
+  };
+  void collectControl(int& drawCall, dfControl* control, std::uint32_t checksum, float opacity);
+  // True when the piece was made anew.
+  bool appendControlGeometry(int& drawCall, dfControl& control, dfRenderCache& cache, std::size_t piece,
+                             dfRenderData& source, Bounds& bounds, dfTriangleClippingRegion* region,
+                             std::uint32_t checksum);
+  int takeDrawCallBuffer(engine::Material* material, engine::Shader* shader);
+  void writeSegment(DrawCall& drawCall, const dfRenderData& geometry, std::uint64_t generation);
+  void finishDrawCalls();
+  void beginViewKey();
   engine::Rect hitRectOf(dfControl* control);
   dfRenderData* buildCombinedBuffer();
+  dfRenderData* patchCombinedBuffer();
   void addFacingNormals(dfRenderData& buffer);
   void applyMaterials();
   void buildMaterialArray();
@@ -293,6 +341,24 @@ class dfGUIManager : public engine::Behaviour {
   int ControlsRenderedCount_ = 0;
   int FramesRendered_ = 0;
   int controlsRebuilt_ = 0;
+  int controlsRecollected_ = 0;
+
+  // Kept between renders: the draw calls (the first drawCallCount_ are this render's),
+  // the combined buffer and what it was made under. Dropped after a cancelled or failed
+  // render and while normals are built.
+  std::vector<DrawCall> drawCalls_;
+  bool incrementalValid_ = false;
+  // The controls' caches hold only under the epoch they were made in.
+  std::uint64_t cacheEpoch_ = 1;
+  std::unique_ptr<dfRenderData> combined_;
+  bool combinedValid_ = false;
+  engine::Matrix4x4 combinedMatrix_;
+  // The camera, its matrices and the screen the hit rectangles were made for.
+  const engine::Camera* viewCamera_ = nullptr;
+  std::uint32_t viewCameraVersion_ = 0;
+  engine::Rect viewPixelRect_;
+  int viewScreenHeight_ = -1;
+  std::uint64_t viewKey_ = 0;
 };
 
 template <class T>

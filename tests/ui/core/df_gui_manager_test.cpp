@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <random>
 #include <stdexcept>
 #include <vector>
 
@@ -397,3 +400,188 @@ TEST(dfGUIManagerModal, PopsInReverseAndADestroyedEntryReadsAsNone) {
 }
 
 }  // namespace
+
+namespace {
+
+// Everything a render hands on, as bits: the mesh and the lists of the hit test.
+struct RenderRecord {
+  std::vector<std::uint32_t> vertices, uv, hits;
+  std::vector<std::uint8_t> colors;
+  std::vector<std::vector<int>> subMeshes;
+  std::vector<dfControl*> controls;
+  std::vector<int> drawCallIndices;
+  int drawCalls = 0;
+  int triangles = 0;
+
+  template <class T>
+  static void AppendBits(std::vector<std::uint32_t>& out, const T& value) {
+    static_assert(sizeof(T) % 4 == 0);
+    std::uint32_t words[sizeof(T) / 4];
+    std::memcpy(words, &value, sizeof(T));
+    out.insert(out.end(), std::begin(words), std::end(words));
+  }
+
+  static RenderRecord Of(dfGUIManager& manager) {
+    RenderRecord r;
+    r.drawCalls = manager.get_TotalDrawCalls();
+    r.triangles = manager.get_TotalTriangles();
+    if (const engine::Mesh* mesh = manager.get_CurrentMesh(); mesh != nullptr && r.drawCalls > 0) {
+      for (const Vector3& v : mesh->vertices()) AppendBits(r.vertices, v);
+      for (const Vector2& v : mesh->uv()) AppendBits(r.uv, v);
+      for (const engine::Color32& c : mesh->colors32()) r.colors.insert(r.colors.end(), {c.r, c.g, c.b, c.a});
+      for (int k = 0; k < mesh->subMeshCount(); ++k) {
+        const auto triangles = mesh->GetTriangles(k);
+        r.subMeshes.emplace_back(triangles.begin(), triangles.end());
+      }
+    }
+    for (const engine::Rect& rect : manager.get_HitRects()) AppendBits(r.hits, rect);
+    for (const auto& control : manager.get_ControlsRendered()) r.controls.push_back(control.get());
+    for (int index : manager.get_DrawCallIndices()) r.drawCallIndices.push_back(index);
+    return r;
+  }
+
+  bool operator==(const RenderRecord&) const = default;
+};
+
+}  // namespace
+
+TEST_F(dfGUIManagerRender, AnUnchangedFrameCollectsNothingAgainAndOneChangeOneSlot) {
+  engine::Material* material = scene.NewMaterial();
+  std::vector<QuadControl*> quads;
+  for (int i = 0; i < 6; ++i) {
+    QuadControl* panel = scene.Add(static_cast<float>(i * 60), 0, 50, 100);
+    panel->material = material;
+    for (int j = 0; j < 3; ++j) {
+      QuadControl* quad = scene.Add(5, static_cast<float>(5 + j * 30), 20, 20, panel->transform());
+      quad->material = material;
+      quads.push_back(quad);
+    }
+  }
+  scene.Frame(2);
+  const int frames = scene.manager->get_FramesRendered();
+  scene.Frame(3);
+  EXPECT_EQ(scene.manager->get_FramesRendered(), frames);
+  // Even a render asked for without a change finds every slot as it was.
+  const RenderRecord before = RenderRecord::Of(*scene.manager);
+  scene.manager->Render();
+  EXPECT_EQ(scene.manager->get_ControlsRecollected(), 0);
+  EXPECT_EQ(RenderRecord::Of(*scene.manager), before);
+
+  quads[7]->set_Color(engine::Color32(10, 200, 30, 255));
+  scene.Frame();
+  EXPECT_EQ(scene.manager->get_ControlsRecollected(), 1);
+  EXPECT_EQ(scene.manager->get_ControlsRenderedCount(), 24);
+  // A moved panel takes its children along: four slots.
+  quads[0]->get_Parent()->set_RelativePosition(Vector3(3.0f, 4.0f, 0.0f));
+  scene.Frame();
+  EXPECT_EQ(scene.manager->get_ControlsRecollected(), 4);
+}
+
+// A quad that may carry one vertex no triangle uses: its vertex count changes while its
+// index count stays.
+class VaryingQuad : public QuadControl {
+ public:
+  bool extraVertex = false;
+  void OnRebuildRenderData() override {
+    QuadControl::OnRebuildRenderData();
+    if (!extraVertex || renderData_->Vertices.Count() == 0) return;
+    renderData_->Vertices.Add(renderData_->Vertices[0]);
+    renderData_->UV.Add(Vector2(0.5f, 0.5f));
+    renderData_->Colors.Add(renderData_->Colors[0]);
+  }
+};
+
+// Random changes of every kind a control or its tree can see; after each burst the
+// render kept from frame to frame must equal, bit for bit, one made from nothing.
+TEST_F(dfGUIManagerRender, KeptRenderStateGivesTheSameMeshAsAFullRebuild) {
+  std::mt19937 random(20261226);
+  auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  std::vector<engine::Material*> materials = {scene.NewMaterial(), scene.NewMaterial(), scene.NewMaterial()};
+  engine::Shader* ownShader = engine::Shader::Find(engine::Shader::kUnlitTransparentName);
+  std::vector<engine::Ref<VaryingQuad>> controls;
+  auto add = [&](engine::Transform* parent) {
+    VaryingQuad* c = scene.Add<VaryingQuad>(static_cast<float>(pick(300)), static_cast<float>(pick(200)),
+                               static_cast<float>(10 + pick(80)), static_cast<float>(10 + pick(80)), parent);
+    c->material = materials[static_cast<std::size_t>(pick(3))];
+    controls.emplace_back(c);
+    return c;
+  };
+  for (int i = 0; i < 5; ++i) {
+    VaryingQuad* root = add(nullptr);
+    for (int j = 0; j < 4; ++j) {
+      VaryingQuad* child = add(root->transform());
+      if (j % 2 == 0) add(child->transform());
+    }
+  }
+  controls.front()->set_ClipChildren(true);
+  auto any = [&]() -> VaryingQuad* {
+    for (int tries = 0; tries < 8; ++tries) {
+      if (VaryingQuad* c = controls[static_cast<std::size_t>(pick(static_cast<int>(controls.size())))].get()) return c;
+    }
+    return nullptr;
+  };
+  scene.Frame();
+  int compared = 0;
+  for (int frame = 0; frame < 240; ++frame) {
+    SCOPED_TRACE(frame);
+    for (int op = 0, n = 1 + pick(3); op < n; ++op) {
+      VaryingQuad* c = any();
+      if (c == nullptr) continue;
+      switch (pick(16)) {
+        case 0: c->set_Color(engine::Color32(static_cast<std::uint8_t>(pick(256)), 80, 160, 255)); break;
+        case 1: c->set_RelativePosition(Vector3(static_cast<float>(pick(300)), static_cast<float>(pick(200)), 0)); break;
+        case 2: c->set_Size(Vector2(static_cast<float>(5 + pick(120)), static_cast<float>(5 + pick(120)))); break;
+        case 3: c->get_IsVisible() ? c->Hide() : c->Show(); break;
+        case 4:
+          c->material = materials[static_cast<std::size_t>(pick(3))];
+          c->shader = pick(4) == 0 ? ownShader : nullptr;
+          c->Invalidate();
+          break;
+        case 5: c->set_ClipChildren(!c->get_ClipChildren()); break;
+        case 6: c->set_ZOrder(pick(10)); break;
+        case 7: add(pick(3) == 0 ? nullptr : c->transform()); break;
+        case 8:
+          // Now and then, so the tree keeps most of its controls.
+          if (pick(3) == 0) engine::Object::DestroyImmediate(c->gameObject());
+          break;
+        case 9: {
+          VaryingQuad* to = any();
+          if (to != nullptr && to != c && !to->transform()->IsChildOf(c->transform())) to->AddChild(c);
+          break;
+        }
+        case 10: scene.manager->set_ShareBuffersPerMaterial(!scene.manager->get_ShareBuffersPerMaterial()); break;
+        case 11: c->set_Opacity(static_cast<float>(pick(11)) / 10.0f); break;
+        case 12: c->set_IsInteractive(!c->get_IsInteractive()); break;
+        case 13:
+          c->extraVertex = !c->extraVertex;
+          c->Invalidate();
+          break;
+        case 14:
+          // Moved behind the toolkit's back: no Update reacts, no version changes.
+          c->transform()->set_localPosition(c->transform()->localPosition() + Vector3(0.01f, 0.0f, 0.0f));
+          c->transform()->set_hasChanged(false);
+          break;
+        default: c->transform()->set_localRotation(engine::Quaternion::Euler(0, 0, static_cast<float>(pick(4) * 15))); break;
+      }
+    }
+    scene.Frame();
+    if (frame % 3 != 2) continue;
+    // Some changes (the interactive flag) do not ask for a render: both paths render the
+    // same state here.
+    scene.manager->Render();
+    const RenderRecord kept = RenderRecord::Of(*scene.manager);
+    scene.manager->ForgetRenderState();
+    scene.manager->Render();
+    const RenderRecord fresh = RenderRecord::Of(*scene.manager);
+    ASSERT_EQ(kept.drawCalls, fresh.drawCalls);
+    ASSERT_EQ(kept.subMeshes, fresh.subMeshes);
+    ASSERT_EQ(kept.vertices, fresh.vertices);
+    ASSERT_EQ(kept.uv, fresh.uv);
+    ASSERT_EQ(kept.colors, fresh.colors);
+    ASSERT_EQ(kept.hits, fresh.hits);
+    ASSERT_EQ(kept.controls, fresh.controls);
+    ASSERT_EQ(kept.drawCallIndices, fresh.drawCallIndices);
+    compared += kept.drawCalls > 0 ? 1 : 0;
+  }
+  EXPECT_GT(compared, 60);
+}

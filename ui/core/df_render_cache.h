@@ -1,0 +1,59 @@
+#pragma once
+// What a GUI manager's render kept of one control's last collection, with the keys it
+// was made under: the control's geometry in world space (clipped by its region), its
+// bounds and its hit rectangle. The manager reuses each while its keys hold, so an
+// unchanged control costs a few comparisons instead of its maths.
+#include <cstdint>
+#include <vector>
+
+#include "engine/math/matrix4x4.h"
+#include "engine/math/rect.h"
+#include "ui/core/df_render_data.h"
+
+class dfBufferListSource;
+class dfGUIManager;
+
+struct dfRenderCache {
+  // One render-data buffer of the control, as appended to the draw calls.
+  struct Piece {
+    const dfRenderData* source = nullptr;
+    // The source's matrix and sizes when `world` was made.
+    engine::Matrix4x4 transform;
+    int vertices = -1;
+    int indices = -1;
+    // The source in world space, clipped; owned here.
+    dfRenderData* world = nullptr;
+    // Names this content of `world` (0: none); never reused.
+    std::uint64_t generation = 0;
+  };
+
+  dfRenderCache() = default;
+  dfRenderCache(const dfRenderCache&) = delete;
+  dfRenderCache& operator=(const dfRenderCache&) = delete;
+  ~dfRenderCache() {
+    for (Piece& piece : pieces) {
+      if (piece.world != nullptr) piece.world->Release();
+    }
+  }
+
+  // The geometry keys: the manager (and its cache epoch), the control's version, its world matrix, the
+  // running checksum of its ancestors' versions and its interactive flag (which chooses
+  // its bounds and changes without a new version).
+  bool valid = false;
+  const dfGUIManager* manager = nullptr;
+  std::uint64_t epoch = 0;
+  int version = 0;
+  bool interactive = false;
+  std::uint32_t checksum = 0;
+  engine::Matrix4x4 world;
+  std::vector<Piece> pieces;
+
+  // The hit rectangle, valid too while the manager's view key is the one it was made under.
+  bool hitValid = false;
+  std::uint64_t viewKey = 0;
+  engine::Rect hitRect;
+
+  // Whether the control draws several buffers (its dynamic type never changes).
+  bool sourceKnown = false;
+  dfBufferListSource* listSource = nullptr;
+};
