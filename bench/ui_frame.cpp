@@ -1,8 +1,9 @@
 // A GUI manager with 1,000 controls (sprites in nested panels) through whole frames of
 // the engine: a frame in which nothing changed, one in which one control changed and a
 // full rebuild. Reports time per frame, draw calls and heap allocations per frame once
-// warm. The reference row walks the same 1,000 controls doing only what any frame must
-// (one virtual call each), to show what "near zero" means here.
+// warm. The reference row makes 1,000 real virtual calls: objects of two classes chosen
+// at run time, so the compiler can neither inline nor predict the target (the loop
+// compiles to an indirect call per object; see BM_Reference_1000VirtualCalls).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -117,16 +118,42 @@ void BM_FullRebuild(benchmark::State& state) {
 }
 BENCHMARK(BM_FullRebuild)->Unit(benchmark::kMicrosecond);
 
-void BM_Reference_OneVirtualCallPerControl(benchmark::State& state) {
-  World world;
-  std::vector<dfControl*> controls(world.sprites.begin(), world.sprites.end());
+// Two implementations behind one interface; which one the objects get is decided at run
+// time from a value the compiler cannot see. All get the same one, so the branch
+// predictor knows the target, as it does for a list of one behaviour class.
+class Callee {
+ public:
+  virtual ~Callee() = default;
+  virtual void Tick(int& counter) = 0;
+};
+class AddOne : public Callee {
+ public:
+  void Tick(int& counter) override { counter += 1; }
+};
+class AddTwo : public Callee {
+ public:
+  void Tick(int& counter) override { counter += 2; }
+};
+using MakeCallee = std::unique_ptr<Callee> (*)();
+const MakeCallee kMakers[] = {[]() -> std::unique_ptr<Callee> { return std::make_unique<AddOne>(); },
+                              []() -> std::unique_ptr<Callee> { return std::make_unique<AddTwo>(); }};
+volatile unsigned gKindSeed = 0x9E3779B9u;
+
+[[gnu::noinline]] void TickAll(const std::vector<std::unique_ptr<Callee>>& callees, int& counter) {
+  for (const auto& callee : callees) callee->Tick(counter);
+}
+
+void BM_Reference_1000VirtualCalls(benchmark::State& state) {
+  std::vector<std::unique_ptr<Callee>> callees;
+  const MakeCallee make = kMakers[gKindSeed & 1u];
+  for (int i = 0; i < 1000; ++i) callees.push_back(make());
+  int counter = 0;
   for (auto _ : state) {
-    float sum = 0.0f;
-    for (dfControl* c : controls) sum += c->CalculateMinimumSize().x;
-    benchmark::DoNotOptimize(sum);
+    TickAll(callees, counter);
+    benchmark::DoNotOptimize(counter);
   }
 }
-BENCHMARK(BM_Reference_OneVirtualCallPerControl)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Reference_1000VirtualCalls)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

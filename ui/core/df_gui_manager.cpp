@@ -515,6 +515,8 @@ void dfGUIManager::Render() {
   if (renderer == nullptr) return;
   renderer->set_enabled(false);
   ++FramesRendered_;
+  // The hit lists are about to change.
+  ++renderSerial_;
   // A handler of either event may destroy this manager; the render then ends at once.
   const dfLivenessGuard guard(this);
   RenderStarting.Invoke(this);
@@ -1077,11 +1079,24 @@ dfControl* dfGUIManager::PickControl(float x, float y) {
     engine::Debug::LogWarning(kHitListsMessage);
     return nullptr;
   }
-  const float gy = static_cast<float>(camera->pixelHeight()) - y;
-  for (int i = controlsRendered_->Count() - 1; i >= 0; --i) {
-    const engine::Rect& r = (*hitRects_)[i];
-    // Left and top edges inside, right and bottom edges outside.
-    if (!(x >= r.x && x < r.x + r.width && gy >= r.y && gy < r.y + r.height)) continue;
+  const int height = camera->pixelHeight();
+  // Which hit rectangles hold the point depends only on the point and the last render:
+  // found once, then only those controls are tested again.
+  if (!(pickValid_ && pickX_ == x && pickY_ == y && pickHeight_ == height && pickRender_ == renderSerial_)) {
+    const float gy = static_cast<float>(height) - y;
+    pickCandidates_.clear();
+    for (int i = controlsRendered_->Count() - 1; i >= 0; --i) {
+      const engine::Rect& r = (*hitRects_)[i];
+      // Left and top edges inside, right and bottom edges outside.
+      if (x >= r.x && x < r.x + r.width && gy >= r.y && gy < r.y + r.height) pickCandidates_.push_back(i);
+    }
+    pickValid_ = true;
+    pickX_ = x;
+    pickY_ = y;
+    pickHeight_ = height;
+    pickRender_ = renderSerial_;
+  }
+  for (int i : pickCandidates_) {
     dfControl* control = (*controlsRendered_)[i].get();
     if (control == nullptr) continue;
     engine::BoxCollider* box = control->get_Collider();

@@ -359,6 +359,15 @@ class dfGUIManager : public engine::Behaviour {
   engine::Rect viewPixelRect_;
   int viewScreenHeight_ = -1;
   std::uint64_t viewKey_ = 0;
+
+  // The hover pick: the hit rectangles that held the last point, in test order.
+  std::uint64_t renderSerial_ = 0;
+  bool pickValid_ = false;
+  float pickX_ = 0.0f;
+  float pickY_ = 0.0f;
+  int pickHeight_ = 0;
+  std::uint64_t pickRender_ = 0;
+  std::vector<int> pickCandidates_;
 };
 
 template <class T>

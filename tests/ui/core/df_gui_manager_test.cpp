@@ -585,3 +585,32 @@ TEST_F(dfGUIManagerRender, KeptRenderStateGivesTheSameMeshAsAFullRebuild) {
   }
   EXPECT_GT(compared, 60);
 }
+
+TEST_F(dfGUIManagerRender, ARepeatedPickAtOnePointFollowsEveryChangeItWouldSee) {
+  engine::Material* material = scene.NewMaterial();
+  QuadControl* below = scene.Add(10, 10, 100, 100);
+  QuadControl* above = scene.Add(20, 20, 50, 50);
+  QuadControl* elsewhere = scene.Add(200, 10, 50, 50);
+  for (QuadControl* c : {below, above, elsewhere}) c->material = material;
+  below->set_ZOrder(0);
+  above->set_ZOrder(1);
+  elsewhere->set_ZOrder(2);
+  scene.Frame();
+  const Vector2 p = scene.ScreenOf(30, 30);
+  EXPECT_EQ(scene.manager->PickControl(p.x, p.y), above);
+  EXPECT_EQ(scene.manager->PickControl(p.x, p.y), above);
+  // Changes that need no render are seen at once.
+  above->set_IsInteractive(false);
+  EXPECT_EQ(scene.manager->PickControl(p.x, p.y), below);
+  above->set_IsInteractive(true);
+  dfGUIManager::PushModal(elsewhere);
+  EXPECT_EQ(scene.manager->PickControl(p.x, p.y), nullptr);
+  dfGUIManager::PopModal();
+  EXPECT_EQ(scene.manager->PickControl(p.x, p.y), above);
+  // A control moved under the point is found once rendered there.
+  elsewhere->set_RelativePosition(Vector3(25, 25, 0));
+  scene.Frame();
+  EXPECT_EQ(scene.manager->PickControl(p.x, p.y), elsewhere);
+  engine::Object::DestroyImmediate(elsewhere->gameObject());
+  EXPECT_EQ(scene.manager->PickControl(p.x, p.y), above);
+}
