@@ -375,7 +375,7 @@ class dfControl : public engine::Behaviour {
   void updateCollider();
   engine::BoxCollider* get_Collider() const;
   // The GUI manager's record of this control's last collection.
-  dfRenderCache& renderCache();
+  dfRenderCache& renderCache() { return renderCache_; }
 
   // [notifications] ------------------------------------------------------------------
 
@@ -492,7 +492,7 @@ class dfControl : public engine::Behaviour {
   std::array<engine::Vector3, 4> cachedCorners_{};
   std::array<engine::Plane, 4> cachedClippingPlanes_{};
   engine::Ref<engine::BoxCollider> collider_;
-  std::unique_ptr<dfRenderCache> renderCache_;
+  dfRenderCache renderCache_;
 
   friend class AnchorLayoutState;
   static int versionCounter_;

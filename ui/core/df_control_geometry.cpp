@@ -244,11 +244,6 @@ engine::Color32 dfControl::ApplyOpacity(engine::Color32 color) const {
 
 engine::BoxCollider* dfControl::get_Collider() const { return collider_.get(); }
 
-dfRenderCache& dfControl::renderCache() {
-  if (!renderCache_) renderCache_ = std::make_unique<dfRenderCache>();
-  return *renderCache_;
-}
-
 void dfControl::updateCollider() {
   engine::BoxCollider* box = collider_.get();
   if (box == nullptr) {

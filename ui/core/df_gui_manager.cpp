@@ -666,11 +666,10 @@ void dfGUIManager::collectControl(int& drawCall, dfControl* control, std::uint32
   // The world geometry and bounds of the last collection hold while the control, its
   // place and every ancestor (the checksum) are as they were.
   dfRenderCache& cache = control->renderCache();
-  const engine::Matrix4x4 world = control->transform()->localToWorldMatrix();
+  const std::uint32_t placement = control->transform()->changeVersion();
   const bool interactive = control->get_IsInteractive();
   const bool reuse = cache.valid && cache.manager == this && cache.epoch == cacheEpoch_ && cache.version == version &&
-                     cache.checksum == checksum &&
-                     cache.interactive == interactive && SameBits(cache.world, world);
+                     cache.checksum == checksum && cache.interactive == interactive && cache.placement == placement;
   Bounds bounds;
   if (!reuse) {
     bounds.value = control->GetBounds();
@@ -692,17 +691,14 @@ void dfGUIManager::collectControl(int& drawCall, dfControl* control, std::uint32
   } else if (dfRenderData* data = control->Render()) {
     collected |= appendControlGeometry(drawCall, *control, cache, pieces++, *data, bounds, region, checksum);
   }
-  for (std::size_t i = pieces; i < cache.pieces.size(); ++i) {
-    if (cache.pieces[i].world != nullptr) cache.pieces[i].world->Release();
-  }
-  cache.pieces.resize(pieces);
+  cache.Trim(pieces);
   if (collected) ++controlsRecollected_;
   cache.manager = this;
   cache.epoch = cacheEpoch_;
   cache.version = version;
   cache.checksum = checksum;
   cache.interactive = interactive;
-  cache.world = world;
+  cache.placement = placement;
   // A render hook that invalidated its own control leaves nothing to reuse.
   cache.valid = control->get_Version() == version;
 
@@ -739,12 +735,13 @@ bool dfGUIManager::appendControlGeometry(int& drawCall, dfControl& control, dfRe
                                          std::uint32_t checksum) {
   engine::Material* material = source.Material.get();
   if (material == nullptr || !source.IsValid()) return false;
-  if (cache.pieces.size() <= piece) cache.pieces.resize(piece + 1);
-  dfRenderCache::Piece& p = cache.pieces[piece];
+  dfRenderCache::Piece& p = cache.PieceAt(piece);
   if (p.world == nullptr) p.world = dfRenderData::Obtain();
+  // A control's own render data carries its world matrix, keyed above; buffers of a
+  // buffer-list source carry matrices of their own.
   const bool same = cache.valid && bounds.known == false && p.generation != 0 && p.source == &source &&
                     p.vertices == source.Vertices.Count() && p.indices == source.Triangles.Count() &&
-                    SameBits(p.transform, source.Transform);
+                    (cache.listSource == nullptr || SameBits(p.transform, source.Transform));
   if (!same) {
     // The bounds were not needed while everything was reused; the control is unchanged
     // since its render, so reading them now gives what its collection would have.

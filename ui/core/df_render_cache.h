@@ -30,13 +30,30 @@ struct dfRenderCache {
   dfRenderCache() = default;
   dfRenderCache(const dfRenderCache&) = delete;
   dfRenderCache& operator=(const dfRenderCache&) = delete;
-  ~dfRenderCache() {
-    for (Piece& piece : pieces) {
-      if (piece.world != nullptr) piece.world->Release();
+  ~dfRenderCache() { Trim(0); }
+
+  // Piece `index`, made when missing. Most controls draw one buffer: it is kept inline,
+  // so the walk over the controls touches no further memory for it.
+  Piece& PieceAt(std::size_t index) {
+    if (index == 0) return first;
+    if (more.size() < index) more.resize(index);
+    return more[index - 1];
+  }
+  // Drops the pieces from `count` on.
+  void Trim(std::size_t count) {
+    if (count == 0 && first.world != nullptr) {
+      first.world->Release();
+      first = Piece{};
     }
+    const std::size_t keep = count > 0 ? count - 1 : 0;
+    for (std::size_t i = keep; i < more.size(); ++i) {
+      if (more[i].world != nullptr) more[i].world->Release();
+    }
+    if (more.size() > keep) more.resize(keep);
   }
 
-  // The geometry keys: the manager (and its cache epoch), the control's version, its world matrix, the
+  // The geometry keys: the manager (and its cache epoch), the control's version, its
+  // place (the transform's change version: unchanged, so is the world matrix), the
   // running checksum of its ancestors' versions and its interactive flag (which chooses
   // its bounds and changes without a new version).
   bool valid = false;
@@ -45,8 +62,9 @@ struct dfRenderCache {
   int version = 0;
   bool interactive = false;
   std::uint32_t checksum = 0;
-  engine::Matrix4x4 world;
-  std::vector<Piece> pieces;
+  std::uint32_t placement = 0;
+  Piece first;
+  std::vector<Piece> more;
 
   // The hit rectangle, valid too while the manager's view key is the one it was made under.
   bool hitValid = false;
