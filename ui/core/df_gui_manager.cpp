@@ -759,7 +759,8 @@ bool dfGUIManager::appendControlGeometry(int& drawCall, dfControl& control, dfRe
     p.generation = NextGeneration();
   }
   // Geometry that names a shader of its own always starts a draw call.
-  const bool continues = drawCall >= 0 && drawCalls_[static_cast<std::size_t>(drawCall)].buffer->Material.get() == material &&
+  // Handles of one live object are equal; the source's material is alive (read above).
+  const bool continues = drawCall >= 0 && drawCalls_[static_cast<std::size_t>(drawCall)].buffer->Material == source.Material &&
                          source.Shader.get() == nullptr &&
                          shadersMatch(drawCalls_[static_cast<std::size_t>(drawCall)].buffer->Shader.get(), nullptr);
   if (!continues) {
@@ -811,11 +812,21 @@ void dfGUIManager::writeSegment(DrawCall& drawCall, const dfRenderData& geometry
                        drawCall.previous[index].generation == generation &&
                        std::equal(std::begin(segment.start), std::end(segment.start),
                                   std::begin(drawCall.previous[index].start));
+  if (inPlace) {
+    // Nothing to write, and the geometry itself need not be read.
+    const Segment& kept = drawCall.previous[index];
+    for (int k = 0; k < kLists; ++k) {
+      segment.count[k] = kept.count[k];
+      drawCall.cursor[k] += kept.count[k];
+    }
+    drawCall.current.push_back(segment);
+    return;
+  }
   const int base = drawCall.cursor[0];
   ForEachList(*drawCall.buffer, geometry, [&](int k, auto& into, const auto& from) {
     const int at = drawCall.cursor[k];
     const int n = from.Count();
-    if (!inPlace && n > 0) {
+    if (n > 0) {
       using Element = std::remove_cvref_t<decltype(*from.Items())>;
       if constexpr (std::is_same_v<Element, int>) {
         PutRange(into, at, from.Items(), n, [base](int i) { return i + base; });
@@ -825,6 +836,7 @@ void dfGUIManager::writeSegment(DrawCall& drawCall, const dfRenderData& geometry
       drawCall.dirtyFrom[k] = std::min(drawCall.dirtyFrom[k], at);
       drawCall.dirtyTo[k] = std::max(drawCall.dirtyTo[k], at + n);
     }
+    segment.count[k] = n;
     drawCall.cursor[k] = at + n;
   });
   drawCall.current.push_back(segment);

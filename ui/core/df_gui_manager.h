@@ -245,8 +245,10 @@ class dfGUIManager : public engine::Behaviour {
   struct Segment {
     const dfRenderData* geometry = nullptr;
     std::uint64_t generation = 0;
-    // Where it starts in each list (vertices, UV, colours, normals, tangents, indices).
+    // Where it starts in each list (vertices, UV, colours, normals, tangents, indices)
+    // and how many entries it has there.
     int start[6] = {};
+    int count[6] = {};
   };
   struct DrawCall {
     dfRenderData* buffer = nullptr;
