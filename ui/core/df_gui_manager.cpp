@@ -598,6 +598,9 @@ void dfGUIManager::Render() {
     return;
   }
 
+  // Normals go into the draw-call buffers themselves: that path builds the whole combined
+  // buffer, and the kept one no longer matches them.
+  if (BuildNormals_) combinedValid_ = false;
   dfRenderData* combined = BuildNormals_ ? buildCombinedBuffer() : patchCombinedBuffer();
   TotalTriangles_ = combined->Triangles.Count() / 3;
   activeMesh_ = activeMesh_ == 0 ? 1 : 0;

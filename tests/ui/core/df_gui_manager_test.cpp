@@ -405,7 +405,7 @@ namespace {
 
 // Everything a render hands on, as bits: the mesh and the lists of the hit test.
 struct RenderRecord {
-  std::vector<std::uint32_t> vertices, uv, hits;
+  std::vector<std::uint32_t> vertices, uv, normals, hits;
   std::vector<std::uint8_t> colors;
   std::vector<std::vector<int>> subMeshes;
   std::vector<dfControl*> controls;
@@ -428,6 +428,8 @@ struct RenderRecord {
     if (const engine::Mesh* mesh = manager.get_CurrentMesh(); mesh != nullptr && r.drawCalls > 0) {
       for (const Vector3& v : mesh->vertices()) AppendBits(r.vertices, v);
       for (const Vector2& v : mesh->uv()) AppendBits(r.uv, v);
+      for (const Vector3& v : mesh->normals()) AppendBits(r.normals, v);
+      for (const engine::Vector4& v : mesh->tangents()) AppendBits(r.normals, v);
       for (const engine::Color32& c : mesh->colors32()) r.colors.insert(r.colors.end(), {c.r, c.g, c.b, c.a});
       for (int k = 0; k < mesh->subMeshCount(); ++k) {
         const auto triangles = mesh->GetTriangles(k);
@@ -527,7 +529,7 @@ TEST_F(dfGUIManagerRender, KeptRenderStateGivesTheSameMeshAsAFullRebuild) {
     for (int op = 0, n = 1 + pick(3); op < n; ++op) {
       VaryingQuad* c = any();
       if (c == nullptr) continue;
-      switch (pick(16)) {
+      switch (pick(17)) {
         case 0: c->set_Color(engine::Color32(static_cast<std::uint8_t>(pick(256)), 80, 160, 255)); break;
         case 1: c->set_RelativePosition(Vector3(static_cast<float>(pick(300)), static_cast<float>(pick(200)), 0)); break;
         case 2: c->set_Size(Vector2(static_cast<float>(5 + pick(120)), static_cast<float>(5 + pick(120)))); break;
@@ -561,6 +563,9 @@ TEST_F(dfGUIManagerRender, KeptRenderStateGivesTheSameMeshAsAFullRebuild) {
           c->transform()->set_localPosition(c->transform()->localPosition() + Vector3(0.01f, 0.0f, 0.0f));
           c->transform()->set_hasChanged(false);
           break;
+        case 15:
+          if (pick(4) == 0) scene.manager->set_BuildNormals(!scene.manager->get_BuildNormals());
+          break;
         default: c->transform()->set_localRotation(engine::Quaternion::Euler(0, 0, static_cast<float>(pick(4) * 15))); break;
       }
     }
@@ -577,6 +582,7 @@ TEST_F(dfGUIManagerRender, KeptRenderStateGivesTheSameMeshAsAFullRebuild) {
     ASSERT_EQ(kept.subMeshes, fresh.subMeshes);
     ASSERT_EQ(kept.vertices, fresh.vertices);
     ASSERT_EQ(kept.uv, fresh.uv);
+    ASSERT_EQ(kept.normals, fresh.normals);
     ASSERT_EQ(kept.colors, fresh.colors);
     ASSERT_EQ(kept.hits, fresh.hits);
     ASSERT_EQ(kept.controls, fresh.controls);
