@@ -671,13 +671,16 @@ void dfGUIManager::collectControl(int& drawCall, dfControl* control, std::uint32
   dfRenderCache& cache = control->renderCache();
   const std::uint32_t placement = control->transform()->changeVersion();
   const bool interactive = control->get_IsInteractive();
-  const bool reuse = cache.valid && cache.manager == this && cache.epoch == cacheEpoch_ && cache.version == version &&
-                     cache.checksum == checksum && cache.interactive == interactive && cache.placement == placement;
+  const bool owned = cache.manager == this && cache.epoch == cacheEpoch_;
+  const bool reuse = cache.valid && owned && cache.version == version && cache.checksum == checksum &&
+                     cache.interactive == interactive && cache.placement == placement;
+  // Bounds serve the clipping only, and are read before the render as the control's
+  // collection reads them.
   Bounds bounds;
-  if (!reuse) {
+  bounds.needed = !region->planes().empty();
+  if (!reuse && bounds.needed) {
     bounds.value = control->GetBounds();
     bounds.known = true;
-    cache.hitValid = false;
   }
   if (!cache.sourceKnown) {
     cache.listSource = dynamic_cast<dfBufferListSource*>(control);
@@ -688,11 +691,11 @@ void dfGUIManager::collectControl(int& drawCall, dfControl* control, std::uint32
   if (cache.listSource != nullptr) {
     if (dfList<dfRenderData*>* buffers = cache.listSource->GetRenderBuffers()) {
       for (dfRenderData* data : *buffers) {
-        if (data != nullptr) collected |= appendControlGeometry(drawCall, *control, cache, pieces++, *data, bounds, region, checksum);
+        if (data != nullptr) collected |= appendControlGeometry(drawCall, *control, cache, pieces++, *data, reuse, bounds, region, checksum);
       }
     }
   } else if (dfRenderData* data = control->Render()) {
-    collected |= appendControlGeometry(drawCall, *control, cache, pieces++, *data, bounds, region, checksum);
+    collected |= appendControlGeometry(drawCall, *control, cache, pieces++, *data, reuse, bounds, region, checksum);
   }
   cache.Trim(pieces);
   if (collected) ++controlsRecollected_;
@@ -706,10 +709,20 @@ void dfGUIManager::collectControl(int& drawCall, dfControl* control, std::uint32
   cache.valid = control->get_Version() == version;
 
   ++ControlsRenderedCount_;
-  if (!cache.hitValid || cache.viewKey != viewKey_) {
+  dfRenderCache::HitKey key;
+  key.view = viewKey_;
+  key.placement = placement;
+  key.pivot = static_cast<int>(control->get_Pivot());
+  const Vector2 size = control->get_Size();
+  const Vector2 hotZone = control->get_HotZoneScale();
+  key.size[0] = size.x, key.size[1] = size.y;
+  key.hotZone[0] = hotZone.x, key.hotZone[1] = hotZone.y;
+  key.pixelSize = control->PixelsToUnits();
+  key.interactive = interactive ? 1 : 0;
+  if (!owned || !cache.hitValid || std::memcmp(&key, &cache.hitKey, sizeof key) != 0) {
     cache.hitRect = hitRectOf(control);
     cache.hitValid = true;
-    cache.viewKey = viewKey_;
+    cache.hitKey = key;
   }
   hitRects_->Add(cache.hitRect);
   controlsRendered_->Add(engine::Ref<dfControl>(control));
@@ -734,21 +747,21 @@ bool dfGUIManager::shadersMatch(const engine::Shader* a, const engine::Shader* b
 }
 
 bool dfGUIManager::appendControlGeometry(int& drawCall, dfControl& control, dfRenderCache& cache, std::size_t piece,
-                                         dfRenderData& source, Bounds& bounds, dfTriangleClippingRegion* region,
-                                         std::uint32_t checksum) {
+                                         dfRenderData& source, bool reuse, Bounds& bounds,
+                                         dfTriangleClippingRegion* region, std::uint32_t checksum) {
   engine::Material* material = source.Material.get();
   if (material == nullptr || !source.IsValid()) return false;
   dfRenderCache::Piece& p = cache.PieceAt(piece);
   if (p.world == nullptr) p.world = dfRenderData::Obtain();
   // A control's own render data carries its world matrix, keyed above; buffers of a
   // buffer-list source carry matrices of their own.
-  const bool same = cache.valid && bounds.known == false && p.generation != 0 && p.source == &source &&
+  const bool same = reuse && p.generation != 0 && p.source == &source &&
                     p.vertices == source.Vertices.Count() && p.indices == source.Triangles.Count() &&
                     (cache.listSource == nullptr || SameBits(p.transform, source.Transform));
   if (!same) {
-    // The bounds were not needed while everything was reused; the control is unchanged
+    // The bounds were not read while everything was reused; the control is unchanged
     // since its render, so reading them now gives what its collection would have.
-    if (!bounds.known) {
+    if (bounds.needed && !bounds.known) {
       bounds.value = control.GetBounds();
       bounds.known = true;
     }

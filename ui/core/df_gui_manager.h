@@ -271,13 +271,14 @@ class dfGUIManager : public engine::Behaviour {
   static void ForEachList(dfRenderData& into, const dfRenderData& from, F f);
   // A control's bounds, read only when something has to be collected anew.
   struct Bounds {
+    bool needed = false;
     bool known = false;
     engine::Bounds value;
   };
   void collectControl(int& drawCall, dfControl* control, std::uint32_t checksum, float opacity);
   // True when the piece was made anew.
   bool appendControlGeometry(int& drawCall, dfControl& control, dfRenderCache& cache, std::size_t piece,
-                             dfRenderData& source, Bounds& bounds, dfTriangleClippingRegion* region,
+                             dfRenderData& source, bool reuse, Bounds& bounds, dfTriangleClippingRegion* region,
                              std::uint32_t checksum);
   int takeDrawCallBuffer(engine::Material* material, engine::Shader* shader);
   void writeSegment(DrawCall& drawCall, const dfRenderData& geometry, std::uint64_t generation);

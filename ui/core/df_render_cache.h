@@ -66,9 +66,20 @@ struct dfRenderCache {
   Piece first;
   std::vector<Piece> more;
 
-  // The hit rectangle, valid too while the manager's view key is the one it was made under.
+  // The hit rectangle and what it was made from: the manager's view key (camera and
+  // screen), the control's place, size, pivot, hot zone, pixel size and interactive
+  // flag. A change of colour or text leaves it as it was.
+  struct HitKey {
+    std::uint64_t view = 0;
+    std::uint32_t placement = 0;
+    int pivot = 0;
+    float size[2] = {};
+    float hotZone[2] = {};
+    float pixelSize = 0.0f;
+    int interactive = 0;
+  };
   bool hitValid = false;
-  std::uint64_t viewKey = 0;
+  HitKey hitKey;
   engine::Rect hitRect;
 
   // Whether the control draws several buffers (its dynamic type never changes).

@@ -553,7 +553,13 @@ TEST_F(dfGUIManagerRender, KeptRenderStateGivesTheSameMeshAsAFullRebuild) {
         }
         case 10: scene.manager->set_ShareBuffersPerMaterial(!scene.manager->get_ShareBuffersPerMaterial()); break;
         case 11: c->set_Opacity(static_cast<float>(pick(11)) / 10.0f); break;
-        case 12: c->set_IsInteractive(!c->get_IsInteractive()); break;
+        case 12:
+          if (pick(2) == 0) {
+            c->set_IsInteractive(!c->get_IsInteractive());
+          } else {
+            c->set_HotZoneScale(Vector2(1.0f + static_cast<float>(pick(3)) * 0.5f, 1.0f));
+          }
+          break;
         case 13:
           c->extraVertex = !c->extraVertex;
           c->Invalidate();
