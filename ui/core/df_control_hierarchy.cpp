@@ -464,7 +464,12 @@ bool dfControl::hasPendingLayout() const {
 void dfControl::LateUpdate() {
   if (hasPendingLayout()) {
     // One that cannot run yet stays pending and is tried again next frame.
-    if (layoutState_->suspendCount() < 1) layoutState_->PerformLayout();
+    if (layoutState_->suspendCount() < 1) {
+      // The layout's size and position handlers may destroy this control.
+      const dfLivenessGuard guard(this);
+      layoutState_->PerformLayout();
+      if (!guard) return;
+    }
   }
   if (ownsLateUpdatePass_ && !hasPendingLayout()) SetInLateUpdatePass(false);
 }

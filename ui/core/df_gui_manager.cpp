@@ -688,14 +688,23 @@ void dfGUIManager::collectControl(int& drawCall, dfControl* control, std::uint32
   }
   std::size_t pieces = 0;
   bool collected = !reuse;
+  // A render hook may destroy its own control; its cache goes with it.
+  const dfLivenessGuard alive(control);
   if (cache.listSource != nullptr) {
-    if (dfList<dfRenderData*>* buffers = cache.listSource->GetRenderBuffers()) {
+    dfList<dfRenderData*>* buffers = cache.listSource->GetRenderBuffers();
+    if (!alive) return;
+    if (buffers != nullptr) {
       for (dfRenderData* data : *buffers) {
-        if (data != nullptr) collected |= appendControlGeometry(drawCall, *control, cache, pieces++, *data, reuse, bounds, region, checksum);
+        if (data == nullptr) continue;
+        collected |= appendControlGeometry(drawCall, *control, cache, pieces++, *data, reuse, bounds, region, checksum);
       }
     }
-  } else if (dfRenderData* data = control->Render()) {
-    collected |= appendControlGeometry(drawCall, *control, cache, pieces++, *data, reuse, bounds, region, checksum);
+  } else {
+    dfRenderData* data = control->Render();
+    if (!alive) return;
+    if (data != nullptr) {
+      collected |= appendControlGeometry(drawCall, *control, cache, pieces++, *data, reuse, bounds, region, checksum);
+    }
   }
   cache.Trim(pieces);
   if (collected) ++controlsRecollected_;

@@ -626,3 +626,28 @@ TEST_F(dfGUIManagerRender, ARepeatedPickAtOnePointFollowsEveryChangeItWouldSee) 
   engine::Object::DestroyImmediate(elsewhere->gameObject());
   EXPECT_EQ(scene.manager->PickControl(p.x, p.y), above);
 }
+
+// Destroys itself at once from its own geometry code.
+class SelfDestroyingQuad : public QuadControl {
+ public:
+  void OnRebuildRenderData() override {
+    QuadControl::OnRebuildRenderData();
+    engine::Object::DestroyImmediate(gameObject());
+  }
+};
+
+TEST_F(dfGUIManagerRender, AControlDestroyedByItsOwnRenderIsLeftOutAndTheRenderGoesOn) {
+  engine::Material* material = scene.NewMaterial();
+  QuadControl* first = scene.Add(0, 0, 20, 20);
+  SelfDestroyingQuad* doomed = scene.Add<SelfDestroyingQuad>(30, 0, 20, 20);
+  QuadControl* last = scene.Add(60, 0, 20, 20);
+  first->material = last->material = doomed->material = material;
+  first->set_ZOrder(0);
+  doomed->set_ZOrder(1);
+  last->set_ZOrder(2);
+  const engine::Ref<dfControl> watched(doomed);
+  scene.Frame();
+  EXPECT_FALSE(watched);
+  EXPECT_EQ(scene.manager->get_ControlsRenderedCount(), 2);
+  EXPECT_EQ(scene.manager->get_TotalTriangles(), 4);
+}
