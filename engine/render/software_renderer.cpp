@@ -1,337 +1,596 @@
 #include "engine/render/software_renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
-#include "engine/game_object.h"
-#include "engine/math/rect.h"
-#include "engine/render/camera.h"
-#include "engine/render/material.h"
 #include "engine/render/mesh.h"
-#include "engine/render/mesh_filter.h"
-#include "engine/render/mesh_renderer.h"
 #include "engine/render/png_writer.h"
-#include "engine/render/shader.h"
 #include "engine/render/texture2d.h"
-#include "engine/screen.h"
-#include "engine/transform.h"
 
 namespace engine {
 
-// [SECTION] Helpers
+// [SECTION] Set-up records
 namespace {
 
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
-// Perspective geometry is cut just in front of the eye when the camera's near plane is
-// not usable (0 or negative).
-constexpr float kMinPerspectiveNear = 1e-4f;
+// Screen positions are snapped to 1/256 pixel for the edge functions.
+constexpr int kSubBits = 8;
+constexpr std::int64_t kSub = 1 << kSubBits;
+constexpr std::int64_t kHalfSub = kSub / 2;
+// Beyond this many pixels from the origin a triangle's coverage is first cut to the
+// viewport, so the fixed-point edge products stay far inside 64 bits.
+constexpr float kGuardBand = 16384.0f;
+// Texture coordinates in texels with 24 fractional bits.
+constexpr int kTexBits = 24;
+constexpr double kTexOne = static_cast<double>(std::int64_t{1} << kTexBits);
+constexpr double kTexLimit = 1e11;  // texels; far past any wrap that matters
 
-std::uint8_t ToByte(float value) {
-  return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
+std::int64_t FloorDiv(std::int64_t n, std::int64_t d) {  // d > 0
+  return n >= 0 ? n / d : -((-n + d - 1) / d);
+}
+std::int64_t CeilDiv(std::int64_t n, std::int64_t d) { return -FloorDiv(-n, d); }
+
+std::int64_t ToTexFixed(double texels) {
+  if (!(texels == texels)) return 0;
+  return static_cast<std::int64_t>(std::llround(std::clamp(texels, -kTexLimit, kTexLimit) * kTexOne));
 }
 
-Color FromBytes(Color32 c) { return Color(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f); }
+// round(x / 255) for x in 0 .. 255 * 255.
+inline std::uint32_t Div255(std::uint32_t x) { return (x + 128 + ((x + 128) >> 8)) >> 8; }
 
-bool IsSpriteShader(const Shader* shader) { return shader != nullptr && shader->name().rfind("Unlit/", 0) == 0; }
+// A colour factor in 16-bit fixed point (65536 is 1), for a factor of 0 .. 4.
+inline std::uint32_t ColourFactor(float k) {
+  if (!(k > 0.0f)) return 0;
+  return static_cast<std::uint32_t>(std::min(k, 4.0f) * 65536.0f + 0.5f);
+}
+inline std::uint32_t Modulate(std::uint32_t texel, std::uint32_t factor) {
+  return std::min<std::uint32_t>(255, (texel * factor + 32768) >> 16);
+}
 
-struct DrawItem {
-  const MeshRenderer* renderer;
-  int queue;
-  int sortingOrder;
-  float distance;
-  int sequence;
+bool OwnsEdge(std::int64_t dx, std::int64_t dy) { return dy > 0 || (dy == 0 && dx < 0); }
+
+struct Plane {
+  float a = 0.0f, dx = 0.0f, dy = 0.0f;  // value at vertex 0 and its screen gradients
 };
 
-// Edges that a pixel centre lying exactly on them belongs to: of two triangles sharing
-// an edge (traversed in opposite directions) exactly one takes the pixel, so a quad made
-// of two blended triangles never blends its diagonal twice.
-bool OwnsEdge(float dx, float dy) { return dy > 0.0f || (dy == 0.0f && dx < 0.0f); }
+// Texel access with the texture's wrap mode.
+struct TexelSource {
+  const Color32* pixels = nullptr;
+  int width = 0, height = 0;
+  bool clamp = false;
+  bool bilinear = false;
+
+  explicit TexelSource(const Texture2D* texture) {
+    if (texture == nullptr || texture->width() == 0 || texture->height() == 0) return;
+    pixels = texture->GetPixels32().data();
+    width = texture->width();
+    height = texture->height();
+    clamp = texture->wrapMode == TextureWrapMode::Clamp;
+    bilinear = texture->filterMode != FilterMode::Point;
+  }
+  int WrapX(std::int64_t x) const {
+    if (clamp) return static_cast<int>(std::clamp<std::int64_t>(x, 0, width - 1));
+    const std::int64_t m = x % width;
+    return static_cast<int>(m < 0 ? m + width : m);
+  }
+  int WrapY(std::int64_t y) const {
+    if (clamp) return static_cast<int>(std::clamp<std::int64_t>(y, 0, height - 1));
+    const std::int64_t m = y % height;
+    return static_cast<int>(m < 0 ? m + height : m);
+  }
+  const Color32& At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+
+  // The texel colour at fixed-point texel coordinates (u, v), v from the bottom row. For
+  // bilinear filtering the coordinates are already moved back by half a texel.
+  Color32 Sample(std::int64_t u, std::int64_t v) const {
+    if (pixels == nullptr) return Color32(255, 255, 255, 255);
+    const std::int64_t tx = u >> kTexBits;
+    const std::int64_t ty = v >> kTexBits;
+    if (!bilinear) return At(WrapX(tx), WrapY(ty));
+    const std::uint32_t fx = static_cast<std::uint32_t>((u >> (kTexBits - 8)) & 255);
+    const std::uint32_t fy = static_cast<std::uint32_t>((v >> (kTexBits - 8)) & 255);
+    const int x0 = WrapX(tx), x1 = WrapX(tx + 1);
+    const int y0 = WrapY(ty), y1 = WrapY(ty + 1);
+    const Color32& c00 = At(x0, y0);
+    const Color32& c10 = At(x1, y0);
+    const Color32& c01 = At(x0, y1);
+    const Color32& c11 = At(x1, y1);
+    const std::uint32_t w00 = (256 - fx) * (256 - fy), w10 = fx * (256 - fy), w01 = (256 - fx) * fy, w11 = fx * fy;
+    auto mix = [&](std::uint8_t a, std::uint8_t b, std::uint8_t c, std::uint8_t d) {
+      return static_cast<std::uint8_t>((a * w00 + b * w10 + c * w01 + d * w11 + 32768) >> 16);
+    };
+    return Color32(mix(c00.r, c10.r, c01.r, c11.r), mix(c00.g, c10.g, c01.g, c11.g), mix(c00.b, c10.b, c01.b, c11.b),
+                   mix(c00.a, c10.a, c01.a, c11.a));
+  }
+};
+
+// Blends (or writes, for opaque draws) one shaded pixel.
+inline void WritePixel(Rgba8& out, std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a, bool blend) {
+  if (blend) {
+    const std::uint32_t keep = 255 - a;
+    out.r = static_cast<std::uint8_t>(Div255(r * a + out.r * keep));
+    out.g = static_cast<std::uint8_t>(Div255(g * a + out.g * keep));
+    out.b = static_cast<std::uint8_t>(Div255(b * a + out.b * keep));
+  } else {
+    out.r = static_cast<std::uint8_t>(r);
+    out.g = static_cast<std::uint8_t>(g);
+    out.b = static_cast<std::uint8_t>(b);
+  }
+  out.a = 255;
+}
 
 }  // namespace
 
-// [SECTION] Frame and camera
-void SoftwareRenderer::RenderFrame(Image& target) {
-  target.Resize(Screen::width(), Screen::height(), Rgba8{0, 0, 0, 255});
-  std::vector<const Camera*> cameras;
-  for (const Camera* camera : Camera::allCameras()) {
-    if (camera->targetTexture() == nullptr && camera->isActiveAndEnabled()) cameras.push_back(camera);
-  }
-  std::stable_sort(cameras.begin(), cameras.end(),
-                   [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
-  for (const Camera* camera : cameras) RenderCamera(*camera, target);
+struct SoftwareRenderer::Shading {
+  int command = 0;
+  bool perspective = false;
+  bool constantColour = false;  // one vertex colour over the whole triangle
+  bool depthInside = false;     // every point lies between the near and far planes
+  float x0 = 0.0f, y0 = 0.0f;   // vertex 0 on the screen, where the planes are anchored
+  // Orthographic: the values. Perspective: the values divided by z, and 1 / z.
+  Plane z, u, v, r, g, b, a, lx, ly;
+  // Orthographic: texel coordinates at pixel (refX, refY) and their steps per pixel.
+  int refX = 0, refY = 0;
+  std::int64_t u00 = 0, uStepX = 0, uStepY = 0, v00 = 0, vStepX = 0, vStepY = 0;
+  std::uint32_t colour[4] = {0, 0, 0, 0};  // constant colour times the tint, as factors
+};
+
+struct SoftwareRenderer::Coverage {
+  std::int64_t fromX[3], fromY[3], dx[3], dy[3];
+  std::int64_t bias[3];
+  int minX, maxX, minY, maxY;  // pixels, inside the viewport
+  int shading;
+};
+
+// [SECTION] Threads
+SoftwareRenderer::SoftwareRenderer(int threads) {
+  if (threads <= 0) threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  threadCount_ = threads;
+  for (int i = 1; i < threads; ++i) workers_.emplace_back([this] { WorkerLoop(); });
 }
 
-void SoftwareRenderer::RenderCamera(const Camera& camera, Image& target) {
-  const int width = target.width();
-  const int height = target.height();
-  if (width == 0 || height == 0) return;
-  if (depthWidth_ != width || depth_.size() != static_cast<std::size_t>(width) * height) {
-    depth_.assign(static_cast<std::size_t>(width) * height, kInfinity);
-    depthWidth_ = width;
+SoftwareRenderer::~SoftwareRenderer() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
   }
+  wake_.notify_all();
+  for (std::thread& worker : workers_) worker.join();
+}
 
-  DrawState state;
-  state.camera = &camera;
-  const Rect r = camera.pixelRect();
-  state.vx = r.x;
-  state.vy = r.y;
-  state.vw = r.width;
-  state.vh = r.height;
-  state.imageHeight = height;
-  state.x0 = std::clamp(static_cast<int>(std::floor(r.x)), 0, width);
-  state.x1 = std::clamp(static_cast<int>(std::ceil(r.x + r.width)), 0, width);
-  state.y0 = std::clamp(static_cast<int>(std::floor(height - (r.y + r.height))), 0, height);
-  state.y1 = std::clamp(static_cast<int>(std::ceil(height - r.y)), 0, height);
-  state.nearPlane = camera.nearClipPlane();
-  state.farPlane = camera.farClipPlane();
-  if (!camera.orthographic()) state.nearPlane = std::max(state.nearPlane, kMinPerspectiveNear);
-  if (state.vw <= 0.0f || state.vh <= 0.0f) return;
-
-  const CameraClearFlags clear = camera.clearFlags();
-  if (clear == CameraClearFlags::SolidColor || clear == CameraClearFlags::Skybox) {
-    // The screen has no alpha of its own: what the camera clears to is opaque.
-    const Color bg = camera.backgroundColor();
-    const Rgba8 fill{ToByte(bg.r), ToByte(bg.g), ToByte(bg.b), 255};
-    for (int y = state.y0; y < state.y1; ++y) {
-      for (int x = state.x0; x < state.x1; ++x) target.at(x, y) = fill;
-    }
-  }
-  if (clear != CameraClearFlags::Nothing) {
-    for (int y = state.y0; y < state.y1; ++y) {
-      std::fill_n(depth_.begin() + static_cast<std::ptrdiff_t>(y) * width + state.x0, state.x1 - state.x0, kInfinity);
-    }
-  }
-
-  // What this camera sees, in drawing order.
-  std::vector<DrawItem> items;
-  int sequence = 0;
-  for (const MeshRenderer* renderer : Object::FindObjectsOfType<MeshRenderer>()) {
-    if (!renderer->isActiveAndEnabled()) continue;
-    const int layer = renderer->gameObject()->layer() & 31;
-    if (((static_cast<unsigned>(camera.cullingMask()) >> layer) & 1u) == 0) continue;
-    const MeshFilter* filter = renderer->GetComponent<MeshFilter>();
-    const Mesh* mesh = filter != nullptr ? filter->sharedMesh() : nullptr;
-    if (mesh == nullptr || mesh->vertexCount() == 0 || !mesh->IsDrawable()) continue;
-    const Material* first = renderer->sharedMaterial();
-    const int queue = first != nullptr ? first->renderQueue() : Shader::kGeometryQueue;
-    const Vector3 centre = renderer->transform()->localToWorldMatrix().MultiplyPoint(mesh->bounds().center);
-    items.push_back(DrawItem{renderer, queue, renderer->sortingOrder(), camera.WorldToView(centre).z, sequence++});
-  }
-  std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
-    if (a.queue != b.queue) return a.queue < b.queue;
-    if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
-    const bool transparent = a.queue >= kTransparentQueueStart;
-    if (a.distance != b.distance) return transparent ? a.distance > b.distance : a.distance < b.distance;
-    return a.sequence < b.sequence;
-  });
-
-  for (const DrawItem& item : items) {
-    const Mesh& mesh = *item.renderer->GetComponent<MeshFilter>()->sharedMesh();
-    const Matrix4x4 localToWorld = item.renderer->transform()->localToWorldMatrix();
-    const int vertexCount = mesh.vertexCount();
-    scratch_.resize(static_cast<std::size_t>(vertexCount));
-    const auto& positions = mesh.vertices();
-    const auto& uvs = mesh.uv();
-    const auto& colors = mesh.colors32();
-    for (int i = 0; i < vertexCount; ++i) {
-      Vertex& v = scratch_[static_cast<std::size_t>(i)];
-      const Vector3& p = positions[static_cast<std::size_t>(i)];
-      v.view = camera.WorldToView(localToWorld.MultiplyPoint(p));
-      v.uv = uvs.empty() ? Vector2(0.0f, 0.0f) : uvs[static_cast<std::size_t>(i)];
-      v.color = colors.empty() ? Color(1.0f, 1.0f, 1.0f, 1.0f) : FromBytes(colors[static_cast<std::size_t>(i)]);
-      v.local = Vector2(p.x, p.y);
-    }
-    for (int sub = 0; sub < mesh.subMeshCount(); ++sub) {
-      const Material* material = item.renderer->MaterialForSubMesh(sub);
-      if (material == nullptr) continue;
-      state.material = material;
-      const Shader* shader = material->shader();
-      state.texture = dynamic_cast<const Texture2D*>(material->mainTexture());
-      state.tint = material->color;
-      state.blend = shader == nullptr || shader->alphaBlended();
-      state.writeDepth = material->renderQueue() < kTransparentQueueStart;
-      const bool sprite = IsSpriteShader(shader);
-      // A material whose scale and offset were never touched (1, 1 and 0, 0) asks for no
-      // clip either; only the toolkit writes a clip area there.
-      const Vector2 scale = material->mainTextureScale;
-      const Vector2 offset = material->mainTextureOffset;
-      const bool untouched = scale.x == 1.0f && scale.y == 1.0f && offset.x == 0.0f && offset.y == 0.0f;
-      state.clipArea = sprite && !untouched && (scale.x != 0.0f || scale.y != 0.0f);
-      state.clipScale = material->mainTextureScale;
-      state.clipOffset = material->mainTextureOffset;
-      state.uvTransform = !sprite;
-      state.uvScale = material->mainTextureScale;
-      state.uvOffset = material->mainTextureOffset;
-      DrawSubMesh(state, mesh, sub, target);
+void SoftwareRenderer::WorkerLoop() {
+  std::uint64_t seen = 0;
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [&] { return stopping_ || generation_ != seen; });
+    if (stopping_) return;
+    seen = generation_;
+    while (nextJob_ < jobCount_) {
+      const int job = nextJob_++;
+      lock.unlock();
+      (*job_)(job);
+      lock.lock();
+      if (--jobsLeft_ == 0) done_.notify_all();
     }
   }
 }
 
-// [SECTION] Triangles
-void SoftwareRenderer::DrawSubMesh(DrawState& state, const Mesh& mesh, int subMesh, Image& target) {
-  const auto triangles = mesh.GetTriangles(subMesh);
-  if (triangles.empty()) return;
-  ++drawCalls_;
-  for (std::size_t i = 0; i + 2 < triangles.size(); i += 3) {
-    const Vertex tri[3] = {scratch_[static_cast<std::size_t>(triangles[i])],
-                           scratch_[static_cast<std::size_t>(triangles[i + 1])],
-                           scratch_[static_cast<std::size_t>(triangles[i + 2])]};
-    DrawTriangle(state, tri, target);
-  }
-}
-
-void SoftwareRenderer::DrawTriangle(const DrawState& state, const Vertex* v, Image& target) {
-  ++trianglesDrawn_;
-  if (state.camera->orthographic()) {
-    Rasterize(state, v[0], v[1], v[2], target);
+void SoftwareRenderer::RunParallel(int count, const std::function<void(int)>& job) {
+  if (workers_.empty() || count <= 1) {
+    for (int i = 0; i < count; ++i) job(i);
     return;
   }
-  // Perspective: cut the triangle at the near plane so nothing behind the eye projects.
-  const float nearZ = state.nearPlane;
-  Vertex poly[4];
-  int count = 0;
-  for (int i = 0; i < 3; ++i) {
-    const Vertex& a = v[i];
-    const Vertex& b = v[(i + 1) % 3];
-    const bool aIn = a.view.z >= nearZ;
-    const bool bIn = b.view.z >= nearZ;
-    if (aIn) poly[count++] = a;
-    if (aIn != bIn) {
-      const float t = (nearZ - a.view.z) / (b.view.z - a.view.z);
-      Vertex m;
-      m.view = a.view + (b.view - a.view) * t;
-      m.view.z = nearZ;
-      m.uv = Vector2(a.uv.x + (b.uv.x - a.uv.x) * t, a.uv.y + (b.uv.y - a.uv.y) * t);
-      m.color = Color(a.color.r + (b.color.r - a.color.r) * t, a.color.g + (b.color.g - a.color.g) * t,
-                      a.color.b + (b.color.b - a.color.b) * t, a.color.a + (b.color.a - a.color.a) * t);
-      m.local = Vector2(a.local.x + (b.local.x - a.local.x) * t, a.local.y + (b.local.y - a.local.y) * t);
-      if (count < 4) poly[count++] = m;
-    }
+  std::unique_lock<std::mutex> lock(mutex_);
+  job_ = &job;
+  jobCount_ = count;
+  nextJob_ = 0;
+  jobsLeft_ = count;
+  ++generation_;
+  wake_.notify_all();
+  while (nextJob_ < jobCount_) {
+    const int index = nextJob_++;
+    lock.unlock();
+    job(index);
+    lock.lock();
+    --jobsLeft_;
   }
-  for (int i = 1; i + 1 < count; ++i) Rasterize(state, poly[0], poly[i], poly[i + 1], target);
+  done_.wait(lock, [&] { return jobsLeft_ == 0; });
+  job_ = nullptr;
 }
 
-void SoftwareRenderer::Rasterize(const DrawState& state, const Vertex& va, const Vertex& vb, const Vertex& vc,
-                                 Image& target) {
-  const bool perspective = !state.camera->orthographic();
+// [SECTION] Frame and passes
+void SoftwareRenderer::RenderFrame(Image& target) {
+  DrawList list;
+  list.RecordFrame();
+  Render(list, target);
+}
+
+void SoftwareRenderer::Render(const DrawList& list, Image& target) {
+  width_ = list.width();
+  height_ = list.height();
+  target.Resize(width_, height_, Rgba8{0, 0, 0, 255});
+  tilesX_ = (width_ + kTileSize - 1) / kTileSize;
+  tilesY_ = (height_ + kTileSize - 1) / kTileSize;
+  const std::size_t tiles = static_cast<std::size_t>(tilesX_) * tilesY_;
+  depth_.resize(static_cast<std::size_t>(width_) * height_);
+  depthClean_.assign(tiles, 1);
+  bins_.resize(tiles);
+  for (const RenderPass& pass : list.passes()) DrawPass(list, pass, target);
+}
+
+void SoftwareRenderer::DrawPass(const DrawList& list, const RenderPass& pass, Image& target) {
+  vx0_ = std::clamp(static_cast<int>(std::floor(pass.x)), 0, width_);
+  vx1_ = std::clamp(static_cast<int>(std::ceil(pass.x + pass.width)), 0, width_);
+  vy0_ = std::clamp(static_cast<int>(std::floor(height_ - (pass.y + pass.height))), 0, height_);
+  vy1_ = std::clamp(static_cast<int>(std::ceil(height_ - pass.y)), 0, height_);
+  if (vx0_ >= vx1_ || vy0_ >= vy1_) return;
+  nearPlane_ = pass.nearPlane;
+  farPlane_ = pass.farPlane;
+
+  shadings_.clear();
+  coverages_.clear();
+  for (int i = 0; i < pass.commandCount; ++i) {
+    const int index = pass.firstCommand + i;
+    SetUpCommand(pass, list.commands()[static_cast<std::size_t>(index)], index);
+  }
+  for (auto& bin : bins_) bin.clear();
+  for (std::size_t i = 0; i < coverages_.size(); ++i) {
+    const Coverage& c = coverages_[i];
+    for (int ty = c.minY / kTileSize; ty <= c.maxY / kTileSize; ++ty) {
+      for (int tx = c.minX / kTileSize; tx <= c.maxX / kTileSize; ++tx) {
+        bins_[static_cast<std::size_t>(ty) * tilesX_ + tx].push_back(static_cast<std::uint32_t>(i));
+      }
+    }
+  }
+  const int tx0 = vx0_ / kTileSize, tx1 = (vx1_ - 1) / kTileSize;
+  const int ty0 = vy0_ / kTileSize, ty1 = (vy1_ - 1) / kTileSize;
+  const int columns = tx1 - tx0 + 1;
+  const std::function<void(int)> job = [&](int i) {
+    const int tile = (ty0 + i / columns) * tilesX_ + tx0 + i % columns;
+    DrawTile(list, pass, tile, target);
+  };
+  RunParallel(columns * (ty1 - ty0 + 1), job);
+}
+
+void SoftwareRenderer::DrawTile(const DrawList& list, const RenderPass& pass, int tile, Image& target) {
+  const int tileX0 = (tile % tilesX_) * kTileSize;
+  const int tileY0 = (tile / tilesX_) * kTileSize;
+  const int tileX1 = std::min(tileX0 + kTileSize, width_);
+  const int tileY1 = std::min(tileY0 + kTileSize, height_);
+  const int x0 = std::max(tileX0, vx0_), x1 = std::min(tileX1, vx1_);
+  const int y0 = std::max(tileY0, vy0_), y1 = std::min(tileY1, vy1_);
+  if (x0 >= x1 || y0 >= y1) return;
+  auto fillDepth = [&](int fx0, int fy0, int fx1, int fy1) {
+    for (int y = fy0; y < fy1; ++y) {
+      std::fill_n(depth_.begin() + static_cast<std::ptrdiff_t>(y) * width_ + fx0, fx1 - fx0, kInfinity);
+    }
+  };
+  std::uint8_t& clean = depthClean_[static_cast<std::size_t>(tile)];
+
+  if (pass.clearColor) {
+    for (int y = y0; y < y1; ++y) std::fill_n(&target.at(x0, y), x1 - x0, pass.background);
+  }
+  if (pass.clearDepth && !clean) {
+    if (x0 == tileX0 && y0 == tileY0 && x1 == tileX1 && y1 == tileY1) {
+      clean = 1;
+    } else {
+      fillDepth(x0, y0, x1, y1);
+    }
+  }
+
+  for (const std::uint32_t index : bins_[static_cast<std::size_t>(tile)]) {
+    const Coverage& c = coverages_[index];
+    const Shading& shading = shadings_[static_cast<std::size_t>(c.shading)];
+    if (clean && list.commands()[static_cast<std::size_t>(shading.command)].material.writeDepth) {
+      // The first depth written here: the tile's depth becomes real.
+      fillDepth(tileX0, tileY0, tileX1, tileY1);
+      clean = 0;
+    }
+    const int rowStart = std::max(c.minY, y0), rowEnd = std::min(c.maxY + 1, y1);
+    const int colStart = std::max(c.minX, x0), colEnd = std::min(c.maxX + 1, x1);
+    if (rowStart >= rowEnd || colStart >= colEnd) continue;
+    // Each edge as a * px + b >= 0 over the row's pixel centres; b steps by dx per row.
+    std::int64_t a[3], b[3];
+    const std::int64_t yc = static_cast<std::int64_t>(rowStart) * kSub + kHalfSub;
+    for (int e = 0; e < 3; ++e) {
+      a[e] = -kSub * c.dy[e];
+      b[e] = c.dx[e] * (yc - c.fromY[e]) - c.dy[e] * (kHalfSub - c.fromX[e]) - c.bias[e];
+    }
+    for (int py = rowStart; py < rowEnd; ++py) {
+      std::int64_t left = colStart, right = colEnd - 1;
+      for (int e = 0; e < 3; ++e) {
+        if (a[e] > 0) {
+          left = std::max(left, CeilDiv(-b[e], a[e]));
+        } else if (a[e] < 0) {
+          right = std::min(right, FloorDiv(b[e], -a[e]));
+        } else if (b[e] < 0) {
+          right = left - 1;
+        }
+        b[e] += c.dx[e] * kSub;
+      }
+      if (left <= right) DrawSpan(list, c, py, static_cast<int>(left), static_cast<int>(right) + 1, clean != 0, target);
+    }
+  }
+}
+
+// [SECTION] Set-up
+void SoftwareRenderer::SetUpCommand(const RenderPass& pass, const DrawCommand& command, int commandIndex) {
+  const Mesh& mesh = *command.mesh;
+  const auto triangles = mesh.GetTriangles(command.subMesh);
+  if (triangles.empty()) return;
+  ++drawCalls_;
+  const DrawMaterial& m = command.material;
+  const int vertexCount = mesh.vertexCount();
+  viewVertices_.resize(static_cast<std::size_t>(vertexCount));
+  const auto& positions = mesh.vertices();
+  const auto& uvs = mesh.uv();
+  const auto& colours = mesh.colors32();
+  for (int i = 0; i < vertexCount; ++i) {
+    const std::size_t k = static_cast<std::size_t>(i);
+    ViewVertex& v = viewVertices_[k];
+    const Vector3& p = positions[k];
+    v.view = command.localToView.MultiplyPoint3x4(p);
+    Vector2 uv = uvs.empty() ? Vector2(0.0f, 0.0f) : uvs[k];
+    if (m.uvTransform) uv = Vector2(uv.x * m.uvScale.x + m.uvOffset.x, uv.y * m.uvScale.y + m.uvOffset.y);
+    v.uv = uv;
+    v.color = colours.empty() ? Color(1.0f, 1.0f, 1.0f, 1.0f) : static_cast<Color>(colours[k]);
+    v.local = Vector2(p.x, p.y);
+  }
+  for (std::size_t i = 0; i + 2 < triangles.size(); i += 3) {
+    ++trianglesDrawn_;
+    const ViewVertex v[3] = {viewVertices_[static_cast<std::size_t>(triangles[i])],
+                             viewVertices_[static_cast<std::size_t>(triangles[i + 1])],
+                             viewVertices_[static_cast<std::size_t>(triangles[i + 2])]};
+    if (pass.orthographic) {
+      SetUpTriangle(pass, command, commandIndex, v[0], v[1], v[2]);
+      continue;
+    }
+    // Perspective: cut the triangle at the near plane so nothing behind the eye projects.
+    const float nearZ = pass.nearPlane;
+    ViewVertex poly[4];
+    int count = 0;
+    for (int j = 0; j < 3; ++j) {
+      const ViewVertex& from = v[j];
+      const ViewVertex& to = v[(j + 1) % 3];
+      const bool fromIn = from.view.z >= nearZ;
+      const bool toIn = to.view.z >= nearZ;
+      if (fromIn) poly[count++] = from;
+      if (fromIn != toIn) {
+        const float t = (nearZ - from.view.z) / (to.view.z - from.view.z);
+        ViewVertex cut;
+        cut.view = from.view + (to.view - from.view) * t;
+        cut.view.z = nearZ;
+        cut.uv = Vector2(from.uv.x + (to.uv.x - from.uv.x) * t, from.uv.y + (to.uv.y - from.uv.y) * t);
+        cut.color = Color(from.color.r + (to.color.r - from.color.r) * t, from.color.g + (to.color.g - from.color.g) * t,
+                          from.color.b + (to.color.b - from.color.b) * t, from.color.a + (to.color.a - from.color.a) * t);
+        cut.local = Vector2(from.local.x + (to.local.x - from.local.x) * t, from.local.y + (to.local.y - from.local.y) * t);
+        if (count < 4) poly[count++] = cut;
+      }
+    }
+    for (int j = 1; j + 1 < count; ++j) SetUpTriangle(pass, command, commandIndex, poly[0], poly[j], poly[j + 1]);
+  }
+}
+
+void SoftwareRenderer::SetUpTriangle(const RenderPass& pass, const DrawCommand& command, int commandIndex,
+                                     const ViewVertex& va, const ViewVertex& vb, const ViewVertex& vc) {
+  const bool perspective = !pass.orthographic;
   struct P {
     float x, y, z;
   };
-  auto project = [&](const Vertex& v) {
-    const Vector3 ndc = state.camera->CameraToViewportNdc(v.view);
-    const float sx = state.vx + (ndc.x + 1.0f) * 0.5f * state.vw;
-    const float sy = state.vy + (ndc.y + 1.0f) * 0.5f * state.vh;
-    return P{sx, static_cast<float>(state.imageHeight) - sy, v.view.z};
+  auto project = [&](const ViewVertex& v) {
+    float nx = v.view.x * pass.scaleX;
+    float ny = v.view.y * pass.scaleY;
+    if (perspective) {
+      nx /= v.view.z;
+      ny /= v.view.z;
+    }
+    const float sx = pass.x + (nx + 1.0f) * 0.5f * pass.width;
+    const float sy = pass.y + (ny + 1.0f) * 0.5f * pass.height;
+    return P{sx, static_cast<float>(height_) - sy, v.view.z};
   };
-  P p0 = project(va);
-  P p1 = project(vb);
-  P p2 = project(vc);
-  const Vertex* a = &va;
-  const Vertex* b = &vb;
-  const Vertex* c = &vc;
-  auto edge = [](const P& from, const P& to, float x, float y) {
-    return (to.x - from.x) * (y - from.y) - (to.y - from.y) * (x - from.x);
-  };
-  float area = edge(p0, p1, p2.x, p2.y);
+  P p[3] = {project(va), project(vb), project(vc)};
+  const ViewVertex* v[3] = {&va, &vb, &vc};
+  for (const P& q : p) {
+    if (!std::isfinite(q.x) || !std::isfinite(q.y)) return;
+  }
+  float area = (p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[1].y - p[0].y) * (p[2].x - p[0].x);
   if (area == 0.0f || !std::isfinite(area)) return;
   if (area < 0.0f) {
-    std::swap(p1, p2);
-    std::swap(b, c);
+    std::swap(p[1], p[2]);
+    std::swap(v[1], v[2]);
     area = -area;
   }
 
-  const int minX = std::max(state.x0, static_cast<int>(std::floor(std::min({p0.x, p1.x, p2.x}))));
-  const int maxX = std::min(state.x1 - 1, static_cast<int>(std::ceil(std::max({p0.x, p1.x, p2.x}))));
-  const int minY = std::max(state.y0, static_cast<int>(std::floor(std::min({p0.y, p1.y, p2.y}))));
-  const int maxY = std::min(state.y1 - 1, static_cast<int>(std::ceil(std::max({p0.y, p1.y, p2.y}))));
-  if (minX > maxX || minY > maxY) return;
+  const DrawMaterial& m = command.material;
+  Shading s;
+  s.command = commandIndex;
+  s.perspective = perspective;
+  s.x0 = p[0].x;
+  s.y0 = p[0].y;
+  const float inv = 1.0f / area;
+  const float e1x = p[1].x - p[0].x, e1y = p[1].y - p[0].y;
+  const float e2x = p[2].x - p[0].x, e2y = p[2].y - p[0].y;
+  auto plane = [&](float a0, float a1, float a2) {
+    Plane q;
+    q.a = a0;
+    q.dx = ((a1 - a0) * e2y - (a2 - a0) * e1y) * inv;
+    q.dy = ((a2 - a0) * e1x - (a1 - a0) * e2x) * inv;
+    return q;
+  };
+  // Perspective interpolates value / z and 1 / z, which are linear on the screen.
+  float w[3] = {1.0f, 1.0f, 1.0f};
+  if (perspective) {
+    for (int i = 0; i < 3; ++i) w[i] = 1.0f / p[i].z;
+  }
+  auto planeOf = [&](auto get) { return plane(get(*v[0]) * w[0], get(*v[1]) * w[1], get(*v[2]) * w[2]); };
+  s.z = perspective ? plane(w[0], w[1], w[2]) : plane(p[0].z, p[1].z, p[2].z);
+  s.u = planeOf([](const ViewVertex& q) { return q.uv.x; });
+  s.v = planeOf([](const ViewVertex& q) { return q.uv.y; });
+  s.r = planeOf([](const ViewVertex& q) { return q.color.r; });
+  s.g = planeOf([](const ViewVertex& q) { return q.color.g; });
+  s.b = planeOf([](const ViewVertex& q) { return q.color.b; });
+  s.a = planeOf([](const ViewVertex& q) { return q.color.a; });
+  s.lx = planeOf([](const ViewVertex& q) { return q.local.x; });
+  s.ly = planeOf([](const ViewVertex& q) { return q.local.y; });
+  s.constantColour = v[0]->color == v[1]->color && v[0]->color == v[2]->color;
+  const Color& c = v[0]->color;
+  s.colour[0] = ColourFactor(c.r * m.tint.r);
+  s.colour[1] = ColourFactor(c.g * m.tint.g);
+  s.colour[2] = ColourFactor(c.b * m.tint.b);
+  s.colour[3] = ColourFactor(c.a * m.tint.a);
+  s.depthInside = true;
+  for (const P& q : p) {
+    if (!(q.z >= pass.nearPlane && q.z <= pass.farPlane)) s.depthInside = false;
+  }
+  const float minX = std::min({p[0].x, p[1].x, p[2].x});
+  const float minY = std::min({p[0].y, p[1].y, p[2].y});
+  s.refX = std::clamp(static_cast<int>(std::max(std::floor(minX), -kGuardBand)), vx0_, vx1_ - 1);
+  s.refY = std::clamp(static_cast<int>(std::max(std::floor(minY), -kGuardBand)), vy0_, vy1_ - 1);
+  if (!perspective && m.texture != nullptr) {
+    const double tw = m.texture->width(), th = m.texture->height();
+    const double half = m.texture->filterMode != FilterMode::Point ? 0.5 : 0.0;
+    const float dx = (static_cast<float>(s.refX) + 0.5f) - s.x0, dy = (static_cast<float>(s.refY) + 0.5f) - s.y0;
+    s.u00 = ToTexFixed((s.u.a + s.u.dx * dx + s.u.dy * dy) * tw - half);
+    s.v00 = ToTexFixed((s.v.a + s.v.dx * dx + s.v.dy * dy) * th - half);
+    s.uStepX = ToTexFixed(s.u.dx * tw);
+    s.uStepY = ToTexFixed(s.u.dy * tw);
+    s.vStepX = ToTexFixed(s.v.dx * th);
+    s.vStepY = ToTexFixed(s.v.dy * th);
+  }
 
-  const bool own0 = OwnsEdge(p2.x - p1.x, p2.y - p1.y);
-  const bool own1 = OwnsEdge(p0.x - p2.x, p0.y - p2.y);
-  const bool own2 = OwnsEdge(p1.x - p0.x, p1.y - p0.y);
-  const float iz0 = perspective ? 1.0f / p0.z : 1.0f;
-  const float iz1 = perspective ? 1.0f / p1.z : 1.0f;
-  const float iz2 = perspective ? 1.0f / p2.z : 1.0f;
-  const int width = target.width();
-
-  for (int y = minY; y <= maxY; ++y) {
-    const float py = static_cast<float>(y) + 0.5f;
-    for (int x = minX; x <= maxX; ++x) {
-      const float px = static_cast<float>(x) + 0.5f;
-      const float w0 = edge(p1, p2, px, py);
-      const float w1 = edge(p2, p0, px, py);
-      const float w2 = edge(p0, p1, px, py);
-      if (w0 < 0.0f || w1 < 0.0f || w2 < 0.0f) continue;
-      if ((w0 == 0.0f && !own0) || (w1 == 0.0f && !own1) || (w2 == 0.0f && !own2)) continue;
-      const float l0 = w0 / area, l1 = w1 / area, l2 = w2 / area;
-
-      // Attributes are interpolated in view space (1/z weighted for perspective).
-      const float q0 = l0 * iz0, q1 = l1 * iz1, q2 = l2 * iz2;
-      const float qs = q0 + q1 + q2;
-      const float k0 = q0 / qs, k1 = q1 / qs, k2 = q2 / qs;
-      const float z = perspective ? 1.0f / qs : l0 * p0.z + l1 * p1.z + l2 * p2.z;
-      if (z < state.nearPlane || z > state.farPlane) continue;
-      float& depth = depth_[static_cast<std::size_t>(y) * width + x];
-      if (z > depth) continue;
-
-      if (state.clipArea) {
-        const float lx = k0 * a->local.x + k1 * b->local.x + k2 * c->local.x;
-        const float ly = k0 * a->local.y + k1 * b->local.y + k2 * c->local.y;
-        const float cx = lx * state.clipScale.x + state.clipOffset.x;
-        const float cy = ly * state.clipScale.y + state.clipOffset.y;
-        if (std::fabs(cx) > 1.0f || std::fabs(cy) > 1.0f) continue;
+  const int shading = static_cast<int>(shadings_.size());
+  shadings_.push_back(s);
+  const std::size_t before = coverages_.size();
+  bool inGuard = true;
+  for (const P& q : p) {
+    if (std::fabs(q.x) > kGuardBand || std::fabs(q.y) > kGuardBand) inGuard = false;
+  }
+  if (inGuard) {
+    const double points[3][2] = {{p[0].x, p[0].y}, {p[1].x, p[1].y}, {p[2].x, p[2].y}};
+    AddCoverage(points, shading);
+  } else {
+    // Cut the coverage to just outside the viewport; the shading keeps the whole triangle.
+    std::vector<std::array<double, 2>> poly = {{p[0].x, p[0].y}, {p[1].x, p[1].y}, {p[2].x, p[2].y}};
+    const double bounds[4] = {vx0_ - 1.0, vy0_ - 1.0, vx1_ + 1.0, vy1_ + 1.0};
+    for (int side = 0; side < 4 && !poly.empty(); ++side) {
+      const int axis = side % 2;
+      const bool low = side < 2;
+      auto inside = [&](const std::array<double, 2>& q) { return low ? q[axis] >= bounds[side] : q[axis] <= bounds[side]; };
+      std::vector<std::array<double, 2>> out;
+      for (std::size_t i = 0; i < poly.size(); ++i) {
+        const auto& from = poly[i];
+        const auto& to = poly[(i + 1) % poly.size()];
+        if (inside(from)) out.push_back(from);
+        if (inside(from) != inside(to)) {
+          const double t = (bounds[side] - from[axis]) / (to[axis] - from[axis]);
+          out.push_back({from[0] + (to[0] - from[0]) * t, from[1] + (to[1] - from[1]) * t});
+        }
       }
-
-      Vector2 uv(k0 * a->uv.x + k1 * b->uv.x + k2 * c->uv.x, k0 * a->uv.y + k1 * b->uv.y + k2 * c->uv.y);
-      if (state.uvTransform) {
-        uv = Vector2(uv.x * state.uvScale.x + state.uvOffset.x, uv.y * state.uvScale.y + state.uvOffset.y);
-      }
-      const Color texel = Sample(state, uv);
-      const float r = (k0 * a->color.r + k1 * b->color.r + k2 * c->color.r) * texel.r * state.tint.r;
-      const float g = (k0 * a->color.g + k1 * b->color.g + k2 * c->color.g) * texel.g * state.tint.g;
-      const float bl = (k0 * a->color.b + k1 * b->color.b + k2 * c->color.b) * texel.b * state.tint.b;
-      const float al = (k0 * a->color.a + k1 * b->color.a + k2 * c->color.a) * texel.a * state.tint.a;
-
-      Rgba8& out = target.at(x, y);
-      if (state.blend) {
-        const float s = std::clamp(al, 0.0f, 1.0f);
-        if (s <= 0.0f) continue;
-        out.r = ToByte(r * s + (out.r / 255.0f) * (1.0f - s));
-        out.g = ToByte(g * s + (out.g / 255.0f) * (1.0f - s));
-        out.b = ToByte(bl * s + (out.b / 255.0f) * (1.0f - s));
-      } else {
-        out.r = ToByte(r);
-        out.g = ToByte(g);
-        out.b = ToByte(bl);
-      }
-      out.a = 255;
-      if (state.writeDepth) depth = z;
+      poly = std::move(out);
+    }
+    for (std::size_t i = 1; i + 1 < poly.size(); ++i) {
+      const double points[3][2] = {{poly[0][0], poly[0][1]}, {poly[i][0], poly[i][1]}, {poly[i + 1][0], poly[i + 1][1]}};
+      AddCoverage(points, shading);
     }
   }
+  if (coverages_.size() == before) shadings_.pop_back();
 }
 
-Color SoftwareRenderer::Sample(const DrawState& state, Vector2 uv) const {
-  const Texture2D* texture = state.texture;
-  if (texture == nullptr || texture->width() == 0 || texture->height() == 0) return Color(1.0f, 1.0f, 1.0f, 1.0f);
-  if (texture->filterMode == FilterMode::Point) return FromBytes(texture->SampleNearest(uv.x, uv.y));
-  const float fx = uv.x * static_cast<float>(texture->width()) - 0.5f;
-  const float fy = uv.y * static_cast<float>(texture->height()) - 0.5f;
-  const float x0f = std::floor(fx);
-  const float y0f = std::floor(fy);
-  const float tx = fx - x0f;
-  const float ty = fy - y0f;
-  const int x0 = static_cast<int>(x0f);
-  const int y0 = static_cast<int>(y0f);
-  const Color c00 = FromBytes(texture->GetPixel32(x0, y0));
-  const Color c10 = FromBytes(texture->GetPixel32(x0 + 1, y0));
-  const Color c01 = FromBytes(texture->GetPixel32(x0, y0 + 1));
-  const Color c11 = FromBytes(texture->GetPixel32(x0 + 1, y0 + 1));
-  auto mix = [&](float v00, float v10, float v01, float v11) {
-    return (v00 * (1.0f - tx) + v10 * tx) * (1.0f - ty) + (v01 * (1.0f - tx) + v11 * tx) * ty;
-  };
-  return Color(mix(c00.r, c10.r, c01.r, c11.r), mix(c00.g, c10.g, c01.g, c11.g), mix(c00.b, c10.b, c01.b, c11.b),
-               mix(c00.a, c10.a, c01.a, c11.a));
+void SoftwareRenderer::AddCoverage(const double (*points)[2], int shading) {
+  std::int64_t x[3], y[3];
+  for (int i = 0; i < 3; ++i) {
+    x[i] = std::llround(points[i][0] * kSub);
+    y[i] = std::llround(points[i][1] * kSub);
+  }
+  std::int64_t area = (x[1] - x[0]) * (y[2] - y[0]) - (y[1] - y[0]) * (x[2] - x[0]);
+  if (area == 0) return;
+  if (area < 0) {
+    std::swap(x[1], x[2]);
+    std::swap(y[1], y[2]);
+  }
+  Coverage c;
+  c.shading = shading;
+  // Edge e runs from vertex e + 1 to vertex e + 2, as the weight of vertex e.
+  for (int e = 0; e < 3; ++e) {
+    const int from = (e + 1) % 3, to = (e + 2) % 3;
+    c.fromX[e] = x[from];
+    c.fromY[e] = y[from];
+    c.dx[e] = x[to] - x[from];
+    c.dy[e] = y[to] - y[from];
+    c.bias[e] = OwnsEdge(c.dx[e], c.dy[e]) ? 0 : 1;
+  }
+  const std::int64_t minX = std::min({x[0], x[1], x[2]}), maxX = std::max({x[0], x[1], x[2]});
+  const std::int64_t minY = std::min({y[0], y[1], y[2]}), maxY = std::max({y[0], y[1], y[2]});
+  c.minX = static_cast<int>(std::max<std::int64_t>(vx0_, CeilDiv(minX - kHalfSub, kSub)));
+  c.maxX = static_cast<int>(std::min<std::int64_t>(vx1_ - 1, FloorDiv(maxX - kHalfSub, kSub)));
+  c.minY = static_cast<int>(std::max<std::int64_t>(vy0_, CeilDiv(minY - kHalfSub, kSub)));
+  c.maxY = static_cast<int>(std::min<std::int64_t>(vy1_ - 1, FloorDiv(maxY - kHalfSub, kSub)));
+  if (c.minX > c.maxX || c.minY > c.maxY) return;
+  coverages_.push_back(c);
+}
+
+// [SECTION] Spans
+void SoftwareRenderer::DrawSpan(const DrawList& list, const Coverage& coverage, int py, int xl, int xr,
+                                bool depthClean, Image& target) {
+  const Shading& s = shadings_[static_cast<std::size_t>(coverage.shading)];
+  const DrawMaterial& m = list.commands()[static_cast<std::size_t>(s.command)].material;
+  const TexelSource texture(m.texture);
+  Rgba8* row = &target.at(0, py);
+  float* depthRow = depth_.data() + static_cast<std::ptrdiff_t>(py) * width_;
+  const bool blend = m.blend;
+
+  if (!s.perspective && s.constantColour && !m.clipArea && s.depthInside && !m.writeDepth && depthClean) {
+    // Flat 2D: texel coordinates step in fixed point, nothing else varies.
+    const std::int64_t rows = py - s.refY, columns = xl - s.refX;
+    std::int64_t u = s.u00 + s.uStepY * rows + s.uStepX * columns;
+    std::int64_t v = s.v00 + s.vStepY * rows + s.vStepX * columns;
+    for (int x = xl; x < xr; ++x, u += s.uStepX, v += s.vStepX) {
+      const Color32 t = texture.Sample(u, v);
+      const std::uint32_t a = Modulate(t.a, s.colour[3]);
+      if (blend && a == 0) continue;
+      WritePixel(row[x], Modulate(t.r, s.colour[0]), Modulate(t.g, s.colour[1]), Modulate(t.b, s.colour[2]), a, blend);
+    }
+    return;
+  }
+
+  const float dy = (static_cast<float>(py) + 0.5f) - s.y0;
+  const double halfTexel = texture.bilinear ? 0.5 : 0.0;
+  for (int x = xl; x < xr; ++x) {
+    const float dx = (static_cast<float>(x) + 0.5f) - s.x0;
+    auto at = [&](const Plane& q) { return q.a + q.dx * dx + q.dy * dy; };
+    float z, k = 1.0f;
+    if (s.perspective) {
+      z = 1.0f / at(s.z);
+      k = z;
+    } else {
+      z = at(s.z);
+    }
+    if (!s.depthInside && !(z >= nearPlane_ && z <= farPlane_)) continue;
+    if (!depthClean && z > depthRow[x]) continue;
+    if (m.clipArea) {
+      const float cx = at(s.lx) * k * m.clipScale.x + m.clipOffset.x;
+      const float cy = at(s.ly) * k * m.clipScale.y + m.clipOffset.y;
+      if (std::fabs(cx) > 1.0f || std::fabs(cy) > 1.0f) continue;
+    }
+    std::uint32_t kr = s.colour[0], kg = s.colour[1], kb = s.colour[2], ka = s.colour[3];
+    if (!s.constantColour) {
+      kr = ColourFactor(at(s.r) * k * m.tint.r);
+      kg = ColourFactor(at(s.g) * k * m.tint.g);
+      kb = ColourFactor(at(s.b) * k * m.tint.b);
+      ka = ColourFactor(at(s.a) * k * m.tint.a);
+    }
+    Color32 t(255, 255, 255, 255);
+    if (texture.pixels != nullptr) {
+      t = texture.Sample(ToTexFixed(static_cast<double>(at(s.u) * k) * texture.width - halfTexel),
+                         ToTexFixed(static_cast<double>(at(s.v) * k) * texture.height - halfTexel));
+    }
+    const std::uint32_t a = Modulate(t.a, ka);
+    if (blend && a == 0) continue;
+    WritePixel(row[x], Modulate(t.r, kr), Modulate(t.g, kg), Modulate(t.b, kb), a, blend);
+    if (m.writeDepth) depthRow[x] = z;
+  }
 }
 
 // [SECTION] Screenshot

@@ -1,85 +1,113 @@
 #pragma once
-// A rasterizer on the CPU: draws what the cameras of the loaded scenes see into an
-// Image, the way a graphics device would draw the frame. Used for screenshots and for
-// tests that check where things appear.
+// A rasterizer on the CPU: draws a frame's draw list (see draw_list.h) into an Image, the
+// way a graphics device would draw it. Used for screenshots, headless runs and tests, and
+// by a window that has no OpenGL.
 //
-// What it draws: every enabled MeshRenderer on an active object whose layer is in a
-// camera's culling mask, each sub-mesh with its material; cameras in increasing depth,
-// each into its viewport after its clear. Triangles are textured (the material's main
-// texture, point or bilinear by the texture's filter mode), multiplied by the vertex
-// colours and the material colour, depth-tested (less or equal) and, for alpha-blended
-// shaders, blended over what is there. Opaque materials (render queue below 2500) also
-// write depth; they draw front to back, transparent ones back to front within a queue.
-// Sprite shaders (names beginning "Unlit/") read the main texture scale and offset as
-// a clip area in the mesh's own space: a point p is drawn when |p.xy * scale + offset|
-// is at most 1 on both axes; a zero scale, or the untouched (1, 1) and (0, 0), means no
-// clip. Other shaders apply scale and offset to the texture coordinates.
+// What it draws: each command's sub-mesh, textured (the material's main texture, point or
+// bilinear by the texture's filter mode), multiplied by the vertex colours and the
+// material colour, depth-tested (less or equal) and, for alpha-blended shaders, blended
+// over what is there. Opaque materials also write depth. Pixel centres on an edge shared
+// by two triangles belong to exactly one of them, so a quad of two blended triangles
+// never blends its diagonal twice.
+//
+// How: the picture is cut into square tiles that worker threads share. Triangles are set
+// up once (fixed-point edges, attribute planes) and binned to the tiles they touch; each
+// tile then draws its triangles in order, a row span at a time. Every pixel is worked out
+// from its own coordinates and the triangle's setup only, so any number of threads gives
+// the same bytes as one. Colours are blended in integers; a tile that holds no depth
+// since its last clear skips the depth test; orthographic triangles step their texture
+// coordinates in fixed point, with no division per pixel.
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <mutex>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "engine/math/color.h"
-#include "engine/math/matrix4x4.h"
 #include "engine/math/vector2.h"
 #include "engine/math/vector3.h"
+#include "engine/render/draw_list.h"
 #include "engine/render/image.h"
 
 namespace engine {
 
-class Camera;
-class Material;
-class Mesh;
-class Texture2D;
-
 class SoftwareRenderer {
  public:
   static constexpr int kTransparentQueueStart = 2500;
+  static constexpr int kTileSize = 64;
 
-  // Draws the frame into `target`, resized to the screen (Screen::width x height) and
-  // started opaque black. Cameras that draw into a target texture are left out.
+  // Draws with `threads` threads sharing the tiles (the caller's among them); 0 picks
+  // one per core.
+  explicit SoftwareRenderer(int threads = 0);
+  ~SoftwareRenderer();
+  SoftwareRenderer(const SoftwareRenderer&) = delete;
+  SoftwareRenderer& operator=(const SoftwareRenderer&) = delete;
+
+  int threadCount() const { return threadCount_; }
+
+  // Records what the cameras see (DrawList::RecordFrame) and draws it into `target`.
   void RenderFrame(Image& target);
-  // Draws one camera's view into its viewport of `target` (clear included). The depth
-  // buffer is this renderer's and is sized to `target`.
-  void RenderCamera(const Camera& camera, Image& target);
+  // Draws `list` into `target`, resized to the list's size and started opaque black.
+  void Render(const DrawList& list, Image& target);
 
-  // Counters of the last RenderFrame / RenderCamera calls since the last reset.
+  // Counters of the Render calls since the last reset: sub-meshes drawn and their
+  // triangles (before clipping).
   int drawCalls() const { return drawCalls_; }
   int trianglesDrawn() const { return trianglesDrawn_; }
   void ResetCounters() { drawCalls_ = trianglesDrawn_ = 0; }
 
  private:
-  struct Vertex {
-    Vector3 view;   // x right, y up, z distance in front of the camera
+  struct ViewVertex {
+    Vector3 view;  // x right, y up, z distance in front of the camera
     Vector2 uv;
     Color color;
     Vector2 local;  // mesh-space x, y for the sprite shaders' clip area
   };
-  struct DrawState {
-    const Camera* camera = nullptr;
-    const Material* material = nullptr;
-    const Texture2D* texture = nullptr;
-    Color tint;
-    bool blend = true;
-    bool writeDepth = false;
-    bool clipArea = false;
-    Vector2 clipScale, clipOffset;
-    bool uvTransform = false;
-    Vector2 uvScale, uvOffset;
-    float nearPlane = 0.0f, farPlane = 0.0f;
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // viewport in image pixels, y from the top
-    float vx = 0.0f, vy = 0.0f, vw = 0.0f, vh = 0.0f;  // viewport in screen pixels
-    int imageHeight = 0;
-  };
+  // A triangle's shading, shared by the pieces its coverage may be cut into.
+  struct Shading;
+  // Coverage: fixed-point edges of one triangle (or of a piece of one).
+  struct Coverage;
 
-  void DrawSubMesh(DrawState& state, const Mesh& mesh, int subMesh, Image& target);
-  void DrawTriangle(const DrawState& state, const Vertex* v, Image& target);
-  void Rasterize(const DrawState& state, const Vertex& a, const Vertex& b, const Vertex& c, Image& target);
-  Color Sample(const DrawState& state, Vector2 uv) const;
+  void DrawPass(const DrawList& list, const RenderPass& pass, Image& target);
+  void SetUpCommand(const RenderPass& pass, const DrawCommand& command, int commandIndex);
+  void SetUpTriangle(const RenderPass& pass, const DrawCommand& command, int commandIndex, const ViewVertex& a,
+                     const ViewVertex& b, const ViewVertex& c);
+  void AddCoverage(const double (*points)[2], int shading);
+  void DrawTile(const DrawList& list, const RenderPass& pass, int tile, Image& target);
+  void DrawSpan(const DrawList& list, const Coverage& coverage, int py, int xl, int xr, bool depthClean,
+                Image& target);
 
+  // Runs job(0) .. job(count - 1) on the worker threads and the caller; returns when all
+  // are done.
+  void RunParallel(int count, const std::function<void(int)>& job);
+  void WorkerLoop();
+
+  int threadCount_ = 1;
+  std::vector<std::thread> workers_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::condition_variable done_;
+  const std::function<void(int)>* job_ = nullptr;
+  int jobCount_ = 0;
+  int nextJob_ = 0;
+  int jobsLeft_ = 0;
+  std::uint64_t generation_ = 0;
+  bool stopping_ = false;
+
+  // Per frame and pass.
+  int width_ = 0, height_ = 0;
+  int tilesX_ = 0, tilesY_ = 0;
+  int vx0_ = 0, vy0_ = 0, vx1_ = 0, vy1_ = 0;  // the pass's viewport in image pixels
+  float nearPlane_ = 0.0f, farPlane_ = 0.0f;
   std::vector<float> depth_;
-  int depthWidth_ = 0;
-  std::vector<Vertex> scratch_;
+  std::vector<std::uint8_t> depthClean_;  // per tile: holds no depth since its last clear
+  std::vector<ViewVertex> viewVertices_;
+  std::vector<Shading> shadings_;
+  std::vector<Coverage> coverages_;
+  std::vector<std::vector<std::uint32_t>> bins_;
   int drawCalls_ = 0;
   int trianglesDrawn_ = 0;
 };
