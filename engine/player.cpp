@@ -9,6 +9,7 @@
 #include "engine/debug.h"
 #include "engine/destroy_queue.h"
 #include "engine/player_prefs.h"
+#include "engine/render/frame_renderer.h"
 #include "engine/resources.h"
 #include "engine/scene_manager.h"
 #include "engine/scene_store.h"
@@ -89,6 +90,7 @@ void Player::Step() {
   RunHooks(FramePhase::LateUpdate);
 
   RunHooks(FramePhase::Render);
+  FrameRenderer::RenderFrame();
 
   CoroutineScheduler::RunEndOfFrame();
   RunHooks(FramePhase::EndOfFrame);
@@ -131,6 +133,7 @@ void Player::TearDown() {
   SceneManager::activeSceneChanged.Clear();
   Screen::resolutionChanged().Clear();
   hooks_.clear();
+  FrameRenderer::Reset();
   Time::Reset();
   // Assets are shared across scenes, not owned by one; a new run loads them afresh.
   Resources::UnloadAll();

@@ -5,7 +5,8 @@
 //   3. Update                 (Start first for behaviours that have not started), hooks
 //   4. Coroutines             (next-frame, timed and condition waits)
 //   5. LateUpdate, hooks
-//   6. Render hooks           (UI and render layers draw)
+//   6. Render hooks           (UI and render layers draw), then the frame's draw list
+//                             is recorded and drawn where wanted (FrameRenderer)
 //   7. End-of-frame coroutines, EndOfFrame hooks
 //   8. Deferred destroys      (last, so everything above saw a stable world)
 //   9. Scene switches

@@ -10,6 +10,8 @@ SHELTER_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsndfile1-dev
   libfreetype-dev fonts-dejavu-core fonts-dejavu-extra fonts-droid-fallback
+  libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0
+  xvfb xauth
 )
 
 shelter_ensure_packages() {

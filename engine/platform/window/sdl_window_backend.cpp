@@ -9,6 +9,8 @@
 #include "engine/debug.h"
 #include "engine/input/input.h"
 #include "engine/platform/window/sdl_input_backend.h"
+#include "engine/platform/window/window_presenter.h"
+#include "engine/render/frame_renderer.h"
 #include "engine/screen.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -30,8 +32,8 @@ void ReleaseVideo() {
 }  // namespace
 
 std::unique_ptr<SdlWindowBackend> SdlWindowBackend::Create(std::string_view title) {
-  // The frame is drawn on the CPU: copying it needs no graphics driver (and its threads
-  // and start-up), so the window system's plain framebuffer is asked for. The
+  // When the frame is drawn on the CPU, copying it needs no graphics driver (and its
+  // threads and start-up), so the window system's plain framebuffer is asked for. The
   // environment variable of the same name still overrides this.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -49,9 +51,15 @@ std::unique_ptr<SdlWindowBackend> SdlWindowBackend::Create(std::string_view titl
     return nullptr;
   }
   const std::string titleText(title);
+  // An OpenGL window first; a driver without OpenGL still gives a plain one.
+  WindowPresenter::RequestGlAttributes();
+  const Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   SDL_Window* window = SDL_CreateWindow(titleText.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        Screen::width(), Screen::height(),
-                                        SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                        Screen::width(), Screen::height(), flags | SDL_WINDOW_OPENGL);
+  if (window == nullptr) {
+    window = SDL_CreateWindow(titleText.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Screen::width(),
+                              Screen::height(), flags);
+  }
   if (window == nullptr) {
     Debug::LogError(std::string("Cannot open a window: ") + SDL_GetError());
     ReleaseVideo();
@@ -62,7 +70,10 @@ std::unique_ptr<SdlWindowBackend> SdlWindowBackend::Create(std::string_view titl
 }
 
 SdlWindowBackend::SdlWindowBackend(SDL_Window* window)
-    : window_(window), windowId_(SDL_GetWindowID(window)), detachedInput_(std::make_unique<SdlInputBackend>()) {
+    : window_(window),
+      windowId_(SDL_GetWindowID(window)),
+      detachedInput_(std::make_unique<SdlInputBackend>()),
+      presenter_(WindowPresenter::Create(window)) {
   // The window manager may not have granted the size asked for.
   RefreshSize();
   RefreshDpi();
@@ -74,6 +85,8 @@ SdlWindowBackend::~SdlWindowBackend() {
     player_->RemoveFrameHook(pollHook_);
     player_->RemoveFrameHook(presentHook_);
   }
+  if (FrameRenderer::presenter() == presenter_.get()) FrameRenderer::SetPresenter(nullptr);
+  presenter_.reset();
   // Nothing feeds a window's input once the window is gone.
   if (detachedInput_ == nullptr && dynamic_cast<SdlInputBackend*>(Input::backend()) != nullptr) {
     Input::SetBackend(nullptr);
@@ -91,6 +104,7 @@ void SdlWindowBackend::Attach(Player& player) {
   pacer_ = std::make_unique<FramePacer>(
       std::chrono::duration_cast<FramePacer::Clock::duration>(std::chrono::duration<double>(player.options().frameStep)));
   if (detachedInput_ != nullptr) Input::SetBackend(std::move(detachedInput_));
+  FrameRenderer::SetPresenter(presenter_.get());
   // Added in this order so the events of a frame reach the input poll of the same frame.
   eventsHook_ = player.AddFrameHook(FramePhase::Input, [this] { PumpEvents(); });
   pollHook_ = Input::InstallPollHook(player);
@@ -220,33 +234,10 @@ void SdlWindowBackend::RefreshDpi() {
   Screen::SetDpi(diagonal);
 }
 
-void SdlWindowBackend::PresentFrame() {
-  renderer_.RenderFrame(frame_);
-  Present(frame_);
-}
+bool SdlWindowBackend::usesGl() const { return presenter_->usesGl(); }
 
-bool SdlWindowBackend::Present(const Image& frame) {
-  if (frame.empty()) return false;
-  auto fail = [this](const char* what) {
-    // Once: a window that cannot show one frame usually cannot show the next either.
-    if (!presentFailureLogged_) Debug::LogError(std::string("Cannot show the frame: ") + what + ": " + SDL_GetError());
-    presentFailureLogged_ = true;
-    return false;
-  };
-  SDL_Surface* target = SDL_GetWindowSurface(window_);
-  if (target == nullptr) return fail("no window surface");
-  // SDL only reads the source of a blit, so the frame's bytes stay untouched.
-  SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(frame.bytes()), frame.width(),
-                                                           frame.height(), 32, frame.width() * 4, SDL_PIXELFORMAT_RGBA32);
-  if (source == nullptr) return fail("no frame surface");
-  SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
-  const bool sameSize = frame.width() == target->w && frame.height() == target->h;
-  const int blitted = sameSize ? SDL_BlitSurface(source, nullptr, target, nullptr)
-                               : SDL_BlitScaled(source, nullptr, target, nullptr);
-  SDL_FreeSurface(source);
-  if (blitted != 0) return fail("blit");
-  if (SDL_UpdateWindowSurface(window_) != 0) return fail("update");
-  return true;
-}
+void SdlWindowBackend::PresentFrame() { presenter_->Show(); }
+
+bool SdlWindowBackend::Present(const Image& frame) { return presenter_->ShowImage(frame); }
 
 }  // namespace engine

@@ -1,11 +1,12 @@
 #pragma once
-// A desktop window for a run that is not headless. It shows every frame the software
-// renderer draws, feeds the window's keyboard and mouse into engine::Input, quits the
-// application when the window is closed, keeps engine::Screen at the window's drawable
-// size (in pixels, so a HiDPI display draws sharp) and the display's dots per inch,
-// tells every behaviour when the window loses or regains focus (OnApplicationFocus) or
-// is minimised and restored (OnApplicationPause), toggles desktop fullscreen on F11 and
-// Alt+Enter, and paces frames to the player's frame step in real time.
+// A desktop window for a run that is not headless. It shows every frame (drawn through
+// OpenGL where the window has a context, else by the software renderer), feeds the
+// window's keyboard and mouse into engine::Input, quits the application when the window
+// is closed, keeps engine::Screen at the window's drawable size (in pixels, so a HiDPI
+// display draws sharp) and the display's dots per inch, tells every behaviour when the
+// window loses or regains focus (OnApplicationFocus) or is minimised and restored
+// (OnApplicationPause), toggles desktop fullscreen on F11 and Alt+Enter, and paces frames
+// to the player's frame step in real time.
 //
 // Create returns null (after logging why) when no window can be opened, so the caller
 // falls back to a headless run.
@@ -17,7 +18,6 @@
 #include "engine/platform/window/frame_pacer.h"
 #include "engine/player.h"
 #include "engine/render/image.h"
-#include "engine/render/software_renderer.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -25,6 +25,7 @@ union SDL_Event;
 namespace engine {
 
 class SdlInputBackend;
+class WindowPresenter;
 
 class SdlWindowBackend {
  public:
@@ -48,7 +49,7 @@ class SdlWindowBackend {
   // Switches between a window and desktop fullscreen (what F11 and Alt+Enter do).
   void ToggleFullscreen();
   bool fullscreen() const { return fullscreen_; }
-  // Draws the current frame with the software renderer and shows it.
+  // Shows the frame the render phase drew (see FrameRenderer).
   void PresentFrame();
   // Shows `frame`, stretched to the window if their sizes differ. False (logged) when
   // the window system refused.
@@ -59,6 +60,8 @@ class SdlWindowBackend {
   int width() const { return width_; }
   int height() const { return height_; }
   SDL_Window* sdlWindow() const { return window_; }
+  // Whether frames are drawn through OpenGL (else in software).
+  bool usesGl() const;
 
  private:
   explicit SdlWindowBackend(SDL_Window* window);
@@ -85,9 +88,7 @@ class SdlWindowBackend {
   Player::HookId pollHook_ = 0;
   Player::HookId presentHook_ = 0;
   std::unique_ptr<FramePacer> pacer_;
-  SoftwareRenderer renderer_;
-  Image frame_;
-  bool presentFailureLogged_ = false;
+  std::unique_ptr<WindowPresenter> presenter_;
   bool fullscreen_ = false;
   // What the behaviours were last told, so a repeated window event is no second call.
   bool paused_ = false;

@@ -19,6 +19,7 @@
 #include "engine/application.h"
 #include "engine/screen.h"
 #include "engine/transform.h"
+#include "tests/engine/render/render_reference.h"
 
 namespace engine {
 namespace {
@@ -52,17 +53,8 @@ class SoftwareRendererTest : public testing::Test {
                      int layer = 0) {
     GameObject* object = GameObject::Create("Quad");
     object->set_layer(layer);
-    meshes.push_back(std::make_unique<Mesh>());
-    Mesh* mesh = meshes.back().get();
-    const Vector3 vertices[] = {{x0, y1, z}, {x1, y1, z}, {x1, y0, z}, {x0, y0, z}};
-    const Vector2 uvs[] = {{0.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}, {0.0f, 0.0f}};
-    const Color32 colours[] = {colour, colour, colour, colour};
-    const int triangles[] = {0, 1, 2, 0, 2, 3};
-    mesh->SetVertices(vertices);
-    mesh->SetUVs(uvs);
-    mesh->SetColors32(colours);
-    mesh->SetTriangles(triangles, 0);
-    object->AddComponent<MeshFilter>()->set_sharedMesh(mesh);
+    meshes.push_back(test::SceneKit::Quad(x0, y0, x1, y1, z, colour));
+    object->AddComponent<MeshFilter>()->set_sharedMesh(meshes.back().get());
     MeshRenderer* renderer = object->AddComponent<MeshRenderer>();
     renderer->set_sharedMaterial(material);
     return renderer;

@@ -1,0 +1,344 @@
+#include "engine/render/gl/gl_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+
+#include "engine/render/gl/gl_api.h"
+#include "engine/render/mesh.h"
+#include "engine/render/texture2d.h"
+
+namespace engine {
+
+namespace {
+
+// Textures not drawn for this many frames are let go (their objects may be gone).
+constexpr std::uint64_t kTextureIdleFrames = 600;
+
+constexpr const char* kVertexShader = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColour;
+uniform mat4 uLocalToView;
+uniform vec4 uProjection;  // x and y scale, near and far plane
+uniform int uPerspective;
+uniform vec4 uUvTransform;  // scale, offset
+out vec2 vUv;
+out vec4 vColour;
+out vec2 vLocal;
+void main() {
+  vec4 view = uLocalToView * vec4(aPosition, 1.0);
+  float n = uProjection.z;
+  float f = uProjection.w;
+  vec2 xy = view.xy * uProjection.xy;
+  // View z is the distance in front; depth runs -1 at the near plane to 1 at the far one.
+  if (uPerspective != 0) {
+    gl_Position = vec4(xy, (view.z * (f + n) - 2.0 * f * n) / (f - n), view.z);
+  } else {
+    gl_Position = vec4(xy, (2.0 * view.z - (f + n)) / (f - n), 1.0);
+  }
+  vUv = aUv * uUvTransform.xy + uUvTransform.zw;
+  vColour = aColour;
+  vLocal = aPosition.xy;
+}
+)";
+
+constexpr const char* kFragmentShader = R"(
+in vec2 vUv;
+in vec4 vColour;
+in vec2 vLocal;
+uniform sampler2D uTexture;
+uniform int uTextured;
+uniform int uBlend;
+uniform int uClip;
+uniform vec4 uClipArea;  // scale, offset
+uniform vec4 uTint;
+out vec4 outColour;
+void main() {
+  if (uClip != 0) {
+    vec2 c = abs(vLocal * uClipArea.xy + uClipArea.zw);
+    if (c.x > 1.0 || c.y > 1.0) discard;
+  }
+  vec4 texel = uTextured != 0 ? texture(uTexture, vUv) : vec4(1.0);
+  vec4 colour = clamp(vColour * texel * uTint, 0.0, 1.0);
+  if (uBlend != 0 && colour.a <= 0.0) discard;
+  outColour = uBlend != 0 ? colour : vec4(colour.rgb, 1.0);
+}
+)";
+
+unsigned Compile(GLenum kind, const std::string& source, std::string* error) {
+  const GLuint shader = glCreateShader(kind);
+  const char* text = source.c_str();
+  glShaderSource(shader, 1, &text, nullptr);
+  glCompileShader(shader);
+  GLint ok = 0;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (ok == 0) {
+    char log[1024] = {};
+    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+    if (error != nullptr) *error = std::string("shader: ") + log;
+    glDeleteShader(shader);
+    return 0;
+  }
+  return shader;
+}
+
+}  // namespace
+
+std::unique_ptr<GlRenderer> GlRenderer::Create(bool es, std::string* error) {
+  std::unique_ptr<GlRenderer> renderer(new GlRenderer());
+  if (!renderer->Build(es, error)) return nullptr;
+  return renderer;
+}
+
+bool GlRenderer::Build(bool es, std::string* error) {
+  const std::string header = es ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
+  const GLuint vs = Compile(GL_VERTEX_SHADER, header + kVertexShader, error);
+  const GLuint fs = vs != 0 ? Compile(GL_FRAGMENT_SHADER, header + kFragmentShader, error) : 0;
+  if (fs == 0) {
+    if (vs != 0) glDeleteShader(vs);
+    return false;
+  }
+  program_ = glCreateProgram();
+  glAttachShader(program_, vs);
+  glAttachShader(program_, fs);
+  glLinkProgram(program_);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+  if (ok == 0) {
+    char log[1024] = {};
+    glGetProgramInfoLog(program_, sizeof log, nullptr, log);
+    if (error != nullptr) *error = std::string("program: ") + log;
+    return false;
+  }
+  uLocalToView_ = glGetUniformLocation(program_, "uLocalToView");
+  uProjection_ = glGetUniformLocation(program_, "uProjection");
+  uPerspective_ = glGetUniformLocation(program_, "uPerspective");
+  uUvTransform_ = glGetUniformLocation(program_, "uUvTransform");
+  uTint_ = glGetUniformLocation(program_, "uTint");
+  uClip_ = glGetUniformLocation(program_, "uClip");
+  uClipArea_ = glGetUniformLocation(program_, "uClipArea");
+  uTextured_ = glGetUniformLocation(program_, "uTextured");
+  uBlend_ = glGetUniformLocation(program_, "uBlend");
+  uTexture_ = glGetUniformLocation(program_, "uTexture");
+
+  glGenVertexArrays(1, &vertexArray_);
+  glGenBuffers(1, &vertexBuffer_);
+  glGenBuffers(1, &indexBuffer_);
+  glBindVertexArray(vertexArray_);
+  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, x)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, u)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, r)));
+  glBindVertexArray(0);
+  if (glGetError() != GL_NO_ERROR) {
+    if (error != nullptr) *error = "buffers could not be set up";
+    return false;
+  }
+  return true;
+}
+
+GlRenderer::~GlRenderer() {
+  for (auto& [id, entry] : textures_) glDeleteTextures(1, &entry.name);
+  if (blitTexture_ != 0) glDeleteTextures(1, &blitTexture_);
+  if (blitFramebuffer_ != 0) glDeleteFramebuffers(1, &blitFramebuffer_);
+  if (vertexBuffer_ != 0) glDeleteBuffers(1, &vertexBuffer_);
+  if (indexBuffer_ != 0) glDeleteBuffers(1, &indexBuffer_);
+  if (vertexArray_ != 0) glDeleteVertexArrays(1, &vertexArray_);
+  if (program_ != 0) glDeleteProgram(program_);
+}
+
+unsigned GlRenderer::TextureFor(const Texture2D& texture) {
+  TextureEntry& entry = textures_[texture.GetInstanceID()];
+  entry.lastUsed = frame_;
+  if (entry.name == 0) glGenTextures(1, &entry.name);
+  glBindTexture(GL_TEXTURE_2D, entry.name);
+  if (entry.version != texture.version() + 1 || entry.width != texture.width() || entry.height != texture.height()) {
+    // Rows bottom first, as the texture keeps them and as OpenGL reads them.
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width(), texture.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 texture.GetPixels32().data());
+    entry.version = texture.version() + 1;  // 0 stays "never uploaded"
+    entry.width = texture.width();
+    entry.height = texture.height();
+  }
+  const int filter = texture.filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+  if (entry.filter != filter) {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    entry.filter = filter;
+  }
+  const int wrap = texture.wrapMode == TextureWrapMode::Clamp ? GL_CLAMP_TO_EDGE : GL_REPEAT;
+  if (entry.wrap != wrap) {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    entry.wrap = wrap;
+  }
+  return entry.name;
+}
+
+void GlRenderer::DropUnusedTextures() {
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    if (frame_ - it->second.lastUsed > kTextureIdleFrames) {
+      glDeleteTextures(1, &it->second.name);
+      it = textures_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void GlRenderer::Render(const DrawList& list, unsigned framebuffer) {
+  ++frame_;
+  // Every mesh of the frame goes into one vertex and one index buffer, each mesh once.
+  vertices_.clear();
+  indices_.clear();
+  meshBase_.clear();
+  commandFirstIndex_.resize(list.commands().size());
+  for (std::size_t i = 0; i < list.commands().size(); ++i) {
+    const DrawCommand& command = list.commands()[i];
+    const Mesh& mesh = *command.mesh;
+    auto [it, added] = meshBase_.try_emplace(&mesh, static_cast<std::uint32_t>(vertices_.size()));
+    if (added) {
+      const auto& positions = mesh.vertices();
+      const auto& uvs = mesh.uv();
+      const auto& colours = mesh.colors32();
+      for (std::size_t k = 0; k < positions.size(); ++k) {
+        const Vector2 uv = uvs.empty() ? Vector2(0.0f, 0.0f) : uvs[k];
+        const Color32 c = colours.empty() ? Color32(255, 255, 255, 255) : colours[k];
+        vertices_.push_back(Vertex{positions[k].x, positions[k].y, positions[k].z, uv.x, uv.y, c.r, c.g, c.b, c.a});
+      }
+    }
+    commandFirstIndex_[i] = static_cast<std::uint32_t>(indices_.size());
+    const std::uint32_t base = it->second;
+    for (const int index : mesh.GetTriangles(command.subMesh)) indices_.push_back(base + static_cast<std::uint32_t>(index));
+  }
+
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  glUseProgram(program_);
+  glBindVertexArray(vertexArray_);
+  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
+               GL_STREAM_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(std::uint32_t)),
+               indices_.data(), GL_STREAM_DRAW);
+  glUniform1i(uTexture_, 0);
+  glActiveTexture(GL_TEXTURE0);
+
+  // The frame starts opaque black with empty depth, as the software renderer's.
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_CULL_FACE);
+  glViewport(0, 0, list.width(), list.height());
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDepthMask(GL_TRUE);
+  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  // Colour blends by the source alpha; the screen's own alpha stays opaque.
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+
+  for (const RenderPass& pass : list.passes()) {
+    const int x0 = std::clamp(static_cast<int>(std::floor(pass.x)), 0, list.width());
+    const int x1 = std::clamp(static_cast<int>(std::ceil(pass.x + pass.width)), 0, list.width());
+    const int y0 = std::clamp(static_cast<int>(std::floor(pass.y)), 0, list.height());
+    const int y1 = std::clamp(static_cast<int>(std::ceil(pass.y + pass.height)), 0, list.height());
+    if (x0 >= x1 || y0 >= y1) continue;
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x0, y0, x1 - x0, y1 - y0);
+    glViewport(static_cast<GLint>(std::lround(pass.x)), static_cast<GLint>(std::lround(pass.y)),
+               static_cast<GLsizei>(std::lround(pass.width)), static_cast<GLsizei>(std::lround(pass.height)));
+    GLbitfield clear = 0;
+    if (pass.clearColor) {
+      glClearColor(pass.background.r / 255.0f, pass.background.g / 255.0f, pass.background.b / 255.0f, 1.0f);
+      clear |= GL_COLOR_BUFFER_BIT;
+    }
+    if (pass.clearDepth) {
+      glDepthMask(GL_TRUE);
+      clear |= GL_DEPTH_BUFFER_BIT;
+    }
+    if (clear != 0) glClear(clear);
+    glUniform4f(uProjection_, pass.scaleX, pass.scaleY, pass.nearPlane, pass.farPlane);
+    glUniform1i(uPerspective_, pass.orthographic ? 0 : 1);
+
+    for (int c = 0; c < pass.commandCount; ++c) {
+      const std::size_t index = static_cast<std::size_t>(pass.firstCommand + c);
+      const DrawCommand& command = list.commands()[index];
+      const DrawMaterial& m = command.material;
+      const std::size_t first = commandFirstIndex_[index];
+      const std::size_t end = index + 1 < commandFirstIndex_.size() ? commandFirstIndex_[index + 1] : indices_.size();
+      if (end <= first) continue;
+      glUniformMatrix4fv(uLocalToView_, 1, GL_FALSE, &command.localToView.m00);
+      if (m.uvTransform) {
+        glUniform4f(uUvTransform_, m.uvScale.x, m.uvScale.y, m.uvOffset.x, m.uvOffset.y);
+      } else {
+        glUniform4f(uUvTransform_, 1.0f, 1.0f, 0.0f, 0.0f);
+      }
+      glUniform4f(uTint_, m.tint.r, m.tint.g, m.tint.b, m.tint.a);
+      glUniform1i(uClip_, m.clipArea ? 1 : 0);
+      glUniform4f(uClipArea_, m.clipScale.x, m.clipScale.y, m.clipOffset.x, m.clipOffset.y);
+      const bool textured = m.texture != nullptr && m.texture->width() > 0 && m.texture->height() > 0;
+      glUniform1i(uTextured_, textured ? 1 : 0);
+      if (textured) TextureFor(*m.texture);
+      glUniform1i(uBlend_, m.blend ? 1 : 0);
+      if (m.blend) {
+        glEnable(GL_BLEND);
+      } else {
+        glDisable(GL_BLEND);
+      }
+      glDepthMask(m.writeDepth ? GL_TRUE : GL_FALSE);
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(end - first), GL_UNSIGNED_INT,
+                     reinterpret_cast<void*>(first * sizeof(std::uint32_t)));
+      ++drawCalls_;
+    }
+  }
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glBindVertexArray(0);
+  if (frame_ % 64 == 0) DropUnusedTextures();
+}
+
+void GlRenderer::ReadPixels(unsigned framebuffer, int width, int height, Image& out) const {
+  out.Resize(width, height);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out.bytes());
+  // OpenGL hands rows bottom first; the image keeps the top row first.
+  std::vector<std::uint8_t> row(static_cast<std::size_t>(width) * 4);
+  for (int y = 0; y < height / 2; ++y) {
+    std::uint8_t* a = out.bytes() + static_cast<std::size_t>(y) * row.size();
+    std::uint8_t* b = out.bytes() + static_cast<std::size_t>(height - 1 - y) * row.size();
+    std::memcpy(row.data(), a, row.size());
+    std::memcpy(a, b, row.size());
+    std::memcpy(b, row.data(), row.size());
+  }
+}
+
+void GlRenderer::DrawImage(const Image& frame, unsigned framebuffer, int width, int height) {
+  if (frame.empty()) return;
+  if (blitTexture_ == 0) {
+    glGenTextures(1, &blitTexture_);
+    glGenFramebuffers(1, &blitFramebuffer_);
+  }
+  glBindTexture(GL_TEXTURE_2D, blitTexture_);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, frame.width(), frame.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, frame.bytes());
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, blitFramebuffer_);
+  glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, blitTexture_, 0);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
+  glDisable(GL_SCISSOR_TEST);
+  // The image's first row is its top one: turned over on the way.
+  glBlitFramebuffer(0, 0, frame.width(), frame.height(), 0, height, width, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+}
+
+}  // namespace engine

@@ -1,0 +1,81 @@
+#include "engine/render/frame_renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/player.h"
+#include "engine/screen.h"
+#include "engine/time.h"
+#include "tests/engine/render/render_reference.h"
+
+namespace engine {
+namespace {
+
+using test::SceneKit;
+
+class FrameRendererTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    Screen::SetResolution(40, 30);
+    Camera* camera = GameObject::Create("Camera")->AddComponent<Camera>();
+    camera->set_orthographic(true);
+    camera->set_orthographicSize(15.0f);
+    camera->set_clearFlags(CameraClearFlags::SolidColor);
+    camera->set_backgroundColor(Color(0.0f, 0.0f, 1.0f, 1.0f));
+    camera->transform()->set_position(Vector3(0.0f, 0.0f, -10.0f));
+    quad = kit.Add(SceneKit::Quad(-5.0f, -5.0f, 5.0f, 5.0f, 0.0f, Color32(255, 0, 0, 255)),
+                   kit.NewMaterial(Shader::kUnlitTransparentName));
+  }
+  void TearDown() override { Screen::SetResolution(1024, 768); }
+
+  Player player;
+  SceneKit kit;
+  MeshRenderer* quad = nullptr;
+};
+
+TEST_F(FrameRendererTest, AHeadlessRunDrawsOnlyTheFramesAskedForButRecordsEveryOne) {
+  struct Answer {
+    int frame;
+    Rgba8 centre;
+  };
+  std::vector<Answer> answers;
+  auto keep = [&](const Image& image) { answers.push_back({Time::frameCount(), image.at(20, 15)}); };
+  FrameRenderer::RequestPixels(3, keep);
+  FrameRenderer::RequestPixels(7, keep);
+  FrameRenderer::RequestPixels(7, keep);  // two askers of one frame share one drawing
+  EXPECT_TRUE(FrameRenderer::IsRequested(7));
+
+  player.RunFrames(5);
+  // Frame 5 was not drawn, but its list was recorded: after a change it shows at once.
+  EXPECT_EQ(FrameRenderer::lastDrawList().commands().size(), 1u);
+  quad->set_enabled(false);
+  player.RunFrames(5);
+  EXPECT_EQ(FrameRenderer::lastDrawList().commands().size(), 0u);
+  EXPECT_EQ(FrameRenderer::lastDrawList().passes().size(), 1u);
+
+  ASSERT_EQ(answers.size(), 3u);
+  EXPECT_EQ(answers[0].frame, 3);
+  EXPECT_EQ(answers[0].centre, (Rgba8{255, 0, 0, 255}));
+  EXPECT_EQ(answers[1].frame, 7);
+  EXPECT_EQ(answers[1].centre, (Rgba8{0, 0, 255, 255}));
+  EXPECT_EQ(answers[2].frame, 7);
+  EXPECT_EQ(FrameRenderer::softwareFrames(), 2);
+  EXPECT_FALSE(FrameRenderer::IsRequested(7));
+}
+
+TEST_F(FrameRendererTest, AFramePastIsAnsweredByTheNextAndTheEndOfARunDropsTheRest) {
+  player.RunFrames(4);
+  int answeredAt = 0;
+  FrameRenderer::RequestPixels(2, [&](const Image&) { answeredAt = Time::frameCount(); });
+  bool late = false;
+  FrameRenderer::RequestPixels(100, [&](const Image&) { late = true; });
+  player.RunFrames(1);
+  EXPECT_EQ(answeredAt, 5);
+  player.Shutdown();
+  EXPECT_FALSE(FrameRenderer::IsRequested(100));
+  EXPECT_FALSE(late);
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,179 @@
+// The OpenGL renderer on Mesa's CPU driver, without a display, against the software
+// renderer: the same scene must come out as the same picture, within a small tolerance.
+#include "engine/render/gl/gl_renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <random>
+#include <string>
+
+#include "engine/math/quaternion.h"
+#include "engine/player.h"
+#include "engine/render/gl/offscreen_gl.h"
+#include "engine/render/png_writer.h"
+#include "engine/render/software_renderer.h"
+#include "engine/screen.h"
+#include "tests/engine/render/render_reference.h"
+
+namespace engine {
+namespace {
+
+using test::SceneKit;
+
+constexpr int kWidth = 320;
+constexpr int kHeight = 200;
+
+class GlRendererTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    // Mesa's CPU rasterizer, with no display server.
+    ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    ::setenv("EGL_PLATFORM", "surfaceless", 1);
+    std::string why;
+    gl = OffscreenGl::Create(kWidth, kHeight, &why);
+    if (gl == nullptr) GTEST_SKIP() << "no OpenGL context can be made here: " << why;
+    renderer = GlRenderer::Create(gl->isEs(), &why);
+    ASSERT_NE(renderer, nullptr) << why;
+    Screen::SetResolution(kWidth, kHeight);
+  }
+  void TearDown() override {
+    renderer.reset();
+    gl.reset();
+    Screen::SetResolution(1024, 768);
+  }
+
+  // A round sprite: opaque centre, soft rim, transparent corners.
+  Texture2D* SpriteTexture(std::mt19937& random) {
+    Texture2D* texture = kit.NewTexture(32, 32, random, FilterMode::Bilinear, TextureWrapMode::Clamp);
+    for (int y = 0; y < 32; ++y) {
+      for (int x = 0; x < 32; ++x) {
+        const float d = std::hypot(x - 15.5f, y - 15.5f) / 16.0f;
+        const float alpha = std::clamp((1.0f - d) * 3.0f, 0.0f, 1.0f);
+        texture->SetPixel32(x, y, Color32(static_cast<std::uint8_t>(120 + x * 4), static_cast<std::uint8_t>(200 - y * 3),
+                                          90, static_cast<std::uint8_t>(alpha * 255.0f)));
+      }
+    }
+    return texture;
+  }
+  // Glyph-like shapes: white strokes of full coverage on transparent black, drawn point
+  // sampled, as a bitmap font's page.
+  Texture2D* GlyphTexture(std::mt19937& random) {
+    Texture2D* texture = kit.NewTexture(64, 16, random, FilterMode::Point, TextureWrapMode::Clamp);
+    for (int y = 0; y < 16; ++y) {
+      for (int x = 0; x < 64; ++x) {
+        const int cell = x / 8, cx = x % 8;
+        const bool stroke = cx == 1 || (y == 2 + cell % 5) || (cell % 2 == 0 && cx == 5) || y == 13;
+        texture->SetPixel32(x, y, stroke && cx < 7 && y > 0 && y < 15 ? Color32(255, 255, 255, 255) : Color32(0, 0, 0, 0));
+      }
+    }
+    return texture;
+  }
+
+  void BuildScene() {
+    std::mt19937 random(7);
+    // The world: a lit-looking box in front of a wall, seen in perspective.
+    Camera* world = GameObject::Create("World")->AddComponent<Camera>();
+    world->set_clearFlags(CameraClearFlags::SolidColor);
+    world->set_backgroundColor(Color(0.15f, 0.2f, 0.3f, 1.0f));
+    world->set_fieldOfView(50.0f);
+    world->transform()->set_position(Vector3(0.0f, 0.0f, -8.0f));
+    world->set_cullingMask(1 << 0);
+    Material* solid = kit.NewMaterial(Shader::kDefaultName, 2000);
+    MeshRenderer* box = kit.Add(SceneKit::Box(1.2f), solid);
+    box->transform()->set_rotation(Quaternion::Euler(30.0f, 40.0f, 10.0f));
+    kit.Add(SceneKit::Quad(-6.0f, -4.0f, 6.0f, 4.0f, 3.0f, Color32(90, 80, 70, 255)), solid);
+    // A glassy pane half behind the box: hidden where the box is nearer.
+    kit.Add(SceneKit::Quad(-3.5f, -0.6f, 0.5f, 2.2f, 0.8f, Color32(250, 250, 120, 140)),
+            kit.NewMaterial(Shader::kUnlitTransparentName));
+
+    // The screen's sprites and text over it, one world unit a pixel.
+    Camera* screen = GameObject::Create("Screen")->AddComponent<Camera>();
+    screen->set_orthographic(true);
+    screen->set_orthographicSize(kHeight / 2.0f);
+    screen->set_clearFlags(CameraClearFlags::Depth);
+    screen->set_depth(1.0f);
+    screen->transform()->set_position(Vector3(0.0f, 0.0f, -10.0f));
+    screen->set_cullingMask(1 << kScreenLayer);
+    Material* sprite = kit.NewMaterial(Shader::kUnlitTransparentName, -1, SpriteTexture(random));
+    for (int i = 0; i < 12; ++i) {
+      const float x = -150.0f + i * 22.0f, y = 40.0f + (i % 3) * 14.0f, size = 32.0f + (i % 4) * 6.0f;
+      kit.Add(SceneKit::Quad(x, y, x + size, y + size, 0.0f, Color32(255, 255, 255, static_cast<std::uint8_t>(255 - i * 12))),
+              sprite)
+          ->gameObject()
+          ->set_layer(kScreenLayer);
+    }
+    Material* text = kit.NewMaterial(Shader::kUnlitTextName, -1, GlyphTexture(random));
+    text->color = Color(1.0f, 0.85f, 0.3f, 1.0f);
+    auto mesh = std::make_unique<Mesh>();
+    std::vector<Vector3> vertices;
+    std::vector<Vector2> uvs;
+    std::vector<Color32> colours;
+    std::vector<int> triangles;
+    for (int i = 0; i < 16; ++i) {
+      // Each glyph 8 x 16 texels drawn at 16 x 32 pixels from its cell of the page.
+      const float x = -140.0f + i * 17.0f, y = -90.0f;
+      const float u0 = static_cast<float>(i % 8) / 8.0f, u1 = u0 + 1.0f / 8.0f;
+      const int base = static_cast<int>(vertices.size());
+      vertices.insert(vertices.end(), {{x, y + 32.0f, 0.0f}, {x + 16.0f, y + 32.0f, 0.0f}, {x + 16.0f, y, 0.0f}, {x, y, 0.0f}});
+      uvs.insert(uvs.end(), {{u0, 1.0f}, {u1, 1.0f}, {u1, 0.0f}, {u0, 0.0f}});
+      colours.insert(colours.end(), 4, Color32(255, 255, 255, 255));
+      triangles.insert(triangles.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+    mesh->SetVertices(vertices);
+    mesh->SetUVs(uvs);
+    mesh->SetColors32(colours);
+    mesh->SetTriangles(triangles, 0);
+    kit.Add(std::move(mesh), text)->gameObject()->set_layer(kScreenLayer);
+  }
+
+  static constexpr int kScreenLayer = 5;
+
+  Player player;
+  SceneKit kit;
+  std::unique_ptr<OffscreenGl> gl;
+  std::unique_ptr<GlRenderer> renderer;
+};
+
+TEST_F(GlRendererTest, DrawsTheSoftwareRenderersPictureOnLlvmpipe) {
+  BuildScene();
+  DrawList list;
+  list.RecordFrame();
+  ASSERT_EQ(list.passes().size(), 2u);
+  Image software, opengl;
+  SoftwareRenderer(2).Render(list, software);
+  renderer->Render(list, gl->framebuffer());
+  renderer->ReadPixels(gl->framebuffer(), kWidth, kHeight, opengl);
+  ASSERT_EQ(opengl.width(), kWidth);
+  ASSERT_EQ(opengl.height(), kHeight);
+
+  // Filtering, blending and depth rounding differ by a few levels; triangle edges that
+  // run off the pixel grid may give a pixel to the other side.
+  const auto d = test::Compare(opengl, software, 6);
+  const bool same = d.pixelsOver <= kWidth * kHeight / 200;
+  if (!same) {
+    const std::string dir = testing::TempDir();
+    (void)PngWriter::Write(dir + "/shelter-frame-opengl.png", opengl);
+    (void)PngWriter::Write(dir + "/shelter-frame-software.png", software);
+  }
+  EXPECT_TRUE(same) << d.pixelsOver << " pixels differ by more than 6 (largest " << d.largest << ", first at "
+                    << d.firstX << ", " << d.firstY << "); pictures in " << testing::TempDir() << " on " << gl->rendererName();
+  // Fixed points of the picture, so a renderer that drew nothing cannot pass.
+  EXPECT_NE(opengl.at(kWidth / 2, kHeight / 2), (Rgba8{0, 0, 0, 255}));
+  EXPECT_EQ(renderer->drawCalls(), static_cast<int>(list.commands().size()));
+}
+
+TEST_F(GlRendererTest, ShowsAnImageStretchedOverTheFramebuffer) {
+  Image frame(kWidth / 2, kHeight / 2, Rgba8{0, 0, 255, 255});
+  frame.at(0, 0) = Rgba8{255, 0, 0, 255};
+  renderer->DrawImage(frame, gl->framebuffer(), kWidth, kHeight);
+  Image shown;
+  renderer->ReadPixels(gl->framebuffer(), kWidth, kHeight, shown);
+  EXPECT_EQ(shown.at(0, 0), (Rgba8{255, 0, 0, 255}));
+  EXPECT_EQ(shown.at(1, 1), (Rgba8{255, 0, 0, 255}));
+  EXPECT_EQ(shown.at(2, 2), (Rgba8{0, 0, 255, 255}));
+  EXPECT_EQ(shown.at(kWidth - 1, kHeight - 1), (Rgba8{0, 0, 255, 255}));
+}
+
+}  // namespace
+}  // namespace engine
