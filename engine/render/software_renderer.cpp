@@ -89,10 +89,16 @@ struct TexelSource {
     const std::int64_t tx = u >> kTexBits;
     const std::int64_t ty = v >> kTexBits;
     if (!bilinear) return At(WrapX(tx), WrapY(ty));
+    return Mix(u, v, WrapX(tx), WrapX(tx + 1), WrapY(ty), WrapY(ty + 1));
+  }
+  // Bilinear at (u, v) when its four texels lie inside the picture.
+  Color32 Bilinear(std::int64_t u, std::int64_t v) const {
+    const int x = static_cast<int>(u >> kTexBits), y = static_cast<int>(v >> kTexBits);
+    return Mix(u, v, x, x + 1, y, y + 1);
+  }
+  Color32 Mix(std::int64_t u, std::int64_t v, int x0, int x1, int y0, int y1) const {
     const std::uint32_t fx = static_cast<std::uint32_t>((u >> (kTexBits - 8)) & 255);
     const std::uint32_t fy = static_cast<std::uint32_t>((v >> (kTexBits - 8)) & 255);
-    const int x0 = WrapX(tx), x1 = WrapX(tx + 1);
-    const int y0 = WrapY(ty), y1 = WrapY(ty + 1);
     const Color32& c00 = At(x0, y0);
     const Color32& c10 = At(x1, y0);
     const Color32& c01 = At(x0, y1);
@@ -119,6 +125,61 @@ inline void WritePixel(Rgba8& out, std::uint32_t r, std::uint32_t g, std::uint32
     out.b = static_cast<std::uint8_t>(b);
   }
   out.a = 255;
+}
+
+// `white`: the colour factors are all 1, so texels pass unchanged.
+template <bool white>
+void FlatSpan(const TexelSource& texture, std::int64_t u, std::int64_t v, std::int64_t uStep, std::int64_t vStep,
+              const std::uint32_t* colour, Rgba8* out, int count, bool blend) {
+  auto put = [&](Rgba8& pixel, const Color32& t) {
+    if constexpr (white) {
+      if (!blend || t.a == 255) {
+        pixel = Rgba8{t.r, t.g, t.b, 255};
+      } else if (t.a != 0) {
+        WritePixel(pixel, t.r, t.g, t.b, t.a, true);
+      }
+    } else {
+      const std::uint32_t a = Modulate(t.a, colour[3]);
+      if (blend && a == 0) return;
+      WritePixel(pixel, Modulate(t.r, colour[0]), Modulate(t.g, colour[1]), Modulate(t.b, colour[2]), a, blend);
+    }
+  };
+  if (texture.pixels == nullptr) {
+    const Color32 t(255, 255, 255, 255);
+    for (int i = 0; i < count; ++i) put(out[i], t);
+    return;
+  }
+  constexpr std::int64_t kFraction = (std::int64_t{1} << kTexBits) - 1;
+  // Bilinear filtering of samples that all fall on texel centres is a plain look-up.
+  const bool onCentres = ((u | v | uStep | vStep) & kFraction) == 0;
+  if (!texture.bilinear || onCentres) {
+    const std::int64_t uLast = u + uStep * (count - 1), vLast = v + vStep * (count - 1);
+    const std::int64_t tx0 = std::min(u, uLast) >> kTexBits, tx1 = std::max(u, uLast) >> kTexBits;
+    const std::int64_t ty0 = std::min(v, vLast) >> kTexBits, ty1 = std::max(v, vLast) >> kTexBits;
+    if (tx0 >= 0 && ty0 >= 0 && tx1 < texture.width && ty1 < texture.height) {
+      // Wholly inside the picture: no wrapping.
+      if (vStep == 0) {
+        const Color32* texels = texture.pixels + static_cast<std::size_t>(v >> kTexBits) * texture.width;
+        for (int i = 0; i < count; ++i, u += uStep) put(out[i], texels[u >> kTexBits]);
+      } else {
+        for (int i = 0; i < count; ++i, u += uStep, v += vStep) {
+          put(out[i], texture.At(static_cast<int>(u >> kTexBits), static_cast<int>(v >> kTexBits)));
+        }
+      }
+      return;
+    }
+  }
+  if (texture.bilinear) {
+    const std::int64_t uLast = u + uStep * (count - 1), vLast = v + vStep * (count - 1);
+    const std::int64_t tx0 = std::min(u, uLast) >> kTexBits, tx1 = (std::max(u, uLast) >> kTexBits) + 1;
+    const std::int64_t ty0 = std::min(v, vLast) >> kTexBits, ty1 = (std::max(v, vLast) >> kTexBits) + 1;
+    if (tx0 >= 0 && ty0 >= 0 && tx1 < texture.width && ty1 < texture.height) {
+      // All four texels of every sample inside the picture: no wrapping.
+      for (int i = 0; i < count; ++i, u += uStep, v += vStep) put(out[i], texture.Bilinear(u, v));
+      return;
+    }
+  }
+  for (int i = 0; i < count; ++i, u += uStep, v += vStep) put(out[i], texture.Sample(u, v));
 }
 
 }  // namespace
@@ -452,12 +513,20 @@ void SoftwareRenderer::SetUpTriangle(const RenderPass& pass, const DrawCommand& 
     const double tw = m.texture->width(), th = m.texture->height();
     const double half = m.texture->filterMode != FilterMode::Point ? 0.5 : 0.0;
     const float dx = (static_cast<float>(s.refX) + 0.5f) - s.x0, dy = (static_cast<float>(s.refY) + 0.5f) - s.y0;
-    s.u00 = ToTexFixed((s.u.a + s.u.dx * dx + s.u.dy * dy) * tw - half);
-    s.v00 = ToTexFixed((s.v.a + s.v.dx * dx + s.v.dy * dy) * th - half);
-    s.uStepX = ToTexFixed(s.u.dx * tw);
-    s.uStepY = ToTexFixed(s.u.dy * tw);
-    s.vStepX = ToTexFixed(s.v.dx * th);
-    s.vStepY = ToTexFixed(s.v.dy * th);
+    // Float rounding leaves samples a hair off the texel lattice when the picture maps
+    // one texel to one pixel; put back on it, they are read without filtering.
+    auto snap = [](std::int64_t value, std::int64_t tolerance) {
+      constexpr std::int64_t one = std::int64_t{1} << kTexBits;
+      const std::int64_t nearest = FloorDiv(value + one / 2, one) * one;
+      return std::abs(value - nearest) <= tolerance ? nearest : value;
+    };
+    constexpr std::int64_t kSnap = std::int64_t{1} << (kTexBits - 14);
+    s.u00 = snap(ToTexFixed((s.u.a + s.u.dx * dx + s.u.dy * dy) * tw - half), kSnap);
+    s.v00 = snap(ToTexFixed((s.v.a + s.v.dx * dx + s.v.dy * dy) * th - half), kSnap);
+    s.uStepX = snap(ToTexFixed(s.u.dx * tw), kSnap / 16);
+    s.uStepY = snap(ToTexFixed(s.u.dy * tw), kSnap / 16);
+    s.vStepX = snap(ToTexFixed(s.v.dx * th), kSnap / 16);
+    s.vStepY = snap(ToTexFixed(s.v.dy * th), kSnap / 16);
   }
 
   const int shading = static_cast<int>(shadings_.size());
@@ -544,13 +613,13 @@ void SoftwareRenderer::DrawSpan(const DrawList& list, const Coverage& coverage, 
   if (!s.perspective && s.constantColour && !m.clipArea && s.depthInside && !m.writeDepth && depthClean) {
     // Flat 2D: texel coordinates step in fixed point, nothing else varies.
     const std::int64_t rows = py - s.refY, columns = xl - s.refX;
-    std::int64_t u = s.u00 + s.uStepY * rows + s.uStepX * columns;
-    std::int64_t v = s.v00 + s.vStepY * rows + s.vStepX * columns;
-    for (int x = xl; x < xr; ++x, u += s.uStepX, v += s.vStepX) {
-      const Color32 t = texture.Sample(u, v);
-      const std::uint32_t a = Modulate(t.a, s.colour[3]);
-      if (blend && a == 0) continue;
-      WritePixel(row[x], Modulate(t.r, s.colour[0]), Modulate(t.g, s.colour[1]), Modulate(t.b, s.colour[2]), a, blend);
+    const std::int64_t u = s.u00 + s.uStepY * rows + s.uStepX * columns;
+    const std::int64_t v = s.v00 + s.vStepY * rows + s.vStepX * columns;
+    const bool white = s.colour[0] == 65536 && s.colour[1] == 65536 && s.colour[2] == 65536 && s.colour[3] == 65536;
+    if (white) {
+      FlatSpan<true>(texture, u, v, s.uStepX, s.vStepX, s.colour, row + xl, xr - xl, blend);
+    } else {
+      FlatSpan<false>(texture, u, v, s.uStepX, s.vStepX, s.colour, row + xl, xr - xl, blend);
     }
     return;
   }
