@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/sprite_scene.h"
 #include "engine/game_object.h"
 #include "engine/player.h"
 #include "engine/render/camera.h"
@@ -34,85 +35,14 @@
 
 namespace {
 
-constexpr int kWidth = 1280;
-constexpr int kHeight = 720;
-constexpr int kSprites = 1000;
-constexpr int kSize = 64;
-
-struct Sprite {
-  int x, y;  // top-left corner in pixels, y from the top
-};
-
-const std::vector<Sprite>& Sprites() {
-  static const std::vector<Sprite> sprites = [] {
-    std::mt19937 random(1000);
-    std::uniform_int_distribution<int> x(0, kWidth - kSize), y(0, kHeight - kSize);
-    std::vector<Sprite> out;
-    for (int i = 0; i < kSprites; ++i) out.push_back({x(random), y(random)});
-    return out;
-  }();
-  return sprites;
-}
-
-// A disc with a soft rim: every pixel blends, the corners are transparent.
-std::vector<engine::Color32> SpritePixels() {
-  std::vector<engine::Color32> pixels;
-  for (int y = 0; y < kSize; ++y) {
-    for (int x = 0; x < kSize; ++x) {
-      const float d = std::hypot(x - 31.5f, y - 31.5f) / 32.0f;
-      const float alpha = std::clamp((1.0f - d) * 2.0f, 0.0f, 0.9f);
-      pixels.emplace_back(static_cast<std::uint8_t>(x * 4), static_cast<std::uint8_t>(y * 4), 160,
-                          static_cast<std::uint8_t>(alpha * 255.0f));
-    }
-  }
-  return pixels;
-}
-
-// The sprites as the engine sees them: one mesh of 1,000 quads under an orthographic
-// camera of one world unit a pixel.
-class SpriteScene {
- public:
-  // `offset` moves every sprite off the pixel grid, so filtering really mixes texels.
-  explicit SpriteScene(engine::FilterMode filter, float offset = 0.0f) : texture_(kSize, kSize) {
-    engine::Screen::SetResolution(kWidth, kHeight);
-    texture_.SetPixels32(SpritePixels());
-    texture_.filterMode = filter;
-    texture_.wrapMode = engine::TextureWrapMode::Clamp;
-    material_.set_mainTexture(&texture_);
-    engine::Camera* camera = engine::GameObject::Create("Camera")->AddComponent<engine::Camera>();
-    camera->set_orthographic(true);
-    camera->set_orthographicSize(kHeight / 2.0f);
-    camera->set_clearFlags(engine::CameraClearFlags::SolidColor);
-    camera->set_backgroundColor(engine::Color(0.1f, 0.1f, 0.2f, 1.0f));
-    camera->transform()->set_position(engine::Vector3(kWidth / 2.0f, kHeight / 2.0f, -10.0f));
-    std::vector<engine::Vector3> vertices;
-    std::vector<engine::Vector2> uvs;
-    std::vector<engine::Color32> colours;
-    std::vector<int> triangles;
-    for (const Sprite& s : Sprites()) {
-      const float x0 = static_cast<float>(s.x) + offset, x1 = x0 + kSize;
-      const float y1 = static_cast<float>(kHeight - s.y) - offset, y0 = y1 - kSize;
-      const int base = static_cast<int>(vertices.size());
-      vertices.insert(vertices.end(), {{x0, y1, 0.0f}, {x1, y1, 0.0f}, {x1, y0, 0.0f}, {x0, y0, 0.0f}});
-      uvs.insert(uvs.end(), {{0.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}, {0.0f, 0.0f}});
-      colours.insert(colours.end(), 4, engine::Color32(255, 255, 255, 255));
-      triangles.insert(triangles.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-    }
-    mesh_.SetVertices(vertices);
-    mesh_.SetUVs(uvs);
-    mesh_.SetColors32(colours);
-    mesh_.SetTriangles(triangles, 0);
-    engine::GameObject* batch = engine::GameObject::Create("Batch");
-    batch->AddComponent<engine::MeshFilter>()->set_sharedMesh(&mesh_);
-    batch->AddComponent<engine::MeshRenderer>()->set_sharedMaterial(&material_);
-  }
-
- private:
-  engine::Player player_;
-  engine::Texture2D texture_;
-  engine::Material material_{engine::Shader::Find(engine::Shader::kUnlitTransparentName)};
-  engine::Mesh mesh_;
-};
+using bench::kHeight;
+using bench::kSize;
+using bench::kSprites;
+using bench::kWidth;
+using bench::Sprite;
+using bench::SpritePixels;
+using bench::Sprites;
+using bench::SpriteScene;
 
 void SetFrameCounters(benchmark::State& state) {
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
