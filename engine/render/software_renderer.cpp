@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/render/frame_renderer.h"
 #include "engine/render/mesh.h"
 #include "engine/render/png_writer.h"
 #include "engine/render/texture2d.h"
@@ -664,9 +665,9 @@ void SoftwareRenderer::DrawSpan(const DrawList& list, const Coverage& coverage, 
 
 // [SECTION] Screenshot
 std::error_code WriteScreenshot(const std::filesystem::path& path) {
-  SoftwareRenderer renderer;
+  // The program's renderer: its threads are started once, not for every picture.
   Image frame;
-  renderer.RenderFrame(frame);
+  FrameRenderer::softwareRenderer().RenderFrame(frame);
   return PngWriter::Write(path, frame);
 }
 

@@ -140,6 +140,21 @@ TEST_F(GlRendererTest, DrawsTheSoftwareRenderersPictureOnLlvmpipe) {
   DrawList list;
   list.RecordFrame();
   ASSERT_EQ(list.passes().size(), 2u);
+  // A screen-space pass after the cameras, as a canvas over the screen adds one: pixels
+  // from the bottom-left corner, one unit a pixel, no clear.
+  RenderPass overlay;
+  overlay.kind = PassKind::Overlay;
+  overlay.width = kWidth;
+  overlay.height = kHeight;
+  overlay.scaleX = 2.0f / kWidth;
+  overlay.scaleY = 2.0f / kHeight;
+  overlay.farPlane = 10.0f;
+  list.AddPass(overlay);
+  const std::unique_ptr<Mesh> panel = SceneKit::Quad(0.0f, 0.0f, 60.0f, 30.0f, 1.0f, Color32(20, 220, 240, 200));
+  DrawCommand command;
+  command.mesh = panel.get();
+  command.localToView = Matrix4x4::Translate(Vector3(250.0f - kWidth / 2.0f, 160.0f - kHeight / 2.0f, 0.0f));
+  list.AddCommand(command);
   Image software, opengl;
   SoftwareRenderer(2).Render(list, software);
   renderer->Render(list, gl->framebuffer());
@@ -160,6 +175,9 @@ TEST_F(GlRendererTest, DrawsTheSoftwareRenderersPictureOnLlvmpipe) {
                     << d.firstX << ", " << d.firstY << "); pictures in " << testing::TempDir() << " on " << gl->rendererName();
   // Fixed points of the picture, so a renderer that drew nothing cannot pass.
   EXPECT_NE(opengl.at(kWidth / 2, kHeight / 2), (Rgba8{0, 0, 0, 255}));
+  const Rgba8 panelPixel = opengl.at(280, kHeight - 1 - 175);
+  EXPECT_GT(panelPixel.b, 150);
+  EXPECT_GT(panelPixel.g, 150);
   EXPECT_EQ(renderer->drawCalls(), static_cast<int>(list.commands().size()));
 }
 
