@@ -20,7 +20,6 @@ namespace engine {
 
 namespace {
 
-constexpr int kTransparentQueueStart = 2500;
 // Perspective geometry is cut just in front of the eye when the camera's near plane is
 // not usable (0 or negative).
 constexpr float kMinPerspectiveNear = 1e-4f;
@@ -40,7 +39,7 @@ DrawMaterial DrawMaterial::From(const Material& material) {
   state.texture = dynamic_cast<const Texture2D*>(material.mainTexture());
   state.tint = material.color;
   state.blend = shader == nullptr || shader->alphaBlended();
-  state.writeDepth = material.renderQueue() < kTransparentQueueStart;
+  state.writeDepth = material.renderQueue() < DrawList::kTransparentQueueStart;
   const bool sprite = IsSpriteShader(shader);
   // A material whose scale and offset were never touched (1, 1 and 0, 0) asks for no clip
   // either; only the toolkit writes a clip area there.
@@ -135,7 +134,7 @@ void DrawList::RecordCamera(const Camera& camera) {
   std::stable_sort(sortScratch_.begin(), sortScratch_.end(), [](const SortItem& a, const SortItem& b) {
     if (a.queue != b.queue) return a.queue < b.queue;
     if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
-    const bool transparent = a.queue >= kTransparentQueueStart;
+    const bool transparent = a.queue >= DrawList::kTransparentQueueStart;
     if (a.distance != b.distance) return transparent ? a.distance > b.distance : a.distance < b.distance;
     return a.sequence < b.sequence;
   });

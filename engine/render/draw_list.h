@@ -75,6 +75,9 @@ struct RenderPass {
 
 class DrawList {
  public:
+  // Render queues from here on are transparent: they write no depth and sort far to near.
+  static constexpr int kTransparentQueueStart = 2500;
+
   // Starts an empty frame of width x height pixels (at least 1 x 1).
   void Begin(int width, int height);
   // Begin at the screen's size, then a pass for every enabled camera that draws to the

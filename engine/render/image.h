@@ -3,6 +3,7 @@
 // reads. Row 0 is the top row, as in the written file.
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <vector>
 
 namespace engine {
@@ -10,6 +11,20 @@ namespace engine {
 struct Rgba8 {
   std::uint8_t r = 0, g = 0, b = 0, a = 0;
   friend bool operator==(const Rgba8&, const Rgba8&) = default;
+};
+
+// Pixels start on a cache line, so renderer threads drawing neighbouring parts of one
+// row never share a line whose other half is not theirs.
+template <typename T>
+struct CacheLineAllocator {
+  using value_type = T;
+  static constexpr std::align_val_t kAlignment{64};
+  CacheLineAllocator() = default;
+  template <typename U>
+  CacheLineAllocator(const CacheLineAllocator<U>&) {}  // NOLINT: rebinding, as allocators do
+  T* allocate(std::size_t n) { return static_cast<T*>(::operator new(n * sizeof(T), kAlignment)); }
+  void deallocate(T* p, std::size_t) { ::operator delete(p, kAlignment); }
+  friend bool operator==(const CacheLineAllocator&, const CacheLineAllocator&) { return true; }
 };
 
 class Image {
@@ -35,7 +50,7 @@ class Image {
  private:
   int width_ = 0;
   int height_ = 0;
-  std::vector<Rgba8> pixels_;
+  std::vector<Rgba8, CacheLineAllocator<Rgba8>> pixels_;
 };
 
 static_assert(sizeof(Rgba8) == 4, "Image::bytes relies on packed RGBA8 pixels");

@@ -308,12 +308,15 @@ void SoftwareRenderer::DrawPass(const DrawList& list, const RenderPass& pass, Im
   }
   const int tx0 = vx0_ / kTileSize, tx1 = (vx1_ - 1) / kTileSize;
   const int ty0 = vy0_ / kTileSize, ty1 = (vy1_ - 1) / kTileSize;
-  const int columns = tx1 - tx0 + 1;
+  const int rows = ty1 - ty0 + 1;
+  // Handed out down the columns: tiles drawn at the same time then lie in different
+  // rows of the picture and share no cache lines (side by side, each row of two tiles
+  // meets in one, which the threads would pass back and forth).
   const std::function<void(int)> job = [&](int i) {
-    const int tile = (ty0 + i / columns) * tilesX_ + tx0 + i % columns;
+    const int tile = (ty0 + i % rows) * tilesX_ + tx0 + i / rows;
     DrawTile(list, pass, tile, target);
   };
-  RunParallel(columns * (ty1 - ty0 + 1), job);
+  RunParallel(rows * (tx1 - tx0 + 1), job);
 }
 
 void SoftwareRenderer::DrawTile(const DrawList& list, const RenderPass& pass, int tile, Image& target) {

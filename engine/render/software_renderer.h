@@ -36,7 +36,6 @@ namespace engine {
 
 class SoftwareRenderer {
  public:
-  static constexpr int kTransparentQueueStart = 2500;
   static constexpr int kTileSize = 64;
 
   // Draws with `threads` threads sharing the tiles (the caller's among them); 0 picks
