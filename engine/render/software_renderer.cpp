@@ -272,7 +272,10 @@ void SoftwareRenderer::RenderFrame(Image& target) {
 void SoftwareRenderer::Render(const DrawList& list, Image& target) {
   width_ = list.width();
   height_ = list.height();
-  target.Resize(width_, height_, Rgba8{0, 0, 0, 255});
+  // The frame starts opaque black. A picture of the right size is blackened by the
+  // tiles of the first pass when that pass covers it all, on every thread.
+  blackPending_ = target.width() == width_ && target.height() == height_;
+  if (!blackPending_) target.Resize(width_, height_, Rgba8{0, 0, 0, 255});
   tilesX_ = (width_ + kTileSize - 1) / kTileSize;
   tilesY_ = (height_ + kTileSize - 1) / kTileSize;
   const std::size_t tiles = static_cast<std::size_t>(tilesX_) * tilesY_;
@@ -280,6 +283,8 @@ void SoftwareRenderer::Render(const DrawList& list, Image& target) {
   depthClean_.assign(tiles, 1);
   bins_.resize(tiles);
   for (const RenderPass& pass : list.passes()) DrawPass(list, pass, target);
+  if (blackPending_) target.Fill(Rgba8{0, 0, 0, 255});
+  blackPending_ = false;
 }
 
 void SoftwareRenderer::DrawPass(const DrawList& list, const RenderPass& pass, Image& target) {
@@ -290,6 +295,12 @@ void SoftwareRenderer::DrawPass(const DrawList& list, const RenderPass& pass, Im
   if (vx0_ >= vx1_ || vy0_ >= vy1_) return;
   nearPlane_ = pass.nearPlane;
   farPlane_ = pass.farPlane;
+  fillBlack_ = false;
+  if (blackPending_) {
+    fillBlack_ = vx0_ == 0 && vy0_ == 0 && vx1_ == width_ && vy1_ == height_;
+    if (!fillBlack_) target.Fill(Rgba8{0, 0, 0, 255});
+    blackPending_ = false;
+  }
 
   shadings_.clear();
   coverages_.clear();
@@ -334,8 +345,9 @@ void SoftwareRenderer::DrawTile(const DrawList& list, const RenderPass& pass, in
   };
   std::uint8_t& clean = depthClean_[static_cast<std::size_t>(tile)];
 
-  if (pass.clearColor) {
-    for (int y = y0; y < y1; ++y) std::fill_n(&target.at(x0, y), x1 - x0, pass.background);
+  if (pass.clearColor || fillBlack_) {
+    const Rgba8 fill = pass.clearColor ? pass.background : Rgba8{0, 0, 0, 255};
+    for (int y = y0; y < y1; ++y) std::fill_n(&target.at(x0, y), x1 - x0, fill);
   }
   if (pass.clearDepth && !clean) {
     if (x0 == tileX0 && y0 == tileY0 && x1 == tileX1 && y1 == tileY1) {

@@ -101,6 +101,8 @@ class SoftwareRenderer {
   int tilesX_ = 0, tilesY_ = 0;
   int vx0_ = 0, vy0_ = 0, vx1_ = 0, vy1_ = 0;  // the pass's viewport in image pixels
   float nearPlane_ = 0.0f, farPlane_ = 0.0f;
+  bool blackPending_ = false;  // the frame is still to be started black
+  bool fillBlack_ = false;     // this pass's tiles start it
   std::vector<float> depth_;
   std::vector<std::uint8_t> depthClean_;  // per tile: holds no depth since its last clear
   std::vector<ViewVertex> viewVertices_;

@@ -214,3 +214,37 @@ TEST_F(SoftwareRendererTiles, TransparentDrawsStillHideBehindOpaqueDepthInTheirT
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(SoftwareRendererTiles, AReusedPictureStartsBlackWhereNoCameraDraws) {
+  struct Row {
+    const char* name;
+    Rect viewport;
+    CameraClearFlags clear;
+    bool camera;
+  };
+  const Row rows[] = {
+      {"a camera over all of it that clears only depth", Rect(0.0f, 0.0f, 1.0f, 1.0f), CameraClearFlags::Depth, true},
+      {"a camera over part of it", Rect(0.5f, 0.5f, 0.5f, 0.5f), CameraClearFlags::SolidColor, true},
+      {"no camera", Rect(0.0f, 0.0f, 1.0f, 1.0f), CameraClearFlags::SolidColor, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Image image(kWidth, kHeight, Rgba8{200, 100, 50, 255});  // last frame's picture
+    if (row.camera) {
+      Camera* camera = MakeCamera(true);
+      camera->set_rect(row.viewport);
+      camera->set_clearFlags(row.clear);
+    }
+    SoftwareRenderer renderer(3);
+    renderer.RenderFrame(image);
+    EXPECT_EQ(image.at(2, kHeight - 3), (Rgba8{0, 0, 0, 255}));
+    EXPECT_EQ(image.at(kWidth - 3, kHeight - 3), (Rgba8{0, 0, 0, 255}));
+    ClearScene();
+  }
+}
+
+}  // namespace
+}  // namespace engine
