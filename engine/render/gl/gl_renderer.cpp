@@ -44,26 +44,39 @@ void main() {
 }
 )";
 
+// One program per combination of these, so the CPU rasterizer runs no branch a draw does
+// not need.
+enum Feature : int { kTextured = 1, kClip = 2, kModulate = 4, kDiscardClear = 8, kOpaque = 16, kFeatureCount = 32 };
+
 constexpr const char* kFragmentShader = R"(
 in vec2 vUv;
 in vec4 vColour;
 in vec2 vLocal;
 uniform sampler2D uTexture;
-uniform int uTextured;
-uniform int uBlend;
-uniform int uClip;
 uniform vec4 uClipArea;  // scale, offset
 uniform vec4 uTint;
 out vec4 outColour;
 void main() {
-  if (uClip != 0) {
-    vec2 c = abs(vLocal * uClipArea.xy + uClipArea.zw);
-    if (c.x > 1.0 || c.y > 1.0) discard;
-  }
-  vec4 texel = uTextured != 0 ? texture(uTexture, vUv) : vec4(1.0);
-  vec4 colour = clamp(vColour * texel * uTint, 0.0, 1.0);
-  if (uBlend != 0 && colour.a <= 0.0) discard;
-  outColour = uBlend != 0 ? colour : vec4(colour.rgb, 1.0);
+#ifdef CLIP
+  vec2 c = abs(vLocal * uClipArea.xy + uClipArea.zw);
+  if (c.x > 1.0 || c.y > 1.0) discard;
+#endif
+#ifdef TEXTURED
+  vec4 colour = texture(uTexture, vUv);
+#else
+  vec4 colour = vec4(1.0);
+#endif
+#ifdef MODULATE
+  colour = clamp(colour * vColour * uTint, 0.0, 1.0);
+#endif
+#ifdef DISCARD_CLEAR
+  // Blended and writing depth: a clear fragment must leave no depth behind.
+  if (colour.a <= 0.0) discard;
+#endif
+#ifdef OPAQUE
+  colour.a = 1.0;
+#endif
+  outColour = colour;
 }
 )";
 
@@ -93,38 +106,10 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(bool es, std::string* error) {
 }
 
 bool GlRenderer::Build(bool es, std::string* error) {
-  const std::string header = es ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
-  const GLuint vs = Compile(GL_VERTEX_SHADER, header + kVertexShader, error);
-  const GLuint fs = vs != 0 ? Compile(GL_FRAGMENT_SHADER, header + kFragmentShader, error) : 0;
-  if (fs == 0) {
-    if (vs != 0) glDeleteShader(vs);
-    return false;
-  }
-  program_ = glCreateProgram();
-  glAttachShader(program_, vs);
-  glAttachShader(program_, fs);
-  glLinkProgram(program_);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-  if (ok == 0) {
-    char log[1024] = {};
-    glGetProgramInfoLog(program_, sizeof log, nullptr, log);
-    if (error != nullptr) *error = std::string("program: ") + log;
-    return false;
-  }
-  uLocalToView_ = glGetUniformLocation(program_, "uLocalToView");
-  uProjection_ = glGetUniformLocation(program_, "uProjection");
-  uPerspective_ = glGetUniformLocation(program_, "uPerspective");
-  uUvTransform_ = glGetUniformLocation(program_, "uUvTransform");
-  uTint_ = glGetUniformLocation(program_, "uTint");
-  uClip_ = glGetUniformLocation(program_, "uClip");
-  uClipArea_ = glGetUniformLocation(program_, "uClipArea");
-  uTextured_ = glGetUniformLocation(program_, "uTextured");
-  uBlend_ = glGetUniformLocation(program_, "uBlend");
-  uTexture_ = glGetUniformLocation(program_, "uTexture");
-
+  es_ = es;
+  programs_.assign(kFeatureCount, Program{});
+  // The most demanding program first: a context that builds it builds them all.
+  if (ProgramFor(kTextured | kClip | kModulate | kDiscardClear, error) == nullptr) return false;
   glGenVertexArrays(1, &vertexArray_);
   glGenBuffers(1, &vertexBuffer_);
   glGenBuffers(1, &indexBuffer_);
@@ -152,7 +137,52 @@ GlRenderer::~GlRenderer() {
   if (vertexBuffer_ != 0) glDeleteBuffers(1, &vertexBuffer_);
   if (indexBuffer_ != 0) glDeleteBuffers(1, &indexBuffer_);
   if (vertexArray_ != 0) glDeleteVertexArrays(1, &vertexArray_);
-  if (program_ != 0) glDeleteProgram(program_);
+  for (const Program& program : programs_) {
+    if (program.name != 0) glDeleteProgram(program.name);
+  }
+}
+
+const GlRenderer::Program* GlRenderer::ProgramFor(int features, std::string* error) {
+  Program& program = programs_[static_cast<std::size_t>(features)];
+  if (program.name != 0) return &program;
+  std::string defines = es_ ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
+  if ((features & kTextured) != 0) defines += "#define TEXTURED\n";
+  if ((features & kClip) != 0) defines += "#define CLIP\n";
+  if ((features & kModulate) != 0) defines += "#define MODULATE\n";
+  if ((features & kDiscardClear) != 0) defines += "#define DISCARD_CLEAR\n";
+  if ((features & kOpaque) != 0) defines += "#define OPAQUE\n";
+  const GLuint vs = Compile(GL_VERTEX_SHADER, defines + kVertexShader, error);
+  const GLuint fs = vs != 0 ? Compile(GL_FRAGMENT_SHADER, defines + kFragmentShader, error) : 0;
+  if (fs == 0) {
+    if (vs != 0) glDeleteShader(vs);
+    return nullptr;
+  }
+  const GLuint name = glCreateProgram();
+  glAttachShader(name, vs);
+  glAttachShader(name, fs);
+  glLinkProgram(name);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(name, GL_LINK_STATUS, &ok);
+  if (ok == 0) {
+    char log[1024] = {};
+    glGetProgramInfoLog(name, sizeof log, nullptr, log);
+    if (error != nullptr) *error = std::string("program: ") + log;
+    glDeleteProgram(name);
+    return nullptr;
+  }
+  program.name = name;
+  program.uLocalToView = glGetUniformLocation(name, "uLocalToView");
+  program.uProjection = glGetUniformLocation(name, "uProjection");
+  program.uPerspective = glGetUniformLocation(name, "uPerspective");
+  program.uUvTransform = glGetUniformLocation(name, "uUvTransform");
+  program.uTint = glGetUniformLocation(name, "uTint");
+  program.uClipArea = glGetUniformLocation(name, "uClipArea");
+  program.uTexture = glGetUniformLocation(name, "uTexture");
+  glUseProgram(name);
+  glUniform1i(program.uTexture, 0);
+  return &program;
 }
 
 unsigned GlRenderer::TextureFor(const Texture2D& texture) {
@@ -202,10 +232,11 @@ void GlRenderer::Render(const DrawList& list, unsigned framebuffer) {
   indices_.clear();
   meshBase_.clear();
   commandFirstIndex_.resize(list.commands().size());
+  commandWhite_.resize(list.commands().size());
   for (std::size_t i = 0; i < list.commands().size(); ++i) {
     const DrawCommand& command = list.commands()[i];
     const Mesh& mesh = *command.mesh;
-    auto [it, added] = meshBase_.try_emplace(&mesh, static_cast<std::uint32_t>(vertices_.size()));
+    auto [it, added] = meshBase_.try_emplace(&mesh, MeshRange{static_cast<std::uint32_t>(vertices_.size()), true});
     if (added) {
       const auto& positions = mesh.vertices();
       const auto& uvs = mesh.uv();
@@ -214,22 +245,22 @@ void GlRenderer::Render(const DrawList& list, unsigned framebuffer) {
         const Vector2 uv = uvs.empty() ? Vector2(0.0f, 0.0f) : uvs[k];
         const Color32 c = colours.empty() ? Color32(255, 255, 255, 255) : colours[k];
         vertices_.push_back(Vertex{positions[k].x, positions[k].y, positions[k].z, uv.x, uv.y, c.r, c.g, c.b, c.a});
+        if (c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255) it->second.white = false;
       }
     }
     commandFirstIndex_[i] = static_cast<std::uint32_t>(indices_.size());
-    const std::uint32_t base = it->second;
+    const std::uint32_t base = it->second.base;
+    commandWhite_[i] = it->second.white;
     for (const int index : mesh.GetTriangles(command.subMesh)) indices_.push_back(base + static_cast<std::uint32_t>(index));
   }
 
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-  glUseProgram(program_);
   glBindVertexArray(vertexArray_);
   glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
                GL_STREAM_DRAW);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(std::uint32_t)),
                indices_.data(), GL_STREAM_DRAW);
-  glUniform1i(uTexture_, 0);
   glActiveTexture(GL_TEXTURE0);
 
   // The frame starts opaque black with empty depth, as the software renderer's.
@@ -245,6 +276,7 @@ void GlRenderer::Render(const DrawList& list, unsigned framebuffer) {
   // Colour blends by the source alpha; the screen's own alpha stays opaque.
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
 
+  bool depthWritten = false;
   for (const RenderPass& pass : list.passes()) {
     const int x0 = std::clamp(static_cast<int>(std::floor(pass.x)), 0, list.width());
     const int x1 = std::clamp(static_cast<int>(std::ceil(pass.x + pass.width)), 0, list.width());
@@ -263,10 +295,9 @@ void GlRenderer::Render(const DrawList& list, unsigned framebuffer) {
     if (pass.clearDepth) {
       glDepthMask(GL_TRUE);
       clear |= GL_DEPTH_BUFFER_BIT;
+      depthWritten = false;
     }
     if (clear != 0) glClear(clear);
-    glUniform4f(uProjection_, pass.scaleX, pass.scaleY, pass.nearPlane, pass.farPlane);
-    glUniform1i(uPerspective_, pass.orthographic ? 0 : 1);
 
     for (int c = 0; c < pass.commandCount; ++c) {
       const std::size_t index = static_cast<std::size_t>(pass.firstCommand + c);
@@ -275,25 +306,37 @@ void GlRenderer::Render(const DrawList& list, unsigned framebuffer) {
       const std::size_t first = commandFirstIndex_[index];
       const std::size_t end = index + 1 < commandFirstIndex_.size() ? commandFirstIndex_[index + 1] : indices_.size();
       if (end <= first) continue;
-      glUniformMatrix4fv(uLocalToView_, 1, GL_FALSE, &command.localToView.m00);
-      if (m.uvTransform) {
-        glUniform4f(uUvTransform_, m.uvScale.x, m.uvScale.y, m.uvOffset.x, m.uvOffset.y);
-      } else {
-        glUniform4f(uUvTransform_, 1.0f, 1.0f, 0.0f, 0.0f);
-      }
-      glUniform4f(uTint_, m.tint.r, m.tint.g, m.tint.b, m.tint.a);
-      glUniform1i(uClip_, m.clipArea ? 1 : 0);
-      glUniform4f(uClipArea_, m.clipScale.x, m.clipScale.y, m.clipOffset.x, m.clipOffset.y);
       const bool textured = m.texture != nullptr && m.texture->width() > 0 && m.texture->height() > 0;
-      glUniform1i(uTextured_, textured ? 1 : 0);
+      const bool white = commandWhite_[index] && m.tint == Color(1.0f, 1.0f, 1.0f, 1.0f);
+      const int features = (textured ? kTextured : 0) | (m.clipArea ? kClip : 0) | (white ? 0 : kModulate) |
+                           (m.blend && m.writeDepth ? kDiscardClear : 0) | (m.blend ? 0 : kOpaque);
+      const Program* program = ProgramFor(features, nullptr);
+      if (program == nullptr) continue;
+      glUseProgram(program->name);
+      glUniform4f(program->uProjection, pass.scaleX, pass.scaleY, pass.nearPlane, pass.farPlane);
+      glUniform1i(program->uPerspective, pass.orthographic ? 0 : 1);
+      glUniformMatrix4fv(program->uLocalToView, 1, GL_FALSE, &command.localToView.m00);
+      if (m.uvTransform) {
+        glUniform4f(program->uUvTransform, m.uvScale.x, m.uvScale.y, m.uvOffset.x, m.uvOffset.y);
+      } else {
+        glUniform4f(program->uUvTransform, 1.0f, 1.0f, 0.0f, 0.0f);
+      }
+      glUniform4f(program->uTint, m.tint.r, m.tint.g, m.tint.b, m.tint.a);
+      glUniform4f(program->uClipArea, m.clipScale.x, m.clipScale.y, m.clipOffset.x, m.clipOffset.y);
       if (textured) TextureFor(*m.texture);
-      glUniform1i(uBlend_, m.blend ? 1 : 0);
       if (m.blend) {
         glEnable(GL_BLEND);
       } else {
         glDisable(GL_BLEND);
       }
       glDepthMask(m.writeDepth ? GL_TRUE : GL_FALSE);
+      // Until something writes depth every test passes: a draw that writes none skips it.
+      if (m.writeDepth || depthWritten) {
+        glEnable(GL_DEPTH_TEST);
+      } else {
+        glDisable(GL_DEPTH_TEST);
+      }
+      depthWritten = depthWritten || m.writeDepth;
       glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(end - first), GL_UNSIGNED_INT,
                      reinterpret_cast<void*>(first * sizeof(std::uint32_t)));
       ++drawCalls_;

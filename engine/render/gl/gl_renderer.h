@@ -53,16 +53,28 @@ class GlRenderer {
   unsigned TextureFor(const class Texture2D& texture);
   void DropUnusedTextures();
 
-  unsigned program_ = 0;
+  struct Program {
+    unsigned name = 0;
+    int uLocalToView = -1, uProjection = -1, uPerspective = -1, uUvTransform = -1, uTint = -1, uClipArea = -1,
+        uTexture = -1;
+  };
+  struct MeshRange {
+    std::uint32_t base;  // first vertex in the frame's buffer
+    bool white;          // every vertex colour is opaque white
+  };
+  // The program for a set of features, built the first time it is asked for.
+  const Program* ProgramFor(int features, std::string* error);
+
+  bool es_ = false;
+  std::vector<Program> programs_;
   unsigned vertexArray_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0;
   unsigned blitFramebuffer_ = 0, blitTexture_ = 0;
-  int uLocalToView_ = -1, uProjection_ = -1, uPerspective_ = -1, uUvTransform_ = -1, uTint_ = -1, uClip_ = -1,
-      uClipArea_ = -1, uTextured_ = -1, uBlend_ = -1, uTexture_ = -1;
   std::unordered_map<int, TextureEntry> textures_;
   std::vector<Vertex> vertices_;
   std::vector<std::uint32_t> indices_;
   std::vector<std::uint32_t> commandFirstIndex_;
-  std::unordered_map<const void*, std::uint32_t> meshBase_;
+  std::vector<std::uint8_t> commandWhite_;
+  std::unordered_map<const void*, MeshRange> meshBase_;
   std::uint64_t frame_ = 0;
   int drawCalls_ = 0;
 };
