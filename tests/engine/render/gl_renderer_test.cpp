@@ -82,7 +82,16 @@ class GlRendererTest : public testing::Test {
     Material* solid = kit.NewMaterial(Shader::kDefaultName, 2000);
     MeshRenderer* box = kit.Add(SceneKit::Box(1.2f), solid);
     box->transform()->set_rotation(Quaternion::Euler(30.0f, 40.0f, 10.0f));
-    kit.Add(SceneKit::Quad(-6.0f, -4.0f, 6.0f, 4.0f, 3.0f, Color32(90, 80, 70, 255)), solid);
+    // The wall repeats a checker three times across and twice down (texture scale).
+    Texture2D* checker = kit.NewTexture(4, 4, random, FilterMode::Point, TextureWrapMode::Repeat);
+    for (int y = 0; y < 4; ++y) {
+      for (int x = 0; x < 4; ++x) {
+        checker->SetPixel32(x, y, (x + y) % 2 == 0 ? Color32(110, 100, 90, 255) : Color32(70, 60, 50, 255));
+      }
+    }
+    Material* wall = kit.NewMaterial(Shader::kDefaultName, 2000, checker);
+    wall->mainTextureScale = Vector2(3.0f, 2.0f);
+    kit.Add(SceneKit::Quad(-6.0f, -4.0f, 6.0f, 4.0f, 3.0f, Color32(255, 255, 255, 255)), wall);
     // A glassy pane half behind the box: hidden where the box is nearer.
     kit.Add(SceneKit::Quad(-3.5f, -0.6f, 0.5f, 2.2f, 0.8f, Color32(250, 250, 120, 140)),
             kit.NewMaterial(Shader::kUnlitTransparentName));
@@ -95,7 +104,8 @@ class GlRendererTest : public testing::Test {
     screen->set_depth(1.0f);
     screen->transform()->set_position(Vector3(0.0f, 0.0f, -10.0f));
     screen->set_cullingMask(1 << kScreenLayer);
-    Material* sprite = kit.NewMaterial(Shader::kUnlitTransparentName, -1, SpriteTexture(random));
+    Texture2D* spriteTexture = SpriteTexture(random);
+    Material* sprite = kit.NewMaterial(Shader::kUnlitTransparentName, -1, spriteTexture);
     for (int i = 0; i < 12; ++i) {
       const float x = -150.0f + i * 22.0f, y = 40.0f + (i % 3) * 14.0f, size = 32.0f + (i % 4) * 6.0f;
       kit.Add(SceneKit::Quad(x, y, x + size, y + size, 0.0f, Color32(255, 255, 255, static_cast<std::uint8_t>(255 - i * 12))),
@@ -103,6 +113,13 @@ class GlRendererTest : public testing::Test {
           ->gameObject()
           ->set_layer(kScreenLayer);
     }
+    // A sprite cut to its clip area, as a clipping panel's children are.
+    Material* clipped = kit.NewMaterial(Shader::kUnlitTransparentName, -1, spriteTexture);
+    clipped->mainTextureScale = Vector2(1.0f / 20.0f, 1.0f / 12.0f);
+    clipped->mainTextureOffset = Vector2(-100.0f / 20.0f, 0.0f);
+    kit.Add(SceneKit::Quad(70.0f, -40.0f, 140.0f, 20.0f, 0.0f, Color32(255, 255, 255, 255)), clipped)
+        ->gameObject()
+        ->set_layer(kScreenLayer);
     Material* text = kit.NewMaterial(Shader::kUnlitTextName, -1, GlyphTexture(random));
     text->color = Color(1.0f, 0.85f, 0.3f, 1.0f);
     auto mesh = std::make_unique<Mesh>();
