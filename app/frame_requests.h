@@ -1,7 +1,7 @@
 #pragma once
 // Which frames of a run are asked for as pictures (--screenshot-at, and --screenshot's
-// last frame), decided in this one place: the screenshot hook writes them, and a renderer
-// that draws headless frames only when asked reads WantsPixels.
+// last frame), decided in this one place: the screenshot hook asks the engine for them,
+// which draws no other frame of a headless run.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -22,8 +22,8 @@ class FrameRequests {
   // True when the pixels of `frame` are needed at all.
   bool WantsPixels(int frame) const;
 
-  // Writes the asked-for pictures at the end of their frames. A picture that cannot be
-  // written is logged and remembered in failures(); the run goes on.
+  // Writes the asked-for pictures of their frames as drawn (engine::FrameRenderer). A
+  // picture that cannot be written is logged and remembered in failures(); the run goes on.
   void Attach(engine::Player& player);
   const std::vector<std::string>& failures() const { return failures_; }
 
