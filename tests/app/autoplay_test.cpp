@@ -30,9 +30,10 @@ struct RunResult {
   std::string output;
 };
 
-RunResult RunAutoplay(const std::string& arguments) {
+// With withErrors the driver's error output is read too (after its standard output).
+RunResult RunAutoplay(const std::string& arguments, bool withErrors = false) {
   RunResult run;
-  const std::string command = AutoplayPath().string() + " " + arguments + " 2>/dev/null";
+  const std::string command = AutoplayPath().string() + " " + arguments + (withErrors ? " 2>&1" : " 2>/dev/null");
   FILE* pipe = ::popen(command.c_str(), "r");
   if (pipe == nullptr) return run;
   char buffer[4096];
@@ -97,6 +98,37 @@ TEST_F(AutoplayTest, BadArgumentsAndAMissingSaveFail) {
   EXPECT_EQ(RunAutoplay("--days").status, 2);
   EXPECT_EQ(RunAutoplay("--bogus").status, 2);
   EXPECT_NE(RunAutoplay("--seed 1 --continue --days 1").status, 0);
+}
+
+// Arguments that do not read whole are refused, never taken as 0 or wrapped round.
+TEST_F(AutoplayTest, ArgumentsThatDoNotReadAreRefusedWithAMessage) {
+  struct Row {
+    const char* arguments;
+    const char* mentions;
+  } rows[] = {
+      {"--seed x --days 1", "--seed"},        {"--seed 1x --days 1", "--seed"},
+      {"--seed -1 --days 1", "--seed"},       {"--seed 4294967296 --days 1", "--seed"},
+      {"--days abc", "--days"},               {"--days -3", "--days"},
+      {"--days 99999999999", "--days"},       {"--days 2.5", "--days"},
+      {"--seed 1 --days ''", "--days"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.arguments);
+    const RunResult run = RunAutoplay(row.arguments, true);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.output.find(row.mentions), std::string::npos) << run.output;
+    EXPECT_EQ(DayLines(run.output), 0);
+  }
+}
+
+// A folder (not empty) where the save file goes: every save of the day fails. The driver
+// says so and stops there instead of playing on as if the day were kept.
+TEST_F(AutoplayTest, AFailedSaveEndsTheRunWithAnError) {
+  fs::create_directories(dataDir / "shelter_save.dat" / "inside");
+  const RunResult run = RunAutoplay("--seed 4 --days 3", true);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.output.find("autoplay: saving day"), std::string::npos) << run.output;
+  EXPECT_LE(DayLines(run.output), 1) << run.output;
 }
 
 }  // namespace
