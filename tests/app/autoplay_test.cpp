@@ -1,8 +1,12 @@
 // Runs the autoplay driver the way a tester does and compares what it leaves behind.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <random>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -11,6 +15,10 @@
 #include <unistd.h>
 
 #include "engine/application.h"
+#include "engine/binary_stream.h"
+#include "framework/profile_store.h"
+#include "framework/save_file.h"
+#include "framework/settings_manager.h"
 
 namespace {
 
@@ -55,6 +63,41 @@ int DayLines(const std::string& output) {
   std::istringstream in(output);
   for (std::string line; std::getline(in, line);) lines += line.rfind("day ", 0) == 0 ? 1 : 0;
   return lines;
+}
+
+
+// The day a whole, checked save file holds, or none when the file is missing or damaged.
+std::optional<int> SavedDay(const fs::path& path) {
+  std::vector<std::uint8_t> bytes;
+  std::span<const std::uint8_t> payload;
+  if (SaveFile::Read(path, bytes, payload) != SaveFile::Status::Ok) return std::nullopt;
+  engine::BinaryReader in(payload);
+  if (in.ReadInt32().value_or(0) != SettingsManager::SaveVersion) return std::nullopt;
+  in.ReadText(SaveFile::kMaxTextUnits);
+  in.ReadText(SaveFile::kMaxTextUnits);
+  in.ReadInt32();
+  in.ReadInt32();
+  in.ReadBool();
+  in.ReadBool();
+  const auto day = in.ReadInt32();
+  if (!day) return std::nullopt;
+  return *day;
+}
+
+// Starts `autoplay <arguments...>` with its output thrown away; the child's id.
+pid_t StartAutoplay(const std::vector<std::string>& arguments) {
+  const std::string program = AutoplayPath().string();
+  std::vector<char*> argv{const_cast<char*>(program.c_str())};
+  for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    std::freopen("/dev/null", "w", stdout);
+    std::freopen("/dev/null", "w", stderr);
+    ::execv(program.c_str(), argv.data());
+    ::_exit(127);
+  }
+  return child;
 }
 
 class AutoplayTest : public ::testing::Test {
@@ -129,6 +172,43 @@ TEST_F(AutoplayTest, AFailedSaveEndsTheRunWithAnError) {
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.output.find("autoplay: saving day"), std::string::npos) << run.output;
   EXPECT_LE(DayLines(run.output), 1) << run.output;
+}
+
+// A player's machine can die at any moment of a day, not only inside the write: during
+// start-up, the load, the day's pages, the night, the save or the exit. Killed at random
+// points of whole days, the game always leaves the day before or the day after, whole and
+// loadable.
+TEST_F(AutoplayTest, AKillAnywhereInTheDayLeavesTheOldDayOrTheNew) {
+  const fs::path save = dataDir / std::u16string(ProfileStore::kSaveFileName);
+  // Seed 3 plays well past the days below before its game ends.
+  ASSERT_EQ(RunAutoplay("--seed 3 --days 1").status, 0);
+  const std::vector<std::string> oneDay = {"--seed", "3", "--continue", "--days", "1"};
+  // How long one continued day takes here, start to exit: the kills fall inside it.
+  const auto start = std::chrono::steady_clock::now();
+  int status = 0;
+  ::waitpid(StartAutoplay(oneDay), &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  const auto dayLength = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+  std::mt19937 rng(2026);
+  int killedMidway = 0;
+  for (int round = 0; round < 12; ++round) {
+    SCOPED_TRACE(testing::Message() << "round " << round);
+    const std::optional<int> before = SavedDay(save);
+    ASSERT_TRUE(before.has_value());
+    const pid_t child = StartAutoplay(oneDay);
+    ASSERT_GT(child, 0);
+    const auto wait = std::uniform_int_distribution<long>(0, dayLength.count())(rng);
+    ::usleep(static_cast<useconds_t>(wait));
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &status, 0);
+    killedMidway += WIFSIGNALED(status) ? 1 : 0;
+    const std::optional<int> after = SavedDay(save);
+    ASSERT_TRUE(after.has_value()) << "the save is missing or damaged after a kill " << wait << " us in";
+    EXPECT_TRUE(*after == *before || *after == *before + 1) << "day " << *before << " became " << *after;
+    // Whole to the last value: the game continues it.
+    EXPECT_EQ(RunAutoplay("--seed 3 --continue --days 0").status, 0);
+  }
+  EXPECT_GT(killedMidway, 6) << "most kills should land inside the day";
 }
 
 }  // namespace
