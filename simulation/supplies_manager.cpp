@@ -37,7 +37,9 @@ SessionManager* SuppliesManager::get_Session() const {
 // Unlike the design's unclamped addition, a stock stops at kMaxStock: two billion units
 // added at once would otherwise leave a stock that freezes every display refresh.
 void SuppliesManager::AddSupplies(int a, int b) {
-  auto add = [](float stock, int units) { return std::min(stock + static_cast<float>(units), std::max(stock, kMaxStock)); };
+  auto add = [](float stock, int units) {
+    return std::min(stock + static_cast<float>(units), std::max(stock, kMaxStock));
+  };
   if (a > 0) stockA_ = add(stockA_, a), RefreshDisplayA();
   if (b > 0) stockB_ = add(stockB_, b), RefreshDisplayB();
 }

@@ -188,7 +188,8 @@ TEST_F(AutoplayTest, AKillAnywhereInTheDayLeavesTheOldDayOrTheNew) {
   int status = 0;
   ::waitpid(StartAutoplay(oneDay), &status, 0);
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  const auto dayLength = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+  const auto dayLength =
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
   std::mt19937 rng(2026);
   int killedMidway = 0;
   for (int round = 0; round < 12; ++round) {

@@ -127,7 +127,8 @@ TEST_F(ResourcesTest, AFolderOrSpecialFileIsSkippedWithALogLine) {
   ASSERT_EQ(::mkfifo((root_ / "events" / "pipe.json").c_str(), 0600), 0);
   Put("events/z.json", R"({"_volume": 2})");
   std::vector<std::string> lines;
-  const auto token = engine::Debug::AddListener([&](engine::LogType, const std::string& text) { lines.push_back(text); });
+  const auto token =
+      engine::Debug::AddListener([&](engine::LogType, const std::string& text) { lines.push_back(text); });
   auto mentions = [&](const std::string& name) {
     return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
       return l.find(name) != std::string::npos && l.find("skipped") != std::string::npos;

@@ -134,7 +134,8 @@ TEST_F(ProfileStoreTest, ADiscardedSaveSaysSoInTheLog) {
        "moved aside"},
   };
   std::vector<std::string> lines;
-  const auto token = engine::Debug::AddListener([&](engine::LogType, const std::string& text) { lines.push_back(text); });
+  const auto token =
+      engine::Debug::AddListener([&](engine::LogType, const std::string& text) { lines.push_back(text); });
   engine::Debug::SetEchoToStderr(false);
   for (const Row& row : rows) {
     for (bool atContinue : {false, true}) {
@@ -142,7 +143,8 @@ TEST_F(ProfileStoreTest, ADiscardedSaveSaysSoInTheLog) {
       engine::RemoveFile(Rejected(SavePath()));
       row.write(*this);
       lines.clear();
-      EXPECT_FALSE(atContinue ? profile->CheckSaveFile() : profile->ValidateSaveFile(true, ProfileStore::kSaveFileName));
+      EXPECT_FALSE(atContinue ? profile->CheckSaveFile()
+                              : profile->ValidateSaveFile(true, ProfileStore::kSaveFileName));
       ASSERT_FALSE(fs::exists(SavePath()));
       const bool said = std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
         return line.find("save file") != std::string::npos && line.find(row.says) != std::string::npos;

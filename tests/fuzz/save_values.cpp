@@ -105,7 +105,8 @@ Int EditInt(Int v, std::mt19937& rng) {
 template <class Real>
 Real EditReal(Real v, std::mt19937& rng) {
   const Real inf = std::numeric_limits<Real>::infinity();
-  const Real picks[] = {inf, -inf, std::numeric_limits<Real>::quiet_NaN(), 0, static_cast<Real>(-0.0), static_cast<Real>(3e9),
+  const Real picks[] = {inf, -inf, std::numeric_limits<Real>::quiet_NaN(), 0, static_cast<Real>(-0.0),
+                        static_cast<Real>(3e9),
                         static_cast<Real>(2147483648.0), static_cast<Real>(1e6), static_cast<Real>(1000001),
                         std::numeric_limits<Real>::max(), std::numeric_limits<Real>::denorm_min(), -1,
                         v * 2, -v, v + static_cast<Real>(0.25), static_cast<Real>(rng() % 1000)};
@@ -135,7 +136,9 @@ void Edit(Value& value, std::mt19937& rng) {
   switch (value.tag) {
     case engine::StreamTag::Bool: value.body[0] = static_cast<std::uint8_t>(rng() % 3); break;
     case engine::StreamTag::Int32: Put(value.body, EditInt(Get<std::int32_t>(value.body), rng)); break;
-    case engine::StreamTag::Count: Put(value.body, static_cast<std::uint32_t>(EditInt(Get<std::int32_t>(value.body), rng))); break;
+    case engine::StreamTag::Count:
+      Put(value.body, static_cast<std::uint32_t>(EditInt(Get<std::int32_t>(value.body), rng)));
+      break;
     case engine::StreamTag::Int64: Put(value.body, EditInt(Get<std::int64_t>(value.body), rng)); break;
     case engine::StreamTag::Float: Put(value.body, EditReal(Get<float>(value.body), rng)); break;
     case engine::StreamTag::Double: Put(value.body, EditReal(Get<double>(value.body), rng)); break;

@@ -210,7 +210,8 @@ TEST_F(SuppliesManagerTest, AddingStopsAtTheBound) {
 // same numbers and end with the same objects shown.
 void ReferenceRefresh(float x, const SuppliesManager::Objects& display, SuppliesManager::Objects& shown) {
   for (int i = 0; static_cast<float>(i) < x; ++i) {
-    engine::GameObject* preferred = i < static_cast<int>(shown.size()) ? shown[static_cast<std::size_t>(i)].get() : nullptr;
+    engine::GameObject* preferred =
+        i < static_cast<int>(shown.size()) ? shown[static_cast<std::size_t>(i)].get() : nullptr;
     engine::GameObject* object = SuppliesManager::PickDisplayObject(display, shown, preferred);
     SuppliesManager::SetDisplayObjectShown(display, shown, true, object, true);
   }
@@ -238,7 +239,8 @@ TEST_F(SuppliesManagerTest, ALargeStockDrawsAsTheUnitLoopDoes) {
     supplies().RefreshDisplayB();
     EXPECT_EQ(engine::Random::state(), expected);
     ASSERT_EQ(supplies().get_ShownB().size(), expectedShown.size());
-    for (std::size_t i = 0; i < expectedShown.size(); ++i) EXPECT_EQ(supplies().get_ShownB()[i].get(), expectedShown[i].get());
+    for (std::size_t i = 0; i < expectedShown.size(); ++i)
+      EXPECT_EQ(supplies().get_ShownB()[i].get(), expectedShown[i].get());
   }
 }
 
