@@ -62,7 +62,9 @@ Game& Game::Get() {
 
 Game::Game() {
   PrepareProcess();
-  static engine::Player* player = new engine::Player(engine::PlayerOptions{kFrameStep, true});
+  engine::PlayerOptions options;
+  options.frameStep = kFrameStep;
+  static engine::Player* player = new engine::Player(options);
   engine::SceneManager::RegisterScene(std::string(framework_names::kStartupSceneName),
                                       [](engine::Scene) { CreatePersistentManagers(); });
   InstallShelter();
