@@ -90,6 +90,12 @@ std::shared_ptr<Object> ReadAsset(const fs::path& file, const std::string& key, 
   return asset;
 }
 
+// A folder or a special file (pipe, socket, device) where an asset file is expected is
+// passed over with a note in the log; reading a pipe would block the game.
+void LogSkipped(const fs::path& file) {
+  Debug::LogError("Resources: skipped " + file.string() + ": not a regular file");
+}
+
 std::string KeyOf(const fs::path& root, const fs::path& file) {
   fs::path relative = file.lexically_relative(root);
   relative.replace_extension();
@@ -116,10 +122,12 @@ std::shared_ptr<Object> Resources::LoadUntyped(std::string_view path, const Kind
     for (std::string_view ext : kTextExtensions) {
       const fs::path file = root / (std::string(path) + std::string(ext));
       if (fs::is_regular_file(file, ec)) return ReadAsset(file, KeyOf(root, file), kind.type, kind.make);
+      if (fs::exists(file, ec)) LogSkipped(file);
     }
   } else {
     const fs::path file = root / (std::string(path) + std::string(kDataExtension));
     if (fs::is_regular_file(file, ec)) return ReadAsset(file, KeyOf(root, file), kind.type, kind.make);
+    if (fs::exists(file, ec)) LogSkipped(file);
   }
   Debug::LogError("Resources: no asset at '" + std::string(path) + "'");
   return nullptr;
@@ -137,7 +145,12 @@ std::vector<std::shared_ptr<Object>> Resources::LoadAllUntyped(std::string_view 
   if (!fs::is_directory(dir, ec)) return result;  // an absent folder simply has no assets
   std::vector<fs::path> files;
   for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    if (it->is_regular_file(ec) && HasExtensionFor(it->path(), IsText(kind.type))) files.push_back(it->path());
+    if (!HasExtensionFor(it->path(), IsText(kind.type))) continue;
+    if (it->is_regular_file(ec)) {
+      files.push_back(it->path());
+    } else {
+      LogSkipped(it->path());
+    }
   }
   std::sort(files.begin(), files.end());
   for (const fs::path& file : files) {

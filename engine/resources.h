@@ -59,7 +59,8 @@ class Resources {
   }
 
   // Every asset of type T in `folder` and its subfolders, ordered by path. Files that
-  // do not read as T are skipped with a logged error.
+  // do not read as T, and folders or special files named like an asset, are skipped
+  // with a logged error.
   template <class T>
   static std::vector<std::shared_ptr<T>> LoadAll(std::string_view folder) {
     std::vector<std::shared_ptr<T>> result;

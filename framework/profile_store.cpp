@@ -92,14 +92,24 @@ void ProfileStore::OnDestroy() {
 namespace {
 
 // Takes a save that cannot be used out of the way: a damaged one is moved aside for a bug
-// report, a foreign or unreadable one is removed.
+// report, a foreign or unreadable one is removed. Either way the log says what became of
+// it, since the player's game is gone from the menu.
 void DiscardUnusableSave(const std::filesystem::path& path, SaveFile::Status status) {
+  const std::string why =
+      status == SaveFile::Status::Ok ? std::string("of another version") : std::string(SaveFile::StatusName(status));
   if (status == SaveFile::Status::BadLength || status == SaveFile::Status::BadChecksum) {
     // Damaged rather than foreign: keep it for a bug report.
-    engine::Debug::LogWarning(std::string("save file rejected: ") + std::string(SaveFile::StatusName(status)));
-    SaveFile::MoveAside(path, ProfileStore::kRejectedSuffix);
+    std::filesystem::path aside = path;
+    aside += std::filesystem::path(std::u16string(ProfileStore::kRejectedSuffix));
+    if (SaveFile::MoveAside(path, ProfileStore::kRejectedSuffix)) {
+      engine::Debug::LogWarning("save file rejected (" + why + "); moved aside to " + aside.string());
+    } else {
+      engine::Debug::LogWarning("save file rejected (" + why + "); removed");
+    }
+  } else if (engine::RemoveFile(path)) {
+    engine::Debug::LogWarning("save file rejected (" + why + "); removed " + path.string());
   } else {
-    engine::RemoveFile(path);
+    engine::Debug::LogError("save file rejected (" + why + ") but could not be removed: " + path.string());
   }
 }
 
@@ -131,7 +141,12 @@ void ProfileStore::DeleteSaveFile() {
 }
 
 bool ProfileStore::Save(SessionManager* session) {
-  if (session == nullptr || session->isDestroyed() || savePath_.empty()) return false;
+  if (session == nullptr || session->isDestroyed() || savePath_.empty()) {
+    const std::string why = "no live session or no save path";
+    engine::Debug::LogWarning("the game was not saved: " + why);
+    saveFailed_.Invoke(savePath_, why);
+    return false;
+  }
   engine::BinaryWriter writer;
   writer.WriteInt32(SettingsManager::SaveVersion);
   WriteHead(writer);
@@ -141,6 +156,7 @@ bool ProfileStore::Save(SessionManager* session) {
   // the previous day.
   if (const std::error_code error = SaveFile::Write(savePath_, writer.data())) {
     engine::Debug::LogError("saving the game failed: " + error.message());
+    saveFailed_.Invoke(savePath_, error.message());
     return false;
   }
   saved_.Invoke(savePath_);
@@ -157,8 +173,9 @@ bool ProfileStore::LoadAll(SessionManager* session, std::u16string_view fileName
     if (status == SaveFile::Status::Missing) {
       engine::Debug::LogError("the saved game cannot be continued (" + std::string(why) + ")");
     } else {
-      engine::Debug::LogError("the saved game cannot be continued (" + std::string(why) + "); it is kept aside");
-      SaveFile::MoveAside(path, kRejectedSuffix);
+      const bool kept = SaveFile::MoveAside(path, kRejectedSuffix);
+      engine::Debug::LogError("the saved game cannot be continued (" + std::string(why) + "); " +
+                              (kept ? "it is moved aside" : "it is removed"));
     }
     continueSaved_ = false;
     return false;

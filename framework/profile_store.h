@@ -174,6 +174,8 @@ class ProfileStore : public engine::Behaviour {
   // [SECTION] events
   // Raised with the save path after every completed save.
   engine::Event<const std::filesystem::path&>& get_Saved() { return saved_; }
+  // Raised with the save path and the reason after every save that failed (also logged).
+  engine::Event<const std::filesystem::path&, const std::string&>& get_SaveFailed() { return saveFailed_; }
   // Screens listen to it; the store never raises it.
   engine::Event<>& get_Notice() { return notice_; }
 
@@ -222,6 +224,7 @@ class ProfileStore : public engine::Behaviour {
   std::filesystem::path savePath_;
   std::unique_ptr<RunStatistics> runStatistics_;
   engine::Event<const std::filesystem::path&> saved_;
+  engine::Event<const std::filesystem::path&, const std::string&> saveFailed_;
   engine::Event<> notice_;
   engine::Ref<SessionManager> session_;
 };

@@ -515,6 +515,10 @@ bool CharacterStats::Load(engine::BinaryReader& reader) {
   BlockReader in{reader};
   in.Text(name_);
   in.Int(statA_), in.Int(statB_), in.Int(statC_), in.Int(statD_);
+  // The game keeps every stat within 0..100; a checked save holding another value was not
+  // written by it (and sums of such stats overflow in the day's rolls).
+  for (int stat : {statA_, statB_, statC_, statD_})
+    if (stat < 0 || stat > 100) in.ok = false;
   in.Int(drainLevel_), in.Int(criticalCount_), in.Int(checkCount_);
   in.Bool(isLowA_), in.Bool(isAfflicted_), in.Bool(isLowB_), in.Bool(isPastDayLimit_);
   in.Bool(isLowD_), in.Bool(isDead_), in.Bool(isInactive_);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/game_object.h"
 #include "engine/math/mathf.h"
@@ -33,9 +34,14 @@ SessionManager* SuppliesManager::get_Session() const {
   return session_.get();
 }
 
+// Unlike the design's unclamped addition, a stock stops at kMaxStock: two billion units
+// added at once would otherwise leave a stock that freezes every display refresh.
 void SuppliesManager::AddSupplies(int a, int b) {
-  if (a > 0) stockA_ += static_cast<float>(a), RefreshDisplayA();
-  if (b > 0) stockB_ += static_cast<float>(b), RefreshDisplayB();
+  auto add = [](float stock, int units) {
+    return std::min(stock + static_cast<float>(units), std::max(stock, kMaxStock));
+  };
+  if (a > 0) stockA_ = add(stockA_, a), RefreshDisplayA();
+  if (b > 0) stockB_ = add(stockB_, b), RefreshDisplayB();
 }
 
 void SuppliesManager::ClearSupplies(bool clearA, bool clearB) {
@@ -170,12 +176,27 @@ void SuppliesManager::Refresh(float stock, int overflowUnits, engine::GameObject
   } else if (session != nullptr) {
     session->SetObjectShown(overflow, false);
   }
-  for (int i = 0; static_cast<float>(i) < x; ++i) {
-    engine::GameObject* preferred = i < static_cast<int>(shown.size()) ? shown[static_cast<std::size_t>(i)].get() : nullptr;
+  // One pass per started unit, as far as kMaxStock: a stock set beyond it (or infinite)
+  // cannot run the 64-bit counter over or the loop forever.
+  const double units = std::min(static_cast<double>(x), static_cast<double>(kMaxStock));
+  const auto passes = units > 0.0 ? static_cast<std::int64_t>(std::ceil(units)) : std::int64_t{0};
+  for (std::int64_t i = 0; i < passes; ++i) {
+    const bool tracked = i < static_cast<std::int64_t>(shown.size());
+    engine::GameObject* preferred = tracked ? shown[static_cast<std::size_t>(i)].get() : nullptr;
     engine::GameObject* object = PickDisplayObject(display, shown, preferred);
+    if (object == nullptr && !tracked) {
+      // Every display object is shown, and nothing that follows changes that: each
+      // remaining unit would only make the two picks that find nothing. Their draws are
+      // made all the same (the order of draws is behaviour), without the scans.
+      if (!display.empty()) {
+        const std::int64_t draws = 1 + 2 * (passes - i - 1);
+        for (std::int64_t d = 0; d < draws; ++d) engine::Random::Range(0, static_cast<int>(display.size()));
+      }
+      break;
+    }
     SetDisplayObjectShown(display, shown, true, object, true);
   }
-  const std::size_t keep = x > 0.0f ? static_cast<std::size_t>(x) : 0;
+  const std::size_t keep = units > 0.0 ? static_cast<std::size_t>(units) : 0;
   while (shown.size() > keep) SetDisplayObjectShown(display, shown, false, shown.back().get(), true);
   if (partial != nullptr) {
     const bool hasFraction = !engine::Mathf::Approximately(x - std::floor(x), 0.0f);
@@ -222,6 +243,9 @@ bool SuppliesManager::Load(engine::BinaryReader& r) {
       list.push_back(*name);
     }
   }
+  // Checksums prove a file whole, not sensible: a stock the game cannot hold rejects it.
+  for (float stock : {values[0], values[1]})
+    if (!std::isfinite(stock) || stock < 0.0f || stock > kMaxStock) return false;
   stockA_ = values[0], stockB_ = values[1], consumedA_ = values[2], consumedB_ = values[3];
   for (int which = 0; which < 2; ++which)
     for (const std::u16string& name : names[which])

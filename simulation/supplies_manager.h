@@ -20,6 +20,10 @@ class SuppliesManager {
   using Objects = std::vector<engine::Ref<engine::GameObject>>;
   // A saved list of shown objects longer than this is not a save this game wrote.
   static constexpr int kMaxSavedObjects = 256;
+  // The most a stock holds: far above anything the shipped definitions and events give,
+  // and low enough that a display refresh over it stays quick. A saved stock outside
+  // 0..kMaxStock (or not finite) is not a save this game wrote.
+  static constexpr float kMaxStock = 1000000.0f;
 
   float get_StockA() const { return stockA_; }
   void set_StockA(float v) { stockA_ = v; }
@@ -41,6 +45,7 @@ class SuppliesManager {
   float get_RationSizeA() const { return rationSizeA_; }
   float get_RationSizeB() const { return rationSizeB_; }
 
+  // Adds whole units, up to kMaxStock.
   void AddSupplies(int a, int b);
   void ClearSupplies(bool clearA, bool clearB);
   bool PlanRations(int count, bool add);

@@ -14,7 +14,14 @@ namespace {
 
 constexpr double kFrameSlack = 1e-3;
 
+// Set once the mixer's state is destroyed at process exit. Statics go in the reverse
+// order of their making, so scenes made before the first source outlive the mixer, and an
+// exit() while they are loaded destroys sources after it. A plain bool, constant
+// initialised, is never destroyed itself.
+bool gStateGone = false;
+
 struct MixerState {
+  ~MixerState() { gStateGone = true; }
   std::vector<AudioSource*> sources;
   AudioOutput* output = nullptr;
   // Output frames owed but not yet mixed (a fraction of one).
@@ -32,6 +39,7 @@ MixerState& State() {
 
 struct HookGuard {
   ~HookGuard() {
+    if (gStateGone) return;
     State().hookInstalled = false;
     State().carry = 0.0;
   }
@@ -50,6 +58,7 @@ void EnsureHook() {
 }  // namespace
 
 void AudioMixer::Register(AudioSource* source) {
+  if (gStateGone) return;
   MixerState& state = State();
   if (std::find(state.sources.begin(), state.sources.end(), source) == state.sources.end()) {
     state.sources.push_back(source);
@@ -58,16 +67,19 @@ void AudioMixer::Register(AudioSource* source) {
 }
 
 void AudioMixer::Unregister(AudioSource* source) {
+  if (gStateGone) return;
   std::erase(State().sources, source);
 }
 
-void AudioMixer::SetOutput(AudioOutput* output) { State().output = output; }
+void AudioMixer::SetOutput(AudioOutput* output) {
+  if (!gStateGone) State().output = output;
+}
 
-AudioOutput* AudioMixer::output() { return State().output; }
+AudioOutput* AudioMixer::output() { return gStateGone ? nullptr : State().output; }
 
 void AudioMixer::Advance(float seconds) {
+  if (gStateGone || !(seconds > 0.0f)) return;
   MixerState& state = State();
-  if (!(seconds > 0.0f)) return;
   state.carry += static_cast<double>(seconds) * kSampleRate;
   // Frame times arrive as float: 0.02 s is 959.99998 frames, which is 960.
   const double whole = std::floor(state.carry + kFrameSlack);
@@ -88,6 +100,6 @@ void AudioMixer::Advance(float seconds) {
   for (AudioSource* source : sources) source->Advance(step);
 }
 
-std::size_t AudioMixer::SourceCount() { return State().sources.size(); }
+std::size_t AudioMixer::SourceCount() { return gStateGone ? 0 : State().sources.size(); }
 
 }  // namespace engine

@@ -13,16 +13,27 @@ namespace engine {
 
 namespace {
 
+// Set once the registry is destroyed at process exit: scenes made before the first
+// camera outlive it, and an exit() while they are loaded destroys cameras after it.
+bool gRegistryGone = false;
+
+struct CameraList {
+  ~CameraList() { gRegistryGone = true; }
+  std::vector<Camera*> cameras;
+};
+
 std::vector<Camera*>& Registry() {
-  static std::vector<Camera*> cameras;
-  return cameras;
+  static CameraList list;
+  return list.cameras;
 }
 
 constexpr float kDegToRad = 0.017453292f;
 
 }  // namespace
 
-Camera::~Camera() { std::erase(Registry(), this); }
+Camera::~Camera() {
+  if (!gRegistryGone) std::erase(Registry(), this);
+}
 
 Camera* Camera::main() {
   for (Camera* camera : Registry()) {
@@ -38,7 +49,9 @@ void Camera::OnEnable() {
   if (std::find(cameras.begin(), cameras.end(), this) == cameras.end()) cameras.push_back(this);
 }
 
-void Camera::OnDisable() { std::erase(Registry(), this); }
+void Camera::OnDisable() {
+  if (!gRegistryGone) std::erase(Registry(), this);
+}
 
 Texture2D* Camera::targetTexture() const { return targetTexture_.get(); }
 void Camera::set_targetTexture(Texture2D* texture) {

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
 #include <nlohmann/json.hpp>
 
 #include "engine/application.h"
@@ -113,6 +117,35 @@ TEST_F(ResourcesTest, UnloadUnusedAssetsKeepsHeldOnes) {
   engine::Resources::UnloadUnusedAssets();
   EXPECT_EQ(engine::Resources::CachedCount(), 1u);
   EXPECT_EQ(engine::Resources::Load<SoundAsset>("a"), held);
+}
+
+// Only regular files are assets. A folder or a pipe named like one is passed over with a
+// log line (a pipe would block the read for good), in a folder load and a single load.
+TEST_F(ResourcesTest, AFolderOrSpecialFileIsSkippedWithALogLine) {
+  Put("events/a.json", R"({"_volume": 1})");
+  fs::create_directories(root_ / "events" / "folder.json");
+  ASSERT_EQ(::mkfifo((root_ / "events" / "pipe.json").c_str(), 0600), 0);
+  Put("events/z.json", R"({"_volume": 2})");
+  std::vector<std::string> lines;
+  const auto token =
+      engine::Debug::AddListener([&](engine::LogType, const std::string& text) { lines.push_back(text); });
+  auto mentions = [&](const std::string& name) {
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
+      return l.find(name) != std::string::npos && l.find("skipped") != std::string::npos;
+    });
+  };
+  const auto all = engine::Resources::LoadAll<SoundAsset>("events");
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(all[1]->name(), "z");
+  EXPECT_TRUE(mentions("folder.json"));
+  EXPECT_TRUE(mentions("pipe.json"));
+  lines.clear();
+  EXPECT_FALSE(engine::Resources::Load<SoundAsset>("events/pipe"));
+  EXPECT_TRUE(mentions("pipe.json"));
+  lines.clear();
+  EXPECT_FALSE(engine::Resources::Load<engine::TextAsset>("events/folder"));
+  EXPECT_TRUE(mentions("folder.json"));
+  engine::Debug::RemoveListener(token);
 }
 
 }  // namespace

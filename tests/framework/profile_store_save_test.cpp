@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <limits>
 #include <random>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -174,6 +175,33 @@ TEST_F(SaveGameTest, AContinuedScenarioGameFindsItsScenarioEvents) {
   EXPECT_EQ(restored != nullptr ? restored->get_Id() : std::u16string(), currentId);
   EXPECT_EQ(session->get_Events().get_ScenarioEvents().size(), scenarioLeft);
   EXPECT_NE(EventManager::FindInList(session->get_Events().get_ScenarioEvents(), u"scenario_rations"), nullptr);
+}
+
+// A save can be whole and checked and still hold a stock no game reaches (edited, or
+// written by a build with a fault): continuing it must fail like a damaged file, not
+// hang the day's display refresh.
+TEST_F(SaveGameTest, ACheckedSaveWithAnImpossibleStockIsSetAside) {
+  StartSavedDay();
+  const int day = profile->get_Day();
+  const std::size_t members = session->get_Registry().GetList(false).size();
+  for (float stock : {std::numeric_limits<float>::infinity(), 3e9f, -1.0f}) {
+    for (bool stockA : {true, false}) {
+      SCOPED_TRACE(testing::Message() << stock << (stockA ? " in stock A" : " in stock B"));
+      SuppliesManager& supplies = session->get_Supplies();
+      const float keptA = supplies.get_StockA(), keptB = supplies.get_StockB();
+      (stockA ? supplies.set_StockA(stock) : supplies.set_StockB(stock));
+      ASSERT_TRUE(profile->Save(session));
+      ASSERT_EQ(SaveFile::ReadVersion(profile->get_SavePath()), SettingsManager::SaveVersion) << "a checked file";
+      supplies.set_StockA(keptA), supplies.set_StockB(keptB);
+      profile->set_ContinueSaved(true);
+      EXPECT_FALSE(profile->LoadAll(session, ProfileStore::kSaveFileName));
+      EXPECT_TRUE(fs::exists(Rejected()));
+      EXPECT_EQ(supplies.get_StockA(), keptA);
+      EXPECT_EQ(supplies.get_StockB(), keptB);
+      EXPECT_EQ(profile->get_Day(), day);
+      EXPECT_EQ(session->get_Registry().GetList(false).size(), members);
+    }
+  }
 }
 
 // A child process saves the running game over and over; killed at random moments, it

@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "engine/application.h"
+#include "engine/debug.h"
 #include "engine/file_io.h"
 #include "framework/game_definition.h"
 #include "framework/save_file.h"
@@ -23,6 +29,13 @@ class ProfileStoreTest : public ShelterFixture {
     engine::BinaryWriter writer;
     writer.WriteInt32(version);
     ASSERT_FALSE(SaveFile::Write(SavePath(), writer.data()));
+  }
+  // A file of this version with one payload bit flipped: damaged, not foreign.
+  void WriteFlipped() {
+    WriteVersion(SettingsManager::SaveVersion);
+    auto bytes = *engine::ReadFileBytes(SavePath());
+    bytes.back() ^= 0x10;
+    ASSERT_FALSE(engine::WriteFileAtomic(SavePath(), bytes));
   }
   static fs::path Rejected(const fs::path& path) {
     fs::path aside = path;
@@ -57,12 +70,7 @@ TEST_F(ProfileStoreTest, StartUpCheckKeepsOnlyAWholeFileOfThisVersion) {
        [](ProfileStoreTest& t) { ASSERT_FALSE(engine::WriteFileAtomic(t.SavePath(), std::string_view("SHS"))); },
        false, false, false},
       {"a flipped byte",
-       [](ProfileStoreTest& t) {
-         t.WriteVersion(SettingsManager::SaveVersion);
-         auto bytes = *engine::ReadFileBytes(t.SavePath());
-         bytes.back() ^= 0x10;
-         ASSERT_FALSE(engine::WriteFileAtomic(t.SavePath(), bytes));
-       },
+       [](ProfileStoreTest& t) { t.WriteFlipped(); },
        false, false, true},
   };
   for (const Row& row : rows) {
@@ -103,6 +111,66 @@ TEST_F(ProfileStoreTest, SaveWithoutALiveSessionWritesNothing) {
   EXPECT_FALSE(profile->Save(nullptr));
   EXPECT_FALSE(fs::exists(SavePath()));
   EXPECT_EQ(raised, 0);
+}
+
+// A save the menu will no longer offer was the player's game: the log says what became of
+// it, at start-up and when asked to continue alike.
+TEST_F(ProfileStoreTest, ADiscardedSaveSaysSoInTheLog) {
+  struct Row {
+    const char* name;
+    std::function<void(ProfileStoreTest&)> write;
+    const char* says;
+  };
+  const Row rows[] = {
+      {"older version", [](ProfileStoreTest& t) { t.WriteVersion(10007); }, "removed"},
+      {"zero length",
+       [](ProfileStoreTest& t) { ASSERT_FALSE(engine::WriteFileAtomic(t.SavePath(), std::string_view{})); },
+       "removed"},
+      {"shorter than a header",
+       [](ProfileStoreTest& t) { ASSERT_FALSE(engine::WriteFileAtomic(t.SavePath(), std::string_view("SHS"))); },
+       "removed"},
+      {"a flipped byte",
+       [](ProfileStoreTest& t) { t.WriteFlipped(); },
+       "moved aside"},
+  };
+  std::vector<std::string> lines;
+  const auto token =
+      engine::Debug::AddListener([&](engine::LogType, const std::string& text) { lines.push_back(text); });
+  engine::Debug::SetEchoToStderr(false);
+  for (const Row& row : rows) {
+    for (bool atContinue : {false, true}) {
+      SCOPED_TRACE(testing::Message() << row.name << (atContinue ? " at continue" : " at start-up"));
+      engine::RemoveFile(Rejected(SavePath()));
+      row.write(*this);
+      lines.clear();
+      EXPECT_FALSE(atContinue ? profile->CheckSaveFile()
+                              : profile->ValidateSaveFile(true, ProfileStore::kSaveFileName));
+      ASSERT_FALSE(fs::exists(SavePath()));
+      const bool said = std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+        return line.find("save file") != std::string::npos && line.find(row.says) != std::string::npos;
+      });
+      EXPECT_TRUE(said) << (lines.empty() ? std::string("nothing logged") : lines.back());
+    }
+  }
+  engine::Debug::SetEchoToStderr(true);
+  engine::Debug::RemoveListener(token);
+}
+
+TEST_F(ProfileStoreTest, EveryFailedSaveIsLogged) {
+  std::vector<std::string> lines;
+  const auto token = engine::Debug::AddListener([&](engine::LogType type, const std::string& text) {
+    if (type != engine::LogType::Log) lines.push_back(text);
+  });
+  engine::Debug::SetEchoToStderr(false);
+  EXPECT_FALSE(profile->Save(nullptr));
+  EXPECT_EQ(lines.size(), 1u) << "a save without a session";
+  // A folder (with something in it) where the save file belongs: the rename over it fails.
+  fs::create_directories(SavePath() / "inside");
+  lines.clear();
+  EXPECT_FALSE(profile->Save(session));
+  EXPECT_EQ(lines.size(), 1u) << "a save whose write failed";
+  engine::Debug::SetEchoToStderr(true);
+  engine::Debug::RemoveListener(token);
 }
 
 TEST_F(ProfileStoreTest, ASecondStoreRemovesItselfAndKeepsTheFirst) {

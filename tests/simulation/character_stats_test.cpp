@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "shelter_fixture.h"
 
 namespace shelter_test {
@@ -215,6 +217,27 @@ TEST_F(CharacterStatsTest, LoadRejectsACutOrWrongBlock) {
   engine::BinaryReader reader(wrong.data());
   CharacterStats loaded;
   EXPECT_FALSE(loaded.Load(reader));
+}
+
+// A found case: a checked save with a stat of 2147483647 overflowed the return roll's sum.
+TEST_F(CharacterStatsTest, LoadRejectsAStatOutsideItsRange) {
+  CharacterStats c(u"x", false, true, true);
+  engine::BinaryWriter writer;
+  c.Save(writer);
+  // The name "x" takes six bytes (tag, length, one byte); each stat is a tag and four bytes.
+  constexpr std::size_t kFirstStat = 6 + 1;
+  for (int stat = 0; stat < 4; ++stat) {
+    for (std::int32_t value : {std::numeric_limits<std::int32_t>::max(), -1, 101, 0, 100}) {
+      SCOPED_TRACE(testing::Message() << "stat " << stat << " = " << value);
+      std::vector<std::uint8_t> data = writer.data();
+      for (int b = 0; b < 4; ++b)
+        data[kFirstStat + static_cast<std::size_t>(stat) * 5 + static_cast<std::size_t>(b)] =
+            static_cast<std::uint8_t>(static_cast<std::uint32_t>(value) >> (8 * b));
+      CharacterStats loaded;
+      engine::BinaryReader reader(data);
+      EXPECT_EQ(loaded.Load(reader), value >= 0 && value <= 100);
+    }
+  }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "shelter_fixture.h"
 
 namespace shelter_test {
@@ -151,6 +153,106 @@ TEST_F(SuppliesManagerTest, SaveBlockOrderAndRoundTrip) {
   SuppliesManager untouched;
   EXPECT_FALSE(untouched.Load(shortReader));
   EXPECT_FLOAT_EQ(untouched.get_StockA(), 0.0f);
+}
+
+// Checksums prove a save whole, not sensible: a stock the game cannot hold must not load,
+// and nothing of the block may be taken over.
+TEST_F(SuppliesManagerTest, ASavedStockOutsideTheBoundIsRefused) {
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Row {
+    const char* name;
+    float value;
+    bool loads;
+  } rows[] = {
+      {"infinite", inf, false},
+      {"minus infinite", -inf, false},
+      {"not a number", std::numeric_limits<float>::quiet_NaN(), false},
+      {"three billion", 3e9f, false},
+      {"2^31", 2147483648.0f, false},
+      {"just above the bound", SuppliesManager::kMaxStock + 1.0f, false},
+      {"negative", -0.25f, false},
+      {"the bound itself", SuppliesManager::kMaxStock, true},
+      {"empty", 0.0f, true},
+  };
+  for (const Row& row : rows) {
+    for (int which = 0; which < 2; ++which) {
+      SCOPED_TRACE(testing::Message() << row.name << (which == 0 ? " in stock A" : " in stock B"));
+      engine::BinaryWriter writer;
+      writer.WriteFloat(which == 0 ? row.value : 1.0f);
+      writer.WriteFloat(which == 1 ? row.value : 1.0f);
+      writer.WriteFloat(0.0f);
+      writer.WriteFloat(0.0f);
+      writer.WriteInt32(0);
+      writer.WriteInt32(0);
+      SuppliesManager loaded;
+      engine::BinaryReader reader(writer.data());
+      EXPECT_EQ(loaded.Load(reader), row.loads);
+      EXPECT_FLOAT_EQ(which == 0 ? loaded.get_StockA() : loaded.get_StockB(), row.loads ? row.value : 0.0f);
+    }
+  }
+}
+
+TEST_F(SuppliesManagerTest, AddingStopsAtTheBound) {
+  SetUpDisplay();
+  supplies().set_StockA(2.0f);
+  supplies().AddSupplies(2000000000, 0);
+  EXPECT_EQ(supplies().get_StockA(), SuppliesManager::kMaxStock);
+  EXPECT_EQ(supplies().get_ShownA().size(), 5u) << "every display object shows";
+  supplies().AddSupplies(7, 2000000000);
+  EXPECT_EQ(supplies().get_StockA(), SuppliesManager::kMaxStock);
+  EXPECT_EQ(supplies().get_StockB(), SuppliesManager::kMaxStock);
+  supplies().AddSupplies(0, 2000000000);
+  EXPECT_EQ(supplies().get_StockB(), SuppliesManager::kMaxStock);
+}
+
+// The refresh as the game defines it: one pick and one show per started unit, every
+// pick drawing when it has no preferred object. The quick refresh must draw exactly the
+// same numbers and end with the same objects shown.
+void ReferenceRefresh(float x, const SuppliesManager::Objects& display, SuppliesManager::Objects& shown) {
+  for (int i = 0; static_cast<float>(i) < x; ++i) {
+    engine::GameObject* preferred =
+        i < static_cast<int>(shown.size()) ? shown[static_cast<std::size_t>(i)].get() : nullptr;
+    engine::GameObject* object = SuppliesManager::PickDisplayObject(display, shown, preferred);
+    SuppliesManager::SetDisplayObjectShown(display, shown, true, object, true);
+  }
+  const std::size_t keep = x > 0.0f ? static_cast<std::size_t>(x) : 0;
+  while (shown.size() > keep) SuppliesManager::SetDisplayObjectShown(display, shown, false, shown.back().get(), true);
+}
+
+TEST_F(SuppliesManagerTest, ALargeStockDrawsAsTheUnitLoopDoes) {
+  SuppliesManager::Objects waters;
+  for (int i = 0; i < 4; ++i) waters.emplace_back(Hidden("water_" + std::to_string(i)));
+  // A destroyed display object is passed over by every pick.
+  engine::GameObject* gone = Hidden("water_gone");
+  waters.emplace(waters.begin() + 2, gone);
+  engine::Object::DestroyImmediate(gone);
+  supplies().set_DisplayObjectsB(waters);
+  for (float stock : {3.0f, 4.0f, 4.5f, 9.0f, 250.25f, 2000.0f, 2.0f}) {
+    SCOPED_TRACE(stock);
+    SuppliesManager::Objects expectedShown = supplies().get_ShownB();
+    engine::Random::InitState(77);
+    // The overflow object stands for one unit above two (x drops by one).
+    ReferenceRefresh(stock > 2.0f ? stock - 1.0f : stock, waters, expectedShown);
+    const engine::Random::State expected = engine::Random::state();
+    engine::Random::InitState(77);
+    supplies().set_StockB(stock);
+    supplies().RefreshDisplayB();
+    EXPECT_EQ(engine::Random::state(), expected);
+    ASSERT_EQ(supplies().get_ShownB().size(), expectedShown.size());
+    for (std::size_t i = 0; i < expectedShown.size(); ++i)
+      EXPECT_EQ(supplies().get_ShownB()[i].get(), expectedShown[i].get());
+  }
+}
+
+TEST_F(SuppliesManagerTest, AnUnboundedStockStillRefreshes) {
+  SetUpDisplay();
+  for (float stock : {std::numeric_limits<float>::infinity(), 3e9f, 2147483648.0f}) {
+    SCOPED_TRACE(stock);
+    supplies().set_StockA(stock);
+    supplies().RefreshDisplayA();
+    EXPECT_EQ(supplies().get_ShownA().size(), 5u);
+    EXPECT_TRUE(overflow_->activeSelf());
+  }
 }
 
 }  // namespace

@@ -7,7 +7,12 @@
 // one line as each day ends; with --continue it resumes from the save in
 // SHELTER_DATA_DIR. --dump writes the game state at the last save (or, with --continue
 // --days 0, right after the load).
+//
+// Exit status: 0 when the asked days were played and saved, 1 when the game could not
+// get there (no save to continue, a save that failed, the day never ending), 2 for a
+// command line it cannot read.
 
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +22,8 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <type_traits>
 #include <vector>
 
 #include "engine/game_object.h"
@@ -73,28 +80,47 @@ int Usage() {
   return 2;
 }
 
+// The whole text as a number of T, or none (no partial reads such as "1x", no signs on
+// an unsigned value, nothing out of range).
+template <class T>
+std::optional<T> WholeNumber(std::string_view text) {
+  if (text.empty() || text.front() == '+' || (std::is_unsigned_v<T> && text.front() == '-')) return std::nullopt;
+  T value{};
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+// A bad command line says what was wrong before the usage line.
 std::optional<Options> Parse(int argc, char** argv) {
   Options options;
+  auto refuse = [](std::string_view what) -> std::optional<Options> {
+    std::cerr << "autoplay: " << what << "\n";
+    return std::nullopt;
+  };
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
     if (arg == "--seed") {
       const char* v = next();
-      if (v == nullptr) return std::nullopt;
-      options.seed = static_cast<std::uint32_t>(std::strtoul(v, nullptr, 10));
+      if (v == nullptr) return refuse("--seed needs a value");
+      const auto seed = WholeNumber<std::uint32_t>(v);
+      if (!seed) return refuse("--seed takes a whole number from 0 to 4294967295, not '" + std::string(v) + "'");
+      options.seed = *seed;
     } else if (arg == "--days") {
       const char* v = next();
-      if (v == nullptr) return std::nullopt;
-      options.days = std::atoi(v);
-      if (options.days < 0) return std::nullopt;
+      if (v == nullptr) return refuse("--days needs a value");
+      const auto days = WholeNumber<int>(v);
+      if (!days || *days < 0) return refuse("--days takes a day count of 0 or more, not '" + std::string(v) + "'");
+      options.days = *days;
     } else if (arg == "--continue") {
       options.resume = true;
     } else if (arg == "--dump") {
       const char* v = next();
-      if (v == nullptr) return std::nullopt;
+      if (v == nullptr) return refuse("--dump needs a file name");
       options.dumpPath = v;
     } else {
-      return std::nullopt;
+      return refuse("unknown argument '" + std::string(arg) + "'");
     }
   }
   return options;
@@ -251,6 +277,14 @@ int main(int argc, char** argv) {
     lastDump = DumpGameState(*profile, *session);
     if (daysEnded >= options.days) finished = true;
   });
+  // A save the game could not make ends the run: what follows would not be what a
+  // player continuing tomorrow would find.
+  bool saveFailed = false;
+  profile->get_SaveFailed().AddListener([&](const std::filesystem::path& path, const std::string& why) {
+    std::cerr << "autoplay: saving day " << profile->get_Day() << " to " << path.string() << " failed: " << why
+              << "\n";
+    saveFailed = true;
+  });
 
   engine::SceneManager::LoadScene(session_names::kShelterSceneName);
   player.Step();
@@ -269,9 +303,10 @@ int main(int argc, char** argv) {
   });
   policy.StartDay(profile->get_Day());
 
-  const long frameLimit = static_cast<long>(options.days + 2) * kFramesPerDayLimit;
-  for (long frame = 0; !finished && frame < frameLimit; ++frame) {
+  const long frameLimit = (static_cast<long>(options.days) + 2) * kFramesPerDayLimit;
+  for (long frame = 0; !finished && !saveFailed && frame < frameLimit; ++frame) {
     player.Step();
+    if (saveFailed) break;
     session = engine::Object::FindObjectOfType<SessionManager>();
     if (session == nullptr) break;  // left the shelter
     if (session->get_State() == SessionManager::kDayReady && !session->get_GameEnded()) {
@@ -286,6 +321,7 @@ int main(int argc, char** argv) {
     }
     if (policy.Act(*session, *profile)) policy.StartDay(profile->get_Day() + 1);
   }
+  if (saveFailed) return 1;
   if (!finished) {
     std::cerr << "autoplay: the game did not reach the asked day\n";
     return 1;

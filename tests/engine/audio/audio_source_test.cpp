@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "engine/audio/audio_mixer.h"
 #include "engine/game_object.h"
 #include "engine/player.h"
@@ -89,6 +91,18 @@ TEST_F(AudioSourceTest, DestroyedSourcesLeaveTheMixer) {
   engine::Object::DestroyImmediate(source->gameObject());
   EXPECT_EQ(engine::AudioMixer::SourceCount(), before);
   player.RunFrames(1);
+}
+
+// exit() while a scene holds sources: the scenes' statics were made before the mixer's
+// and so are destroyed after it; the sources they destroy must not reach the dead mixer.
+TEST_F(AudioSourceTest, ExitWhileScenesHoldSourcesIsClean) {
+  EXPECT_EXIT(
+      {
+        NewSource()->set_clip(AudioClip::Create("hum", 1.0f));
+        NewSource()->Play();
+        std::exit(0);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

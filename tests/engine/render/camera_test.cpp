@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -166,6 +167,17 @@ TEST_F(CameraTest, MainIsTheFirstEnabledTaggedCameraAndAllCamerasFollowsEnabling
   Object::DestroyImmediate(tagged->gameObject());
   EXPECT_EQ(Camera::allCamerasCount(), 0);
   EXPECT_EQ(Camera::main(), nullptr);
+}
+
+// exit() while a scene holds a camera: the scenes' statics outlive the camera list, so the
+// cameras they destroy at exit must not reach it (found by the save fuzz targets).
+TEST_F(CameraTest, ExitWhileASceneHoldsACameraIsClean) {
+  EXPECT_EXIT(
+      {
+        MakeCamera();
+        std::exit(0);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -1,0 +1,7 @@
+// The NamedEntry asset reader (shipped JSON data).
+#include "framework/named_entry.h"
+#include "support/json_asset.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  return fuzz::ReadJsonAsset<NamedEntry>(data, size);
+}
