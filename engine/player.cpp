@@ -8,6 +8,7 @@
 #include "engine/coroutine_scheduler.h"
 #include "engine/debug.h"
 #include "engine/destroy_queue.h"
+#include "engine/file_write_queue.h"
 #include "engine/player_prefs.h"
 #include "engine/render/frame_renderer.h"
 #include "engine/resources.h"
@@ -67,6 +68,8 @@ void Player::Step() {
   SceneStore::ProcessLoads(false);
   inFrame_ = true;
   BeginFrameClocks();
+  // Files the writer thread finished since the last frame are reported first.
+  FileWriteQueue::DeliverCompletions();
 
   RunHooks(FramePhase::Input);
 
@@ -116,14 +119,18 @@ void Player::Shutdown() {
   if (shutDown_) return;
   BehaviourRegistry::Broadcast([](Behaviour& behaviour, bool) { behaviour.OnApplicationQuit(); }, false);
   PlayerPrefs::Save();
-  // The one place a quitting run waits: a save still being written finishes before the
-  // process may end.
+  // A quitting run waits here: a save still being written finishes before the process
+  // may end, and while the game is still whole its owner hears of it.
   BackgroundWork::WaitForAll();
+  FileWriteQueue::DeliverCompletions();
   TearDown();
   shutDown_ = true;
 }
 
 void Player::TearDown() {
+  // A run that ends without Shutdown waits too: a write in flight lands before anything
+  // goes. Its owner is gone by the time its result is delivered, so nobody is told of it.
+  BackgroundWork::WaitForAll();
   SceneStore::DestroyAll();
   DestroyQueue::Clear();
   CoroutineScheduler::Clear();
@@ -137,6 +144,8 @@ void Player::TearDown() {
   Time::Reset();
   // Assets are shared across scenes, not owned by one; a new run loads them afresh.
   Resources::UnloadAll();
+  FileWriteQueue::DeliverCompletions();
+  FileWriteQueue::Stop();
 }
 
 Player::HookId Player::AddFrameHook(FramePhase phase, std::function<void()> hook) {

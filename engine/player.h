@@ -1,5 +1,6 @@
 #pragma once
 // engine::Player runs frames. One frame, in order:
+//   0. Finished file writes   (results of the writer thread, engine/file_write_queue.h)
 //   1. Input hooks            (input backends poll devices)
 //   2. Fixed updates          (FixedUpdate per due fixed step), then FixedUpdate hooks
 //   3. Update                 (Start first for behaviours that have not started), hooks
@@ -56,7 +57,8 @@ class Player {
   int RunFrames(int frames);
   // Ends the run as the application does at quit: OnApplicationQuit to every
   // behaviour, player preferences saved, writes still running in the background waited
-  // for (engine::BackgroundWork), every scene destroyed. Idempotent.
+  // for (engine::BackgroundWork) and the finished file writes reported, every scene
+  // destroyed. Idempotent. Destroying the player also waits for the writes.
   void Shutdown();
 
   // Hooks run in the order added within their phase. A hook may add or remove hooks:

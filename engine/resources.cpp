@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -31,6 +32,52 @@ struct CacheKey {
 std::map<CacheKey, std::shared_ptr<Object>>& Cache() {
   static std::map<CacheKey, std::shared_ptr<Object>> cache;
   return cache;
+}
+
+// Every regular file under the assets folder, sorted as paths sort, read once for LoadAll:
+// the folder does not change while the game runs, and walking it again for every LoadAll
+// (a continued game fills its event pools from six folders) cost more than the loads.
+// Dropped with the asset cache.
+struct Listing {
+  struct Entry {
+    fs::path path;
+    bool regular;  // a regular file; anything else is passed over when it is asked for
+    bool operator<(const Entry& other) const { return path < other.path; }
+  };
+  fs::path root;
+  std::vector<Entry> entries;
+};
+
+std::optional<Listing>& ListingSlot() {
+  static std::optional<Listing> listing;
+  return listing;
+}
+
+const Listing& ListingOf(const fs::path& root) {
+  auto& listing = ListingSlot();
+  if (!listing || listing->root != root) {
+    listing = Listing{root, {}};
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
+      std::error_code kind;
+      const bool regular = it->is_regular_file(kind);
+      // Plain folders only hold the entries below them.
+      if (!regular && it->is_directory(kind) && !it->path().has_extension()) continue;
+      listing->entries.push_back(Listing::Entry{it->path(), regular});
+    }
+    std::sort(listing->entries.begin(), listing->entries.end());
+  }
+  return *listing;
+}
+
+// True when `file` lies inside `folder` (compared part by part).
+bool IsInside(const fs::path& file, const fs::path& folder) {
+  auto f = file.begin();
+  for (auto d = folder.begin(); d != folder.end(); ++d, ++f) {
+    if (d->empty()) continue;  // the trailing separator of "dir/"
+    if (f == file.end() || *f != *d) return false;
+  }
+  return f != file.end();
 }
 
 // Paths come from data files; one that could leave the assets folder is refused.
@@ -141,20 +188,19 @@ std::vector<std::shared_ptr<Object>> Resources::LoadAllUntyped(std::string_view 
   }
   const fs::path root = Application::assetsPath();
   const fs::path dir = root / std::string(folder);
-  std::error_code ec;
-  if (!fs::is_directory(dir, ec)) return result;  // an absent folder simply has no assets
-  std::vector<fs::path> files;
-  for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    if (!HasExtensionFor(it->path(), IsText(kind.type))) continue;
-    if (it->is_regular_file(ec)) {
-      files.push_back(it->path());
-    } else {
-      LogSkipped(it->path());
+  // The files of one folder sit together in the sorted listing; an absent folder simply
+  // has no assets.
+  const auto& entries = ListingOf(root).entries;
+  for (auto it = std::lower_bound(entries.begin(), entries.end(), Listing::Entry{dir, false});
+       it != entries.end() && IsInside(it->path, dir); ++it) {
+    if (!HasExtensionFor(it->path, IsText(kind.type))) continue;
+    if (!it->regular) {
+      LogSkipped(it->path);
+      continue;
     }
-  }
-  std::sort(files.begin(), files.end());
-  for (const fs::path& file : files) {
-    if (auto asset = ReadAsset(file, KeyOf(root, file), kind.type, kind.make)) result.push_back(std::move(asset));
+    if (auto asset = ReadAsset(it->path, KeyOf(root, it->path), kind.type, kind.make)) {
+      result.push_back(std::move(asset));
+    }
   }
   return result;
 }
@@ -166,7 +212,10 @@ void Resources::UnloadUnusedAssets() {
   }
 }
 
-void Resources::UnloadAll() { Cache().clear(); }
+void Resources::UnloadAll() {
+  Cache().clear();
+  ListingSlot().reset();
+}
 
 std::size_t Resources::CachedCount() { return Cache().size(); }
 

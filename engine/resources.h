@@ -70,7 +70,8 @@ class Resources {
 
   // Drops cached assets that nobody outside the cache holds any more.
   static void UnloadUnusedAssets();
-  // Drops the whole cache (the frame loop's teardown, so each run starts from nothing).
+  // Drops the whole cache and the listing of the assets folder that LoadAll keeps (the
+  // frame loop's teardown, so each run starts from nothing).
   static void UnloadAll();
 
   // Number of cached assets (tests and diagnostics).

@@ -7,6 +7,7 @@
 #include "engine/binary_stream.h"
 #include "engine/debug.h"
 #include "engine/file_io.h"
+#include "engine/file_write_queue.h"
 #include "engine/game_object.h"
 #include "engine/random.h"
 #include "engine/text/utf16.h"
@@ -118,6 +119,7 @@ void DiscardUnusableSave(const std::filesystem::path& path, SaveFile::Status sta
 bool ProfileStore::ValidateSaveFile(bool deleteOnMismatch, std::u16string_view fileName) {
   if (fileName.empty()) return true;
   const auto path = PathFor(fileName);
+  engine::FileWriteQueue::Wait(path);
   SaveFile::Status status = SaveFile::Status::Ok;
   const auto version = SaveFile::ReadVersion(path, &status);
   if (status == SaveFile::Status::Missing) return true;
@@ -128,6 +130,7 @@ bool ProfileStore::ValidateSaveFile(bool deleteOnMismatch, std::u16string_view f
 
 bool ProfileStore::CheckSaveFile() {
   if (savePath_.empty()) return false;
+  engine::FileWriteQueue::Wait(savePath_);
   SaveFile::Status status = SaveFile::Status::Ok;
   const auto version = SaveFile::ReadVersion(savePath_, &status);
   if (status == SaveFile::Status::Missing) return false;
@@ -137,7 +140,11 @@ bool ProfileStore::CheckSaveFile() {
 }
 
 void ProfileStore::DeleteSaveFile() {
-  if (!savePath_.empty()) engine::RemoveFile(savePath_);
+  if (savePath_.empty()) return;
+  // A save still on its way to the disk would bring the file back after the delete.
+  engine::FileWriteQueue::Cancel(savePath_);
+  engine::FileWriteQueue::Wait(savePath_);
+  engine::RemoveFile(savePath_);
 }
 
 bool ProfileStore::Save(SessionManager* session) {
@@ -148,24 +155,43 @@ bool ProfileStore::Save(SessionManager* session) {
     return false;
   }
   engine::BinaryWriter writer;
+  WriteGame(*session, writer);
+  // The frame only serializes; the write and its fsyncs go to the writer thread. The file
+  // is replaced in one step rather than deleted and rewritten, so a crash mid-save keeps
+  // the previous day. Saved is raised when the bytes are on the disk, on the main thread
+  // at the start of a later frame, not here: listeners hear of a save that is durable.
+  engine::FileWriteQueue::Submit(
+      savePath_, SaveFile::Wrap(writer.data()),
+      [self = engine::Ref<ProfileStore>(this)](std::error_code error, std::vector<std::uint8_t>& written) {
+        ProfileStore* store = self.get();
+        if (error) {
+          engine::Debug::LogError("saving the game failed: " + error.message());
+          if (store != nullptr) store->saveFailed_.Invoke(store->savePath_, error.message());
+          return;
+        }
+        if (store == nullptr) return;
+        store->lastSaved_ = std::move(written);
+        store->saved_.Invoke(store->savePath_);
+      });
+  return true;
+}
+
+void ProfileStore::WriteGame(const SessionManager& session, engine::BinaryWriter& writer) const {
   writer.WriteInt32(SettingsManager::SaveVersion);
   WriteHead(writer);
-  session->Save(writer);
+  session.Save(writer);
   WriteTail(writer);
-  // Replaced in one step rather than deleted and rewritten, so a crash mid-save keeps
-  // the previous day.
-  if (const std::error_code error = SaveFile::Write(savePath_, writer.data())) {
-    engine::Debug::LogError("saving the game failed: " + error.message());
-    saveFailed_.Invoke(savePath_, error.message());
-    return false;
-  }
-  saved_.Invoke(savePath_);
-  return true;
+}
+
+std::span<const std::uint8_t> ProfileStore::get_LastSavedPayload() const {
+  if (lastSaved_.size() < SaveFile::kHeaderSize) return {};
+  return std::span<const std::uint8_t>(lastSaved_).subspan(SaveFile::kHeaderSize);
 }
 
 bool ProfileStore::LoadAll(SessionManager* session, std::u16string_view fileName) {
   if (session == nullptr || session->isDestroyed() || fileName.empty()) return false;
   const auto path = PathFor(fileName);
+  engine::FileWriteQueue::Wait(path);
   std::vector<std::uint8_t> bytes;
   std::span<const std::uint8_t> payload;
   const SaveFile::Status status = SaveFile::Read(path, bytes, payload);

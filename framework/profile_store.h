@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +49,8 @@ class ProfileStore : public engine::Behaviour {
   void Awake() override;
   void OnDestroy() override;
 
+  // The file operations below first wait for a save of that file still being written;
+  // DeleteSaveFile drops one that has not started.
   // True when the file may stay: no name, no file, or the right version. With
   // deleteOnMismatch a file of another version, an empty file or one whose first value
   // cannot be read is removed.
@@ -55,9 +58,17 @@ class ProfileStore : public engine::Behaviour {
   // True when a saved game can be continued (a whole, checked file of this version).
   bool CheckSaveFile();
   void DeleteSaveFile();
-  // Writes the whole game (crash-safe replace). Does nothing without a live session.
-  // False when the write failed; the file that was there before stays whole.
+  // Serializes the whole game and hands the crash-safe replace of the file to the writer
+  // thread (engine/file_write_queue.h); a newer save that comes before the older one has
+  // started replaces it. Saved is raised on the main thread once the file is on the disk,
+  // and never for a write that failed (that raises SaveFailed); the file that was there before
+  // then stays whole. False, with nothing written, without a live session.
   bool Save(SessionManager* session);
+  // The save stream of the whole game, as Save writes it.
+  void WriteGame(const SessionManager& session, engine::BinaryWriter& writer) const;
+  // The stream of the last save that reached the disk (empty before the first); while
+  // Saved is raised, the one it reports.
+  std::span<const std::uint8_t> get_LastSavedPayload() const;
   // Reads the saved game into the store, the session and the run statistics. Nothing is
   // committed unless the whole file reads and checks; a file that fails is reported,
   // moved aside and false is returned.
@@ -172,9 +183,12 @@ class ProfileStore : public engine::Behaviour {
   const RunStatistics& get_RunStatistics() const { return *runStatistics_; }
 
   // [SECTION] events
-  // Raised with the save path after every completed save.
+  // Raised with the save path after every save that reached the disk. The raise comes
+  // from the frame loop once the writer thread is done, not from inside Save.
   engine::Event<const std::filesystem::path&>& get_Saved() { return saved_; }
-  // Raised with the save path and the reason after every save that failed (also logged).
+  // Raised with the save path and the reason after every save that failed (also logged):
+  // at once when nothing could be serialized, from the frame loop when the writer thread
+  // reports a failed write.
   engine::Event<const std::filesystem::path&, const std::string&>& get_SaveFailed() { return saveFailed_; }
   // Screens listen to it; the store never raises it.
   engine::Event<>& get_Notice() { return notice_; }
@@ -222,6 +236,8 @@ class ProfileStore : public engine::Behaviour {
   std::u16string texts_[5];
   std::u16string extraEventsFolder_;
   std::filesystem::path savePath_;
+  // The whole file of the last save that reached the disk.
+  std::vector<std::uint8_t> lastSaved_;
   std::unique_ptr<RunStatistics> runStatistics_;
   engine::Event<const std::filesystem::path&> saved_;
   engine::Event<const std::filesystem::path&, const std::string&> saveFailed_;

@@ -84,7 +84,10 @@ std::u16string WordWrapper::WrapGreedy(const std::vector<std::u16string_view>& w
 std::u16string WordWrapper::WrapBalanced(const std::vector<std::u16string_view>& words, int maxLineLength) {
   const std::size_t n = words.size();
   if (n == 0) return {};
-  lengths_.assign(n, 0);
+  EnsureBuffers(n);
+  const long long join = static_cast<long long>(joinText_.size());
+  std::size_t characters = 0;
+  widths_[0] = 0;
   for (std::size_t i = 0; i < n; ++i) {
     const int length = static_cast<int>(words[i].size());
     int weighted = length;
@@ -93,41 +96,29 @@ std::u16string WordWrapper::WrapBalanced(const std::vector<std::u16string_view>&
       // Narrow characters count a third each, rounded up per word.
       weighted += static_cast<int>(std::ceil(k / 3.0)) - k;
     }
-    lengths_[i] = weighted;
+    widths_[i + 1] = widths_[i] + weighted + join;
+    characters += words[i].size();
     // Every word must fit on a line of its own.
     maxLineLength = std::max(maxLineLength, length);
   }
-  EnsureBuffers(n);
-  const int join = static_cast<int>(joinText_.size());
-
-  for (std::size_t i = 0; i < n; ++i) {
-    slack_[TriangleIndex(i, i, n)] = maxLineLength - lengths_[i];
-    for (std::size_t j = i + 1; j < n; ++j) {
-      slack_[TriangleIndex(i, j, n)] = slack_[TriangleIndex(i, j - 1, n)] - lengths_[j] - join;
-    }
-  }
-  for (std::size_t i = 0; i < n; ++i) {
-    for (std::size_t j = i; j < n; ++j) {
-      const int slack = slack_[TriangleIndex(i, j, n)];
-      int cost;
-      if (slack < 0) {
-        cost = kNoCost;
-      } else if (j == n - 1) {
-        cost = 0;  // the last line may be as short as it likes
-      } else {
-        const long long square = static_cast<long long>(slack) * slack;
-        cost = square >= kNoCost ? kNoCost - 1 : static_cast<int>(square);
-      }
-      cost_[TriangleIndex(i, j, n)] = cost;
-    }
-  }
+  // Room left on a line holding words i to j.
+  auto slack = [&](std::size_t i, std::size_t j) { return maxLineLength - (widths_[j + 1] - widths_[i] - join); };
 
   minima_[0] = 0;
+  std::size_t firstStart = 0;
   for (std::size_t j = 1; j <= n; ++j) {
     minima_[j] = kNoCost;
-    for (std::size_t i = 0; i < j; ++i) {
-      const int lineCost = cost_[TriangleIndex(i, j - 1, n)];
-      if (minima_[i] == kNoCost || lineCost == kNoCost) continue;
+    // Starts before this one overfill the line ending at word j - 1, and every later
+    // line end too. A word alone always fits, so the scan never passes j - 1.
+    while (slack(firstStart, j - 1) < 0) ++firstStart;
+    for (std::size_t i = firstStart; i < j; ++i) {
+      if (minima_[i] == kNoCost) continue;
+      int lineCost = 0;  // the last line may be as short as it likes
+      if (j != n) {
+        const long long room = slack(i, j - 1);
+        const long long square = room * room;
+        lineCost = square >= kNoCost ? kNoCost - 1 : static_cast<int>(square);
+      }
       // Summed in 64 bits so a long ragged text cannot wrap around to a small total.
       const long long total = static_cast<long long>(minima_[i]) + lineCost;
       if (total < minima_[j]) {
@@ -138,6 +129,7 @@ std::u16string WordWrapper::WrapBalanced(const std::vector<std::u16string_view>&
   }
 
   std::u16string result;
+  result.reserve(characters + n * joinText_.size() + n * kNewLine.size());
   AppendLines(words, n, result);
   ClearBuffers(n);
   while (!result.empty() && engine::IsWhiteSpace(result.back())) result.pop_back();
@@ -145,36 +137,28 @@ std::u16string WordWrapper::WrapBalanced(const std::vector<std::u16string_view>&
 }
 
 void WordWrapper::AppendLines(const std::vector<std::u16string_view>& words, std::size_t count,
-                              std::u16string& out) const {
-  // Walks the break chain back from the end, then emits the lines front to back.
-  std::vector<std::size_t> lineStarts;
-  for (std::size_t end = count; end > 0;) {
-    const std::size_t start = static_cast<std::size_t>(breaks_[end]) - 1;
-    lineStarts.push_back(start);
-    end = start;
+                              std::u16string& out) {
+  // Walks the break chain back from the end into minima_, which the layout no longer
+  // needs, then emits the lines front to back.
+  std::size_t lines = 0;
+  for (std::size_t end = count; end > 0; end = static_cast<std::size_t>(minima_[lines - 1])) {
+    minima_[lines++] = breaks_[end] - 1;
   }
-  std::size_t end = count;
-  std::vector<std::pair<std::size_t, std::size_t>> lines;
-  for (std::size_t start : lineStarts) {
-    lines.emplace_back(start, end);
-    end = start;
-  }
-  for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
-    for (std::size_t w = it->first; w < it->second; ++w) {
+  std::size_t start = 0;
+  for (std::size_t line = lines; line > 0; --line) {
+    const std::size_t end = line > 1 ? static_cast<std::size_t>(minima_[line - 2]) : count;
+    for (std::size_t w = start; w < end; ++w) {
       out += words[w];
       out += joinText_;
     }
     out += kNewLine;
+    start = end;
   }
 }
 
 void WordWrapper::EnsureBuffers(std::size_t n) {
-  const std::size_t triangle = TriangleSize(n);
-  if (slack_.size() < triangle) {
-    slack_.assign(triangle, 0);
-    cost_.assign(triangle, 0);
-  }
-  if (minima_.size() < n + 1) {
+  if (widths_.size() < n + 1) {
+    widths_.assign(n + 1, 0);
     minima_.assign(n + 1, 0);
     breaks_.assign(n + 1, 0);
   }
@@ -182,9 +166,7 @@ void WordWrapper::EnsureBuffers(std::size_t n) {
 
 void WordWrapper::ClearBuffers(std::size_t n) {
   // Only the cells this wrap used: a short text after a long one stays cheap.
-  const std::size_t triangle = TriangleSize(n);
-  std::fill_n(slack_.begin(), triangle, 0);
-  std::fill_n(cost_.begin(), triangle, 0);
+  std::fill_n(widths_.begin(), n + 1, 0);
   std::fill_n(minima_.begin(), n + 1, 0);
   std::fill_n(breaks_.begin(), n + 1, 0);
 }

@@ -37,7 +37,9 @@ class WordWrapper {
   void StripSeparators(std::u16string& builder) const;
   std::u16string StripSeparators(std::u16string_view text) const;
 
-  // Cells of the triangular work arrays: entry (i, j), 0 <= i <= j < n, row by row.
+  // Cells of a triangular table of word pairs: entry (i, j), 0 <= i <= j < n, row by row.
+  // The balanced mode no longer builds such a table (see EnsureBuffers); the layout stays
+  // for code that compares against one.
   static std::size_t TriangleIndex(std::size_t i, std::size_t j, std::size_t n) { return j + n * i - i * (i + 1) / 2; }
   static std::size_t TriangleSize(std::size_t n) { return n * (n + 1) / 2; }
 
@@ -45,20 +47,27 @@ class WordWrapper {
   static bool IsNarrow(char16_t c);
 
   // Capacity of the reused work arrays, for checks that they grow only when needed.
-  std::size_t WorkCapacity() const { return slack_.size(); }
+  std::size_t WorkCapacity() const { return widths_.size(); }
 
  private:
+  // The balanced mode keeps no table of every pair of words. A line's slack comes from
+  // the running widths, and the line starts tried for a line end begin at the first one
+  // that still fits (that start only moves forward as the end does). The work is linear
+  // in the words for a given line width, and the arrays hold n + 1 entries instead of two
+  // triangles of n(n + 1) / 2: 2,000 words took 16 MB and milliseconds that way.
   void EnsureBuffers(std::size_t n);
   void ClearBuffers(std::size_t n);
-  void AppendLines(const std::vector<std::u16string_view>& words, std::size_t count, std::u16string& out) const;
+  void AppendLines(const std::vector<std::u16string_view>& words, std::size_t count, std::u16string& out);
 
   bool weightNarrowCharacters_ = false;
   std::u16string joinText_ = u" ";
   char16_t separator_ = u' ';
   std::u16string separatorText_ = u" ";
-  std::vector<int> slack_;
-  std::vector<int> cost_;
+  // widths_[k]: the width of words 0 .. k-1, each followed by the join text.
+  std::vector<long long> widths_;
+  // minima_[k]: the least cost of laying out words 0 .. k-1; afterwards reused by
+  // AppendLines for the line starts.
   std::vector<int> minima_;
+  // breaks_[k]: one more than the first word of the line that ends with word k-1.
   std::vector<int> breaks_;
-  std::vector<int> lengths_;
 };

@@ -3,10 +3,14 @@
 #include <csignal>
 #include <limits>
 #include <random>
+#include <thread>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "engine/debug.h"
 #include "engine/file_io.h"
+#include "engine/file_write_queue.h"
+#include "engine/time.h"
 #include "framework/save_file.h"
 #include "framework/settings_manager.h"
 #include "screens/journal/journal_view.h"
@@ -27,6 +31,7 @@ class SaveGameTest : public SessionFixture {
     NewRun(FamilyKit());
     ASSERT_NE(StartShelter(), nullptr);
     ASSERT_TRUE(RunToDayReady());
+    engine::FileWriteQueue::Wait(profile->get_SavePath());
     ASSERT_TRUE(fs::exists(profile->get_SavePath()));
     bytes = *engine::ReadFileBytes(profile->get_SavePath());
   }
@@ -132,6 +137,7 @@ TEST_F(SaveGameTest, SavingTwiceKeepsOneFileWithTheSecondState) {
   StartSavedDay();
   profile->set_Day(9);
   ASSERT_TRUE(profile->Save(session));
+  engine::FileWriteQueue::Wait(profile->get_SavePath());
   ASSERT_EQ(SaveFile::ReadVersion(profile->get_SavePath()), SettingsManager::SaveVersion);
   std::vector<std::uint8_t> file;
   std::span<const std::uint8_t> payload;
@@ -208,6 +214,8 @@ TEST_F(SaveGameTest, ACheckedSaveWithAnImpossibleStockIsSetAside) {
 // leaves a file that is whole and loads, every time.
 TEST_F(SaveGameTest, AKilledSaveLeavesAWholeFile) {
   StartSavedDay();
+  // A forked child has no writer thread: the parent's ends here, the child starts its own.
+  engine::FileWriteQueue::Stop();
   std::mt19937 rng(99);
   for (int round = 0; round < 8; ++round) {
     SCOPED_TRACE(round);
@@ -217,6 +225,7 @@ TEST_F(SaveGameTest, AKilledSaveLeavesAWholeFile) {
       for (int day = 2;; ++day) {
         profile->set_Day(day);
         profile->Save(session);
+        engine::FileWriteQueue::Wait(profile->get_SavePath());  // every day reaches the disk
       }
     }
     ::usleep(std::uniform_int_distribution<useconds_t>(1000, 30000)(rng));
@@ -230,6 +239,112 @@ TEST_F(SaveGameTest, AKilledSaveLeavesAWholeFile) {
     engine::BinaryReader probe(payload);
     ASSERT_EQ(*probe.ReadInt32(), SettingsManager::SaveVersion);
   }
+}
+
+// The frame hands the write over and goes on; the listeners hear of the save once the
+// file is whole on the disk, on the main thread, in a later frame.
+TEST_F(SaveGameTest, SavedIsRaisedByTheFrameLoopOnceTheFileIsOnTheDisk) {
+  StartSavedDay();
+  Step();  // the day's own save is reported
+  std::vector<std::pair<int, std::thread::id>> raised;
+  profile->get_Saved().AddListener([&](const fs::path& path) {
+    EXPECT_EQ(path, profile->get_SavePath());
+    EXPECT_EQ(SaveFile::ReadVersion(path), SettingsManager::SaveVersion);  // already whole
+    raised.emplace_back(engine::Time::frameCount(), std::this_thread::get_id());
+  });
+  profile->set_Day(5);
+  const int savedIn = engine::Time::frameCount();
+  ASSERT_TRUE(profile->Save(session));
+  EXPECT_TRUE(raised.empty());  // not from inside Save
+  engine::FileWriteQueue::Wait(profile->get_SavePath());
+  EXPECT_TRUE(raised.empty());  // nor from the writer thread
+  Step();
+  ASSERT_EQ(raised.size(), 1u);
+  EXPECT_GT(raised[0].first, savedIn);
+  EXPECT_EQ(raised[0].second, std::this_thread::get_id());
+  // What the listener is told of is what was written.
+  std::vector<std::uint8_t> file;
+  std::span<const std::uint8_t> payload;
+  ASSERT_EQ(SaveFile::Read(profile->get_SavePath(), file, payload), SaveFile::Status::Ok);
+  const auto told = profile->get_LastSavedPayload();
+  EXPECT_TRUE(std::equal(payload.begin(), payload.end(), told.begin(), told.end()));
+}
+
+// Saves one after the other: whichever of them were dropped on the way, the last state is
+// the one on the disk and the last one reported.
+TEST_F(SaveGameTest, ALaterSaveWinsOverOneThatHasNotStarted) {
+  StartSavedDay();
+  Step();
+  int raised = 0;
+  int lastReported = 0;
+  profile->get_Saved().AddListener([&](const fs::path&) {
+    ++raised;
+    engine::BinaryReader in(profile->get_LastSavedPayload());
+    in.ReadInt32();
+    in.ReadText(100);
+    in.ReadText(100);
+    for (int i = 0; i < 2; ++i) in.ReadInt32();
+    in.ReadBool();
+    in.ReadBool();
+    lastReported = in.ReadInt32().value_or(-1);
+  });
+  for (int day = 2; day <= 40; ++day) {
+    profile->set_Day(day);
+    ASSERT_TRUE(profile->Save(session));
+  }
+  engine::FileWriteQueue::Wait(profile->get_SavePath());
+  Step();
+  EXPECT_GE(raised, 1);
+  EXPECT_EQ(lastReported, 40);
+  ASSERT_TRUE(profile->CheckSaveFile());
+  DropShelter();
+  profile->ClearRunData();
+  profile->set_ContinueSaved(true);
+  ASSERT_NE(StartShelter(), nullptr);
+  EXPECT_EQ(profile->get_Day(), 40);
+}
+
+// The end of a game deletes the file right after the last save: no write may bring it back.
+TEST_F(SaveGameTest, ASaveThenAnImmediateDeleteLeavesNoFile) {
+  StartSavedDay();
+  for (int round = 0; round < 20; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_TRUE(profile->Save(session));
+    if (round % 2 == 1) {
+      ASSERT_TRUE(profile->Save(session));  // one running, one queued
+    }
+    profile->DeleteSaveFile();
+    EXPECT_FALSE(fs::exists(profile->get_SavePath()));
+    engine::FileWriteQueue::WaitAll();
+    Step();
+    EXPECT_FALSE(fs::exists(profile->get_SavePath()));
+  }
+}
+
+// A write that fails is logged on the main thread and reported to nobody.
+TEST_F(SaveGameTest, AFailedWriteIsLoggedAndNotReported) {
+  StartSavedDay();
+  Step();
+  int raised = 0;
+  profile->get_Saved().AddListener([&](const fs::path&) { ++raised; });
+  std::vector<std::pair<std::string, std::thread::id>> errors;
+  const auto token = engine::Debug::AddListener([&](engine::LogType type, const std::string& message) {
+    if (type == engine::LogType::Error) errors.emplace_back(message, std::this_thread::get_id());
+  });
+  // A folder in place of the file cannot be renamed over.
+  const fs::path path = profile->get_SavePath();
+  fs::remove(path);
+  fs::create_directories(path / "child");
+  ASSERT_TRUE(profile->Save(session));
+  engine::FileWriteQueue::Wait(path);
+  EXPECT_TRUE(errors.empty());  // not from the writer thread
+  Step();
+  engine::Debug::RemoveListener(token);
+  fs::remove_all(path);
+  EXPECT_EQ(raised, 0);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].first.find("saving the game failed"), std::string::npos);
+  EXPECT_EQ(errors[0].second, std::this_thread::get_id());
 }
 
 }  // namespace

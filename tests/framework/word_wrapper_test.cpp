@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <random>
 #include <string>
+#include <vector>
 
+#include "engine/text/char_class.h"
 #include "engine/text/utf16.h"
 
 namespace {
@@ -76,10 +82,118 @@ TEST_F(WordWrapperTest, WorkArraysGrowOnlyWhenTooSmall) {
   for (int i = 0; i < 40; ++i) longText += i == 0 ? u"x" : u"`x";
   wrapper.WrapWithSeparator(longText, 5, u'`', WordWrapper::kModeBalanced);
   const std::size_t grown = wrapper.WorkCapacity();
-  EXPECT_EQ(grown, WordWrapper::TriangleSize(40));
+  EXPECT_EQ(grown, 41u);  // one entry per word and one more, not a triangle of word pairs
   // A shorter text afterwards reuses the arrays and still wraps correctly.
   EXPECT_EQ(wrapper.WrapWithSeparator(u"a`b`c`d`e`f`g", 4, u'`', WordWrapper::kModeBalanced), u"abcd\nefg");
   EXPECT_EQ(wrapper.WorkCapacity(), grown);
+}
+
+// The balanced layout as it was first built: every pair of words tabulated in two
+// triangular arrays, every earlier line start tried for every line end. Quadratic, but
+// plainly the stated rule; the wrapper must give its output to the character.
+std::u16string QuadraticBalanced(const std::vector<std::u16string_view>& words, int maxLineLength,
+                                 std::u16string_view join, bool weightNarrow) {
+  constexpr int kNoCost = INT_MAX;
+  const std::size_t n = words.size();
+  std::vector<int> lengths(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const int length = static_cast<int>(words[i].size());
+    int weighted = length;
+    if (weightNarrow) {
+      const int k = static_cast<int>(std::count_if(words[i].begin(), words[i].end(), WordWrapper::IsNarrow));
+      weighted += static_cast<int>(std::ceil(k / 3.0)) - k;
+    }
+    lengths[i] = weighted;
+    maxLineLength = std::max(maxLineLength, length);
+  }
+  const int joinLength = static_cast<int>(join.size());
+  std::vector<int> slack(WordWrapper::TriangleSize(n));
+  std::vector<int> cost(WordWrapper::TriangleSize(n));
+  for (std::size_t i = 0; i < n; ++i) {
+    slack[WordWrapper::TriangleIndex(i, i, n)] = maxLineLength - lengths[i];
+    for (std::size_t j = i + 1; j < n; ++j) {
+      slack[WordWrapper::TriangleIndex(i, j, n)] =
+          slack[WordWrapper::TriangleIndex(i, j - 1, n)] - lengths[j] - joinLength;
+    }
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t j = i; j < n; ++j) {
+      const int s = slack[WordWrapper::TriangleIndex(i, j, n)];
+      int c;
+      if (s < 0) {
+        c = kNoCost;
+      } else if (j == n - 1) {
+        c = 0;
+      } else {
+        const long long square = static_cast<long long>(s) * s;
+        c = square >= kNoCost ? kNoCost - 1 : static_cast<int>(square);
+      }
+      cost[WordWrapper::TriangleIndex(i, j, n)] = c;
+    }
+  }
+  std::vector<int> minima(n + 1, 0);
+  std::vector<int> breaks(n + 1, 0);
+  for (std::size_t j = 1; j <= n; ++j) {
+    minima[j] = kNoCost;
+    for (std::size_t i = 0; i < j; ++i) {
+      const int lineCost = cost[WordWrapper::TriangleIndex(i, j - 1, n)];
+      if (minima[i] == kNoCost || lineCost == kNoCost) continue;
+      const long long total = static_cast<long long>(minima[i]) + lineCost;
+      if (total < minima[j]) {
+        minima[j] = static_cast<int>(total);
+        breaks[j] = static_cast<int>(i + 1);
+      }
+    }
+  }
+  std::vector<std::pair<std::size_t, std::size_t>> lines;
+  for (std::size_t end = n; end > 0;) {
+    const std::size_t start = static_cast<std::size_t>(breaks[end]) - 1;
+    lines.emplace_back(start, end);
+    end = start;
+  }
+  std::u16string out;
+  for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
+    for (std::size_t w = it->first; w < it->second; ++w) {
+      out += words[w];
+      out += join;
+    }
+    out += u"\n";
+  }
+  while (!out.empty() && engine::IsWhiteSpace(out.back())) out.pop_back();
+  return out;
+}
+
+TEST_F(WordWrapperTest, BalancedLayoutMatchesTheQuadraticOneOnRandomTexts) {
+  std::mt19937 rng(20261226);
+  const std::u16string_view joins[] = {u"", u" ", u"+-"};
+  const char16_t letters[] = {u'a', u'Z', u' ', u'q', u'\u4e2d', u'\u3042', u'7', u'.'};
+  auto draw = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); };
+  std::vector<std::u16string> storage;
+  for (int round = 0; round < 3000; ++round) {
+    const int count = round < 2000 ? draw(1, 40) : draw(1, 400);
+    storage.assign(static_cast<std::size_t>(count), std::u16string());
+    for (auto& word : storage) {
+      // Mostly short words, now and then an empty one or one longer than the line.
+      const int length = draw(0, 9) == 0 ? draw(0, 30) : draw(1, 6);
+      for (int c = 0; c < length; ++c) word.push_back(letters[draw(0, 7)]);
+    }
+    const std::vector<std::u16string_view> words(storage.begin(), storage.end());
+    const int maxLineLength = draw(0, 3) == 0 ? draw(-2, 4) : draw(5, 60);
+    const std::u16string_view join = joins[draw(0, 2)];
+    const bool weightNarrow = draw(0, 1) == 1;
+    wrapper.set_JoinText(join);
+    wrapper.set_WeightNarrowCharacters(weightNarrow);
+    const std::u16string expected = QuadraticBalanced(words, maxLineLength, join, weightNarrow);
+    const std::u16string actual = wrapper.WrapBalanced(words, maxLineLength);
+    if (actual != expected) {
+      std::size_t at = 0;
+      while (at < actual.size() && at < expected.size() && actual[at] == expected[at]) ++at;
+      FAIL() << "round " << round << ": " << count << " words, max " << maxLineLength << ", join '"
+             << engine::ToUtf8(join) << "', narrow " << weightNarrow << "; first difference at character " << at
+             << "\n  expected: " << engine::ToUtf8(expected.substr(at, 40))
+             << "\n  actual:   " << engine::ToUtf8(actual.substr(at, 40));
+    }
+  }
 }
 
 TEST(WordWrapperTriangle, IndexesRowByRow) {

@@ -78,6 +78,7 @@ TEST_F(SessionFixture, EndingDeletesTheSaveAtOnce) {
   NewRun(FamilyKit());
   ASSERT_NE(StartShelter(), nullptr);
   ASSERT_TRUE(RunToDayReady());
+  engine::FileWriteQueue::Wait(profile->get_SavePath());
   ASSERT_TRUE(std::filesystem::exists(profile->get_SavePath()));
   session->EndGameNow();
   // Decided over: gone before the end sequence has taken a single step.
@@ -126,9 +127,10 @@ TEST_F(SessionFixture, DaySetupTakesItsStepsOnTheClock) {
   std::vector<std::pair<const char*, float>> marks;
   auto mark = [&](const char* what) { marks.emplace_back(what, engine::Time::time()); };
   int saves = 0;
+  float savedAt = -1.0f;
   profile->get_Saved().AddListener([&](const std::filesystem::path&) {
     ++saves;
-    mark("saved");
+    savedAt = engine::Time::time();
   });
   ASSERT_NE(StartShelter(), nullptr);
   const float start = engine::Time::time();
@@ -137,16 +139,19 @@ TEST_F(SessionFixture, DaySetupTakesItsStepsOnTheClock) {
   session->get_Event(SessionEvent::TitleHidden).AddListener([&] { mark("hidden"); });
   ASSERT_TRUE(RunToDayReady());
   const float ready = engine::Time::time();
-  ASSERT_EQ(marks.size(), 4u);
+  ASSERT_EQ(marks.size(), 3u);
   const float frame = 1.0f / 60.0f + 1e-4f;
-  const std::pair<const char*, float> expected[] = {{"title", 0.25f}, {"saved", 1.25f}, {"book", 1.25f}, {"hidden", 2.25f}};
-  for (std::size_t i = 0; i < 4; ++i) {
+  const std::pair<const char*, float> expected[] = {{"title", 0.25f}, {"book", 1.25f}, {"hidden", 2.25f}};
+  for (std::size_t i = 0; i < 3; ++i) {
     SCOPED_TRACE(expected[i].first);
     EXPECT_STREQ(marks[i].first, expected[i].first);
     EXPECT_NEAR(marks[i].second - start, expected[i].second, 2 * frame);
   }
   EXPECT_NEAR(ready - start, 2.75f, 3 * frame);
+  // The save is made as the book opens; it is reported once the file is on the disk.
+  FinishSaves();
   EXPECT_EQ(saves, 1);
+  EXPECT_GT(savedAt, marks[1].second);
 }
 
 }  // namespace

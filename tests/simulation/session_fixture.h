@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/file_write_queue.h"
 #include "engine/game_object.h"
 #include "engine/object.h"
 #include "engine/player.h"
@@ -62,6 +63,11 @@ class SessionFixture : public ::testing::Test {
 
   void Step(int frames = 1) {
     for (int i = 0; i < frames; ++i) player.Step();
+  }
+  // Lets the saves made so far reach the disk and be reported (in the next frame).
+  void FinishSaves() {
+    engine::FileWriteQueue::WaitAll();
+    Step();
   }
   void RunFor(float seconds) { Step(static_cast<int>(std::ceil(seconds * 60.0f))); }
   // Steps until `done` holds; false when it did not within `seconds` of game time.

@@ -186,6 +186,7 @@ TEST_F(SessionFixture, AContinuedDayRestoresTheSessionAndNeitherChoosesNorSaves)
   session->set_NextToggleTime(engine::Time::time() + 6.0f);
   session->set_SideControlLocked(true);
   ASSERT_TRUE(profile->Save(session));
+  FinishSaves();
   const std::u16string body = session->get_Presenter()->get_RawText();
   const EventAsset* event = session->get_Events().get_CurrentEvent();
   const std::u16string eventId = event != nullptr ? event->get_Id() : std::u16string();

@@ -5,8 +5,8 @@
 //
 // Plays until N more days are over and the next day has been set up and saved, printing
 // one line as each day ends; with --continue it resumes from the save in
-// SHELTER_DATA_DIR. --dump writes the game state at the last save (or, with --continue
-// --days 0, right after the load).
+// SHELTER_DATA_DIR. --dump writes the game state the last save wrote (or, with --continue
+// --days 0, the state right after the load).
 //
 // Exit status: 0 when the asked days were played and saved, 1 when the game could not
 // get there (no save to continue, a save that failed, the day never ending), 2 for a
@@ -272,9 +272,10 @@ int main(int argc, char** argv) {
   std::u16string todaysEvent;
   Policy policy(options.seed);
 
+  // The state the save wrote, not the live game: Saved arrives frames after the save.
   profile->get_Saved().AddListener([&](const std::filesystem::path&) {
     if (session == nullptr) return;
-    lastDump = DumpGameState(*profile, *session);
+    lastDump = DumpSavedGame(profile->get_LastSavedPayload());
     if (daysEnded >= options.days) finished = true;
   });
   // A save the game could not make ends the run: what follows would not be what a
@@ -319,6 +320,9 @@ int main(int argc, char** argv) {
       finished = true;
       break;
     }
+    // Once the asked days are over the player waits: the last save may still be on its
+    // way to the disk, and the next day must not start meanwhile.
+    if (daysEnded >= options.days) continue;
     if (policy.Act(*session, *profile)) policy.StartDay(profile->get_Day() + 1);
   }
   if (saveFailed) return 1;
