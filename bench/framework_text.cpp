@@ -1,6 +1,7 @@
-// Text services of the framework: balanced word wrap (quadratic in the number of words,
-// against a naive greedy reference row), localization lookup, and one preference write
-// with its save.
+// Text services of the framework: balanced word wrap (linear in the number of words for
+// a given line width, against the greedy mode as the reference row: the same split and
+// the same output built, one pass over the words), localization lookup, and one
+// preference write with its save.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -38,7 +39,7 @@ void BalancedWrap(benchmark::State& state) {
                                                      benchmark::Counter::kAvgIterations);
   state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BalancedWrap)->Arg(200)->Arg(2000)->Complexity(benchmark::oNSquared);
+BENCHMARK(BalancedWrap)->Arg(200)->Arg(2000)->Arg(20000)->Complexity(benchmark::oN);
 
 // Reference: the greedy mode walks the words once.
 void GreedyWrapReference(benchmark::State& state) {
@@ -48,7 +49,7 @@ void GreedyWrapReference(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(wrapper.WrapWithSeparator(text, 30, u'`', WordWrapper::kModeGreedy));
   state.SetComplexityN(state.range(0));
 }
-BENCHMARK(GreedyWrapReference)->Arg(200)->Arg(2000)->Complexity(benchmark::oN);
+BENCHMARK(GreedyWrapReference)->Arg(200)->Arg(2000)->Arg(20000)->Complexity(benchmark::oN);
 
 std::string Table(int rows) {
   std::string text = "KEY,EN,DE\n";

@@ -1,18 +1,31 @@
 // One day setup of the shelter with its save, early in a game and late in one (the
-// history and the save grow with the days), and the load of a day-200 save.
+// history and the save grow with the days), and the load of a day-200 save. The save
+// and the load of day 200 are also measured alone: what the save costs the frame that
+// makes it, and what ProfileStore::LoadAll costs.
 //
-// Reference rows: the same number of idle frames as a day setup takes, and the
-// shelter scene built for a new game instead of from the save.
+// Reference rows: the same number of idle frames as a day setup takes; the shelter
+// scene built for a new game instead of from the save; the game serialized into a
+// stream and nothing more (the save's frame cost without handing the bytes over); the
+// save file read and checked and nothing more (the load without making the game).
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
+#include <cstring>
+#include <filesystem>
+#include <span>
+#include <vector>
+
+#include "engine/binary_stream.h"
+#include "engine/file_write_queue.h"
 #include "engine/game_object.h"
 #include "engine/object.h"
 #include "engine/player.h"
 #include "framework/game_definition.h"
 #include "framework/profile_store.h"
+#include "framework/save_file.h"
 #include "framework/startup.h"
 #include "simulation/session_manager.h"
 #include "simulation/shelter_scene.h"
@@ -157,6 +170,103 @@ void BM_BuildNewGameScene(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildNewGameScene)->Unit(benchmark::kMillisecond);
 
+// A shelter on day 200, standing and saved once.
+void StandAtDay200(Shelter& env) {
+  env.NewRun();
+  env.Build();
+  env.RunToDayReady();
+  env.AgeTo(200);
+  env.profile->Save(env.session);
+  engine::FileWriteQueue::WaitAll();
+}
+
+// What the frame pays for the day-200 save: the stream, its header and the hand-over.
+// The write itself (and its fsyncs) is waited for outside the timing.
+void BM_SaveDay200FrameTime(benchmark::State& state) {
+  Shelter& env = Env();
+  StandAtDay200(env);
+  for (auto _ : state) {
+    env.profile->Save(env.session);
+    state.PauseTiming();
+    engine::FileWriteQueue::WaitAll();
+    state.ResumeTiming();
+  }
+  state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(env.profile->get_SavePath()));
+  env.Drop();
+}
+BENCHMARK(BM_SaveDay200FrameTime)->Unit(benchmark::kMicrosecond);
+
+// Reference: the same game serialized into a stream, nothing else.
+void BM_SerializeDay200Reference(benchmark::State& state) {
+  Shelter& env = Env();
+  StandAtDay200(env);
+  for (auto _ : state) {
+    engine::BinaryWriter writer;
+    env.profile->WriteGame(*env.session, writer);
+    benchmark::DoNotOptimize(writer.data().data());
+  }
+  env.Drop();
+}
+BENCHMARK(BM_SerializeDay200Reference)->Unit(benchmark::kMicrosecond);
+
+// For comparison, not a goal: the save with its durable write waited for, as the frame
+// paid for it when the write ran on the main thread.
+void BM_SaveDay200Durable(benchmark::State& state) {
+  Shelter& env = Env();
+  StandAtDay200(env);
+  for (auto _ : state) {
+    env.profile->Save(env.session);
+    engine::FileWriteQueue::WaitAll();
+  }
+  env.Drop();
+}
+BENCHMARK(BM_SaveDay200Durable)->Unit(benchmark::kMicrosecond);
+
+// ProfileStore::LoadAll of a day-200 save into a standing shelter: file, checks, the
+// fresh journal (its event pools), every block.
+void BM_LoadAllDay200(benchmark::State& state) {
+  Shelter& env = Env();
+  StandAtDay200(env);
+  env.Drop();
+  for (auto _ : state) {
+    state.PauseTiming();
+    env.NewRun();
+    env.Build();
+    env.profile->ClearRunData();
+    state.ResumeTiming();
+    const bool loaded = env.profile->LoadAll(env.session, ProfileStore::kSaveFileName);
+    state.PauseTiming();
+    if (!loaded) state.SkipWithError("the save did not load");
+    env.Drop();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_LoadAllDay200)->Unit(benchmark::kMicrosecond);
+
+// Reference: the same file read and checked (header, length, CRC-32), nothing made of it.
+void BM_ReadSaveFileReference(benchmark::State& state) {
+  Shelter& env = Env();
+  StandAtDay200(env);
+  for (auto _ : state) {
+    std::vector<std::uint8_t> bytes;
+    std::span<const std::uint8_t> payload;
+    if (SaveFile::Read(env.profile->get_SavePath(), bytes, payload) != SaveFile::Status::Ok) {
+      state.SkipWithError("no save");
+    }
+    benchmark::DoNotOptimize(payload.data());
+  }
+  env.Drop();
+}
+BENCHMARK(BM_ReadSaveFileReference)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
-BENCHMARK_MAIN();
+// Saves go to a private folder, never the player's own.
+int main(int argc, char** argv) {
+  char folder[] = "/tmp/shelter-bench-XXXXXX";
+  if (::mkdtemp(folder) != nullptr) ::setenv("SHELTER_DATA_DIR", folder, 1);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

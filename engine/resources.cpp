@@ -73,9 +73,10 @@ const Listing& ListingOf(const fs::path& root) {
 // True when `file` lies inside `folder` (compared part by part).
 bool IsInside(const fs::path& file, const fs::path& folder) {
   auto f = file.begin();
-  for (auto d = folder.begin(); d != folder.end(); ++d, ++f) {
-    if (d->empty()) continue;  // the trailing separator of "dir/"
-    if (f == file.end() || *f != *d) return false;
+  for (const fs::path& part : folder) {
+    if (part.empty()) continue;  // the trailing separator of "dir/"
+    if (f == file.end() || *f != part) return false;
+    ++f;
   }
   return f != file.end();
 }

@@ -9,6 +9,8 @@
 namespace {
 
 constexpr int kNoCost = INT_MAX;
+// The largest room whose square stays below kNoCost.
+constexpr long long kMaxExactRoom = 46340;
 // Line break the rebuilt text uses between lines.
 constexpr std::u16string_view kNewLine = u"\n";
 
@@ -101,57 +103,160 @@ std::u16string WordWrapper::WrapBalanced(const std::vector<std::u16string_view>&
     // Every word must fit on a line of its own.
     maxLineLength = std::max(maxLineLength, length);
   }
-  // Room left on a line holding words i to j.
-  auto slack = [&](std::size_t i, std::size_t j) { return maxLineLength - (widths_[j + 1] - widths_[i] - join); };
-
+  const long long room = maxLineLength + join;
   minima_[0] = 0;
-  std::size_t firstStart = 0;
-  for (std::size_t j = 1; j <= n; ++j) {
-    minima_[j] = kNoCost;
-    // Starts before this one overfill the line ending at word j - 1, and every later
-    // line end too. A word alone always fits, so the scan never passes j - 1.
-    while (slack(firstStart, j - 1) < 0) ++firstStart;
-    for (std::size_t i = firstStart; i < j; ++i) {
-      if (minima_[i] == kNoCost) continue;
-      int lineCost = 0;  // the last line may be as short as it likes
-      if (j != n) {
-        const long long room = slack(i, j - 1);
-        const long long square = room * room;
-        lineCost = square >= kNoCost ? kNoCost - 1 : static_cast<int>(square);
-      }
-      // Summed in 64 bits so a long ragged text cannot wrap around to a small total.
-      const long long total = static_cast<long long>(minima_[i]) + lineCost;
-      if (total < minima_[j]) {
-        minima_[j] = static_cast<int>(total);
-        breaks_[j] = static_cast<int>(i + 1);
-      }
-    }
+  // The candidate walk is exact while its arithmetic is: no line cost is clamped and no
+  // total comes near kNoCost. Anything larger takes the plain scan.
+  const bool exactSquares = room <= kMaxExactRoom && n < (std::size_t{1} << 28) &&
+                            static_cast<long long>(n) * room * room < kNoCost;
+  if (exactSquares) {
+    FindBreaksByCandidates(n, room);
+  } else {
+    FindBreaksByScan(n, room);
   }
+  // The last line may be as short as it likes: every start that fits costs nothing, and
+  // the earliest of the least totals wins.
+  const long long* widths = widths_.data();
+  const std::size_t lastStart = static_cast<std::size_t>(
+      std::lower_bound(widths, widths + n, widths[n] - room) - widths);
+  long long best = kNoCost;
+  for (std::size_t i = lastStart; i < n; ++i) {
+    if (minima_[i] < best) best = minima_[i], breaks_[n] = static_cast<int>(i + 1);
+  }
+  minima_[n] = static_cast<int>(best);
 
-  std::u16string result;
-  result.reserve(characters + n * joinText_.size() + n * kNewLine.size());
+  // Exactly the characters of the lines: every word with its join text, a line break per
+  // line, written in place.
+  std::size_t lines = 0;
+  for (std::size_t end = n; end > 0; end = static_cast<std::size_t>(breaks_[end]) - 1) ++lines;
+  std::u16string result(characters + n * joinText_.size() + lines * kNewLine.size(), u'\0');
   AppendLines(words, n, result);
   ClearBuffers(n);
   while (!result.empty() && engine::IsWhiteSpace(result.back())) result.pop_back();
   return result;
 }
 
+void WordWrapper::FindBreaksByScan(std::size_t n, long long room) {
+  const long long* widths = widths_.data();
+  int* minima = minima_.data();
+  std::size_t firstStart = 0;
+  for (std::size_t j = 1; j < n; ++j) {
+    // Room left on a line holding words i to j - 1: roomBase + widths[i].
+    const long long roomBase = room - widths[j];
+    // Starts before this one overfill the line ending at word j - 1, and every later
+    // line end too. A word alone always fits, so the scan never passes j - 1.
+    while (roomBase + widths[firstStart] < 0) ++firstStart;
+    // The strict comparison keeps the earliest start among equal totals. A prefix that
+    // could not be laid out (its least cost is kNoCost) can never win either: its total
+    // is at least kNoCost. Summed in 64 bits so a long ragged text cannot wrap around.
+    long long best = kNoCost;
+    int bestBreak = 0;
+    for (std::size_t i = firstStart; i < j; ++i) {
+      const long long left = roomBase + widths[i];
+      const long long total = minima[i] + std::min(left * left, static_cast<long long>(kNoCost - 1));
+      if (total < best) best = total, bestBreak = static_cast<int>(i + 1);
+    }
+    minima[j] = static_cast<int>(best);
+    breaks_[j] = bestBreak;
+  }
+}
+
+namespace {
+
+__extension__ typedef __int128 Wide;
+
+// A candidate takes over from the one before it in the walk once the running width of
+// the line end passes its threshold num / den (den > 0), or at once, or never.
+enum ThresholdKind : int { kAtOnce = -1, kFinite = 0, kNever = 1 };
+
+}  // namespace
+
+void WordWrapper::FindBreaksByCandidates(std::size_t n, long long room) {
+  // The line cost (room left)^2 is convex in the line's width, so a later start that has
+  // become strictly cheaper than an earlier one for some line end stays so for every
+  // later end, and the earlier one is never needed again. So is an earlier start that
+  // can no longer hold the line. The walk keeps the starts that can still be the
+  // earliest cheapest, each with the line-end width from which it beats the one before;
+  // each start enters and leaves once. Same choices as trying every start in turn.
+  const long long* widths = widths_.data();
+  int* minima = minima_.data();
+  Candidate* walk = candidates_.data();
+  std::size_t head = 0;
+  std::size_t tail = 0;
+  // Where start c beats start b (b < c, both laid out): from the closed form of
+  // minima[c] + (room + widths[c] - w)^2 < minima[b] + (room + widths[b] - w)^2, or once
+  // w passes room + widths[b] and b no longer fits, whichever comes first.
+  auto passes = [](long long width, const Candidate& t) {
+    if (t.kind == kFinite) [[likely]] return static_cast<Wide>(width) * t.den > static_cast<Wide>(t.num);
+    return t.kind == kAtOnce;
+  };
+  // Threshold a lets no later line end pass than threshold b.
+  auto noLater = [](const Candidate& a, const Candidate& b) {
+    if ((a.kind | b.kind) == kFinite) [[likely]] {
+      return static_cast<Wide>(a.num) * b.den <= static_cast<Wide>(b.num) * a.den;
+    }
+    return a.kind == kAtOnce || b.kind == kNever;
+  };
+  auto takeOver = [&](std::size_t b, std::size_t c) {
+    Candidate t{static_cast<int>(c), kFinite, 0, 1};
+    const long long dW = widths[c] - widths[b];
+    const long long dm = static_cast<long long>(minima[b]) - minima[c];
+    if (dW == 0) {
+      // Same line widths from here on: the cheaper prefix is cheaper for every end.
+      t.kind = dm > 0 ? kAtOnce : kNever;
+      return t;
+    }
+    const long long num = dW * (2 * room + widths[b] + widths[c]) - dm;
+    const long long den = 2 * dW;
+    const long long noFit = room + widths[b];
+    const bool closedFirst = static_cast<Wide>(num) <= static_cast<Wide>(noFit) * den;
+    t.num = closedFirst ? num : noFit;
+    t.den = closedFirst ? den : 1;
+    return t;
+  };
+  for (std::size_t j = 1; j < n; ++j) {
+    // Start j - 1 is laid out now; it drops the starts it makes useless from the back.
+    const std::size_t c = j - 1;
+    Candidate entry{static_cast<int>(c), kAtOnce, 0, 1};
+    while (tail > head) {
+      entry = takeOver(static_cast<std::size_t>(walk[tail - 1].index), c);
+      if (tail - 1 > head && noLater(entry, walk[tail - 1])) {
+        --tail;
+        continue;
+      }
+      break;
+    }
+    walk[tail++] = entry;
+    // The front gives way to the next start once this line end passes its threshold.
+    while (tail - head > 1 && passes(widths[j], walk[head + 1])) ++head;
+    const std::size_t i = static_cast<std::size_t>(walk[head].index);
+    const long long left = room + widths[i] - widths[j];
+    minima[j] = static_cast<int>(minima[i] + left * left);
+    breaks_[j] = static_cast<int>(i + 1);
+  }
+}
+
 void WordWrapper::AppendLines(const std::vector<std::u16string_view>& words, std::size_t count,
                               std::u16string& out) {
   // Walks the break chain back from the end into minima_, which the layout no longer
-  // needs, then emits the lines front to back.
+  // needs, then writes the lines front to back into `out`, which has room for exactly them.
   std::size_t lines = 0;
   for (std::size_t end = count; end > 0; end = static_cast<std::size_t>(minima_[lines - 1])) {
     minima_[lines++] = breaks_[end] - 1;
   }
+  char16_t* at = out.data();
+  // Words are a few characters long: a plain loop beats a call to memmove per word.
+  auto put = [&at](std::u16string_view text) {
+    for (char16_t c : text) *at++ = c;
+  };
   std::size_t start = 0;
   for (std::size_t line = lines; line > 0; --line) {
     const std::size_t end = line > 1 ? static_cast<std::size_t>(minima_[line - 2]) : count;
     for (std::size_t w = start; w < end; ++w) {
-      out += words[w];
-      out += joinText_;
+      put(words[w]);
+      put(joinText_);
     }
-    out += kNewLine;
+    put(kNewLine);
     start = end;
   }
 }
@@ -161,6 +266,7 @@ void WordWrapper::EnsureBuffers(std::size_t n) {
     widths_.assign(n + 1, 0);
     minima_.assign(n + 1, 0);
     breaks_.assign(n + 1, 0);
+    candidates_.resize(n + 1);
   }
 }
 

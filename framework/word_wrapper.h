@@ -50,12 +50,28 @@ class WordWrapper {
   std::size_t WorkCapacity() const { return widths_.size(); }
 
  private:
-  // The balanced mode keeps no table of every pair of words. A line's slack comes from
-  // the running widths, and the line starts tried for a line end begin at the first one
-  // that still fits (that start only moves forward as the end does). The work is linear
-  // in the words for a given line width, and the arrays hold n + 1 entries instead of two
-  // triangles of n(n + 1) / 2: 2,000 words took 16 MB and milliseconds that way.
+  // A line start still in the running while the balanced mode walks the line ends, with
+  // the threshold from which it beats the start before it.
+  struct Candidate {
+    int index;
+    int kind;
+    long long num;
+    long long den;
+  };
+
+  // The balanced mode keeps no table of every pair of words, and does not try every
+  // earlier start for every line end. A line's slack comes from the running widths; only
+  // starts that still fit are considered, and of those only the ones that can still be
+  // the earliest cheapest (FindBreaksByCandidates); the plain scan of the starts that fit
+  // remains for lines so long that the squared costs reach their cap. Either way the
+  // lines are the ones the full search gives, the work is linear in the words, and the
+  // arrays hold n + 1 entries instead of two triangles of n(n + 1) / 2: 2,000 words took
+  // 16 MB and milliseconds that way.
   void EnsureBuffers(std::size_t n);
+  // minima_ and breaks_ for the line ends 1 .. n - 1 (the last line is free and chosen
+  // apart); room is the line length plus one join text.
+  void FindBreaksByScan(std::size_t n, long long room);
+  void FindBreaksByCandidates(std::size_t n, long long room);
   void ClearBuffers(std::size_t n);
   void AppendLines(const std::vector<std::u16string_view>& words, std::size_t count, std::u16string& out);
 
@@ -70,4 +86,6 @@ class WordWrapper {
   std::vector<int> minima_;
   // breaks_[k]: one more than the first word of the line that ends with word k-1.
   std::vector<int> breaks_;
+  // The starts still in the running, in order (each written before it is read).
+  std::vector<Candidate> candidates_;
 };

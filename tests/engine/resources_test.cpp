@@ -148,4 +148,21 @@ TEST_F(ResourcesTest, AFolderOrSpecialFileIsSkippedWithALogLine) {
   engine::Debug::RemoveListener(token);
 }
 
+// The assets folder is listed once for LoadAll; dropping the cache reads it again.
+TEST_F(ResourcesTest, LoadAllListsTheFolderOnceUntilTheCacheIsDropped) {
+  Put("listing/pool/a.json", R"({"_volume": 1})");
+  ASSERT_EQ(engine::Resources::LoadAll<SoundAsset>("listing/pool").size(), 1u);
+  Put("listing/pool/b.json", R"({"_volume": 2})");
+  EXPECT_EQ(engine::Resources::LoadAll<SoundAsset>("listing/pool").size(), 1u);
+  // A folder whose name starts like another's holds none of its files.
+  Put("listing/poolside/c.json", R"({"_volume": 3})");
+  engine::Resources::UnloadAll();
+  const auto all = engine::Resources::LoadAll<SoundAsset>("listing/pool");
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(all[1]->name(), "b");
+  EXPECT_EQ(engine::Resources::LoadAll<SoundAsset>("listing/poolside").size(), 1u);
+  EXPECT_EQ(engine::Resources::LoadAll<SoundAsset>("listing/").size(), 3u);
+  EXPECT_TRUE(engine::Resources::LoadAll<SoundAsset>("listing/pool/a.json").empty());  // a file, not a folder
+}
+
 }  // namespace

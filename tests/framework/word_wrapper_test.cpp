@@ -169,16 +169,23 @@ TEST_F(WordWrapperTest, BalancedLayoutMatchesTheQuadraticOneOnRandomTexts) {
   const char16_t letters[] = {u'a', u'Z', u' ', u'q', u'\u4e2d', u'\u3042', u'7', u'.'};
   auto draw = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); };
   std::vector<std::u16string> storage;
-  for (int round = 0; round < 3000; ++round) {
-    const int count = round < 2000 ? draw(1, 40) : draw(1, 400);
+  for (int round = 0; round < 3600; ++round) {
+    // Short texts, long ones, texts full of empty units, and lines so long or texts so
+    // ragged that the costs reach their cap.
+    const int style = round % 6;
+    const int count = style == 4 ? draw(300, 500) : style == 1 ? draw(1, 400) : draw(1, 40);
+    const int emptyOdds = style == 2 ? 2 : 10;
     storage.assign(static_cast<std::size_t>(count), std::u16string());
     for (auto& word : storage) {
       // Mostly short words, now and then an empty one or one longer than the line.
-      const int length = draw(0, 9) == 0 ? draw(0, 30) : draw(1, 6);
+      const int roll = draw(0, emptyOdds);
+      const int length = roll == 0 ? 0 : roll == 1 ? draw(0, 30) : draw(1, 6);
       for (int c = 0; c < length; ++c) word.push_back(letters[draw(0, 7)]);
     }
+    int maxLineLength = draw(0, 3) == 0 ? draw(-2, 4) : draw(5, 60);
+    if (style == 3) maxLineLength = draw(46000, 100000);
+    if (style == 4) maxLineLength = draw(1500, 4000);
     const std::vector<std::u16string_view> words(storage.begin(), storage.end());
-    const int maxLineLength = draw(0, 3) == 0 ? draw(-2, 4) : draw(5, 60);
     const std::u16string_view join = joins[draw(0, 2)];
     const bool weightNarrow = draw(0, 1) == 1;
     wrapper.set_JoinText(join);
