@@ -4,7 +4,6 @@
 // preference write with its save.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -15,6 +14,7 @@
 #include "framework/localization_table.h"
 #include "framework/word_wrapper.h"
 #include "support/alloc_counter.h"
+#include "support/private_data.h"
 #include "ui/text/df_language_manager.h"
 
 namespace {
@@ -96,12 +96,4 @@ BENCHMARK(PreferenceWriteWithoutSaveReference);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  // Preferences go to a private folder, never the player's own.
-  char folder[] = "/tmp/shelter-bench-XXXXXX";
-  if (::mkdtemp(folder) != nullptr) ::setenv("SHELTER_DATA_DIR", folder, 1);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return bench::RunWithPrivateDataFolder(argc, argv); }

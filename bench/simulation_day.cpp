@@ -9,7 +9,6 @@
 // save file read and checked and nothing more (the load without making the game).
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -31,6 +30,7 @@
 #include "simulation/shelter_scene.h"
 #include "simulation/simulation_names.h"
 #include "support/alloc_counter.h"
+#include "support/private_data.h"
 
 namespace {
 
@@ -261,12 +261,4 @@ BENCHMARK(BM_ReadSaveFileReference)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-// Saves go to a private folder, never the player's own.
-int main(int argc, char** argv) {
-  char folder[] = "/tmp/shelter-bench-XXXXXX";
-  if (::mkdtemp(folder) != nullptr) ::setenv("SHELTER_DATA_DIR", folder, 1);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return bench::RunWithPrivateDataFolder(argc, argv); }

@@ -246,17 +246,20 @@ void WordWrapper::AppendLines(const std::vector<std::u16string_view>& words, std
   }
   char16_t* at = out.data();
   // Words are a few characters long: a plain loop beats a call to memmove per word.
-  auto put = [&at](std::u16string_view text) {
-    for (char16_t c : text) *at++ = c;
+  // Held in locals, as the writes through `at` could otherwise alias them.
+  auto put = [&at](const char16_t* text, std::size_t size) {
+    for (std::size_t k = 0; k < size; ++k) *at++ = text[k];
   };
+  const std::u16string_view join = joinText_;
+  const std::u16string_view* word = words.data();
   std::size_t start = 0;
   for (std::size_t line = lines; line > 0; --line) {
     const std::size_t end = line > 1 ? static_cast<std::size_t>(minima_[line - 2]) : count;
     for (std::size_t w = start; w < end; ++w) {
-      put(words[w]);
-      put(joinText_);
+      put(word[w].data(), word[w].size());
+      put(join.data(), join.size());
     }
-    put(kNewLine);
+    put(kNewLine.data(), kNewLine.size());
     start = end;
   }
 }
