@@ -9,6 +9,7 @@
 namespace {
 
 constexpr int kNoCost = INT_MAX;
+__extension__ typedef __int128 Wide;
 // The largest room whose square stays below kNoCost.
 constexpr long long kMaxExactRoom = 46340;
 // Line break the rebuilt text uses between lines.
@@ -110,7 +111,16 @@ std::u16string WordWrapper::WrapBalanced(const std::vector<std::u16string_view>&
   const bool exactSquares = room <= kMaxExactRoom && n < (std::size_t{1} << 28) &&
                             static_cast<long long>(n) * room * room < kNoCost;
   if (exactSquares) {
-    FindBreaksByCandidates(n, room);
+    // Its thresholds are compared by cross products; 64 bits hold them for all but huge
+    // texts.
+    const long long widest = widths_[n];
+    const Wide largestProduct =
+        (static_cast<Wide>(widest) * (2 * room + 2 * widest) + static_cast<Wide>(n) * room * room) * 2 * widest;
+    if (largestProduct < (static_cast<Wide>(1) << 62)) {
+      FindBreaksByCandidates<long long>(n, room);
+    } else {
+      FindBreaksByCandidates<Wide>(n, room);
+    }
   } else {
     FindBreaksByScan(n, room);
   }
@@ -163,14 +173,13 @@ void WordWrapper::FindBreaksByScan(std::size_t n, long long room) {
 
 namespace {
 
-__extension__ typedef __int128 Wide;
-
 // A candidate takes over from the one before it in the walk once the running width of
 // the line end passes its threshold num / den (den > 0), or at once, or never.
 enum ThresholdKind : int { kAtOnce = -1, kFinite = 0, kNever = 1 };
 
 }  // namespace
 
+template <class Product>
 void WordWrapper::FindBreaksByCandidates(std::size_t n, long long room) {
   // The line cost (room left)^2 is convex in the line's width, so a later start that has
   // become strictly cheaper than an earlier one for some line end stays so for every
@@ -187,13 +196,13 @@ void WordWrapper::FindBreaksByCandidates(std::size_t n, long long room) {
   // minima[c] + (room + widths[c] - w)^2 < minima[b] + (room + widths[b] - w)^2, or once
   // w passes room + widths[b] and b no longer fits, whichever comes first.
   auto passes = [](long long width, const Candidate& t) {
-    if (t.kind == kFinite) [[likely]] return static_cast<Wide>(width) * t.den > static_cast<Wide>(t.num);
+    if (t.kind == kFinite) [[likely]] return static_cast<Product>(width) * t.den > static_cast<Product>(t.num);
     return t.kind == kAtOnce;
   };
   // Threshold a lets no later line end pass than threshold b.
   auto noLater = [](const Candidate& a, const Candidate& b) {
     if ((a.kind | b.kind) == kFinite) [[likely]] {
-      return static_cast<Wide>(a.num) * b.den <= static_cast<Wide>(b.num) * a.den;
+      return static_cast<Product>(a.num) * b.den <= static_cast<Product>(b.num) * a.den;
     }
     return a.kind == kAtOnce || b.kind == kNever;
   };
@@ -209,7 +218,7 @@ void WordWrapper::FindBreaksByCandidates(std::size_t n, long long room) {
     const long long num = dW * (2 * room + widths[b] + widths[c]) - dm;
     const long long den = 2 * dW;
     const long long noFit = room + widths[b];
-    const bool closedFirst = static_cast<Wide>(num) <= static_cast<Wide>(noFit) * den;
+    const bool closedFirst = static_cast<Product>(num) <= static_cast<Product>(noFit) * den;
     t.num = closedFirst ? num : noFit;
     t.den = closedFirst ? den : 1;
     return t;

@@ -71,6 +71,7 @@ class WordWrapper {
   // minima_ and breaks_ for the line ends 1 .. n - 1 (the last line is free and chosen
   // apart); room is the line length plus one join text.
   void FindBreaksByScan(std::size_t n, long long room);
+  template <class Product>
   void FindBreaksByCandidates(std::size_t n, long long room);
   void ClearBuffers(std::size_t n);
   void AppendLines(const std::vector<std::u16string_view>& words, std::size_t count, std::u16string& out);

@@ -203,6 +203,25 @@ TEST_F(WordWrapperTest, BalancedLayoutMatchesTheQuadraticOneOnRandomTexts) {
   }
 }
 
+// A text of over a million units, wider than 64-bit cross products of its widths allow:
+// the layout still fills every line.
+TEST_F(WordWrapperTest, AVeryLongTextStillFillsEveryLine) {
+  wrapper.set_JoinText(u"");
+  const std::size_t pairs = 600000;
+  std::u16string units;
+  for (std::size_t i = 0; i < pairs; ++i) units += u"abb";
+  std::vector<std::u16string_view> words;
+  for (std::size_t i = 0; i < pairs; ++i) {
+    words.push_back(std::u16string_view(units).substr(3 * i, 1));
+    words.push_back(std::u16string_view(units).substr(3 * i + 1, 2));
+  }
+  const std::u16string result = wrapper.WrapBalanced(words, 3);
+  ASSERT_EQ(result.size(), pairs * 4 - 1);
+  for (std::size_t i = 0; i < pairs; ++i) {
+    if (result.compare(4 * i, 3, u"abb") != 0) FAIL() << "line " << i << " is not full";
+  }
+}
+
 TEST(WordWrapperTriangle, IndexesRowByRow) {
   // n = 3: (0,0) (0,1) (0,2) (1,1) (1,2) (2,2)
   EXPECT_EQ(WordWrapper::TriangleIndex(0, 0, 3), 0u);
