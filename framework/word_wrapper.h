@@ -64,9 +64,10 @@ class WordWrapper {
   // starts that still fit are considered, and of those only the ones that can still be
   // the earliest cheapest (FindBreaksByCandidates); the plain scan of the starts that fit
   // remains for lines so long that the squared costs reach their cap. Either way the
-  // lines are the ones the full search gives, the work is linear in the words, and the
-  // arrays hold n + 1 entries instead of two triangles of n(n + 1) / 2: 2,000 words took
-  // 16 MB and milliseconds that way.
+  // lines are the ones the full search gives, the work grows linearly with the words
+  // (the walk takes each start in and out once; the scan tries the starts one line
+  // holds), and the arrays hold n + 1 entries instead of two triangles of n(n + 1) / 2:
+  // 2,000 words took 16 MB and milliseconds that way.
   void EnsureBuffers(std::size_t n);
   // minima_ and breaks_ for the line ends 1 .. n - 1 (the last line is free and chosen
   // apart); room is the line length plus one join text.
