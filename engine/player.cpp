@@ -128,9 +128,10 @@ void Player::Shutdown() {
 }
 
 void Player::TearDown() {
-  // A run that ends without Shutdown waits too: a write in flight lands before anything
-  // goes. Its owner is gone by the time its result is delivered, so nobody is told of it.
-  BackgroundWork::WaitForAll();
+  // A run that ends without Shutdown waits for its file writes too: one in flight lands
+  // before anything goes. Its owner is gone by the time its result is delivered, so
+  // nobody is told of it.
+  FileWriteQueue::WaitAll();
   SceneStore::DestroyAll();
   DestroyQueue::Clear();
   CoroutineScheduler::Clear();
