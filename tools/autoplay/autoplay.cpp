@@ -20,12 +20,14 @@
 #include <iostream>
 #include <optional>
 #include <random>
+#include <span>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <type_traits>
 #include <vector>
 
+#include "engine/binary_stream.h"
 #include "engine/game_object.h"
 #include "engine/object.h"
 #include "engine/player.h"
@@ -73,6 +75,20 @@ int SeedFor(std::uint32_t seed, int day) {
   const std::uint64_t mixed = Mix((static_cast<std::uint64_t>(seed) << 32) ^ static_cast<std::uint32_t>(day));
   const auto value = static_cast<int>(static_cast<std::uint32_t>(mixed));
   return value != 0 ? value : 1;
+}
+
+// The day a save stream holds: after the format version, the definition's two keys and
+// mode, the difficulty and the two flags.
+int SavedDay(std::span<const std::uint8_t> payload) {
+  engine::BinaryReader reader(payload);
+  reader.ReadInt32();
+  reader.ReadText(4096);
+  reader.ReadText(4096);
+  reader.ReadInt32();
+  reader.ReadInt32();
+  reader.ReadBool();
+  reader.ReadBool();
+  return reader.ReadInt32().value_or(0);
 }
 
 int Usage() {
@@ -267,16 +283,19 @@ int main(int argc, char** argv) {
 
   std::string lastDump;
   int daysEnded = 0;
+  int firstDay = 0;
   bool finished = false;
   SessionManager* session = nullptr;
   std::u16string todaysEvent;
   Policy policy(options.seed);
 
-  // The state the save wrote, not the live game: Saved arrives frames after the save.
+  // The state the save wrote, not the live game: Saved arrives frames after the save, and
+  // a slow disk may report a day's save after that day has already been played. The run
+  // is over with the save of the day after the asked days.
   profile->get_Saved().AddListener([&](const std::filesystem::path&) {
     if (session == nullptr) return;
     lastDump = DumpSavedGame(profile->get_LastSavedPayload());
-    if (daysEnded >= options.days) finished = true;
+    if (SavedDay(profile->get_LastSavedPayload()) >= firstDay + options.days) finished = true;
   });
   // A save the game could not make ends the run: what follows would not be what a
   // player continuing tomorrow would find.
@@ -294,6 +313,7 @@ int main(int argc, char** argv) {
     std::cerr << "autoplay: the shelter scene has no session\n";
     return 1;
   }
+  firstDay = profile->get_Day();
   if (options.resume) {
     lastDump = DumpGameState(*profile, *session);
     if (options.days == 0) finished = true;
