@@ -197,6 +197,7 @@ TEST_F(SaveGameTest, ACheckedSaveWithAnImpossibleStockIsSetAside) {
       const float keptA = supplies.get_StockA(), keptB = supplies.get_StockB();
       (stockA ? supplies.set_StockA(stock) : supplies.set_StockB(stock));
       ASSERT_TRUE(profile->Save(session));
+      engine::FileWriteQueue::Wait(profile->get_SavePath());
       ASSERT_EQ(SaveFile::ReadVersion(profile->get_SavePath()), SettingsManager::SaveVersion) << "a checked file";
       supplies.set_StockA(keptA), supplies.set_StockB(keptB);
       profile->set_ContinueSaved(true);

@@ -10,6 +10,7 @@
 #include "engine/application.h"
 #include "engine/debug.h"
 #include "engine/file_io.h"
+#include "engine/file_write_queue.h"
 #include "framework/game_definition.h"
 #include "framework/save_file.h"
 #include "framework/settings_manager.h"
@@ -167,7 +168,11 @@ TEST_F(ProfileStoreTest, EveryFailedSaveIsLogged) {
   // A folder (with something in it) where the save file belongs: the rename over it fails.
   fs::create_directories(SavePath() / "inside");
   lines.clear();
-  EXPECT_FALSE(profile->Save(session));
+  // Handed over; the write fails on the writer thread and is logged when reported.
+  EXPECT_TRUE(profile->Save(session));
+  engine::FileWriteQueue::Wait(SavePath());
+  EXPECT_TRUE(lines.empty());
+  engine::FileWriteQueue::DeliverCompletions();
   EXPECT_EQ(lines.size(), 1u) << "a save whose write failed";
   engine::Debug::SetEchoToStderr(true);
   engine::Debug::RemoveListener(token);
