@@ -27,6 +27,7 @@
 #include "engine/render/system_fonts.h"
 #include "engine/scene_manager.h"
 #include "engine/time.h"
+#include "framework/framework_names.h"
 
 namespace {
 
@@ -146,7 +147,7 @@ int main(int argc, char** argv) {
   });
   FrameRequests requests(options, frames, !headless);
   requests.Attach(player);
-  engine::SceneManager::LoadScene(kStartupSceneName);
+  engine::SceneManager::LoadScene(framework_names::kStartupSceneName);
   if (options.startScene) {
     // Loaded at the end of the first frame, once the start-up scene has woken.
     const std::string scene = *options.startScene;

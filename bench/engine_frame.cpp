@@ -1,8 +1,15 @@
 // Cost of a frame of the engine loop: 1,000 behaviours with Update, and 1,000 routines
-// resumed every frame, against a plain loop of 1,000 virtual calls. Each row reports
-// heap allocations per frame once warm (the aim is none).
+// resumed every frame, each beside a reference row that does the same work without the
+// engine: a loop of 1,000 real virtual calls and a loop resuming 1,000 plain C++20
+// coroutines. Each row reports heap allocations per frame once warm (the aim is none).
+//
+// The virtual-call reference must really call: its objects are of two classes picked at
+// run time (from a value the compiler cannot see), behind pointers it cannot follow, so
+// the call cannot be devirtualised or inlined. `objdump -d --no-show-raw-insn
+// bench/engine_frame | grep -A30 BM_VirtualCalls` shows the indirect `call *` in its loop.
 #include <benchmark/benchmark.h>
 
+#include <coroutine>
 #include <memory>
 #include <vector>
 
@@ -31,15 +38,41 @@ engine::Routine TickForever(int* counter) {
   }
 }
 
-// Reference: what 1,000 virtual calls cost with nothing around them.
+// Reference for behaviours: 1,000 virtual calls through base pointers.
 struct Plain {
   virtual ~Plain() = default;
   virtual void Update() = 0;
 };
-struct PlainTicker final : Plain {
+struct CountsUp : Plain {
   void Update() override { ++ticks; }
   int ticks = 0;
 };
+struct CountsDown : Plain {
+  void Update() override { --ticks; }
+  int ticks = 0;
+};
+
+// Which class each object gets, hidden from the optimiser.
+volatile int gKindSeed = 7;
+
+// Reference for routines: a bare coroutine type that suspends forever, resumed by hand.
+struct PlainTask {
+  struct promise_type {
+    PlainTask get_return_object() { return PlainTask{std::coroutine_handle<promise_type>::from_promise(*this)}; }
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    std::suspend_always final_suspend() noexcept { return {}; }
+    void return_void() noexcept {}
+    void unhandled_exception() noexcept {}
+  };
+  std::coroutine_handle<promise_type> handle;
+};
+
+PlainTask PlainTickForever(int* counter) {
+  for (;;) {
+    ++*counter;
+    co_await std::suspend_always{};
+  }
+}
 
 void ReportAllocations(benchmark::State& state, std::uint64_t before) {
   const std::uint64_t after = bench::AllocationCount();
@@ -47,17 +80,27 @@ void ReportAllocations(benchmark::State& state, std::uint64_t before) {
       benchmark::Counter(static_cast<double>(after - before) / static_cast<double>(state.iterations()));
 }
 
-void BM_PlainVirtualCalls(benchmark::State& state) {
+void BM_VirtualCalls(benchmark::State& state) {
   std::vector<std::unique_ptr<Plain>> objects;
-  for (int i = 0; i < kCount; ++i) objects.push_back(std::make_unique<PlainTicker>());
+  for (int i = 0; i < kCount; ++i) {
+    if (((i * gKindSeed) & 4) != 0) {
+      objects.push_back(std::make_unique<CountsDown>());
+    } else {
+      objects.push_back(std::make_unique<CountsUp>());
+    }
+  }
+  std::vector<Plain*> raw;
+  for (auto& object : objects) raw.push_back(object.get());
+  Plain* const* pointers = raw.data();
   const std::uint64_t before = bench::AllocationCount();
   for (auto _ : state) {
-    for (auto& object : objects) object->Update();
+    benchmark::DoNotOptimize(pointers);
+    for (int i = 0; i < kCount; ++i) pointers[i]->Update();
     benchmark::ClobberMemory();
   }
   ReportAllocations(state, before);
 }
-BENCHMARK(BM_PlainVirtualCalls);
+BENCHMARK(BM_VirtualCalls);
 
 void BM_FrameWithBehaviours(benchmark::State& state) {
   engine::Player player;
@@ -69,6 +112,21 @@ void BM_FrameWithBehaviours(benchmark::State& state) {
   ReportAllocations(state, before);
 }
 BENCHMARK(BM_FrameWithBehaviours);
+
+void BM_PlainCoroutines(benchmark::State& state) {
+  int counter = 0;
+  std::vector<std::coroutine_handle<>> handles;
+  for (int i = 0; i < kCount; ++i) handles.push_back(PlainTickForever(&counter).handle);
+  const std::uint64_t before = bench::AllocationCount();
+  for (auto _ : state) {
+    for (std::coroutine_handle<> handle : handles) handle.resume();
+    benchmark::ClobberMemory();
+  }
+  ReportAllocations(state, before);
+  benchmark::DoNotOptimize(counter);
+  for (std::coroutine_handle<> handle : handles) handle.destroy();
+}
+BENCHMARK(BM_PlainCoroutines);
 
 void BM_FrameWithRoutines(benchmark::State& state) {
   engine::Player player;
@@ -82,6 +140,16 @@ void BM_FrameWithRoutines(benchmark::State& state) {
   benchmark::DoNotOptimize(counter);
 }
 BENCHMARK(BM_FrameWithRoutines);
+
+// An empty frame: what the two frame rows pay besides their callbacks and resumes.
+void BM_EmptyFrame(benchmark::State& state) {
+  engine::Player player;
+  player.RunFrames(2);
+  const std::uint64_t before = bench::AllocationCount();
+  for (auto _ : state) player.Step();
+  ReportAllocations(state, before);
+}
+BENCHMARK(BM_EmptyFrame);
 
 }  // namespace
 

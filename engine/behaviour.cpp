@@ -69,9 +69,13 @@ void Behaviour::DestroyObject() {
   if (!BeginDestroy()) return;
   Ref<Behaviour> alive(this);
   BehaviourRegistry::Disable(*this);
+  // OnDisable may have destroyed the game object and this behaviour with it; that
+  // destroy already stopped the routines.
+  if (!alive) return;
   StopAllCoroutines();
-  if (alive && awoken_) OnDestroy();
+  if (awoken_) BehaviourRegistry::Call(alive, "OnDestroy", [this] { OnDestroy(); });
   if (alive) FinishComponentDestroy();
 }
+
 
 }  // namespace engine

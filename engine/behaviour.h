@@ -73,7 +73,8 @@ class Behaviour : public Component {
       : Component(other),
         enabled_(other.enabled_),
         updateDeclaredBy_(other.updateDeclaredBy_),
-        lateUpdateDeclaredBy_(other.lateUpdateDeclaredBy_) {}
+        lateUpdateDeclaredBy_(other.lateUpdateDeclaredBy_),
+        fixedUpdateDeclared_(other.fixedUpdateDeclared_) {}
 
   void DestroyObject() override;
 
@@ -90,8 +91,9 @@ class Behaviour : public Component {
   bool startPending_ = false;
   // Position in the update list while live.
   std::uint32_t updateIndex_ = 0;
-  // Routines this behaviour runs, so stopping them is free when there are none.
+  // Routines this behaviour runs, linked through their records.
   std::uint32_t coroutineCount_ = 0;
+  detail::CoroutineRecord* firstCoroutine_ = nullptr;
   // Place in the behaviour order, given when it became live; orders the pass lists.
   std::uint64_t passOrder_ = 0;
   bool inUpdatePass_ = true;
@@ -102,6 +104,8 @@ class Behaviour : public Component {
   bool followsTransform_ = false;
   const std::type_info* updateDeclaredBy_ = nullptr;
   const std::type_info* lateUpdateDeclaredBy_ = nullptr;
+  // False only when AddComponent<T> saw that no class below Behaviour declares it.
+  bool fixedUpdateDeclared_ = true;
 };
 
 namespace detail {
@@ -123,6 +127,9 @@ void GameObject::RecordCallbacks(T& behaviour) {
   }
   if constexpr (requires { &T::LateUpdate; }) {
     base.lateUpdateDeclaredBy_ = &typeid(typename detail::MemberClass<decltype(&T::LateUpdate)>::type);
+  }
+  if constexpr (requires { &T::FixedUpdate; }) {
+    base.fixedUpdateDeclared_ = !std::is_same_v<typename detail::MemberClass<decltype(&T::FixedUpdate)>::type, Behaviour>;
   }
 }
 

@@ -8,13 +8,21 @@
 // Update and LateUpdate walk lists of their own, holding only the behaviours in that
 // pass, sorted by the order they became live. A behaviour may join or leave at any time:
 // joining during the pass before its turn puts it in that pass, joining after it waits
-// for the next frame, as the single list behaves.
+// for the next frame, as the single list behaves. A behaviour is in a pass only when a
+// class between Behaviour and its own type declares that callback.
+//
+// Every callback is an engine boundary: an exception that leaves it is logged with the
+// object's name and the frame goes on.
 #include "engine/behaviour_registry.h"
 
 #include <algorithm>
+#include <exception>
+#include <string>
+#include <typeinfo>
 #include <utility>
 
 #include "engine/behaviour.h"
+#include "engine/debug.h"
 #include "engine/game_object.h"
 #include "engine/scene_store.h"
 
@@ -56,7 +64,7 @@ class PassList {
   }
 
   template <class Call>
-  void Run(Call call) {
+  void Run(Call call, const char* name) {
     Compact();
     // Behaviours that become live during the pass wait for the next one.
     const std::uint64_t limit = gNextOrder;
@@ -68,7 +76,15 @@ class PassList {
     for (cursor_ = 0; cursor_ < entries_.size(); ++cursor_) {
       const Entry entry = entries_[cursor_];
       if (entry.order >= limit) break;
-      if (entry.behaviour != nullptr && BehaviourRegistry::Started(*entry.behaviour)) call(*entry.behaviour);
+      if (entry.behaviour == nullptr || !BehaviourRegistry::Started(*entry.behaviour)) continue;
+      try {
+        call(*entry.behaviour);
+      } catch (...) {
+        // A behaviour that destroyed itself before throwing has left its entry.
+        BehaviourRegistry::ReportException(
+            cursor_ < entries_.size() && entries_[cursor_].behaviour == entry.behaviour ? entry.behaviour : nullptr,
+            name);
+      }
     }
   }
 
@@ -108,15 +124,35 @@ PassList gLateUpdatePass;
 std::vector<Ref<Behaviour>> gPendingStart;
 int gHoldDepth = 0;
 std::vector<Ref<GameObject>> gHeld;
+// Broadcast targets, one list per nesting level, reused so a broadcast allocates
+// nothing once warm.
+std::vector<std::vector<Ref<Behaviour>>> gBroadcastLists;
+std::size_t gBroadcastDepth = 0;
+
+// Whether the class that declares the callback is below Behaviour (unknown counts as
+// declared).
+bool Declared(const std::type_info* declaredBy) { return declaredBy == nullptr || *declaredBy != typeid(Behaviour); }
 
 }  // namespace
+
+void BehaviourRegistry::ReportException(const Behaviour* behaviour, const char* callback) noexcept {
+  std::string what = "unknown exception";
+  try {
+    throw;
+  } catch (const std::exception& error) {
+    what = error.what();
+  } catch (...) {
+  }
+  const std::string owner = behaviour != nullptr ? "'" + behaviour->name() + "'" : "a destroyed object";
+  Debug::LogError(std::string("Exception in ") + callback + " of " + owner + ": " + what);
+}
 
 void BehaviourRegistry::Wake(Behaviour& behaviour) {
   if (behaviour.isDestroyed()) return;
   Ref<Behaviour> alive(&behaviour);
   if (!behaviour.awoken_) {
     behaviour.awoken_ = true;
-    behaviour.Awake();
+    Call(alive, "Awake", [&behaviour] { behaviour.Awake(); });
     if (!alive || !behaviour.gameObject()->activeInHierarchy()) return;
   }
   if (behaviour.enabled_ && !behaviour.live_) Enable(behaviour);
@@ -133,13 +169,13 @@ void BehaviourRegistry::Enable(Behaviour& behaviour) {
     behaviour.startPending_ = true;
     gPendingStart.emplace_back(&behaviour);
   }
-  behaviour.OnEnable();
+  Call(Ref<Behaviour>(&behaviour), "OnEnable", [&behaviour] { behaviour.OnEnable(); });
 }
 
 void BehaviourRegistry::Disable(Behaviour& behaviour) {
   if (!behaviour.live_) return;
   Forget(behaviour);
-  behaviour.OnDisable();
+  Call(Ref<Behaviour>(&behaviour), "OnDisable", [&behaviour] { behaviour.OnDisable(); });
 }
 
 void BehaviourRegistry::Forget(Behaviour& behaviour) {
@@ -165,10 +201,11 @@ void Relist(PassList& list, bool wanted, bool& listed, Behaviour& behaviour, std
 }  // namespace
 
 void BehaviourRegistry::RefreshPasses(Behaviour& behaviour) {
-  Relist(gUpdatePass, behaviour.live_ && behaviour.inUpdatePass_, behaviour.listedUpdate_, behaviour,
-         behaviour.passOrder_);
-  Relist(gLateUpdatePass, behaviour.live_ && behaviour.inLateUpdatePass_, behaviour.listedLateUpdate_, behaviour,
-         behaviour.passOrder_);
+  Relist(gUpdatePass, behaviour.live_ && behaviour.inUpdatePass_ && Declared(behaviour.updateDeclaredBy_),
+         behaviour.listedUpdate_, behaviour, behaviour.passOrder_);
+  Relist(gLateUpdatePass,
+         behaviour.live_ && behaviour.inLateUpdatePass_ && Declared(behaviour.lateUpdateDeclaredBy_),
+         behaviour.listedLateUpdate_, behaviour, behaviour.passOrder_);
 }
 
 void BehaviourRegistry::JoinFollowers(GameObject& object) {
@@ -229,7 +266,12 @@ void Pass(Call call) {
   const std::size_t count = gLive.size();
   for (std::size_t i = 0; i < count; ++i) {
     Behaviour* behaviour = gLive[i];
-    if (behaviour != nullptr && BehaviourRegistry::Started(*behaviour)) call(*behaviour);
+    if (behaviour == nullptr || !BehaviourRegistry::Started(*behaviour)) continue;
+    try {
+      call(*behaviour);
+    } catch (...) {
+      BehaviourRegistry::ReportException(gLive[i] == behaviour ? behaviour : nullptr, "FixedUpdate");
+    }
   }
 }
 
@@ -246,33 +288,39 @@ void BehaviourRegistry::RunStarts() {
     behaviour->startPending_ = false;
     if (behaviour->started_ || !behaviour->live_) continue;
     behaviour->started_ = true;
-    behaviour->Start();
+    Call(gPendingStart[i], "Start", [behaviour] { behaviour->Start(); });
   }
   gPendingStart.clear();
 }
 
 void BehaviourRegistry::RunFixedUpdate() {
-  Pass([](Behaviour& behaviour) { behaviour.FixedUpdate(); });
+  Pass([](Behaviour& behaviour) {
+    if (behaviour.fixedUpdateDeclared_) behaviour.FixedUpdate();
+  });
 }
 void BehaviourRegistry::RunUpdate() {
-  gUpdatePass.Run([](Behaviour& behaviour) { behaviour.Update(); });
+  gUpdatePass.Run([](Behaviour& behaviour) { behaviour.Update(); }, "Update");
 }
 void BehaviourRegistry::RunLateUpdate() {
-  gLateUpdatePass.Run([](Behaviour& behaviour) { behaviour.LateUpdate(); });
+  gLateUpdatePass.Run([](Behaviour& behaviour) { behaviour.LateUpdate(); }, "LateUpdate");
 }
 
-void BehaviourRegistry::Broadcast(void (*message)(Behaviour&, bool), bool argument) {
-  std::vector<GameObject*> objects;
-  SceneStore::CollectGameObjects(objects, false);
-  std::vector<Ref<Behaviour>> targets;
-  for (GameObject* object : objects) {
-    for (std::size_t i = 0; i < object->componentCount(); ++i) {
-      if (auto* behaviour = dynamic_cast<Behaviour*>(object->GetComponentAt(i))) targets.emplace_back(behaviour);
+void BehaviourRegistry::Broadcast(void (*message)(Behaviour&, bool), bool argument, const char* name) {
+  if (gBroadcastDepth == gBroadcastLists.size()) gBroadcastLists.emplace_back();
+  std::vector<Ref<Behaviour>>& targets = gBroadcastLists[gBroadcastDepth];
+  ++gBroadcastDepth;
+  // Gathered first: a message may add, remove or destroy objects.
+  detail::ForEachLoadedGameObject(false, [&targets](GameObject& object) {
+    for (std::size_t i = 0; i < object.componentCount(); ++i) {
+      if (auto* behaviour = dynamic_cast<Behaviour*>(object.GetComponentAt(i))) targets.emplace_back(behaviour);
     }
-  }
+    return false;
+  });
   for (const Ref<Behaviour>& target : targets) {
-    if (Behaviour* behaviour = target.get()) message(*behaviour, argument);
+    if (Behaviour* behaviour = target.get()) Call(target, name, [&] { message(*behaviour, argument); });
   }
+  targets.clear();
+  --gBroadcastDepth;
 }
 
 std::size_t BehaviourRegistry::liveCount() {
@@ -292,6 +340,8 @@ void BehaviourRegistry::Clear() {
   gPendingStart.clear();
   gHeld.clear();
   gHoldDepth = 0;
+  gBroadcastLists.clear();
+  gBroadcastDepth = 0;
 }
 
 }  // namespace engine

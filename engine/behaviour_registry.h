@@ -44,8 +44,23 @@ class BehaviourRegistry {
   static void RunFixedUpdate();
   static void RunUpdate();
   static void RunLateUpdate();
-  // Calls `message` on every behaviour of every active object in the loaded scenes.
-  static void Broadcast(void (*message)(Behaviour&, bool), bool argument);
+  // Calls `message` (the callback `name`) on every behaviour of every active object in
+  // the loaded scenes. Allocates nothing once warm.
+  static void Broadcast(void (*message)(Behaviour&, bool), bool argument, const char* name);
+
+  // Runs one callback of `behaviour` as the engine's boundary: an exception is logged
+  // with the object's name (if it still lives) and goes no further.
+  template <class F>
+  static void Call(const Ref<Behaviour>& behaviour, const char* name, F&& callback) noexcept {
+    try {
+      callback();
+    } catch (...) {
+      ReportException(behaviour.get(), name);
+    }
+  }
+  // Logs the exception being handled as one that left `name` of `behaviour` (null
+  // when the callback destroyed it).
+  static void ReportException(const Behaviour* behaviour, const char* name) noexcept;
 
   static std::size_t liveCount();
   static void SetIndex(Behaviour& behaviour, std::uint32_t index);

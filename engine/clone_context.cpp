@@ -98,8 +98,17 @@ std::unique_ptr<GameObject> CloneContext::CloneTree(const GameObject& original) 
 
   CloneContext* outer = active_;
   active_ = &context;
-  std::unique_ptr<GameObject> clone = context.CloneNode(original);
+  detail::gCloning = true;
+  std::unique_ptr<GameObject> clone;
+  try {
+    clone = context.CloneNode(original);
+  } catch (...) {
+    active_ = outer;
+    detail::gCloning = outer != nullptr;
+    throw;
+  }
   active_ = outer;
+  detail::gCloning = outer != nullptr;
 
   // Reservations of components that could not be copied go back to the table.
   for (const auto& [key, handle] : context.reserved_) {

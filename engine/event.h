@@ -115,25 +115,19 @@ class Event {
   }
   bool empty() const { return listenerCount() == 0; }
 
+  // A handler's exception is not caught: it leaves the raise, the handlers after it are
+  // not called, and the event is left as if the raise had ended there.
   void Invoke(Args... args) {
     if (entries_.empty()) return;
-    bool alive = true;
-    bool* outerAlive = raiseAlive_;
-    raiseAlive_ = &alive;
-    ++raiseDepth_;
+    RaiseScope scope(*this);
     const std::size_t count = entries_.size();
     for (std::size_t i = 0; i < count; ++i) {
       Entry* entry = entries_[i].get();
       if (!IsLive(*entry)) continue;
       entry->call(args...);
-      if (!alive) {
-        // The event went away with its owner; touch nothing of it.
-        if (outerAlive != nullptr) *outerAlive = false;
-        return;
-      }
+      // The event went away with its owner; touch nothing of it.
+      if (!scope.alive) return;
     }
-    raiseAlive_ = outerAlive;
-    if (--raiseDepth_ == 0) Compact();
   }
   void operator()(Args... args) { Invoke(args...); }
 
@@ -155,6 +149,29 @@ class Event {
     Ref<Object> owner;
     bool ownedByObject = false;
     bool removed = false;
+  };
+
+  // One raise under way: restores the event's raise state when the raise ends, by return
+  // or by an exception, unless the event itself was destroyed meanwhile.
+  struct RaiseScope {
+    explicit RaiseScope(Event& raised) : event(raised), outerAlive(raised.raiseAlive_) {
+      event.raiseAlive_ = &alive;
+      ++event.raiseDepth_;
+    }
+    ~RaiseScope() {
+      if (!alive) {
+        // Tell the raises this one runs inside that their event is gone too.
+        if (outerAlive != nullptr) *outerAlive = false;
+        return;
+      }
+      event.raiseAlive_ = outerAlive;
+      if (--event.raiseDepth_ == 0) event.Compact();
+    }
+    RaiseScope(const RaiseScope&) = delete;
+    RaiseScope& operator=(const RaiseScope&) = delete;
+    Event& event;
+    bool* outerAlive;
+    bool alive = true;
   };
 
   std::unique_ptr<Entry> NewEntry() { return std::make_unique<Entry>(); }

@@ -151,7 +151,7 @@ void GameObject::DestroyObject() {
     Behaviour* behaviour = ref.get();
     if (behaviour == nullptr || !behaviour->BeginDestroy()) continue;
     behaviour->StopAllCoroutines();
-    if (behaviour->awoken_) behaviour->OnDestroy();
+    if (behaviour->awoken_) BehaviourRegistry::Call(ref, "OnDestroy", [behaviour] { behaviour->OnDestroy(); });
   }
 
   // An OnDestroy that destroyed an ancestor took this whole subtree with it.
@@ -189,52 +189,49 @@ void GameObject::SendMessageUpwards(std::string_view methodName, const Value& ar
 
 namespace {
 
-GameObject* FindInRoots(std::string_view name) {
-  std::vector<GameObject*> objects;
-  SceneStore::CollectGameObjects(objects, false);
-  for (GameObject* object : objects) {
-    if (object->name() == name) return object;
-  }
-  return nullptr;
+GameObject* FindFirst(bool (*matches)(const GameObject&, std::string_view), std::string_view key) {
+  GameObject* result = nullptr;
+  detail::ForEachLoadedGameObject(false, [&](GameObject& object) {
+    if (matches(object, key)) result = &object;
+    return result != nullptr;
+  });
+  return result;
 }
+
+bool HasName(const GameObject& object, std::string_view name) { return object.name() == name; }
+bool HasTag(const GameObject& object, std::string_view tag) { return object.CompareTag(tag); }
 
 }  // namespace
 
 GameObject* GameObject::Find(std::string_view name) {
-  if (name.find('/') == std::string_view::npos) return FindInRoots(name);
+  if (name.find('/') == std::string_view::npos) return FindFirst(&HasName, name);
   const bool rootOnly = name.front() == '/';
   if (rootOnly) name.remove_prefix(1);
   const std::size_t slash = name.find('/');
   const std::string_view first = name.substr(0, slash);
   const std::string_view rest = slash == std::string_view::npos ? std::string_view{} : name.substr(slash + 1);
-  std::vector<GameObject*> objects;
-  SceneStore::CollectGameObjects(objects, false);
-  for (GameObject* object : objects) {
-    if (object->name() != first) continue;
-    if (rootOnly && object->parent_ != nullptr) continue;
-    if (rest.empty()) return object;
-    Transform* found = object->transform()->Find(rest);
-    if (found != nullptr && found->gameObject()->activeInHierarchy()) return found->gameObject();
-  }
-  return nullptr;
+  GameObject* result = nullptr;
+  detail::ForEachLoadedGameObject(false, [&](GameObject& object) {
+    if (object.name() != first || (rootOnly && object.parent_ != nullptr)) return false;
+    if (rest.empty()) {
+      result = &object;
+      return true;
+    }
+    Transform* found = object.transform()->Find(rest);
+    if (found != nullptr && found->gameObject()->activeInHierarchy()) result = found->gameObject();
+    return result != nullptr;
+  });
+  return result;
 }
 
-GameObject* GameObject::FindGameObjectWithTag(std::string_view tag) {
-  std::vector<GameObject*> objects;
-  SceneStore::CollectGameObjects(objects, false);
-  for (GameObject* object : objects) {
-    if (object->tag_ == tag) return object;
-  }
-  return nullptr;
-}
+GameObject* GameObject::FindGameObjectWithTag(std::string_view tag) { return FindFirst(&HasTag, tag); }
 
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
-  std::vector<GameObject*> objects;
-  SceneStore::CollectGameObjects(objects, false);
   std::vector<GameObject*> result;
-  for (GameObject* object : objects) {
-    if (object->tag_ == tag) result.push_back(object);
-  }
+  detail::ForEachLoadedGameObject(false, [&](GameObject& object) {
+    if (object.tag_ == tag) result.push_back(&object);
+    return false;
+  });
   return result;
 }
 

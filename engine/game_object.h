@@ -144,6 +144,7 @@ class GameObject final : public Object {
 // ---------------------------------------------------------------------------------
 // Template definitions.
 
+
 template <class T, class... Args>
 T* GameObject::AddComponent(Args&&... args) {
   static_assert(std::is_base_of_v<Component, T>, "AddComponent takes a Component type");
@@ -252,32 +253,31 @@ std::vector<T*> Component::GetComponentsInParent(bool includeInactive) const {
 
 template <class T>
 T* Object::FindObjectOfType(bool includeInactive) {
-  std::vector<GameObject*> objects;
-  detail::CollectLoadedGameObjects(objects, includeInactive);
-  for (GameObject* object : objects) {
+  T* result = nullptr;
+  detail::ForEachLoadedGameObject(includeInactive, [&result](GameObject& object) {
     if constexpr (std::is_same_v<T, GameObject>) {
-      return object;
+      result = &object;
     } else {
-      if (T* found = object->GetComponent<T>()) return found;
+      result = object.GetComponent<T>();
     }
-  }
-  return nullptr;
+    return result != nullptr;
+  });
+  return result;
 }
 
 template <class T>
 std::vector<T*> Object::FindObjectsOfType(bool includeInactive) {
-  std::vector<GameObject*> objects;
-  detail::CollectLoadedGameObjects(objects, includeInactive);
   std::vector<T*> result;
-  for (GameObject* object : objects) {
+  detail::ForEachLoadedGameObject(includeInactive, [&result](GameObject& object) {
     if constexpr (std::is_same_v<T, GameObject>) {
-      result.push_back(object);
+      result.push_back(&object);
     } else {
-      for (std::size_t i = 0; i < object->componentCount(); ++i) {
-        if (auto* found = dynamic_cast<T*>(object->GetComponentAt(i))) result.push_back(found);
+      for (std::size_t i = 0; i < object.componentCount(); ++i) {
+        if (auto* found = dynamic_cast<T*>(object.GetComponentAt(i))) result.push_back(found);
       }
     }
-  }
+    return false;
+  });
   return result;
 }
 

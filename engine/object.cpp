@@ -126,8 +126,8 @@ void Object::DontDestroyOnLoad(Object* object) {
 
 namespace detail {
 
-void CollectLoadedGameObjects(std::vector<GameObject*>& out, bool includeInactive) {
-  SceneStore::CollectGameObjects(out, includeInactive);
+void VisitLoadedGameObjects(bool includeInactive, GameObjectVisitor visit, void* context) {
+  SceneStore::VisitGameObjects(includeInactive, visit, context);
 }
 
 }  // namespace detail

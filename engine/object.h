@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace engine {
@@ -83,8 +84,19 @@ class Object {
 };
 
 namespace detail {
-// Every live game object whose scene is loaded (for the FindObjectsOfType walk).
-void CollectLoadedGameObjects(std::vector<GameObject*>& out, bool includeInactive);
+// Visits every game object whose scene is loaded, scene by scene, depth first in
+// sibling order (active ones only unless includeInactive), until `visit` returns true.
+// Allocates nothing. `visit` must not change the hierarchy.
+using GameObjectVisitor = bool (*)(GameObject& object, void* context);
+void VisitLoadedGameObjects(bool includeInactive, GameObjectVisitor visit, void* context);
+
+template <class F>
+void ForEachLoadedGameObject(bool includeInactive, F&& visit) {
+  using Visit = std::remove_reference_t<F>;
+  VisitLoadedGameObjects(
+      includeInactive, [](GameObject& object, void* context) { return (*static_cast<Visit*>(context))(object); },
+      const_cast<void*>(static_cast<const void*>(&visit)));
+}
 }  // namespace detail
 
 }  // namespace engine

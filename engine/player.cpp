@@ -9,12 +9,19 @@
 #include "engine/debug.h"
 #include "engine/destroy_queue.h"
 #include "engine/file_write_queue.h"
+#include "engine/input/input.h"
+#include "engine/platform/analytics.h"
+#include "engine/platform/clipboard.h"
+#include "engine/platform/device.h"
+#include "engine/platform/social_platform.h"
+#include "engine/platform/system_info.h"
 #include "engine/player_prefs.h"
 #include "engine/render/frame_renderer.h"
 #include "engine/resources.h"
 #include "engine/scene_manager.h"
 #include "engine/scene_store.h"
 #include "engine/screen.h"
+#include "engine/static_reset.h"
 #include "engine/time.h"
 
 #include <algorithm>
@@ -74,8 +81,9 @@ void Player::Step() {
   RunHooks(FramePhase::Input);
 
   BehaviourRegistry::RunStarts();
-  // Headless frames are short and fixed: every due step runs, so runs repeat exactly.
-  const int maxFixedSteps = options_.headless ? std::numeric_limits<int>::max() : options_.maxFixedStepsPerFrame;
+  // Headless frames are short and fixed: every due step runs, so runs repeat exactly, up
+  // to a bound no real run reaches (a frame must return whatever the step settings).
+  const int maxFixedSteps = options_.headless ? Time::kMaxFixedStepsPerFrame : options_.maxFixedStepsPerFrame;
   Time::RunFixedSteps(
       [this] {
         BehaviourRegistry::RunFixedUpdate();
@@ -117,7 +125,8 @@ int Player::RunFrames(int frames) {
 
 void Player::Shutdown() {
   if (shutDown_) return;
-  BehaviourRegistry::Broadcast([](Behaviour& behaviour, bool) { behaviour.OnApplicationQuit(); }, false);
+  BehaviourRegistry::Broadcast([](Behaviour& behaviour, bool) { behaviour.OnApplicationQuit(); }, false,
+                                 "OnApplicationQuit");
   PlayerPrefs::Save();
   // A quitting run waits here: a save still being written finishes before the process
   // may end, and while the game is still whole its owner hears of it.
@@ -147,6 +156,19 @@ void Player::TearDown() {
   Resources::UnloadAll();
   FileWriteQueue::DeliverCompletions();
   FileWriteQueue::Stop();
+  // Everything else a run leaves in statics goes too, so the next player starts as a
+  // freshly started program does: the screen, input, the platform stand-ins' records,
+  // the preferences in memory (Shutdown saved them), then the toolkit's and the game's.
+  Screen::Reset();
+  Input::Reset();
+  Social::Reset();
+  Analytics::ClearSentEvents();
+  SystemInfo::ClearSystemLanguage();
+  Device::ClearGeneration();
+  Clipboard::SetBackend({}, {});
+  PlayerPrefs::Unload();
+  Application::ClearQuitRequest();
+  StaticReset::RunAll();
 }
 
 Player::HookId Player::AddFrameHook(FramePhase phase, std::function<void()> hook) {
@@ -180,11 +202,13 @@ void Player::RunHooks(FramePhase phase) {
 }
 
 void Player::SendApplicationPause(bool paused) {
-  BehaviourRegistry::Broadcast([](Behaviour& behaviour, bool value) { behaviour.OnApplicationPause(value); }, paused);
+  BehaviourRegistry::Broadcast([](Behaviour& behaviour, bool value) { behaviour.OnApplicationPause(value); }, paused,
+                                 "OnApplicationPause");
 }
 
 void Player::SendApplicationFocus(bool focused) {
-  BehaviourRegistry::Broadcast([](Behaviour& behaviour, bool value) { behaviour.OnApplicationFocus(value); }, focused);
+  BehaviourRegistry::Broadcast([](Behaviour& behaviour, bool value) { behaviour.OnApplicationFocus(value); }, focused,
+                                 "OnApplicationFocus");
 }
 
 }  // namespace engine

@@ -14,8 +14,10 @@
 // Headless runs use a fixed frame step, so a run is deterministic. A run on a window
 // (headless false) lasts real time: each frame advances by the wall-clock time since the
 // last one, capped at maximumDeltaTime, and fixed updates catch up at most
-// maxFixedStepsPerFrame steps a frame. Only one Player
-// exists at a time; destroying it destroys every scene, the persistent one included.
+// maxFixedStepsPerFrame steps a frame. Only one Player exists at a time; destroying it
+// destroys every scene, the persistent one included, and resets every static the
+// engine keeps (and, through StaticReset, the toolkit's and the game's), so a second
+// player in the same process starts from nothing.
 #include <cstdint>
 #include <functional>
 #include <memory>

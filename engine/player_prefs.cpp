@@ -146,6 +146,8 @@ std::error_code PlayerPrefs::Save() {
 
 void PlayerPrefs::Reload() { LoadFromDisk(State()); }
 
+void PlayerPrefs::Unload() { State() = PrefsState{}; }
+
 std::string PlayerPrefs::FileName() { return kFileName; }
 
 }  // namespace engine

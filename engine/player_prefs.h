@@ -37,6 +37,9 @@ class PlayerPrefs {
 
   // Drops unsaved changes and reads the file again, as a restart of the program would.
   static void Reload();
+  // Drops every entry held in memory without saving; the next access reads the file of
+  // the persistent folder as it is then (a player's teardown does this).
+  static void Unload();
 
   // The file the entries live in.
   static std::string FileName();

@@ -5,7 +5,6 @@
 // been reused by a new object.
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <type_traits>
 
 #include "engine/object.h"
@@ -18,8 +17,16 @@ Object* ResolveHandle(std::uint32_t slot, std::uint32_t generation) noexcept;
 // While an object tree is being cloned, maps handles of the original tree to the clone
 // so that copied references point into the clone. Identity otherwise.
 void RemapHandle(std::uint32_t& slot, std::uint32_t& generation) noexcept;
+// True while a clone is being made (checked inline so plain copies stay cheap).
+inline bool gCloning = false;
 }  // namespace detail
 
+// The clone rule: every way a Ref is copied or moved (copy, converting copy, assignment,
+// move) redirects it into the clone while Instantiate copies a tree, so a component's
+// references point into its own clone whatever its copy constructor does. A hashed
+// container could not follow (its buckets stay where the old keys hashed), so Ref is
+// no key of std::unordered_* containers: there is no std::hash for it. Key by `key()`
+// where a hashed lookup is needed outside cloned state.
 template <class T>
 class Ref {
  public:
@@ -34,12 +41,24 @@ class Ref {
   }
   template <class U>
     requires std::is_convertible_v<U*, T*>
-  Ref(const Ref<U>& other) : slot_(other.slot_), generation_(other.generation_) {}
-
-  Ref(const Ref& other) : slot_(other.slot_), generation_(other.generation_) {
-    detail::RemapHandle(slot_, generation_);
+  Ref(const Ref<U>& other) : slot_(other.slot_), generation_(other.generation_) {
+    Remap();
   }
-  Ref& operator=(const Ref& other) = default;
+
+  Ref(const Ref& other) noexcept : slot_(other.slot_), generation_(other.generation_) { Remap(); }
+  Ref(Ref&& other) noexcept : slot_(other.slot_), generation_(other.generation_) { Remap(); }
+  Ref& operator=(const Ref& other) noexcept {
+    slot_ = other.slot_;
+    generation_ = other.generation_;
+    Remap();
+    return *this;
+  }
+  Ref& operator=(Ref&& other) noexcept {
+    slot_ = other.slot_;
+    generation_ = other.generation_;
+    Remap();
+    return *this;
+  }
 
   // The object while it lives; null once it is destroyed. The pointer is valid for the
   // current call only: keep the Ref, not the pointer.
@@ -74,16 +93,13 @@ class Ref {
   template <class U>
   friend class Ref;
 
+  void Remap() noexcept {
+    if (detail::gCloning) detail::RemapHandle(slot_, generation_);
+  }
+
   // Slot 0 is never handed out, so a default handle is empty without a lookup.
   std::uint32_t slot_ = 0;
   std::uint32_t generation_ = 0;
 };
 
 }  // namespace engine
-
-template <class T>
-struct std::hash<engine::Ref<T>> {
-  std::size_t operator()(const engine::Ref<T>& ref) const noexcept {
-    return std::hash<std::uint64_t>{}(ref.key());
-  }
-};

@@ -1,14 +1,20 @@
 // Coroutine scheduling.
 //
-// A started coroutine is a record: its root frame, the innermost frame that runs next
-// (nested routines run in the same record), its owner and what it waits for. The
-// frame phases walk the records in start order and resume those whose wait is over.
-// The lists are reused from frame to frame, so a warm resume allocates nothing.
+// A started coroutine is a record (its root frame and its owner; nested routines run in
+// the same record) and an entry of the dense start-order list, which holds the frame
+// that runs next and the running and stop flags. What a coroutine waits for lives in
+// that frame. The frame phases walk the list in start order and resume those whose
+// wait is over, so a routine that is not due costs a look at its own frame and nothing
+// else. The lists are reused from frame to frame, so a warm resume allocates nothing.
+#include <cassert>
 #include <exception>
+#include <mutex>
+#include <new>
 #include <string>
 
 #include "engine/async_operation.h"
 #include "engine/behaviour.h"
+#include "engine/behaviour_registry.h"
 #include "engine/coroutine_scheduler.h"
 #include "engine/debug.h"
 #include "engine/routine.h"
@@ -20,9 +26,16 @@ namespace {
 
 std::deque<detail::CoroutineRecord> gRecords;
 std::vector<std::uint32_t> gFreeRecords;
-// Records in start order; finished ones leave holes (kNoRecord) closed between passes.
-constexpr std::uint32_t kNoRecord = 0xFFFFFFFFu;
-std::vector<std::uint32_t> gOrder;
+// One entry per started coroutine, in start order; finished ones leave holes (null
+// record) closed between passes.
+struct OrderEntry {
+  detail::CoroutineRecord* record;
+  Routine::Handle current;
+  // Inside resume(): a stop must wait until control comes back.
+  bool running;
+  bool stopRequested;
+};
+std::vector<OrderEntry> gOrder;
 bool gOrderHasHoles = false;
 int gPassDepth = 0;
 // Ids, not indexes: a record stopped and reused within the frame must not be resumed
@@ -44,11 +57,40 @@ detail::CoroutineRecord* RecordOf(std::uint64_t id, std::uint32_t* indexOut = nu
   return &record;
 }
 
+OrderEntry& EntryOf(const detail::CoroutineRecord& record) { return gOrder[record.orderIndex]; }
+
 void CloseOrderHoles() {
   if (!gOrderHasHoles || gPassDepth > 0) return;
-  std::erase(gOrder, kNoRecord);
+  std::size_t out = 0;
+  for (const OrderEntry& entry : gOrder) {
+    if (entry.record == nullptr) continue;
+    entry.record->orderIndex = static_cast<std::uint32_t>(out);
+    gOrder[out++] = entry;
+  }
+  gOrder.resize(out);
   gOrderHasHoles = false;
 }
+
+// The owner's list of records.
+void LinkToOwner(detail::CoroutineRecord& record, Behaviour& owner, detail::CoroutineRecord*& first) {
+  record.owner = &owner;
+  record.ownerPrev = nullptr;
+  record.ownerNext = first;
+  if (first != nullptr) first->ownerPrev = &record;
+  first = &record;
+}
+
+// Routine frames by size class (multiples of kFrameGranule up to kPooledFrameLimit).
+// Address sanitizer builds take every frame from the heap, so it still sees frames.
+#if !defined(__SANITIZE_ADDRESS__)
+constexpr std::size_t kFrameGranule = 64;
+constexpr std::size_t kPooledFrameLimit = 2048;
+struct PooledFrame {
+  PooledFrame* next;
+};
+PooledFrame* gFramePool[kPooledFrameLimit / kFrameGranule + 1] = {};
+std::mutex gFramePoolMutex;
+#endif
 
 // A wait completes no earlier than the next frame's check, so a routine can never spin
 // within one frame.
@@ -75,9 +117,9 @@ Routine::~Routine() {
 std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle finished) const noexcept {
   promise_type& promise = finished.promise();
   // A stopped coroutine does not go back up into the routine that awaited this one.
-  const bool stopped = promise.record != nullptr && promise.record->stopRequested;
+  const bool stopped = promise.record != nullptr && EntryOf(*promise.record).stopRequested;
   if (promise.continuation && !stopped) {
-    if (promise.record != nullptr) promise.record->current = promise.continuation;
+    if (promise.record != nullptr) EntryOf(*promise.record).current = promise.continuation;
     return promise.continuation;
   }
   return std::noop_coroutine();
@@ -87,23 +129,50 @@ std::coroutine_handle<> Routine::NestedAwaiter::await_suspend(Handle parent) con
   promise_type& promise = child.promise();
   promise.continuation = parent;
   promise.record = parent.promise().record;
-  if (promise.record != nullptr) promise.record->current = child;
+  if (promise.record != nullptr) EntryOf(*promise.record).current = child;
   return child;
 }
 
 void Routine::promise_type::unhandled_exception() noexcept {
-  std::string what = "unknown exception";
-  try {
-    throw;
-  } catch (const std::exception& error) {
-    what = error.what();
-  } catch (...) {
-  }
-  Debug::LogError("Exception in coroutine: " + what);
-  if (record != nullptr) record->stopRequested = true;
+  BehaviourRegistry::ReportException(record != nullptr ? record->owner : nullptr, "a coroutine step");
+  if (record != nullptr) EntryOf(*record).stopRequested = true;
 }
 
 namespace detail {
+
+void* AllocateFrame(std::size_t size) {
+#if defined(__SANITIZE_ADDRESS__)
+  return ::operator new(size);
+#else
+  if (size > kPooledFrameLimit) return ::operator new(size);
+  const std::size_t sizeClass = (size + kFrameGranule - 1) / kFrameGranule;
+  {
+    std::lock_guard lock(gFramePoolMutex);
+    if (PooledFrame* frame = gFramePool[sizeClass]) {
+      gFramePool[sizeClass] = frame->next;
+      return frame;
+    }
+  }
+  // Aligned to the granule, so a frame of one granule takes one cache line.
+  return ::operator new(sizeClass * kFrameGranule, std::align_val_t{kFrameGranule});
+#endif
+}
+
+void FreeFrame(void* frame, std::size_t size) noexcept {
+#if defined(__SANITIZE_ADDRESS__)
+  ::operator delete(frame, size);
+#else
+  if (size > kPooledFrameLimit) {
+    ::operator delete(frame, size);
+    return;
+  }
+  const std::size_t sizeClass = (size + kFrameGranule - 1) / kFrameGranule;
+  std::lock_guard lock(gFramePoolMutex);
+  auto* freed = static_cast<PooledFrame*>(frame);
+  freed->next = gFramePool[sizeClass];
+  gFramePool[sizeClass] = freed;
+#endif
+}
 
 void Park(Routine::Handle step, WaitKind kind, double amount, const void* target) noexcept {
   CoroutineRecord* record = step.promise().record;
@@ -111,23 +180,24 @@ void Park(Routine::Handle step, WaitKind kind, double amount, const void* target
     Debug::LogError("A routine awaited outside a started coroutine; it will not resume");
     return;
   }
-  record->current = step;
-  record->wait = kind;
-  record->parkedFrame = Time::frameCount();
-  record->target = target;
+  Routine::promise_type& promise = step.promise();
+  EntryOf(*record).current = step;
+  promise.wait = kind;
+  promise.parkedFrame = gFrameCount;
   switch (kind) {
     case WaitKind::GameTime:
-      record->due = Time::timeAsDouble() + amount;
+      promise.due = Time::timeAsDouble() + amount;
       break;
     case WaitKind::RealTime:
-      record->due = Time::realtimeAsDouble() + amount;
+      promise.due = Time::realtimeAsDouble() + amount;
       break;
     case WaitKind::EndOfFrame: {
+      promise.target = nullptr;
       gEndOfFrame.push_back(IdOf(record->index));
       break;
     }
     default:
-      record->due = 0.0;
+      promise.target = target;
       break;
   }
 }
@@ -143,6 +213,24 @@ bool Coroutine::Awaiter::await_ready() const noexcept { return !CoroutineSchedul
 
 // ---------------------------------------------------------------------------------
 // CoroutineScheduler
+
+// `position` is the coroutine's entry in the start-order list; entries are re-read
+// after the step, which may start coroutines (the list may move, never reorder).
+inline void CoroutineScheduler::ResumeAt(std::size_t position) {
+  OrderEntry* entry = &gOrder[position];
+  entry->running = true;
+  Routine::Handle step = entry->current;
+  step.promise().wait = detail::WaitKind::Running;
+  step.resume();
+  entry = &gOrder[position];
+  entry->running = false;
+  // A step that parked set its wait in the (then) innermost frame; only one that
+  // stopped or ran to its end (the root's final suspend parks nothing) goes further.
+  if (entry->stopRequested || entry->current.promise().wait == detail::WaitKind::Running) [[unlikely]] {
+    detail::CoroutineRecord& record = *entry->record;
+    if (entry->stopRequested || record.root.done()) Finish(record.index);
+  }
+}
 
 Coroutine CoroutineScheduler::Start(Behaviour& owner, Routine routine) {
   Routine::Handle handle = routine.release();
@@ -162,57 +250,56 @@ Coroutine CoroutineScheduler::Start(Behaviour& owner, Routine routine) {
   ++record.generation;
   record.index = index;
   record.inUse = true;
-  record.running = false;
-  record.stopRequested = false;
-  record.wait = detail::WaitKind::Running;
   record.root = handle;
-  record.current = handle;
-  record.owner = Ref<Behaviour>(&owner);
-  record.ownerIdentity = &owner;
-  record.target = nullptr;
+  LinkToOwner(record, owner, owner.firstCoroutine_);
+#ifndef NDEBUG
+  record.ownerHandle = Ref<Behaviour>(&owner);
+#endif
   handle.promise().record = &record;
   ++owner.coroutineCount_;
   ++gRunningCount;
-  gOrder.push_back(index);
+  const std::size_t position = gOrder.size();
+  record.orderIndex = static_cast<std::uint32_t>(position);
+  gOrder.push_back({&record, handle, false, false});
 
   const Coroutine result(IdOf(index));
-  Resume(index);
+  ResumeAt(position);
   return result;
 }
 
-void CoroutineScheduler::Resume(std::uint32_t index) {
-  detail::CoroutineRecord& record = gRecords[index];
-  record.running = true;
-  record.wait = detail::WaitKind::Running;
-  record.current.resume();
-  record.running = false;
-  if (record.stopRequested || record.root.done()) Finish(index);
+void CoroutineScheduler::Detach(detail::CoroutineRecord& record) {
+  Behaviour* owner = record.owner;
+  if (owner == nullptr) return;
+  if (record.ownerPrev != nullptr) {
+    record.ownerPrev->ownerNext = record.ownerNext;
+  } else {
+    owner->firstCoroutine_ = record.ownerNext;
+  }
+  if (record.ownerNext != nullptr) record.ownerNext->ownerPrev = record.ownerPrev;
+  record.ownerPrev = record.ownerNext = nullptr;
+  record.owner = nullptr;
+#ifndef NDEBUG
+  record.ownerHandle.reset();
+#endif
+  --owner->coroutineCount_;
 }
 
 void CoroutineScheduler::Finish(std::uint32_t index) {
   detail::CoroutineRecord& record = gRecords[index];
   if (!record.inUse) return;
-  if (record.running) {
-    record.stopRequested = true;
+  OrderEntry& entry = EntryOf(record);
+  if (entry.running) {
+    entry.stopRequested = true;
     return;
   }
   record.inUse = false;
   ++record.generation;
   --gRunningCount;
-  if (Behaviour* owner = record.owner.get()) --owner->coroutineCount_;
-  record.owner.reset();
-  record.ownerIdentity = nullptr;
+  Detach(record);
   Routine::Handle root = record.root;
   record.root = {};
-  record.current = {};
-  record.target = nullptr;
-  for (std::uint32_t& entry : gOrder) {
-    if (entry == index) {
-      entry = kNoRecord;
-      gOrderHasHoles = true;
-      break;
-    }
-  }
+  entry = OrderEntry{nullptr, {}, false, false};
+  gOrderHasHoles = true;
   gFreeRecords.push_back(index);
   // Destroying the root frame destroys nested frames with it (they are owned by the
   // awaiting frames). Done last: frame destructors may start or stop coroutines.
@@ -225,46 +312,41 @@ void CoroutineScheduler::Stop(const Coroutine& coroutine) {
 }
 
 void CoroutineScheduler::StopAll(Behaviour& owner) {
-  const Behaviour* key = &owner;
-  for (std::size_t i = 0; i < gOrder.size() && owner.coroutineCount_ > 0; ++i) {
-    const std::uint32_t index = gOrder[i];
-    if (index == kNoRecord) continue;
-    detail::CoroutineRecord& record = gRecords[index];
-    if (!record.inUse) continue;
-    // Compared by identity: during the owner's teardown its handle is already dead.
-    if (record.ownerIdentity == key) {
-      if (record.running) {
-        record.stopRequested = true;
-        // The owner's count drops when the running step returns; do not count it twice.
-        continue;
-      }
-      Finish(index);
+  // Only this owner's records. One whose step is running is detached from the owner
+  // now (the owner may be going away) and ends when the step returns.
+  while (detail::CoroutineRecord* record = owner.firstCoroutine_) {
+    OrderEntry& entry = EntryOf(*record);
+    if (entry.running) {
+      entry.stopRequested = true;
+      Detach(*record);
+    } else {
+      Finish(record->index);
     }
   }
 }
 
 bool CoroutineScheduler::IsRunning(std::uint64_t id) {
   const detail::CoroutineRecord* record = RecordOf(id);
-  return record != nullptr && !record->stopRequested;
+  return record != nullptr && !EntryOf(*record).stopRequested;
 }
 
-bool CoroutineScheduler::Ready(const detail::CoroutineRecord& record) {
-  if (record.parkedFrame >= Time::frameCount()) return false;
-  switch (record.wait) {
+bool CoroutineScheduler::Ready(const Routine::promise_type& waiting) {
+  if (waiting.parkedFrame >= detail::gFrameCount) return false;
+  switch (waiting.wait) {
     case detail::WaitKind::NextFrame:
       return true;
     case detail::WaitKind::GameTime:
-      return Time::timeAsDouble() + kTimeSlack >= record.due;
+      return Time::timeAsDouble() + kTimeSlack >= waiting.due;
     case detail::WaitKind::RealTime:
-      return Time::realtimeAsDouble() + kTimeSlack >= record.due;
+      return Time::realtimeAsDouble() + kTimeSlack >= waiting.due;
     case detail::WaitKind::Until:
-      return (*static_cast<const std::function<bool()>*>(record.target))();
+      return (*static_cast<const std::function<bool()>*>(waiting.target))();
     case detail::WaitKind::While:
-      return !(*static_cast<const std::function<bool()>*>(record.target))();
+      return !(*static_cast<const std::function<bool()>*>(waiting.target))();
     case detail::WaitKind::Coroutine:
-      return !IsRunning(*static_cast<const std::uint64_t*>(record.target));
+      return !IsRunning(*static_cast<const std::uint64_t*>(waiting.target));
     case detail::WaitKind::Async: {
-      return static_cast<const AsyncOperation::State*>(record.target)->isDone;
+      return static_cast<const AsyncOperation::State*>(waiting.target)->isDone;
     }
     case detail::WaitKind::Running:
     case detail::WaitKind::EndOfFrame:
@@ -276,27 +358,35 @@ bool CoroutineScheduler::Ready(const detail::CoroutineRecord& record) {
 void CoroutineScheduler::RunFramePhase() {
   CloseOrderHoles();
   ++gPassDepth;
+  const int frame = detail::gFrameCount;
   const std::size_t count = gOrder.size();
   for (std::size_t i = 0; i < count; ++i) {
-    const std::uint32_t index = gOrder[i];
-    if (index == kNoRecord) continue;
-    detail::CoroutineRecord& record = gRecords[index];
-    if (!record.inUse || record.running) continue;
-    if (!record.owner) {
-      // The owner went away without stopping its routines (it never does normally).
-      Finish(index);
+    const OrderEntry& entry = gOrder[i];
+    if (entry.record == nullptr || entry.running) continue;
+    // Owners stop their routines whenever they go, so a record in use has one.
+    assert(entry.record->owner != nullptr && entry.record->ownerHandle.get() == entry.record->owner);
+    const Routine::promise_type& waiting = entry.current.promise();
+    if (waiting.wait == detail::WaitKind::NextFrame) {
+      if (waiting.parkedFrame < frame) ResumeAt(i);
       continue;
     }
     // A condition may stop this coroutine or destroy its owner; counted as running so
     // that its frame (which holds the condition) outlives the call.
-    record.running = true;
-    const bool ready = Ready(record);
-    record.running = false;
-    if (record.stopRequested) {
-      Finish(index);
+    gOrder[i].running = true;
+    bool ready = false;
+    try {
+      ready = Ready(waiting);
+    } catch (...) {
+      // A condition that throws ends its coroutine; the frame goes on.
+      BehaviourRegistry::ReportException(gOrder[i].record->owner, "a coroutine's wait condition");
+      gOrder[i].stopRequested = true;
+    }
+    gOrder[i].running = false;
+    if (gOrder[i].stopRequested) {
+      Finish(gOrder[i].record->index);
       continue;
     }
-    if (ready) Resume(index);
+    if (ready) ResumeAt(i);
   }
   --gPassDepth;
   CloseOrderHoles();
@@ -309,16 +399,12 @@ void CoroutineScheduler::RunEndOfFrame() {
   due.swap(gEndOfFrame);
   ++gPassDepth;
   for (const std::uint64_t id : due) {
-    std::uint32_t index;
-    detail::CoroutineRecord* found = RecordOf(id, &index);
-    if (found == nullptr) continue;
-    detail::CoroutineRecord& record = *found;
-    if (record.running || record.wait != detail::WaitKind::EndOfFrame) continue;
-    if (!record.owner) {
-      Finish(index);
-      continue;
-    }
-    Resume(index);
+    detail::CoroutineRecord* record = RecordOf(id);
+    if (record == nullptr) continue;
+    const OrderEntry& entry = EntryOf(*record);
+    if (entry.running || entry.current.promise().wait != detail::WaitKind::EndOfFrame) continue;
+    assert(record->owner != nullptr && record->ownerHandle.get() == record->owner);
+    ResumeAt(record->orderIndex);
   }
   --gPassDepth;
   due.clear();
@@ -330,7 +416,7 @@ std::size_t CoroutineScheduler::runningCount() { return gRunningCount; }
 void CoroutineScheduler::Clear() {
   for (std::uint32_t index = 0; index < gRecords.size(); ++index) {
     detail::CoroutineRecord& record = gRecords[index];
-    if (record.inUse && !record.running) Finish(index);
+    if (record.inUse && !EntryOf(record).running) Finish(index);
   }
   gEndOfFrame.clear();
   CloseOrderHoles();

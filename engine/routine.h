@@ -11,16 +11,24 @@
 //   co_await asyncOperation;                            until the operation is done
 // Every wait except a nested routine lasts at least until the next frame's check.
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
+#include "engine/ref.h"
+
 namespace engine {
 
+class Behaviour;
 class Routine;
 
 namespace detail {
 struct CoroutineRecord;
 enum class WaitKind : std::uint8_t { Running, NextFrame, GameTime, RealTime, EndOfFrame, Until, While, Coroutine, Async };
+// Routine frames come from a pool of our own, so starting a routine once warm takes
+// no heap allocation.
+void* AllocateFrame(std::size_t size);
+void FreeFrame(void* frame, std::size_t size) noexcept;
 }  // namespace detail
 
 class Routine {
@@ -39,6 +47,17 @@ class Routine {
     detail::CoroutineRecord* record = nullptr;
     // The routine awaiting this one, resumed when this one ends.
     std::coroutine_handle<promise_type> continuation;
+    // What this frame waits for while it is the innermost frame of its coroutine. Kept
+    // in the frame, which its resume touches anyway, so a frame phase reads no other
+    // memory for a routine that is not due.
+    detail::WaitKind wait = detail::WaitKind::Running;
+    int parkedFrame = 0;
+    // A timed wait's due time, or what any other wait looks at; small so that the
+    // frame of a simple routine fits one cache line.
+    union {
+      double due = 0.0;
+      const void* target;
+    };
 
     Routine get_return_object() noexcept { return Routine(Handle::from_promise(*this)); }
     std::suspend_always initial_suspend() const noexcept { return {}; }
@@ -46,6 +65,9 @@ class Routine {
     void return_void() const noexcept {}
     // Logs the error and ends the whole coroutine, as an exception in a routine does.
     void unhandled_exception() noexcept;
+
+    static void* operator new(std::size_t size) { return detail::AllocateFrame(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept { detail::FreeFrame(frame, size); }
   };
 
   struct NestedAwaiter {
@@ -82,6 +104,30 @@ class Routine {
 };
 
 namespace detail {
+// A started coroutine: its root frame and its owner (nested routines run in the same
+// record; what it waits for is kept in its innermost frame).
+struct CoroutineRecord {
+  std::uint32_t generation = 0;
+  // Position in the scheduler's table, and in its start-order list (whose entry holds
+  // the frame that runs next and the running and stop flags).
+  std::uint32_t index = 0;
+  std::uint32_t orderIndex = 0;
+  bool inUse = false;
+  std::coroutine_handle<Routine::promise_type> root;
+  // The owner, which stops its routines whenever it goes (so while a record is in use
+  // its owner lives), and the owner's other records.
+  Behaviour* owner = nullptr;
+  CoroutineRecord* ownerPrev = nullptr;
+  CoroutineRecord* ownerNext = nullptr;
+#ifndef NDEBUG
+  // Debug builds check that invariant on every resume.
+  Ref<Behaviour> ownerHandle;
+#endif
+};
+
+// The frame number waits are parked in (kept by Time).
+inline int gFrameCount = 0;
+
 // Parks the suspended routine `step` until the wait of `kind` completes. `amount` is a
 // duration in seconds; `target` points at the predicate, coroutine handle or operation
 // of the wait, which lives in the awaiting frame for as long as it waits.
@@ -90,7 +136,17 @@ void Park(Routine::Handle step, WaitKind kind, double amount = 0.0, const void* 
 
 struct NextFrame {
   bool await_ready() const noexcept { return false; }
-  void await_suspend(Routine::Handle step) const noexcept { detail::Park(step, detail::WaitKind::NextFrame); }
+  // The common wait, parked here without a call.
+  void await_suspend(Routine::Handle step) const noexcept {
+    Routine::promise_type& promise = step.promise();
+    if (promise.record == nullptr) [[unlikely]] {
+      detail::Park(step, detail::WaitKind::NextFrame);
+      return;
+    }
+    // A suspending frame is always its coroutine's innermost one.
+    promise.wait = detail::WaitKind::NextFrame;
+    promise.parkedFrame = detail::gFrameCount;
+  }
   void await_resume() const noexcept {}
 };
 

@@ -1,6 +1,8 @@
 #pragma once
 // Scene: a value handle to a loaded (or unloaded) scene, as the engine hands them out.
-// A handle of a scene that was unloaded stays valid to compare but is no longer loaded.
+// A handle of a scene that was unloaded can still be compared, but the engine forgets
+// the scene: it is no longer loaded or valid, and has no name or roots. Handles are
+// never reused.
 #include <string>
 #include <vector>
 

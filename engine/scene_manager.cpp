@@ -77,7 +77,10 @@ void SceneManager::LoadScene(std::string_view name, LoadSceneMode mode) {
 #pragma GCC diagnostic ignored "-Wrestrict"
 void SceneManager::LoadScene(int buildIndex, LoadSceneMode mode) {
   if (SceneStore::NameOf(buildIndex) == nullptr) {
-    LogUnknown("#" + std::to_string(buildIndex));
+    // Appended rather than "#" + text, which g++ 12 misreads as an overlapping copy.
+    std::string name = "#";
+    name += std::to_string(buildIndex);
+    LogUnknown(name);
     return;
   }
   SceneStore::RequestLoad(buildIndex, mode, nullptr);

@@ -34,7 +34,8 @@ struct PendingLoad {
 };
 
 std::vector<Builder> gBuilders;
-// Every scene since start-up, unloaded ones too, so old handles still answer.
+// The loaded scenes (and, until the loads that unloaded them end, the ones just
+// unloaded). Handles only grow, so a forgotten scene's handle never names another.
 std::vector<std::unique_ptr<SceneRecord>> gScenes;
 int gNextHandle = 1;
 int gActive = 0;
@@ -199,21 +200,33 @@ void SceneStore::MoveToPersistent(GameObject* root) {
 
 namespace {
 
-void Walk(GameObject& object, std::vector<GameObject*>& out, bool includeInactive) {
-  if (!includeInactive && !object.activeInHierarchy()) return;
-  out.push_back(&object);
+// Stops (true) as soon as `visit` does.
+bool Walk(GameObject& object, bool includeInactive, detail::GameObjectVisitor visit, void* context) {
+  if (!includeInactive && !object.activeInHierarchy()) return false;
+  if (visit(object, context)) return true;
   Transform* transform = object.transform();
-  for (int i = 0; i < transform->childCount(); ++i) Walk(*transform->GetChild(i)->gameObject(), out, includeInactive);
+  for (int i = 0; i < transform->childCount(); ++i) {
+    if (Walk(*transform->GetChild(i)->gameObject(), includeInactive, visit, context)) return true;
+  }
+  return false;
 }
 
 }  // namespace
 
-void SceneStore::CollectGameObjects(std::vector<GameObject*>& out, bool includeInactive) {
+void SceneStore::VisitGameObjects(bool includeInactive, detail::GameObjectVisitor visit, void* context) {
   for (auto& record : gScenes) {
     if (!record->loaded) continue;
-    for (auto& root : record->roots) Walk(*root, out, includeInactive);
+    for (auto& root : record->roots) {
+      if (Walk(*root, includeInactive, visit, context)) return;
+    }
   }
 }
+
+void SceneStore::ForgetUnloaded() {
+  std::erase_if(gScenes, [](const std::unique_ptr<SceneRecord>& record) { return !record->loaded; });
+}
+
+std::size_t SceneStore::recordCount() { return gScenes.size(); }
 
 void SceneStore::Register(std::string name, SceneManager::SceneBuilder builder) {
   for (Builder& existing : gBuilders) {
@@ -300,6 +313,7 @@ void SceneStore::ProcessLoads(bool endOfFrame) {
   // Keep the order: what waited comes before what was asked for meanwhile.
   waiting.insert(waiting.end(), std::make_move_iterator(gLoads.begin()), std::make_move_iterator(gLoads.end()));
   gLoads.swap(waiting);
+  ForgetUnloaded();
 }
 
 std::vector<SceneRecord*> SceneStore::LoadedScenes(bool includePersistent) {

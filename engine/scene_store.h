@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/async_operation.h"
+#include "engine/object.h"
 #include "engine/scene.h"
 #include "engine/scene_manager.h"
 
@@ -40,7 +41,8 @@ class SceneStore {
   // Hands `object` back from whichever list owns it.
   static std::unique_ptr<GameObject> Take(GameObject& object);
   static void MoveToPersistent(GameObject* root);
-  static void CollectGameObjects(std::vector<GameObject*>& out, bool includeInactive);
+  // See detail::VisitLoadedGameObjects.
+  static void VisitGameObjects(bool includeInactive, detail::GameObjectVisitor visit, void* context);
   static void SetSceneHandle(GameObject& object, int handle);
 
   static Scene MakeHandle(int handle) { return Scene(handle); }
@@ -62,6 +64,11 @@ class SceneStore {
 
   static std::vector<SceneRecord*> LoadedScenes(bool includePersistent);
   static bool SetActive(int handle);
+
+  // Drops the records of unloaded scenes: their handles then read as not loaded.
+  static void ForgetUnloaded();
+  // Scene records kept (loaded scenes, the persistent one included).
+  static std::size_t recordCount();
 
   // Destroys every scene, the persistent one included, and drops pending loads.
   static void DestroyAll();

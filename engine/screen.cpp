@@ -5,12 +5,23 @@
 namespace engine {
 
 namespace {
-int gWidth = 1024;
-int gHeight = 768;
+constexpr int kStartWidth = 1024;
+constexpr int kStartHeight = 768;
+constexpr int kSystemSleepTimeout = -2;  // the original engine's "system setting" value
+int gWidth = kStartWidth;
+int gHeight = kStartHeight;
 float gDpi = 0.0f;
-int gSleepTimeout = -2;  // the original engine's "system setting" value
+int gSleepTimeout = kSystemSleepTimeout;
 bool gFullScreen = false;
 }  // namespace
+
+void Screen::Reset() {
+  gWidth = kStartWidth;
+  gHeight = kStartHeight;
+  gDpi = 0.0f;
+  gSleepTimeout = kSystemSleepTimeout;
+  gFullScreen = false;
+}
 
 int Screen::width() { return gWidth; }
 int Screen::height() { return gHeight; }

@@ -25,6 +25,8 @@ class Screen {
   // whatever lays out for the screen (canvas scalers) can follow a resized window. The
   // frame loop's teardown clears it.
   static Event<int, int>& resolutionChanged();
+  // Back to the start-up values (a player's teardown does this).
+  static void Reset();
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/debug.h"
+#include "engine/routine.h"
 
 namespace engine {
 
@@ -42,8 +43,9 @@ float Time::unscaledDeltaTime() { return static_cast<float>(gClock.unscaledDelta
 float Time::timeScale() { return gClock.timeScale; }
 
 void Time::set_timeScale(float scale) {
-  if (!(scale >= 0.0f)) {
-    Debug::LogError("Time scale must be 0 or more, not " + std::to_string(scale));
+  // An infinite scale would make the next frame's fixed steps endless.
+  if (!std::isfinite(scale) || scale < 0.0f) {
+    Debug::LogError("Time scale must be a finite number of 0 or more, not " + std::to_string(scale));
     return;
   }
   gClock.timeScale = scale;
@@ -52,8 +54,9 @@ void Time::set_timeScale(float scale) {
 float Time::fixedDeltaTime() { return gClock.fixedDeltaTime; }
 
 void Time::set_fixedDeltaTime(float step) {
-  if (!(step > 0.0f)) {
-    Debug::LogError("Fixed time step must be more than 0, not " + std::to_string(step));
+  // A step too small to advance fixed time would make the fixed steps endless.
+  if (!std::isfinite(step) || step < kMinFixedDeltaTime) {
+    Debug::LogError("Fixed time step must be a finite number of at least 0.0001 s, not " + std::to_string(step));
     return;
   }
   gClock.fixedDeltaTime = step;
@@ -69,10 +72,14 @@ double Time::timeAsDouble() { return gClock.time; }
 double Time::unscaledTimeAsDouble() { return gClock.unscaledTime; }
 double Time::realtimeAsDouble() { return gClock.realtime; }
 
-void Time::Reset() { gClock = Clock{}; }
+void Time::Reset() {
+  gClock = Clock{};
+  detail::gFrameCount = 0;
+}
 
 void Time::BeginFrame(double unscaledStep) {
   ++gClock.frameCount;
+  detail::gFrameCount = gClock.frameCount;
   gClock.unscaledDeltaTime = unscaledStep;
   gClock.deltaTime = unscaledStep * gClock.timeScale;
   gClock.unscaledTime += unscaledStep;

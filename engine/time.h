@@ -15,11 +15,18 @@ class Time {
   static float unscaledTime();
   static float unscaledDeltaTime();
   static float timeScale();
-  // Negative scales are refused (logged); 0 freezes game time and fixed updates.
+  // Negative and non-finite scales are refused (logged; the old one stays); 0 freezes
+  // game time and fixed updates.
   static void set_timeScale(float scale);
   static float fixedDeltaTime();
-  // Values of 0 or less are refused (logged).
+  // Non-finite steps and steps below kMinFixedDeltaTime are refused (logged; the old one
+  // stays).
   static void set_fixedDeltaTime(float step);
+  static constexpr float kMinFixedDeltaTime = 1e-4f;
+  // A headless frame runs at most this many fixed steps (a windowed one its player's
+  // maxFixedStepsPerFrame); the rest of the backlog is dropped and fixed time catches
+  // up with game time. Headless, deltaTime itself is not capped.
+  static constexpr int kMaxFixedStepsPerFrame = 1000;
   // Game time of the current or last fixed update.
   static float fixedTime();
   // Frames begun since the player started; 1 during the first frame.

@@ -7,6 +7,7 @@
 #include "engine/math/vector2.h"
 #include "engine/ref.h"
 #include "engine/render/camera.h"
+#include "engine/static_reset.h"
 
 class AspectRatioCamera : public engine::Behaviour {
  public:
@@ -30,6 +31,12 @@ class AspectRatioCamera : public engine::Behaviour {
   static engine::Camera* get_Camera() { return camera_.get(); }
   static engine::Camera* get_BackgroundCamera() { return backgroundCamera_.get(); }
   static float get_WantedAspect() { return wantedAspectInUse_; }
+  // Forgets the fitted cameras and the wanted aspect (a player's teardown does this).
+  static void ResetStatics() {
+    wantedAspectInUse_ = kDefaultWantedAspect;
+    camera_.reset();
+    backgroundCamera_.reset();
+  }
 
   // Scene data.
   float wantedAspect() const { return wantedAspect_; }
@@ -44,3 +51,6 @@ class AspectRatioCamera : public engine::Behaviour {
   inline static engine::Ref<engine::Camera> camera_;
   inline static engine::Ref<engine::Camera> backgroundCamera_;
 };
+
+inline const bool kAspectRatioCameraResetRegistered =
+    (engine::StaticReset::Register(&AspectRatioCamera::ResetStatics), true);

@@ -6,6 +6,7 @@
 #include "engine/event.h"
 #include "engine/math/vector2.h"
 #include "engine/ref.h"
+#include "engine/static_reset.h"
 #include "framework/pointer_relay.h"
 
 class GameEventHub : public engine::Behaviour {
@@ -27,7 +28,7 @@ class GameEventHub : public engine::Behaviour {
   static void RaiseVector2Event4(engine::Vector2 value) { Vector2Event4.Invoke(value); }
   static void RaiseVector2Event5(engine::Vector2 value) { Vector2Event5.Invoke(value); }
   static void RaiseSignalEvent() { SignalEvent.Invoke(); }
-  // Drops every subscriber of the seven events.
+  // Drops every subscriber of the seven events (a player's teardown does this).
   static void ResetEvents();
 
   void Start() override { ConnectRelays(); }
@@ -42,3 +43,7 @@ class GameEventHub : public engine::Behaviour {
   engine::Ref<PointerRelay> firstRelay_;
   engine::Ref<PointerRelay> secondRelay_;
 };
+
+// Registered wherever the hub is used, so no run's subscribers reach the next.
+inline const bool kGameEventHubResetRegistered =
+    (engine::StaticReset::Register(&GameEventHub::ResetEvents), true);

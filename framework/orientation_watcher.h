@@ -6,6 +6,7 @@
 #include "engine/behaviour.h"
 #include "engine/event.h"
 #include "engine/platform/device.h"
+#include "engine/static_reset.h"
 
 class OrientationWatcher : public engine::Behaviour {
  public:
@@ -34,3 +35,7 @@ class OrientationWatcher : public engine::Behaviour {
   engine::DeviceOrientation lastOrientation_ = engine::DeviceOrientation::Unknown;
   bool watching_ = false;
 };
+
+// Registered wherever the watcher is used, so no run's subscribers reach the next.
+inline const bool kOrientationWatcherResetRegistered =
+    (engine::StaticReset::Register(&OrientationWatcher::ClearSubscribers), true);

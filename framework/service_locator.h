@@ -72,6 +72,8 @@ class ServiceLocator {
 
   // Number of entries (tests and diagnostics).
   static std::size_t EntryCount() { return Table().size(); }
+  // Forgets every entry (a player's teardown does this).
+  static void Clear() { Table().clear(); }
 
  private:
   static std::unordered_map<std::type_index, engine::Ref<engine::Object>>& Table();

@@ -1,8 +1,13 @@
 #include "framework/startup.h"
 
+#include <memory>
+#include <string>
+
 #include "engine/audio/audio_source.h"
 #include "engine/game_object.h"
 #include "engine/resources.h"
+#include "engine/scene_manager.h"
+#include "framework/profile_store.h"
 #include "framework/audio_manager.h"
 #include "framework/framework_names.h"
 #include "framework/log_buffer.h"
@@ -46,4 +51,27 @@ void CreatePersistentManagers() {
     auto* loader = sounds->AddComponent<SoundLibraryLoader>();
     loader->set_Library(std::move(library));
   }
+}
+
+void CreateProgressStore() {
+  if (ProfileStore::Instance() != nullptr) return;
+  engine::GameObject* managers = engine::GameObject::FindWithTag(names::kManagersTag);
+  if (managers == nullptr) {
+    managers = engine::GameObject::Create("ProgressStore");
+  }
+  managers->AddComponent<ProfileStore>();
+}
+
+void RegisterStartupScene() {
+  engine::SceneManager::RegisterScene(std::string(names::kStartupSceneName), [](engine::Scene startup) {
+    CreatePersistentManagers();
+    // After the managers woke, as the first of the scene's load listeners: the store
+    // reads what they set up. Removed again once it ran.
+    auto token = std::make_shared<engine::Event<engine::Scene, engine::LoadSceneMode>::Token>();
+    *token = engine::SceneManager::sceneLoaded.AddListener([startup, token](engine::Scene scene, engine::LoadSceneMode) {
+      if (!(scene == startup)) return;
+      engine::SceneManager::sceneLoaded.RemoveListener(*token);
+      CreateProgressStore();
+    });
+  });
 }

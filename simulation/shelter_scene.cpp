@@ -7,8 +7,6 @@
 #include "engine/resources.h"
 #include "engine/scene_manager.h"
 #include "engine/text/utf16.h"
-#include "framework/framework_names.h"
-#include "framework/profile_store.h"
 #include "simulation/ration_buttons.h"
 #include "simulation/session_manager.h"
 #include "simulation/session_names.h"
@@ -25,15 +23,6 @@ constexpr std::string_view kTextPoolAssets[] = {"journal/line_pool",    "journal
                                                 "journal/status_pool"};
 
 }  // namespace
-
-void CreateProgressStore() {
-  if (ProfileStore::Instance() != nullptr) return;
-  engine::GameObject* managers = engine::GameObject::FindWithTag(framework_names::kManagersTag);
-  if (managers == nullptr) {
-    managers = engine::GameObject::Create("ProgressStore");
-  }
-  managers->AddComponent<ProfileStore>();
-}
 
 void BuildShelterScene() {
   // Built inactive so every reference is in place before the session wakes.
@@ -75,12 +64,4 @@ void BuildShelterScene() {
 void InstallShelter() {
   engine::SceneManager::RegisterScene(std::string(session_names::kShelterSceneName),
                                       [](engine::Scene) { BuildShelterScene(); });
-  // The progress store lives with the start-up scene's persistent managers.
-  static bool hooked = false;
-  if (!hooked) {
-    hooked = true;
-    engine::SceneManager::sceneLoaded.AddListener([](engine::Scene scene, engine::LoadSceneMode) {
-      if (scene.name() == framework_names::kStartupSceneName) CreateProgressStore();
-    });
-  }
 }

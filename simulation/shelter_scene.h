@@ -9,10 +9,7 @@ namespace engine {
 class GameObject;
 }
 
-// Registers the shelter scene and makes sure the start-up scene's managers carry the
-// progress store. Called once at program start.
+// Registers the shelter scene (the start-up scene is framework's RegisterStartupScene).
 void InstallShelter();
-// Adds the progress store to the persistent managers object when none exists yet.
-void CreateProgressStore();
 // Builds the scene's objects into the scene being loaded.
 void BuildShelterScene();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/binary_stream.h"
+#include "engine/game_object.h"
 #include "engine/ref.h"
 
 namespace engine {

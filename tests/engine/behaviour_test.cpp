@@ -1,7 +1,12 @@
 // Callback order of behaviours over their life and over frames.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <string>
+
 #include "engine/behaviour.h"
+#include "engine/behaviour_registry.h"
+#include "engine/debug.h"
 #include "engine/game_object.h"
 #include "engine/player.h"
 #include "engine/ref.h"
@@ -201,6 +206,103 @@ TEST_F(BehaviourTest, ShutdownSendsApplicationQuitThenDestroysEverything) {
   log.clear();
   player.Shutdown();
   EXPECT_EQ(Join(log), "a.OnApplicationQuit, a.OnDisable, a.OnDestroy");
+}
+
+// Throws from the callback named by `which`.
+class ThrowingBehaviour : public engine::Behaviour {
+ public:
+  explicit ThrowingBehaviour(std::string which) : which_(std::move(which)) {}
+  void Awake() override { Throw("Awake"); }
+  void OnEnable() override { Throw("OnEnable"); }
+  void Start() override { Throw("Start"); }
+  void FixedUpdate() override { Throw("FixedUpdate"); }
+  void Update() override { Throw("Update"); }
+  void LateUpdate() override { Throw("LateUpdate"); }
+  void OnDisable() override { Throw("OnDisable"); }
+  void OnDestroy() override { Throw("OnDestroy"); }
+
+ private:
+  void Throw(const char* callback) {
+    if (which_ == callback) throw std::runtime_error(std::string(callback) + " failed");
+  }
+  std::string which_;
+};
+
+TEST(Behaviour, AThrowingCallbackIsLoggedWithItsObjectAndTheFrameGoesOn) {
+  for (const char* callback :
+       {"Awake", "OnEnable", "Start", "FixedUpdate", "Update", "LateUpdate", "OnDisable", "OnDestroy"}) {
+    SCOPED_TRACE(callback);
+    Log log;
+    std::vector<std::string> errors;
+    engine::Debug::SetEchoToStderr(false);
+    const auto token = engine::Debug::AddListener([&errors](engine::LogType type, const std::string& message) {
+      if (type == engine::LogType::Error) errors.push_back(message);
+    });
+    {
+      engine::Player player(TwoFixedStepsPerFrame());
+      GameObject* thrower = GameObject::Create("thrower");
+      EXPECT_NO_THROW(thrower->AddComponent<ThrowingBehaviour>(callback));
+      auto* after = GameObject::Create("after")->AddComponent<LoggingBehaviour>(&log, "b");
+      EXPECT_NO_THROW(player.Step());
+      const engine::Ref<GameObject> throwerRef(thrower);
+      EXPECT_NO_THROW(Object::DestroyImmediate(thrower));
+      EXPECT_FALSE(throwerRef);
+      EXPECT_NO_THROW(player.Step());
+      EXPECT_TRUE(after->isActiveAndEnabled());
+      EXPECT_EQ(Join(log),
+                "b.Awake, b.OnEnable, b.Start, b.FixedUpdate, b.FixedUpdate, b.Update, b.LateUpdate, "
+                "b.FixedUpdate, b.FixedUpdate, b.Update, b.LateUpdate");
+    }
+    engine::Debug::RemoveListener(token);
+    engine::Debug::SetEchoToStderr(true);
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors.front().find("thrower"), std::string::npos) << errors.front();
+    EXPECT_NE(errors.front().find(std::string(callback) + " failed"), std::string::npos) << errors.front();
+  }
+}
+
+class NoFrameCallbacks : public engine::Behaviour {
+ public:
+  void Start() override {}
+};
+class UpdatesOnly : public engine::Behaviour {
+ public:
+  void Update() override { ++updates; }
+  int updates = 0;
+};
+// Declared by the class in between, not by the type itself.
+class InheritsUpdate : public UpdatesOnly {};
+class PrivateLateUpdate : public engine::Behaviour {
+  void LateUpdate() override {}
+};
+
+TEST(Behaviour, OnlyBehavioursWhoseTypeDeclaresACallbackTakePartInItsPass) {
+  using engine::BehaviourRegistry;
+  Log log;
+  engine::Player player;
+  GameObject* object = GameObject::Create("o");
+  object->AddComponent<NoFrameCallbacks>();
+  auto* updates = object->AddComponent<UpdatesOnly>();
+  object->AddComponent<InheritsUpdate>();
+  object->AddComponent<PrivateLateUpdate>();
+  EXPECT_EQ(BehaviourRegistry::liveCount(), 4u);
+  EXPECT_EQ(BehaviourRegistry::updatePassCount(), 2u);
+  EXPECT_EQ(BehaviourRegistry::lateUpdatePassCount(), 1u);
+  // A logging behaviour declares all three.
+  object->AddComponent<LoggingBehaviour>(&log, "l");
+  EXPECT_EQ(BehaviourRegistry::updatePassCount(), 3u);
+  // A clone's behaviours take the passes of their types.
+  GameObject* clone = Object::Instantiate(*object);
+  EXPECT_EQ(BehaviourRegistry::updatePassCount(), 6u);
+  EXPECT_EQ(BehaviourRegistry::lateUpdatePassCount(), 4u);
+  // Asking to join a pass its type does not declare changes nothing.
+  object->GetComponent<NoFrameCallbacks>()->SetInUpdatePass(true);
+  EXPECT_EQ(BehaviourRegistry::updatePassCount(), 6u);
+  player.Step();
+  EXPECT_EQ(updates->updates, 1);
+  EXPECT_EQ(clone->GetComponent<UpdatesOnly>()->updates, 1);
+  EXPECT_EQ(Join(log), "l.Awake, l.OnEnable, l.Awake, l.OnEnable, l.Start, l.Start, l.Update, l.Update, l.LateUpdate, "
+                       "l.LateUpdate");
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // engine::Event: handler identity, the snapshot a raise walks, and owners that die.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <stdexcept>
+
 #include "engine/behaviour.h"
 #include "engine/event.h"
 #include "engine/game_object.h"
@@ -188,6 +191,50 @@ TEST(Event, ClearFromInsideARaiseStopsTheRest) {
   event.Invoke(0);
   event.Invoke(0);
   EXPECT_EQ(calls, std::vector<int>{1});
+}
+
+TEST(Event, AThrowingHandlerEndsTheRaiseAndLeavesNoRaiseStateBehind) {
+  auto event = std::make_unique<Event<int>>();
+  std::vector<int> calls;
+  const auto tracked = std::make_shared<int>(0);
+  const Event<int>::Token throwing = event->AddListener([&calls](int value) {
+    calls.push_back(value);
+    if (value == 1) throw std::runtime_error("handler failed");
+  });
+  const Event<int>::Token kept = event->AddListener([&calls, tracked](int value) { calls.push_back(-value); });
+  // Not caught: the exception leaves the raise and the handlers after it are not called.
+  EXPECT_THROW(event->Invoke(1), std::runtime_error);
+  EXPECT_EQ(calls, std::vector<int>{1});
+  // The raise is over: a removal outside a raise frees the handler at once.
+  event->RemoveListener(kept);
+  EXPECT_EQ(tracked.use_count(), 1);
+  event->Invoke(2);
+  EXPECT_EQ(calls, (std::vector<int>{1, 2}));
+  event->RemoveListener(throwing);
+  EXPECT_TRUE(event->empty());
+  // The destructor must not write into the frame of the raise that threw.
+  event.reset();
+}
+
+TEST(Event, ANestedRaiseThatThrowsRestoresTheOuterRaise) {
+  Event<int> event;
+  std::vector<int> calls;
+  event.AddListener([&](int value) {
+    calls.push_back(value);
+    if (value == 0) {
+      EXPECT_THROW(event.Invoke(1), std::logic_error);
+    }
+  });
+  event.AddListener([&](int value) {
+    calls.push_back(10 + value);
+    if (value == 1) throw std::logic_error("inner");
+  });
+  event.Invoke(0);
+  EXPECT_EQ(calls, (std::vector<int>{0, 1, 11, 10}));
+  const auto tracked = std::make_shared<int>(0);
+  const auto token = event.AddListener([tracked](int) {});
+  event.RemoveListener(token);
+  EXPECT_EQ(tracked.use_count(), 1);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // slot is reused.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <unordered_set>
 
 #include "engine/behaviour.h"
@@ -73,12 +74,19 @@ TEST_F(ObjectTest, EmptyAndNullRefsAreFalse) {
   EXPECT_TRUE(Ref<GameObject>() == nullptr);
 }
 
-TEST_F(ObjectTest, RefsHashAndCompareByIdentity) {
+TEST_F(ObjectTest, RefsCompareAndKeyByIdentity) {
   GameObject* a = GameObject::Create("a");
   GameObject* b = GameObject::Create("b");
-  std::unordered_set<Ref<GameObject>> set{Ref<GameObject>(a), Ref<GameObject>(b), Ref<GameObject>(a)};
-  EXPECT_EQ(set.size(), 2u);
-  EXPECT_TRUE(set.contains(Ref<GameObject>(a)));
+  std::unordered_set<std::uint64_t> keys{Ref<GameObject>(a).key(), Ref<GameObject>(b).key(), Ref<GameObject>(a).key()};
+  EXPECT_EQ(keys.size(), 2u);
+  EXPECT_TRUE(keys.contains(Ref<GameObject>(a).key()));
+  EXPECT_TRUE(Ref<GameObject>(a) == Ref<GameObject>(a));
+  EXPECT_FALSE(Ref<GameObject>(a) == Ref<GameObject>(b));
+  const Ref<GameObject> dead(b);
+  Object::DestroyImmediate(b);
+  // A dead handle still equals itself and keeps its key; it equals null by liveness.
+  EXPECT_TRUE(dead == dead);
+  EXPECT_TRUE(dead == nullptr);
 }
 
 TEST_F(ObjectTest, InstanceIdsAreUnique) {

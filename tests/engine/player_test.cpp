@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 
 #include "engine/application.h"
 #include "engine/background_work.h"
@@ -9,6 +10,14 @@
 #include "engine/behaviour.h"
 #include "engine/debug.h"
 #include "engine/game_object.h"
+#include "engine/input/input.h"
+#include "engine/ordered_map.h"
+#include "engine/platform/analytics.h"
+#include "engine/platform/device.h"
+#include "engine/player_prefs.h"
+#include "engine/screen.h"
+#include "engine/static_reset.h"
+#include "engine/value.h"
 #include "engine/player.h"
 #include "engine/routine.h"
 #include "engine/time.h"
@@ -118,14 +127,49 @@ TEST(Player, ClocksAdvanceByTheFrameStepAndScale) {
   EXPECT_FLOAT_EQ(Time::realtimeSinceStartup(), 1.0f);
 }
 
-TEST(Player, BadClockSettingsAreRefused) {
+TEST(Player, BadClockSettingsAreRefusedKeepingTheOldValue) {
   Player player;
+  Time::set_timeScale(0.5f);
+  Time::set_fixedDeltaTime(0.01f);
+  int errors = 0;
+  const auto token = engine::Debug::AddListener([&](engine::LogType type, const std::string&) {
+    errors += type == engine::LogType::Error ? 1 : 0;
+  });
   engine::Debug::SetEchoToStderr(false);
-  Time::set_timeScale(-1.0f);
-  Time::set_fixedDeltaTime(0.0f);
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  for (const float scale : {-1.0f, inf, -inf, nan}) Time::set_timeScale(scale);
+  for (const float step : {0.0f, -0.02f, 5e-5f, inf, nan}) Time::set_fixedDeltaTime(step);
   engine::Debug::SetEchoToStderr(true);
-  EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
-  EXPECT_FLOAT_EQ(Time::fixedDeltaTime(), 0.02f);
+  engine::Debug::RemoveListener(token);
+  EXPECT_EQ(errors, 9);
+  EXPECT_FLOAT_EQ(Time::timeScale(), 0.5f);
+  EXPECT_FLOAT_EQ(Time::fixedDeltaTime(), 0.01f);
+  // The smallest step allowed is taken.
+  Time::set_fixedDeltaTime(1e-4f);
+  EXPECT_FLOAT_EQ(Time::fixedDeltaTime(), 1e-4f);
+}
+
+TEST(Player, FixedStepsPerFrameAreCappedAndTheBacklogDropped) {
+  engine::PlayerOptions options;
+  options.frameStep = 1.0;  // 10,000 steps of 1e-4 s due in one frame
+  Player player(options);
+  Time::set_fixedDeltaTime(1e-4f);
+  struct Counter : engine::Behaviour {
+    void FixedUpdate() override { ++steps; }
+    int steps = 0;
+  };
+  auto* counter = GameObject::Create("counter")->AddComponent<Counter>();
+  player.Step();
+  EXPECT_EQ(counter->steps, Time::kMaxFixedStepsPerFrame);
+  // Fixed time caught up with game time, so the next frame runs only its own steps.
+  EXPECT_NEAR(Time::fixedTime(), Time::time(), 1e-4);
+  counter->steps = 0;
+  Time::set_fixedDeltaTime(0.25f);
+  player.Step();
+  EXPECT_EQ(counter->steps, 4);
+  // Headless, deltaTime is the whole frame step, not capped.
+  EXPECT_FLOAT_EQ(Time::deltaTime(), 1.0f);
 }
 
 TEST(Player, FixedUpdateSeesTheFixedClock) {
@@ -210,6 +254,40 @@ TEST(Player, ShutdownWaitsForBackgroundWorkAfterTheQuitCallbacksAndPrefs) {
   player.Shutdown();
   engine::BackgroundWork::Unregister(token);
   EXPECT_EQ(Join(log), "OnApplicationQuit, wait with prefs");
+}
+
+int gStaticResets = 0;
+void CountStaticReset() { ++gStaticResets; }
+
+TEST(Player, TeardownResetsEveryStaticTheEngineKeeps) {
+  const int defaultWidth = engine::Screen::width();
+  const int defaultHeight = engine::Screen::height();
+  const int defaultGeneration = engine::Device::generation();
+  engine::StaticReset::Register(&CountStaticReset);
+  gStaticResets = 0;
+  {
+    Player player;
+    engine::Screen::SetResolution(2048, 1536, true);
+    engine::Screen::SetDpi(300.0f);
+    engine::Device::SetGeneration(engine::Device::kIPhoneX);
+    engine::PlayerPrefs::SetInt("unsaved", 5);
+    engine::OrderedMap<std::u16string, engine::Value> data;
+    engine::Analytics::CustomEvent(u"event", data);
+    ASSERT_EQ(engine::Analytics::SentEvents().size(), 1u);
+    Time::set_timeScale(0.25f);
+    player.Step();
+  }
+  EXPECT_EQ(engine::Screen::width(), defaultWidth);
+  EXPECT_EQ(engine::Screen::height(), defaultHeight);
+  EXPECT_FALSE(engine::Screen::fullScreen());
+  EXPECT_EQ(engine::Screen::dpi(), 0.0f);
+  EXPECT_EQ(engine::Device::generation(), defaultGeneration);
+  EXPECT_FALSE(engine::PlayerPrefs::HasKey("unsaved"));
+  EXPECT_TRUE(engine::Analytics::SentEvents().empty());
+  EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
+  EXPECT_EQ(Time::frameCount(), 0);
+  EXPECT_EQ(engine::Input::backend(), nullptr);
+  EXPECT_EQ(gStaticResets, 1);
 }
 
 }  // namespace

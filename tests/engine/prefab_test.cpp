@@ -2,6 +2,11 @@
 // that wake as new objects do, with references inside the tree pointing into the clone.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "engine/behaviour.h"
 #include "engine/game_object.h"
 #include "engine/player.h"
@@ -123,5 +128,59 @@ TEST_F(PrefabTest, UnknownPrefabGivesNull) {
   EXPECT_FALSE(Prefab::IsRegistered("Nothing"));
   EXPECT_EQ(Object::Instantiate("Nothing"), nullptr);
 }
+
+// Copies its references every way a copy constructor can: member-wise copy, converting
+// copy, assignment, and a move from a handle made from a plain pointer.
+class Linked : public engine::Behaviour {
+ public:
+  Linked() = default;
+  Linked(const Linked& other) : Behaviour(other), copied(other.copied), converted(other.copied) {
+    assigned = other.copied;
+    Ref<GameObject> fromPointer(other.copied.get());
+    moved = std::move(fromPointer);
+    Ref<GameObject> movedFrom(other.copied.get());
+    Ref<GameObject> moveConstructed(std::move(movedFrom));
+    moveBuilt = moveConstructed;
+    list = other.list;
+  }
+  Ref<GameObject> copied;
+  Ref<engine::Object> converted;
+  Ref<GameObject> assigned;
+  Ref<GameObject> moved;
+  Ref<GameObject> moveBuilt;
+  std::vector<Ref<GameObject>> list;
+};
+
+TEST_F(PrefabTest, EveryWayOfCopyingARefPointsIntoTheClone) {
+  GameObject* original = GameObject::Create("Holder");
+  GameObject* inside = GameObject::Create("Inside", original->transform());
+  auto* linked = original->AddComponent<Linked>();
+  linked->copied = Ref<GameObject>(inside);
+  linked->list = {Ref<GameObject>(inside), Ref<GameObject>(original)};
+
+  GameObject* clone = Object::Instantiate(*original);
+  GameObject* cloneInside = clone->transform()->GetChild(0)->gameObject();
+  auto* cloneLinked = clone->GetComponent<Linked>();
+  ASSERT_NE(cloneLinked, nullptr);
+  EXPECT_EQ(cloneLinked->copied.get(), cloneInside);
+  EXPECT_EQ(cloneLinked->converted.get(), cloneInside);
+  EXPECT_EQ(cloneLinked->assigned.get(), cloneInside);
+  EXPECT_EQ(cloneLinked->moved.get(), cloneInside);
+  EXPECT_EQ(cloneLinked->moveBuilt.get(), cloneInside);
+  ASSERT_EQ(cloneLinked->list.size(), 2u);
+  EXPECT_EQ(cloneLinked->list[0].get(), cloneInside);
+  EXPECT_EQ(cloneLinked->list[1].get(), clone);
+  // Outside a clone, copies keep their object.
+  Ref<GameObject> copy = linked->copied;
+  Ref<GameObject> moved = std::move(copy);
+  EXPECT_EQ(moved.get(), inside);
+}
+
+// A hashed container keyed by Ref would keep its buckets where the original keys
+// hashed once the keys are redirected into a clone, so Ref offers no std::hash.
+template <class T>
+concept StdHashable = requires(const T& value) { std::hash<T>{}(value); };
+static_assert(!StdHashable<Ref<GameObject>>, "Ref must not be a key of a hashed container");
+static_assert(StdHashable<std::uint64_t>);
 
 }  // namespace

@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "engine/behaviour.h"
+#include "engine/coroutine_scheduler.h"
+#include "engine/debug.h"
 #include "engine/game_object.h"
 #include "engine/player.h"
 #include "engine/ref.h"
@@ -404,6 +409,178 @@ TEST_F(RoutineTest, PlayerTeardownFreesSuspendedFrames) {
   Routine unstarted = Record(&frames, 1);
   player.Step();
   EXPECT_FALSE(done);
+}
+
+// Collects the engine's error messages while it lives.
+class ErrorLog {
+ public:
+  ErrorLog() {
+    engine::Debug::SetEchoToStderr(false);
+    token_ = engine::Debug::AddListener([this](engine::LogType type, const std::string& message) {
+      if (type == engine::LogType::Error) messages.push_back(message);
+    });
+  }
+  ~ErrorLog() {
+    engine::Debug::RemoveListener(token_);
+    engine::Debug::SetEchoToStderr(true);
+  }
+  bool Mentions(const std::string& text) const {
+    for (const std::string& message : messages) {
+      if (message.find(text) != std::string::npos) return true;
+    }
+    return false;
+  }
+  std::vector<std::string> messages;
+
+ private:
+  engine::Debug::ListenerToken token_ = 0;
+};
+
+TEST_F(RoutineTest, AThrowingConditionEndsItsRoutineAndTheFrameGoesOn) {
+  struct Late : engine::Behaviour {
+    void LateUpdate() override { ++lateUpdates; }
+    int lateUpdates = 0;
+  };
+  auto* late = GameObject::Create("late")->AddComponent<Late>();
+  host->gameObject()->set_name("condition owner");
+  for (const bool until : {true, false}) {
+    SCOPED_TRACE(until ? "WaitUntil" : "WaitWhile");
+    ErrorLog errors;
+    int checks = 0;
+    auto throwing = [&checks]() -> bool {
+      ++checks;
+      throw std::runtime_error("condition failed");
+    };
+    int never = -1;
+    const Coroutine coroutine = host->StartCoroutine(WaitFor(throwing, until, &never));
+    const int lateBefore = late->lateUpdates;
+    EXPECT_NO_THROW(player.Step());
+    EXPECT_EQ(late->lateUpdates, lateBefore + 1);
+    EXPECT_FALSE(coroutine.isRunning());
+    EXPECT_EQ(engine::CoroutineScheduler::runningCount(), 0u);
+    EXPECT_TRUE(errors.Mentions("condition owner"));
+    EXPECT_TRUE(errors.Mentions("condition failed"));
+    player.Step();
+    EXPECT_EQ(checks, 1);
+    EXPECT_EQ(never, -1);
+  }
+}
+
+TEST_F(RoutineTest, AnExceptionInAStepIsLoggedWithTheObjectsName) {
+  host->gameObject()->set_name("step owner");
+  ErrorLog errors;
+  auto throwing = []() -> Routine {
+    co_await engine::NextFrame{};
+    throw std::runtime_error("step failed");
+  };
+  host->StartCoroutine(throwing());
+  player.Step();
+  EXPECT_TRUE(errors.Mentions("step owner"));
+  EXPECT_TRUE(errors.Mentions("step failed"));
+}
+
+// Destroys its own game object from OnDisable, at once or at the end of the frame.
+class DestroysItsObjectOnDisable : public engine::Behaviour {
+ public:
+  void OnDisable() override {
+    if (immediate) {
+      Object::DestroyImmediate(gameObject());
+    } else {
+      Object::Destroy(gameObject());
+    }
+  }
+  bool immediate = true;
+};
+
+TEST_F(RoutineTest, DestroyingABehaviourWhoseOnDisableDestroysItsObjectStopsItsRoutines) {
+  struct Row {
+    const char* name;
+    bool immediateInOnDisable;
+    bool destroyComponentImmediately;
+  };
+  const Row rows[] = {{"immediate from immediate", true, true},
+                      {"immediate from deferred", true, false},
+                      {"deferred from immediate", false, true},
+                      {"deferred from deferred", false, false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    GameObject* object = GameObject::Create("self destroying");
+    auto* behaviour = object->AddComponent<DestroysItsObjectOnDisable>();
+    behaviour->immediate = row.immediateInOnDisable;
+    std::vector<int> frames;
+    const Coroutine coroutine = behaviour->StartCoroutine(Record(&frames, 100));
+    engine::Ref<GameObject> objectRef(object);
+    if (row.destroyComponentImmediately) {
+      Object::DestroyImmediate(behaviour);
+    } else {
+      Object::Destroy(behaviour);
+    }
+    player.RunFrames(2);
+    EXPECT_FALSE(coroutine.isRunning());
+    EXPECT_FALSE(objectRef);
+    EXPECT_LE(frames.size(), 2u);
+  }
+  EXPECT_EQ(engine::CoroutineScheduler::runningCount(), 0u);
+}
+
+TEST_F(RoutineTest, RoutinesResumeInStartOrderWhateverTheyWaitFor) {
+  std::vector<std::string> log;
+  auto waits = [](std::vector<std::string>* out, std::string name, int kind) -> Routine {
+    for (int round = 0; round < 3; ++round) {
+      switch (kind) {
+        case 0:
+          co_await engine::NextFrame{};
+          break;
+        case 1:
+          co_await engine::WaitForSeconds(static_cast<float>(kStep));
+          break;
+        default:
+          co_await engine::WaitUntil([] { return true; });
+          break;
+      }
+      out->push_back(name + std::to_string(round));
+    }
+  };
+  // Interleaved kinds, one stopped and one started in between.
+  host->StartCoroutine(waits(&log, "u", 2));
+  host->StartCoroutine(waits(&log, "n", 0));
+  const Coroutine stopped = host->StartCoroutine(waits(&log, "x", 0));
+  host->StartCoroutine(waits(&log, "s", 1));
+  host->StopCoroutine(stopped);
+  host->StartCoroutine(waits(&log, "m", 0));
+  player.Step();
+  EXPECT_EQ(log, (std::vector<std::string>{"u0", "n0", "s0", "m0"}));
+  log.clear();
+  player.Step();
+  EXPECT_EQ(log, (std::vector<std::string>{"u1", "n1", "s1", "m1"}));
+}
+
+TEST_F(RoutineTest, StoppingOneObjectsRoutinesLeavesTheOthersRunning) {
+  auto* other = GameObject::Create("other")->AddComponent<Host>();
+  std::vector<int> mine, theirs;
+  for (int i = 0; i < 5; ++i) {
+    host->StartCoroutine(Record(&mine, 100));
+    other->StartCoroutine(Record(&theirs, 100));
+  }
+  // A routine that stops its own owner's routines, itself included, mid-step.
+  auto stopsOwner = [](Host* owner) -> Routine {
+    co_await engine::NextFrame{};
+    owner->StopAllCoroutines();
+    co_await engine::NextFrame{};
+    ADD_FAILURE() << "ran after its owner stopped it";
+  };
+  host->StartCoroutine(stopsOwner(host));
+  EXPECT_EQ(engine::CoroutineScheduler::runningCount(), 11u);
+  player.Step();
+  EXPECT_EQ(engine::CoroutineScheduler::runningCount(), 5u);
+  mine.clear();
+  theirs.clear();
+  player.Step();
+  EXPECT_TRUE(mine.empty());
+  EXPECT_EQ(theirs.size(), 5u);
+  // Destroying the other object while its routines wait ends exactly those.
+  Object::DestroyImmediate(other->gameObject());
+  EXPECT_EQ(engine::CoroutineScheduler::runningCount(), 0u);
 }
 
 }  // namespace

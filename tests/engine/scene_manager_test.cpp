@@ -9,6 +9,7 @@
 #include "engine/ref.h"
 #include "engine/routine.h"
 #include "engine/scene_manager.h"
+#include "engine/scene_store.h"
 #include "engine/time.h"
 #include "tests/engine/lifecycle_log.h"
 
@@ -179,6 +180,47 @@ TEST_F(SceneManagerTest, AdditiveLoadKeepsTheActiveScene) {
   EXPECT_NE(GameObject::Find("Level root"), nullptr);
   EXPECT_TRUE(SceneManager::SetActiveScene(SceneManager::GetSceneByName("Level")));
   EXPECT_EQ(SceneManager::GetActiveScene().name(), "Level");
+}
+
+TEST_F(SceneManagerTest, UnloadedScenesAreForgottenAndTheirHandlesNeverReused) {
+  SceneManager::LoadScene("Menu");
+  player.Step();
+  const Scene menu = SceneManager::GetActiveScene();
+  ASSERT_TRUE(menu.isLoaded());
+  std::vector<Scene> seen{menu};
+  // Many loads: every old scene is forgotten, none of their handles comes back.
+  for (int i = 0; i < 20; ++i) {
+    SceneManager::LoadScene(i % 2 == 0 ? "Level" : "Menu");
+    player.Step();
+    const Scene now = SceneManager::GetActiveScene();
+    for (const Scene& old : seen) {
+      EXPECT_FALSE(old == now);
+      EXPECT_FALSE(old.isLoaded());
+      EXPECT_FALSE(old.IsValid());
+      EXPECT_EQ(old.rootCount(), 0);
+      EXPECT_TRUE(old.GetRootGameObjects().empty());
+    }
+    seen.push_back(now);
+  }
+  EXPECT_EQ(engine::SceneStore::recordCount(), 1u);  // only the active scene
+}
+
+TEST_F(SceneManagerTest, AnAdditiveSceneUnloadedIsForgottenWhileTheOthersStay) {
+  SceneManager::LoadScene("Menu");
+  player.Step();
+  SceneManager::LoadScene("Level", LoadSceneMode::Additive);
+  player.Step();
+  const Scene level = SceneManager::GetSceneByName("Level");
+  ASSERT_TRUE(level.isLoaded());
+  std::string unloadedName;
+  SceneManager::sceneUnloaded.AddListener([&unloadedName](Scene scene) { unloadedName = scene.name(); });
+  const engine::AsyncOperation unload = SceneManager::UnloadSceneAsync("Level");
+  player.Step();
+  EXPECT_TRUE(unload.isDone());
+  EXPECT_EQ(unloadedName, "Level");
+  EXPECT_FALSE(level.isLoaded());
+  EXPECT_TRUE(SceneManager::GetSceneByName("Menu").isLoaded());
+  EXPECT_EQ(SceneManager::sceneCount(), 1);
 }
 
 }  // namespace

@@ -12,8 +12,11 @@
 #include "engine/platform/system_info.h"
 #include "engine/player.h"
 #include "engine/scene_manager.h"
+#include "engine/game_object.h"
 #include "framework/audio_manager.h"
+#include "framework/framework_names.h"
 #include "framework/log_buffer.h"
+#include "framework/profile_store.h"
 #include "framework/scene_loading_manager.h"
 #include "framework/settings_manager.h"
 
@@ -78,6 +81,26 @@ TEST(PersistentManagers, HeadlessRunOfTheGameLeavesASettingsFilePlacedBeforehand
   EXPECT_EQ(engine::ReadFile(SettingsManager::GetSettingsPath()).value_or(""), kSettings);
   const std::string output = engine::ReadFile(log).value_or("");
   EXPECT_EQ(output.find("error: "), std::string::npos) << output;  // the managers start cleanly
+}
+
+TEST(PersistentManagers, EveryPlayerOfAProcessGetsTheProgressStoreAfterTheOtherManagers) {
+  for (int run = 0; run < 3; ++run) {
+    SCOPED_TRACE(run);
+    engine::Player player;
+    RegisterStartupScene();
+    engine::SceneManager::LoadScene(framework_names::kStartupSceneName);
+    player.RunFrames(3);
+    ProfileStore* profile = ProfileStore::Instance();
+    ASSERT_NE(profile, nullptr);
+    engine::GameObject* managers = engine::GameObject::FindWithTag(framework_names::kManagersTag);
+    ASSERT_NE(managers, nullptr);
+    EXPECT_EQ(profile->gameObject(), managers);
+    // Last on the managers object: it joined once the others had woken.
+    EXPECT_EQ(managers->GetComponentAt(managers->componentCount() - 1), profile);
+    EXPECT_NE(managers->GetComponent<LogBuffer>(), nullptr);
+    EXPECT_EQ(engine::Object::FindObjectsOfType<ProfileStore>().size(), 1u);
+  }
+  EXPECT_EQ(ProfileStore::Instance(), nullptr);
 }
 
 }  // namespace

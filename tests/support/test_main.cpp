@@ -1,8 +1,11 @@
-// Test entry point shared by every suite. Each test process gets a fresh, private
+// Test entry point shared by every suite. Every test gets a fresh, private
 // persistent-data folder so that settings, prefs and saves of one test never leak into
-// another, and removes it again when the process ends.
+// another, whether CTest runs it in a process of its own or the whole suite runs in one
+// process (CTest does both, so state one test leaves behind in a static shows as a
+// failure of a later one). Each folder is removed again when its test ends.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -20,14 +23,35 @@ std::filesystem::path MakePrivateDataDir() {
   return pattern;
 }
 
+// Hands out a new folder at the start and at the end of every test (code between
+// tests, such as static teardown, gets one too, just not a test's).
+class PrivateDataDirPerTest : public testing::EmptyTestEventListener {
+ public:
+  PrivateDataDirPerTest() { Renew(); }
+  void OnTestStart(const testing::TestInfo&) override { Renew(); }
+  void OnTestEnd(const testing::TestInfo&) override { Renew(); }
+  void OnTestProgramEnd(const testing::UnitTest&) override { Remove(); }
+
+ private:
+  void Renew() {
+    Remove();
+    dataDir_ = MakePrivateDataDir();
+    ::setenv("SHELTER_DATA_DIR", dataDir_.c_str(), 1);
+  }
+  void Remove() {
+    if (dataDir_.empty()) return;
+    std::error_code ignored;
+    std::filesystem::remove_all(dataDir_, ignored);
+    dataDir_.clear();
+  }
+  std::filesystem::path dataDir_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
-  const std::filesystem::path dataDir = MakePrivateDataDir();
-  ::setenv("SHELTER_DATA_DIR", dataDir.c_str(), 1);
-  const int result = RUN_ALL_TESTS();
-  std::error_code ignored;
-  std::filesystem::remove_all(dataDir, ignored);
-  return result;
+  // The listener list owns it.
+  testing::UnitTest::GetInstance()->listeners().Append(new PrivateDataDirPerTest());
+  return RUN_ALL_TESTS();
 }

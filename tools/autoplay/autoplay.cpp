@@ -256,8 +256,7 @@ int main(int argc, char** argv) {
   const Options options = *parsed;
 
   engine::Player player;
-  engine::SceneManager::RegisterScene(std::string(framework_names::kStartupSceneName),
-                                      [](engine::Scene) { CreatePersistentManagers(); });
+  RegisterStartupScene();
   InstallShelter();
   engine::SceneManager::LoadScene(framework_names::kStartupSceneName);
   // The settings load and apply the language over the first frames.

@@ -32,6 +32,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "ui/core/df_list.h"
 #include "ui/core/df_render_aborted_exception.h"
+#include "engine/static_reset.h"
 #include "ui/core/df_render_cache.h"
 #include "ui/core/df_render_data.h"
 #include "ui/core/df_type_name.h"
@@ -385,3 +386,9 @@ T* dfGUIManager::PrepareNewRoot(T* control) {
   control->set_ZOrder(highestRootZOrder() + 1);
   return control;
 }
+
+// No run's render listeners reach the next player.
+inline const bool kDfGUIManagerRenderEventsResetRegistered = (engine::StaticReset::Register([] {
+  dfGUIManager::RenderStarting.Clear();
+  dfGUIManager::RenderFinished.Clear();
+}), true);

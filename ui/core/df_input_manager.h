@@ -28,6 +28,7 @@
 #include "engine/physics/raycast_hit.h"
 #include "engine/ref.h"
 #include "engine/render/camera.h"
+#include "ui/core/df_control.h"
 #include "ui/core/df_control_event_args.h"
 #include "ui/core/df_input_adapter.h"
 #include "ui/core/df_list.h"

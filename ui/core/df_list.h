@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "engine/debug.h"
+#include "engine/static_reset.h"
 #include "ui/core/df_exceptions.h"
 #include "ui/core/df_queue.h"
 #include "ui/core/i_releasable.h"
@@ -478,7 +479,8 @@ class dfList {
   };
   // Never freed: lists may be released by other statics' destructors at exit.
   static Pool& GetPool() {
-    static Pool* pool = new Pool();
+    // Emptied by a player's teardown.
+    static Pool* pool = (engine::StaticReset::Register(&dfList::ClearPool), new Pool());
     return *pool;
   }
 

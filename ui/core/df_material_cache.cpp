@@ -3,10 +3,12 @@
 #include <string>
 
 #include "engine/debug.h"
+#include "engine/static_reset.h"
 
 std::vector<dfMaterialCache::Entry>& dfMaterialCache::Caches() {
   // Never freed: copies must not be destroyed after the object table at exit.
-  static auto* caches = new std::vector<Entry>();
+  // A player's teardown clears it, so no copy outlives the run that made it.
+  static auto* caches = (engine::StaticReset::Register(&dfMaterialCache::Clear), new std::vector<Entry>());
   return *caches;
 }
 

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <vector>
 
+#include "engine/static_reset.h"
 #include "ui/core/df_exceptions.h"
 
 template <class T>
@@ -47,7 +48,8 @@ class dfTempArray {
     std::list<std::vector<T>> arrays;
   };
   static Cache& GetCache() {
-    static auto* cache = new Cache();
+    // Emptied by a player's teardown.
+    static auto* cache = (engine::StaticReset::Register(&dfTempArray::Clear), new Cache());
     return *cache;
   }
 };
