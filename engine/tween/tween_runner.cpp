@@ -27,8 +27,6 @@ void TweenRunner::StopAll() {
 void TweenRunner::Begin(Running& tween) {
   const Transform* t = transform();
   tween.startScale = t->localScale();
-  tween.startPosition = t->localPosition();
-  tween.startRotation = t->localRotation();
   tween.begun = true;
 }
 
@@ -38,31 +36,34 @@ bool TweenRunner::Apply(Running& tween, float t) {
   const float f = tween.forward ? t : 1.0f - t;
   const Easing::Formula formula = Easing::ForType(job.ease);
   const float e = formula(0.0f, 1.0f, f);
+  // By-tweens add only this frame's part of their change, so two on one object add up.
+  const float step = e - tween.lastEased;
+  tween.lastEased = e;
   switch (job.kind) {
     case Kind::ScaleTo:
       target->set_localScale(tween.startScale + (job.amount - tween.startScale) * e);
       return true;
     case Kind::ScaleBy: {
-      const Vector3 end = Vector3::Scale(tween.startScale, job.amount);
-      target->set_localScale(tween.startScale + (end - tween.startScale) * e);
+      const Vector3 change = Vector3::Scale(tween.startScale, job.amount) - tween.startScale;
+      target->set_localScale(target->localScale() + change * step);
       return true;
     }
     case Kind::RotateBy:
-      target->set_localRotation(tween.startRotation * Quaternion::Euler(job.amount * (360.0f * e)));
+      target->set_localRotation(target->localRotation() * Quaternion::Euler(job.amount * (360.0f * step)));
       return true;
     case Kind::MoveBy:
-      target->set_localPosition(tween.startPosition + tween.startRotation * (job.amount * e));
+      target->set_localPosition(target->localPosition() + target->localRotation() * (job.amount * step));
       return true;
     case Kind::Shake: {
-      if (t >= 1.0f) {
-        target->set_localPosition(tween.startPosition);
-        return true;
+      Vector3 offset;
+      if (t < 1.0f) {
+        std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+        const float left = 1.0f - t;
+        offset = Vector3(unit(tween.shake) * job.amount.x * left, unit(tween.shake) * job.amount.y * left,
+                         unit(tween.shake) * job.amount.z * left);
       }
-      std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
-      const float left = 1.0f - t;
-      const Vector3 offset(unit(tween.shake) * job.amount.x * left, unit(tween.shake) * job.amount.y * left,
-                           unit(tween.shake) * job.amount.z * left);
-      target->set_localPosition(tween.startPosition + offset);
+      target->set_localPosition(target->localPosition() + offset - tween.lastOffset);
+      tween.lastOffset = offset;
       return true;
     }
     case Kind::Number:

@@ -51,8 +51,10 @@ class TweenRunner final : public Behaviour {
     float elapsed = 0.0f;  // from the end of the delay; negative while waiting
     bool begun = false;
     bool forward = true;
-    Vector3 startScale, startPosition;
-    Quaternion startRotation;
+    Vector3 startScale;
+    // The eased fraction and the shake offset already applied.
+    float lastEased = 0.0f;
+    Vector3 lastOffset;
     std::minstd_rand shake;
     // A misnamed update method is reported once, not every frame.
     bool reported = false;
