@@ -117,10 +117,16 @@ TEST_F(CanvasPainterTest, FillsPreserveAspectAndLaterCanvasesDrawOnTop) {
   EXPECT_EQ(dial->fillAmount(), 1.0f);
   dial->set_fillAmount(0.25f);
 
-  Texture2D texture(4, 2);
-  auto sprite = std::make_unique<Sprite>("wide", &texture, Rect(0.0f, 0.0f, 4.0f, 2.0f));
+  Texture2D texture(8, 2);
+  SpriteAtlas atlas("Icons");
+  atlas.Add("wide", &texture, Rect(0.0f, 0.0f, 4.0f, 2.0f));
+  atlas.Add("other", &texture, Rect(4.0f, 0.0f, 4.0f, 2.0f));
+  Sprite* sprite = atlas.GetSprite("wide");
+  ASSERT_NE(sprite, nullptr);
+  EXPECT_EQ(atlas.GetSprite("Wide"), nullptr);
+  EXPECT_FLOAT_EQ(atlas.GetSprite("other")->uvRect().x, 0.5f);
   Image* picture = Graphic("Picture", {0.0f, 150.0f}, {100.0f, 100.0f});
-  picture->set_sprite(sprite.get());
+  picture->set_sprite(sprite);
   picture->set_preserveAspect(true);
   // Fitted about its pivot: the middle.
   picture->rectTransform()->set_pivot({0.5f, 0.5f});
