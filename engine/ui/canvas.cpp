@@ -10,11 +10,20 @@
 namespace engine::ui {
 namespace {
 
+// Set once the list is destroyed at process exit: an exit() with scenes loaded disables
+// canvases after function-local statics are gone.
+bool gListGone = false;
+
+struct CanvasList {
+  ~CanvasList() { gListGone = true; }
+  std::vector<Canvas*> canvases;
+};
+
 // Live canvases. Each leaves in OnDisable, which every destroy runs, so a torn-down player
 // leaves the list empty.
 std::vector<Canvas*>& LiveCanvases() {
-  static std::vector<Canvas*> canvases;
-  return canvases;
+  static CanvasList list;
+  return list.canvases;
 }
 
 // Only orders creations; it never needs resetting.
@@ -53,6 +62,7 @@ void Canvas::Awake() { RectOf(gameObject()); }
 void Canvas::OnEnable() { LiveCanvases().push_back(this); }
 
 void Canvas::OnDisable() {
+  if (gListGone) return;
   auto& live = LiveCanvases();
   live.erase(std::remove(live.begin(), live.end(), this), live.end());
 }
