@@ -5,4 +5,6 @@
 // The scene the game starts in.
 inline constexpr const char* kStartupSceneName = "Startup";
 
-void RegisterScenes();
+// With `withStarter` the start-up scene's scene starter loads the intro (or the menu);
+// without it the caller decides where the game goes after start-up.
+void RegisterScenes(bool withStarter = true);

@@ -260,6 +260,9 @@ void BehaviourRegistry::RunUpdate() {
 void BehaviourRegistry::RunLateUpdate() {
   gLateUpdatePass.Run([](Behaviour& behaviour) { behaviour.LateUpdate(); });
 }
+void BehaviourRegistry::RunGUI() {
+  Pass([](Behaviour& behaviour) { behaviour.OnGUI(); });
+}
 
 void BehaviourRegistry::Broadcast(void (*message)(Behaviour&, bool), bool argument) {
   std::vector<GameObject*> objects;

@@ -44,6 +44,7 @@ class BehaviourRegistry {
   static void RunFixedUpdate();
   static void RunUpdate();
   static void RunLateUpdate();
+  static void RunGUI();
   // Calls `message` on every behaviour of every active object in the loaded scenes.
   static void Broadcast(void (*message)(Behaviour&, bool), bool argument);
 

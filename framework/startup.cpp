@@ -5,6 +5,7 @@
 #include "engine/resources.h"
 #include "framework/audio_manager.h"
 #include "framework/framework_names.h"
+#include "framework/input_manager.h"
 #include "framework/log_buffer.h"
 #include "framework/resolution_manager.h"
 #include "framework/scene_loading_manager.h"
@@ -40,6 +41,7 @@ void CreatePersistentManagers() {
   auto* loading = managers->AddComponent<SceneLoadingManager>();
   loading->set_AllowedLoadingScenes({std::string(names::kLoadingSceneName)});
   managers->AddComponent<LogBuffer>();
+  managers->AddComponent<InputManager>();
 
   if (auto library = engine::Resources::Load<SoundLibrary>(names::kSoundLibraryAsset)) {
     engine::GameObject* sounds = engine::GameObject::Create("StartupSounds");
