@@ -24,7 +24,9 @@ void HUDFPS::Start() {
 }
 
 void HUDFPS::Update() {
-  accumulated_ += engine::Time::timeScale() / engine::Time::deltaTime();
+  // A paused game has frames of no game time: they count as a rate of 0, not 0 / 0.
+  const float delta = engine::Time::deltaTime();
+  accumulated_ += delta > 0.0f ? engine::Time::timeScale() / delta : 0.0f;
   ++frames_;
 }
 
@@ -34,10 +36,12 @@ void HUDFPS::TakeReading() {
   const int decimals = std::clamp(decimals_, 0, 10);
   const std::u16string format = u"{0:F" + std::u16string(engine::ToText16(decimals)) + u"}";
   text_ = engine::FormatOrRaw(format, rate);
-  colour_ = rate >= 30.0f ? kGood : (rate > 10.0f ? kFair : kPoor);
+  colour_ = ColourFor(rate);
   accumulated_ = 0.0f;
   frames_ = 0;
 }
+
+engine::Color HUDFPS::ColourFor(float rate) { return rate >= 30.0f ? kGood : (rate > 10.0f ? kFair : kPoor); }
 
 engine::Routine HUDFPS::FpsRoutine() {
   while (true) {

@@ -18,6 +18,8 @@ class HUDFPS : public engine::Behaviour {
   engine::Routine FpsRoutine();
   void DrawWindow(int id);
 
+  // Green from 30 frames a second, yellow above 10, red otherwise.
+  static engine::Color ColourFor(float rate);
   // One reading from what was counted since the last one.
   void TakeReading();
 
