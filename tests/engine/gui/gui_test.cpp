@@ -86,6 +86,15 @@ TEST_F(ImmediateGui, ALabelAndAButtonAreDrawnWhereTheirRectanglesSay) {
   }
   EXPECT_GT(labelInk, 40);
   EXPECT_EQ(inkOutside, 0);
+  // The capitals start a little below the label's top, whole (not cut off by its edge).
+  int topInk = 240;
+  for (int y = 10; y < 40 && topInk == 240; ++y) {
+    for (int x = 10; x < 210; ++x) {
+      if (IsBright(image.at(x, y))) topInk = y;
+    }
+  }
+  EXPECT_GE(topInk, 12);
+  EXPECT_LE(topInk, 18);
   // The button's box is grey over the black frame, with its caption in the middle.
   EXPECT_GT(image.at(102, 152).r, 20);
   EXPECT_EQ(image.at(98, 152), (Rgba8{0, 0, 0, 255}));
