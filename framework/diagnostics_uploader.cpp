@@ -21,6 +21,7 @@
 #include "framework/profile_store.h"
 #include "framework/scene_utils.h"
 #include "framework/settings_manager.h"
+#include "framework/timestamped_name.h"
 
 namespace names = framework_names;
 
@@ -40,15 +41,6 @@ std::string VectorText(const engine::Vector3& v) {
 std::string QuaternionText(const engine::Quaternion& q) {
   return "(" + OneDecimal(q.x) + ", " + OneDecimal(q.y) + ", " + OneDecimal(q.z) + ", " + OneDecimal(q.w) + ")";
 }
-
-std::string Padded(int value, int width) {
-  char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "%0*d", width, value);
-  return buffer;
-}
-
-// yyyyMMdd: zero-padded, so 1 November and 11 January never read the same.
-std::string DateText(const std::tm& t) { return Padded(t.tm_year + 1900, 4) + Padded(t.tm_mon + 1, 2) + Padded(t.tm_mday, 2); }
 
 std::string ModeName(int mode) { return mode >= 1 && mode <= 7 ? "Mode" + std::to_string(mode) : "None"; }
 
@@ -151,21 +143,10 @@ void DiagnosticsUploader::SaveAndUpload() {
   }
 }
 
-std::tm DiagnosticsUploader::LocalNow() const {
-  const std::time_t now = clock_ != nullptr ? clock_() : std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return local;
-}
+std::tm DiagnosticsUploader::LocalNow() const { return LocalTime(clock_ != nullptr ? clock_() : std::time(nullptr)); }
 
 std::filesystem::path DiagnosticsUploader::WriteRecordFile(const std::filesystem::path& folder) {
-  const std::tm now = LocalNow();
-  const std::string stem = DateText(now) + "-" + Padded(now.tm_hour, 2) + Padded(now.tm_min, 2) + Padded(now.tm_sec, 2) + label_;
-  std::filesystem::path path = folder / (stem + std::string(names::kRecordExtension));
-  // A second record in the same second gets a counter instead of overwriting the first.
-  for (int counter = 1; std::filesystem::exists(path); ++counter) {
-    path = folder / (stem + "-" + std::to_string(counter) + std::string(names::kRecordExtension));
-  }
+  const std::filesystem::path path = FreePath(folder, TimeStamp(LocalNow()) + label_, names::kRecordExtension);
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (!out) return {};
   out << BuildRecord();
@@ -176,7 +157,7 @@ std::filesystem::path DiagnosticsUploader::WriteRecordFile(const std::filesystem
 
 std::string DiagnosticsUploader::BuildRecord() const {
   const char s = kSeparator;
-  std::string record = DateText(LocalNow()) + s;
+  std::string record = DateStamp(LocalNow()) + s;
   record += label_ + s;
   record += engine::ToText(playTimeAtStart_) + s;
   // The game manager's used-fixed-house flag comes with the level flow.
