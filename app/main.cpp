@@ -18,6 +18,7 @@
 #include "engine/platform/audio/sdl_audio_output.h"
 #include "engine/debug.h"
 #include "engine/file_io.h"
+#include "engine/gui/gui_pass.h"
 #include "engine/input/input.h"
 #include "engine/input/scripted_input_backend.h"
 #include "engine/log_file.h"
@@ -28,6 +29,7 @@
 #include "engine/scene_manager.h"
 #include "engine/time.h"
 #include "framework/framework_names.h"
+#include "framework/scene_loading_manager.h"
 
 namespace {
 
@@ -107,7 +109,8 @@ int main(int argc, char** argv) {
   if (const std::string missing = engine::SystemFonts::CheckInstalled(); !missing.empty()) return fail(kRunError, missing);
   std::optional<InputScript> script;
   if (options.inputScript && !(script = ReadInputScript(*options.inputScript, problem))) return fail(kUsageError, problem);
-  RegisterScenes();
+  // A named start scene takes the scene starter's place.
+  RegisterScenes(!options.startScene.has_value());
   if (options.startScene && !engine::SceneManager::IsSceneRegistered(*options.startScene)) {
     return fail(kUsageError, "no scene is called '" + *options.startScene + "'");
   }
@@ -132,6 +135,8 @@ int main(int argc, char** argv) {
   playerOptions.headless = headless;
   engine::Player player(playerOptions);
   if (window) window->Attach(player);
+  // Debug overlays draw after the frame's rendering, before it is shown or saved.
+  engine::GuiPass::Install(player);
   std::unique_ptr<InputScriptPlayer> scriptPlayer;
   if (script) {
     // The script takes the window's place as the source of input.
@@ -149,12 +154,16 @@ int main(int argc, char** argv) {
   requests.Attach(player);
   engine::SceneManager::LoadScene(framework_names::kStartupSceneName);
   if (options.startScene) {
-    // Loaded at the end of the first frame, once the start-up scene has woken.
+    // Asked for at the end of the first frame, once the start-up scene has woken, and
+    // entered through the loading scene as the game enters it.
     const std::string scene = *options.startScene;
     player.AddFrameHook(engine::FramePhase::EndOfFrame, [scene, loaded = false]() mutable {
       if (loaded) return;
       loaded = true;
-      engine::SceneManager::LoadScene(scene);
+      if (SceneLoadingManager* loader = SceneLoadingManager::Instance()) {
+        loader->set_SceneName(scene);
+        loader->BeginLoad(false);
+      }
     });
   }
   player.RunFrames(frames.value_or(std::numeric_limits<int>::max()));

@@ -1,10 +1,43 @@
 #include "app/scenes.h"
 
+#include <string>
+
+#include "engine/game_object.h"
+#include "engine/render/camera.h"
+#include "engine/scene_manager.h"
+#include "framework/framework_names.h"
+#include "framework/intro_splash.h"
+#include "framework/loading_scene.h"
+#include "framework/scene_loader.h"
 #include "framework/startup.h"
 #include "simulation/shelter_scene.h"
+#include "world/character/stub_overlay.h"
 
-void RegisterScenes() {
+namespace names = framework_names;
+
+namespace {
+
+void BuildIntroScene() {
+  engine::GameObject::Create("IntroCamera")->AddComponent<engine::Camera>();
+  engine::GameObject* intro = engine::GameObject::Create("Intro");
+  intro->AddComponent<StubOverlay>();
+  intro->AddComponent<IntroSplash>();
+}
+
+// Filled by the menu's screens; until then the menu is an empty scene with its camera.
+void BuildMenuScene() { engine::GameObject::Create("MenuCamera")->AddComponent<engine::Camera>(); }
+
+}  // namespace
+
+void RegisterScenes(bool withStarter) {
   // The first scene wakes the persistent managers, which survive every later load.
-  RegisterStartupScene();
+  RegisterStartupScene([withStarter] {
+    if (!withStarter) return;
+    auto* starter = engine::GameObject::Create("SceneLoader")->AddComponent<SceneLoader>();
+    starter->set_SceneName(std::string(names::kIntroSceneName));
+  });
+  engine::SceneManager::RegisterScene(std::string(names::kIntroSceneName), [](engine::Scene) { BuildIntroScene(); });
+  engine::SceneManager::RegisterScene(std::string(names::kMenuSceneName), [](engine::Scene) { BuildMenuScene(); });
+  InstallLoadingScene();
   InstallShelter();
 }

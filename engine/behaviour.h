@@ -9,6 +9,7 @@
 //   FixedUpdate / Update / LateUpdate   each frame while active and enabled
 //   OnDisable    each time it stops being active and enabled (also before OnDestroy)
 //   OnDestroy    once, when destroyed, if it ever woke
+//   OnGUI        per GUI event, after rendering, while live (engine/gui/gui_pass.h)
 #include <cstdint>
 #include <typeinfo>
 
@@ -64,6 +65,8 @@ class Behaviour : public Component {
   virtual void OnApplicationPause(bool /*paused*/) {}
   virtual void OnApplicationFocus(bool /*focused*/) {}
   virtual void OnApplicationQuit() {}
+  // The immediate-mode GUI: called once per GUI event while the GUI pass runs.
+  virtual void OnGUI() {}
 
  protected:
   Behaviour() = default;

@@ -261,7 +261,7 @@ void CloseHoles() {
 }
 
 template <class Call>
-void Pass(Call call) {
+void Pass(Call call, const char* name) {
   CloseHoles();
   const std::size_t count = gLive.size();
   for (std::size_t i = 0; i < count; ++i) {
@@ -270,7 +270,7 @@ void Pass(Call call) {
     try {
       call(*behaviour);
     } catch (...) {
-      BehaviourRegistry::ReportException(gLive[i] == behaviour ? behaviour : nullptr, "FixedUpdate");
+      BehaviourRegistry::ReportException(gLive[i] == behaviour ? behaviour : nullptr, name);
     }
   }
 }
@@ -296,13 +296,16 @@ void BehaviourRegistry::RunStarts() {
 void BehaviourRegistry::RunFixedUpdate() {
   Pass([](Behaviour& behaviour) {
     if (behaviour.fixedUpdateDeclared_) behaviour.FixedUpdate();
-  });
+  }, "FixedUpdate");
 }
 void BehaviourRegistry::RunUpdate() {
   gUpdatePass.Run([](Behaviour& behaviour) { behaviour.Update(); }, "Update");
 }
 void BehaviourRegistry::RunLateUpdate() {
   gLateUpdatePass.Run([](Behaviour& behaviour) { behaviour.LateUpdate(); }, "LateUpdate");
+}
+void BehaviourRegistry::RunGUI() {
+  Pass([](Behaviour& behaviour) { behaviour.OnGUI(); }, "OnGUI");
 }
 
 void BehaviourRegistry::Broadcast(void (*message)(Behaviour&, bool), bool argument, const char* name) {

@@ -61,6 +61,8 @@ class BehaviourRegistry {
   // Logs the exception being handled as one that left `name` of `behaviour` (null
   // when the callback destroyed it).
   static void ReportException(const Behaviour* behaviour, const char* name) noexcept;
+  // Calls OnGUI on every enabled behaviour of every active object in the loaded scenes.
+  static void RunGUI();
 
   static std::size_t liveCount();
   static void SetIndex(Behaviour& behaviour, std::uint32_t index);

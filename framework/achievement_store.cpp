@@ -7,6 +7,7 @@
 #include "engine/application.h"
 #include "engine/debug.h"
 #include "engine/player_prefs.h"
+#include "engine/render/software_renderer.h"
 #include "engine/resources.h"
 #include "engine/text/number_text.h"
 #include "engine/text/utf16.h"
@@ -18,6 +19,7 @@
 #include "framework/prefs_util.h"
 #include "framework/scene_utils.h"
 #include "framework/settings_manager.h"
+#include "framework/timestamped_name.h"
 #include "simulation/simulation_names.h"
 #include "simulation/text_variant.h"
 #include "simulation/text_variant_pool.h"
@@ -404,4 +406,38 @@ void AchievementStore::DeleteScreenshots() {
     if (item.is_regular_file(error) && item.path().extension() == names::kScreenshotPattern) matches.push_back(item.path());
   }
   for (auto it = matches.rbegin(); it != matches.rend(); ++it) std::filesystem::remove(*it, error);
+}
+
+namespace {
+
+// Only inside the persistent folder: a name that climbs out of it writes nothing.
+std::filesystem::path WriteFrame(const std::filesystem::path& path) {
+  for (const auto& part : path.lexically_relative(engine::Application::persistentDataPath())) {
+    if (part == "..") {
+      engine::Debug::LogError("Screenshot outside the data folder refused: " + path.string());
+      return {};
+    }
+  }
+  std::error_code error;
+  std::filesystem::create_directories(path.parent_path(), error);
+  if (const std::error_code written = engine::WriteScreenshot(path)) {
+    engine::Debug::LogError("Screenshot " + path.string() + ": " + written.message());
+    return {};
+  }
+  return path;
+}
+
+}  // namespace
+
+std::filesystem::path AchievementStore::CaptureScreenshot(std::string_view fileName) {
+  return WriteFrame(engine::Application::persistentDataPath() / std::filesystem::path(fileName).relative_path());
+}
+
+std::filesystem::path AchievementStore::CaptureScreenshotAt(std::string_view fileName) {
+  return WriteFrame(engine::Application::persistentDataPath() / std::filesystem::path(fileName).filename());
+}
+
+std::filesystem::path AchievementStore::CaptureTimestampedScreenshot(std::string_view prefix, std::string_view suffix) {
+  const std::filesystem::path folder = engine::Application::persistentDataPath() / std::filesystem::path(prefix).relative_path();
+  return WriteFrame(FreePath(folder, TimeStamp(LocalTime(std::time(nullptr))), suffix));
 }

@@ -122,6 +122,12 @@ class AchievementStore {
 
   // Deletes the screenshots in the persistent folder.
   void DeleteScreenshots();
+  // The software renderer's current frame as PNG under the persistent folder: at a
+  // relative name; directly in the folder; or in the prefix folder, named by the local
+  // time and the suffix (a counter when the name is taken). The path written, or empty.
+  std::filesystem::path CaptureScreenshot(std::string_view fileName);
+  std::filesystem::path CaptureScreenshotAt(std::string_view fileName);
+  std::filesystem::path CaptureTimestampedScreenshot(std::string_view prefix, std::string_view suffix);
 
  private:
   std::shared_ptr<TextVariantPool> achievementTable_;

@@ -1,10 +1,12 @@
 #include "framework/aspect_ratio_camera.h"
 
+#include <algorithm>
 #include <limits>
 #include <string>
 
 #include "engine/debug.h"
 #include "engine/game_object.h"
+#include "engine/gui/gui.h"
 #include "engine/input/input.h"
 #include "engine/math/color.h"
 #include "engine/screen.h"
@@ -87,4 +89,11 @@ engine::Vector2 AspectRatioCamera::get_PointerInViewport() {
   const engine::Vector3 pointer = engine::Input::mousePosition();
   return engine::Vector2(pointer.x - static_cast<float>(get_ViewportPixelLeft()),
                          pointer.y - static_cast<float>(get_ViewportPixelBottom()));
+}
+
+engine::Vector2 AspectRatioCamera::get_GuiPointerInViewport() {
+  const engine::GuiEvent* event = engine::GuiEvent::current();
+  const engine::Vector2 pointer = event != nullptr ? event->mousePosition : engine::Vector2(0.0f, 0.0f);
+  const engine::Rect rect = get_ViewportPixelRect();
+  return engine::Vector2(std::clamp(pointer.x, rect.x, rect.x + rect.width), std::clamp(pointer.y, rect.y, rect.y + rect.height));
 }

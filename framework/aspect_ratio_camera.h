@@ -27,6 +27,9 @@ class AspectRatioCamera : public engine::Behaviour {
   static engine::Rect get_ViewportPixelRect();
   // The pointer in pixels relative to the viewport's bottom-left corner.
   static engine::Vector2 get_PointerInViewport();
+  // The immediate-mode GUI event's pointer, each coordinate clamped into the viewport's
+  // pixel rectangle (zero outside a GUI event).
+  static engine::Vector2 get_GuiPointerInViewport();
 
   static engine::Camera* get_Camera() { return camera_.get(); }
   static engine::Camera* get_BackgroundCamera() { return backgroundCamera_.get(); }

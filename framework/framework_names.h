@@ -101,4 +101,29 @@ inline constexpr std::u16string_view kTextLineSkipMarker = u"<?xml";
 inline constexpr std::string_view kReportResponseLog = "Report response: ";
 inline constexpr std::string_view kSceneLoadTimingLog = "Scene load took ms: ";
 
+// [SECTION] Scene flow
+inline constexpr std::string_view kIntroSceneName = "Intro";
+inline constexpr std::string_view kLoadRefusedLog = "SceneLoadingManager: a load is running; refused to load ";
+inline constexpr std::string_view kUnknownSceneLog = "SceneLoadingManager: no scene is called ";
+inline constexpr std::string_view kSceneLoaderLog = "SceneLoader: first scene requested";
+inline constexpr std::u16string_view kSceneLoaderLabel = u"Loading...";
+// The fader's game object, found by name when no fader component is active.
+inline constexpr std::string_view kScreenFaderName = "ScreenFader";
+inline constexpr std::string_view kNoFaderLog = ": no screen fader to fade with";
+// The state a random animation trigger cross-fades to.
+inline constexpr std::string_view kRandomAnimationState = "Idle2";
+// [SECTION] Diagnostics
+inline constexpr std::u16string_view kPlayTimeKey = u"PlayTime";
+inline constexpr std::string_view kRecordExtension = ".trace";
+inline constexpr std::string_view kUploadKindField = "kind";
+inline constexpr std::string_view kUploadKindValue = "trace";
+inline constexpr std::string_view kUploadFileField = "file";
+inline constexpr std::string_view kUploadContentType = "text/plain";
+// Where records are posted (https; plain http only to this machine); no address is built in.
+inline constexpr std::string_view kDiagnosticsAddressSetting = "SHELTER_DIAGNOSTICS_ADDRESS";
+inline constexpr std::string_view kDiagnosticsAddressRefused = "DiagnosticsUploader: refused upload address ";
+
+// Key bindings: group prefix and the one separator character after it.
+inline constexpr std::u16string_view kKeyBindingPrefix = u"Keys";
+
 }  // namespace framework_names

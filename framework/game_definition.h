@@ -11,6 +11,7 @@
 
 #include "engine/binary_stream.h"
 #include "engine/resources.h"
+#include "framework/s_level_data.h"
 #include "simulation/s_difficulty_collection.h"
 
 class ItemData;
@@ -68,6 +69,17 @@ class GameDefinition : public engine::ScriptableObject {
   const std::vector<std::u16string>& get_ObjectsA() const { return objectsA_; }
   const std::vector<std::u16string>& get_ObjectsB() const { return objectsB_; }
   bool HasObjectsB() const { return !objectsB_.empty(); }
+  const SLevelData& get_LevelData() const { return levelData_; }
+  void set_LevelData(SLevelData value) { levelData_ = std::move(value); }
+
+  // Mode predicates the screens, the game manager and the session branch on; the static
+  // forms take a mode type directly (0 when there is no definition).
+  static constexpr bool IsModeTwoThreeOrFive(int mode) { return mode == 2 || mode == 3 || mode == 5; }
+  static constexpr bool IsModeTwoFourSixOrSeven(int mode) { return mode == 2 || mode == 4 || mode == 6 || mode == 7; }
+  static constexpr bool IsModeFiveOrSix(int mode) { return mode == 5 || mode == 6; }
+  bool IsModeTwoThreeOrFive() const { return IsModeTwoThreeOrFive(modeType_); }
+  bool IsModeTwoFourSixOrSeven() const { return IsModeTwoFourSixOrSeven(modeType_); }
+  bool IsModeFiveOrSix() const { return IsModeFiveOrSix(modeType_); }
   const SDifficultyCollection& get_Difficulties() const { return difficulties_; }
   void set_Difficulties(SDifficultyCollection v) { difficulties_ = std::move(v); }
   const std::vector<std::u16string>& get_InfoKeys() const { return infoKeys_; }
@@ -90,6 +102,7 @@ class GameDefinition : public engine::ScriptableObject {
   std::u16string achievementId_;
   std::u16string recordName_;
   int modeType_ = 0;
+  SLevelData levelData_;
   int clockOffset_ = 0;
   int clockDuration_ = 60;
   int clockMarkA_ = 20;

@@ -470,9 +470,9 @@ int ProfileStore::get_ClockMarkB() const {
 
 engine::Object* ProfileStore::GetPlayerPrefab() const {
   if (auto* prefab = playerPrefabOverride_.get()) return prefab;
-  // FIXME: the level record's two player prefabs come with the collection phase; until
-  // then only the override answers.
-  return nullptr;
+  if (gameDefinition_ == nullptr) return nullptr;
+  const SLevelData& level = gameDefinition_->get_LevelData();
+  return playerCharacter_ == 2 ? level.get_PlayerPrefabTwo() : level.get_PlayerPrefabOne();
 }
 
 void ProfileStore::RecordEndState(bool a, bool b, bool c, bool d, int e, int f) {

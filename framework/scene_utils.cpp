@@ -4,6 +4,10 @@
 #include <cmath>
 
 #include "engine/debug.h"
+#include "engine/game_object.h"
+#include "engine/prefab.h"
+#include "engine/transform.h"
+#include "framework/framework_names.h"
 #include "framework/audio_manager.h"
 
 bool SceneUtils::IsDebugBuild() {
@@ -66,4 +70,32 @@ bool SceneUtils::IsDigitSet(int index, int value) {
   if (value == 0) return false;
   for (int i = 0; i < index && value != 0; ++i) value /= 10;
   return value != 0 && value % 10 > 0;
+}
+
+void SceneUtils::ToggleOverlay() {
+  if (engine::GameObject::Find(framework_names::kOverlayName) == nullptr) {
+    AddOverlay();
+  } else {
+    RemoveOverlay();
+  }
+}
+
+void SceneUtils::AddOverlay() {
+  if (engine::GameObject::Find(framework_names::kOverlayName) != nullptr) return;
+  engine::GameObject* parent = engine::GameObject::FindWithTag(framework_names::kOverlayParentTag);
+  if (parent == nullptr || !engine::Prefab::IsRegistered(framework_names::kOverlayName)) return;
+  engine::GameObject* overlay = engine::Object::Instantiate(framework_names::kOverlayName);
+  if (overlay == nullptr) return;
+  if (auto* host = parent->GetComponent<OverlayHost>()) host->SetOverlay(true);
+  overlay->set_name(std::string(framework_names::kOverlayName));
+  overlay->transform()->SetParent(parent->transform());
+}
+
+void SceneUtils::RemoveOverlay() {
+  engine::GameObject* overlay = engine::GameObject::Find(framework_names::kOverlayName);
+  if (overlay == nullptr) return;
+  if (engine::Transform* parent = overlay->transform()->parent()) {
+    if (auto* host = parent->gameObject()->GetComponent<OverlayHost>()) host->SetOverlay(false);
+  }
+  engine::Object::Destroy(overlay);
 }

@@ -7,11 +7,37 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
+#include "engine/behaviour.h"
 #include "engine/component.h"
 #include "framework/sound_entry.h"
 
+class Carrier;
+class DeliveredItemRegistry;
+class ObjectRegistry;
+class SceneLinks;
+class TintedMarker;
+
+// The component on the overlay parent that is told when the debug overlay goes on or off.
+class OverlayHost : public engine::Behaviour {
+ public:
+  virtual void SetOverlay(bool on) = 0;
+};
+
 class SceneUtils {
  public:
+  // Scene finders: the first live object of the type, or none. The world's classes
+  // come with the collection phase; until they exist nothing is found.
+  static Carrier* FindCarrier() { return nullptr; }
+  static ObjectRegistry* FindObjectRegistry() { return nullptr; }
+  static SceneLinks* FindSceneLinks() { return nullptr; }
+  static DeliveredItemRegistry* FindDeliveredItemRegistry() { return nullptr; }
+  static TintedMarker* FindTaggedController() { return nullptr; }
+
+  // The debug overlay, a prefab of that name under the object tagged as its parent.
+  static void ToggleOverlay();
+  static void AddOverlay();
+  static void RemoveOverlay();
+
   // True in debug builds (NDEBUG not defined).
   static bool IsDebugBuild();
   static void Log(std::string_view message);

@@ -10,6 +10,7 @@
 #include "framework/profile_store.h"
 #include "framework/audio_manager.h"
 #include "framework/framework_names.h"
+#include "framework/input_manager.h"
 #include "framework/log_buffer.h"
 #include "framework/resolution_manager.h"
 #include "framework/scene_loading_manager.h"
@@ -45,6 +46,7 @@ void CreatePersistentManagers() {
   auto* loading = managers->AddComponent<SceneLoadingManager>();
   loading->set_AllowedLoadingScenes({std::string(names::kLoadingSceneName)});
   managers->AddComponent<LogBuffer>();
+  managers->AddComponent<InputManager>();
 
   if (auto library = engine::Resources::Load<SoundLibrary>(names::kSoundLibraryAsset)) {
     engine::GameObject* sounds = engine::GameObject::Create("StartupSounds");
@@ -62,9 +64,10 @@ void CreateProgressStore() {
   managers->AddComponent<ProfileStore>();
 }
 
-void RegisterStartupScene() {
-  engine::SceneManager::RegisterScene(std::string(names::kStartupSceneName), [](engine::Scene startup) {
+void RegisterStartupScene(std::function<void()> alsoBuild) {
+  engine::SceneManager::RegisterScene(std::string(names::kStartupSceneName), [alsoBuild](engine::Scene startup) {
     CreatePersistentManagers();
+    if (alsoBuild) alsoBuild();
     // After the managers woke, as the first of the scene's load listeners: the store
     // reads what they set up. Removed again once it ran.
     auto token = std::make_shared<engine::Event<engine::Scene, engine::LoadSceneMode>::Token>();

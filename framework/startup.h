@@ -1,7 +1,8 @@
 #pragma once
+#include <functional>
 // Creates the persistent managers on the start-up scene's managers object: audio,
 // display fit, settings (with the language table and the achievement table), scene
-// loading and the log buffer, plus the start-up scene's sound library loader.
+// loading, the log buffer and key input, plus the start-up scene's sound library loader.
 void CreatePersistentManagers();
 
 // Adds the progress store to the persistent managers object (tagged as the managers)
@@ -12,4 +13,6 @@ void CreateProgressStore();
 // that runs the game: its builder creates the persistent managers, and once they have
 // woken and the scene is loaded, the progress store joins them. Registered anew for
 // each player, so a second player in one process starts exactly like the first.
-void RegisterStartupScene();
+// `alsoBuild` adds the program's own objects to the scene right after the managers
+// (the executable's scene starter; nothing for tools).
+void RegisterStartupScene(std::function<void()> alsoBuild = {});

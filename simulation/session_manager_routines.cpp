@@ -184,7 +184,7 @@ engine::Routine SessionManager::NextDayRoutine() {
     co_return;
   }
   const int mode = GetModeType();
-  if (mode == 2 || mode == 4 || mode == 6 || mode == 7) {
+  if (GameDefinition::IsModeTwoFourSixOrSeven(mode)) {
     if (AchievementStore* store = Achievements()) {
       if (today > 110) {
         store->UnlockAchievement(session_names::kDay111);
@@ -228,7 +228,7 @@ engine::Routine SessionManager::EndRoutine() {
     case 6: won = true; break;
     default: break;
   }
-  const bool counted = mode == 2 || mode == 4 || mode == 6 || mode == 7;
+  const bool counted = GameDefinition::IsModeTwoFourSixOrSeven(mode);
   const int day = profile != nullptr ? profile->get_Day() : 1;
   if (AchievementStore* store = Achievements()) {
     if (!won) {
@@ -293,9 +293,10 @@ engine::Routine SessionManager::ExitRoutine(bool showBook) {
   } else {
     target = std::string(framework_names::kMenuSceneName);
   }
-  if (SceneLoadingManager* loader = SceneLoadingManager::Instance()) loader->set_SceneName(target);
-  // FIXME: goes through the scene-loading manager's loading scene once it has its routine.
-  if (engine::SceneManager::IsSceneRegistered(target)) engine::SceneManager::LoadScene(target);
+  if (SceneLoadingManager* loader = SceneLoadingManager::Instance()) {
+    loader->set_SceneName(target);
+    loader->BeginLoad(false);
+  }
 }
 
 engine::Routine SessionManager::PageTurnRoutine(int from, int to) {

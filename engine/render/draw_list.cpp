@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/game_object.h"
+#include "engine/gui/gui_renderer.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/rect.h"
 #include "engine/render/camera.h"
@@ -71,6 +72,8 @@ void DrawList::RecordFrame() {
   std::stable_sort(cameras.begin(), cameras.end(),
                    [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
   for (const Camera* camera : cameras) RecordCamera(*camera);
+  // The immediate-mode GUI draws over every camera.
+  GuiRenderer::Record(*this);
 }
 
 RenderPass& DrawList::AddPass(const RenderPass& pass) {

@@ -1,10 +1,13 @@
 #include "layout_generator/data/runtime_analyzer.h"
 
 #include "engine/debug.h"
+#include "engine/gui/gui.h"
 #include "engine/math/mathf.h"
 #include "engine/object.h"
+#include "engine/screen.h"
 #include "engine/stopwatch.h"
 #include "engine/text/number_text.h"
+#include "engine/text/utf16.h"
 
 RuntimeAnalyzer::RuntimeAnalyzer(const RuntimeAnalyzer& other)
     : engine::Behaviour(other), Flow(other.Flow), RunCount(other.RunCount), AttemptsPerRun(other.AttemptsPerRun),
@@ -103,4 +106,12 @@ std::string RuntimeAnalyzer::OverlayText() const {
     text += ", failed " + engine::ToText(analysis_->IterationCount - analysis_->SuccessCount);
   }
   return text;
+}
+
+void RuntimeAnalyzer::DrawOverlay() {
+  const std::string text = OverlayText();
+  if (text.empty()) return;
+  engine::GUI::Label(engine::Rect(10.0f, 10.0f, static_cast<float>(engine::Screen::width()) - 20.0f,
+                                  static_cast<float>(engine::Screen::height()) - 20.0f),
+                     engine::ToUtf16(text));
 }

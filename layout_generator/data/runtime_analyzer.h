@@ -38,6 +38,9 @@ class RuntimeAnalyzer final : public engine::Behaviour {
   // The one label the overlay shows: the report once built, else the progress line;
   // empty while no analysis exists.
   std::string OverlayText() const;
+  // The immediate-mode GUI callback: the overlay text as one label.
+  void OnGUI() override { DrawOverlay(); }
+  void DrawOverlay();
 
  private:
   std::unique_ptr<GenerationAnalysis> analysis_;

@@ -125,18 +125,48 @@ TEST_F(ShelterRun, VersionPrintsTheVersionAndRunsNothing) {
   EXPECT_EQ(run.output.find('\n'), run.output.size() - 1) << run.output;
 }
 
-TEST_F(ShelterRun, StartSceneLoadsTheNamedSceneAfterTheStartupScene) {
-  const GameRun run = RunGame("--headless --frames 3 --start-scene Shelter");
+TEST_F(ShelterRun, StartSceneIsEnteredThroughTheLoadingSceneAfterTheStartupScene) {
+  const GameRun run = RunGame("--headless --frames 150 --start-scene Shelter");
   ASSERT_EQ(run.exitCode, 0) << run.output;
   const std::size_t startup = run.output.find("Scene Startup loaded at frame 0");
-  const std::size_t named = run.output.find("Scene Shelter loaded at frame 1");
+  const std::size_t loading = run.output.find("Scene Loading loaded at frame 1");
+  const std::size_t named = run.output.find("Scene Shelter loaded");
   ASSERT_NE(startup, std::string::npos) << run.output;
+  ASSERT_NE(loading, std::string::npos) << run.output;
   ASSERT_NE(named, std::string::npos) << run.output;
-  EXPECT_LT(startup, named);
+  EXPECT_LT(startup, loading);
+  EXPECT_LT(loading, named);
+  // The start scene replaces the intro: the scene starter does not run.
+  EXPECT_EQ(run.output.find("Scene Intro loaded"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("Scene load took ms: "), std::string::npos) << run.output;
 
   const GameRun unknown = RunGame("--headless --frames 3 --start-scene Nowhere");
   EXPECT_EQ(unknown.exitCode, 2);
   EXPECT_NE(unknown.output.find("no scene is called 'Nowhere'"), std::string::npos) << unknown.output;
+}
+
+TEST_F(ShelterRun, AHeadlessRunGoesFromStartUpThroughTheSplashToTheMenu) {
+  const GameRun run = RunGame("--headless --frames 60");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const std::size_t startup = run.output.find("Scene Startup loaded at frame 0");
+  const std::size_t intro = run.output.find("Scene Intro loaded at frame 1");
+  const std::size_t menu = run.output.find("Scene Menu loaded");
+  ASSERT_NE(startup, std::string::npos) << run.output;
+  ASSERT_NE(intro, std::string::npos) << run.output;
+  ASSERT_NE(menu, std::string::npos) << run.output;
+  EXPECT_LT(startup, intro);
+  EXPECT_LT(intro, menu);
+  EXPECT_EQ(Count(run.output, "Scene Menu loaded"), 1u) << run.output;
+
+  // With the intro switched off the starter goes to the menu through the loading scene.
+  ASSERT_FALSE(engine::WriteFileAtomic(data / "settings.txt", std::string_view("SkipIntro=True\n")));
+  const GameRun skipped = RunGame("--headless --frames 150");
+  ASSERT_EQ(skipped.exitCode, 0) << skipped.output;
+  const std::size_t loading = skipped.output.find("Scene Loading loaded at frame 1");
+  ASSERT_NE(loading, std::string::npos) << skipped.output;
+  EXPECT_EQ(skipped.output.find("Scene Intro loaded"), std::string::npos) << skipped.output;
+  EXPECT_LT(loading, skipped.output.find("Scene Menu loaded")) << skipped.output;
+  std::filesystem::remove(data / "settings.txt");
 }
 
 TEST_F(ShelterRun, AnInputScriptIsPlayedAndABadOneIsRefusedWithItsLine) {
@@ -276,7 +306,7 @@ TEST_F(ShelterRun, AnInstalledGameRunsFromItsPrefixWithItsDataBesideIt) {
 
   // Run from the prefix, outside the build tree: the data beside it is found.
   const std::string run = "env -u SHELTER_ASSETS_DIR '" + (prefix / "bin" / "shelter").string() +
-                          "' --headless --frames 2 --start-scene Shelter > '" + (data / "run.log").string() + "' 2>&1";
+                          "' --headless --frames 150 --start-scene Shelter > '" + (data / "run.log").string() + "' 2>&1";
   const int status = std::system(run.c_str());
   const std::string output = engine::ReadFile(data / "run.log").value_or("");
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;

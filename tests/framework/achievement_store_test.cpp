@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <memory>
 
 #include <nlohmann/json.hpp>
@@ -14,6 +16,8 @@
 #include "engine/platform/social_platform.h"
 #include "engine/player.h"
 #include "engine/player_prefs.h"
+#include "engine/render/png_writer.h"
+#include "engine/screen.h"
 #include "framework/framework_names.h"
 #include "framework/game_center_helper.h"
 #include "framework/prefs_util.h"
@@ -256,6 +260,38 @@ TEST(PrefsUtil, ReadsTypedDefaults) {
   EXPECT_TRUE(PrefsUtil::GetPref<engine::GameObject*>(u"stored").IsEmpty());
   PlayerPrefs::SetInt(u"count", 3);
   EXPECT_EQ(PrefsUtil::GetPref<int>(u"count"), engine::Value(3));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AchievementScreenshots, CapturesWriteTheFrameUnderTheDataFolderWithoutOverwriting) {
+  engine::Player player;
+  engine::Screen::SetResolution(64, 48);
+  AchievementStore store;
+  const std::filesystem::path data = engine::Application::persistentDataPath();
+  const std::filesystem::path at = store.CaptureScreenshotAt("shot.png");
+  EXPECT_EQ(at, data / "shot.png");
+  const std::optional<engine::Image> image = engine::PngWriter::Read(at);
+  ASSERT_TRUE(image.has_value());
+  EXPECT_EQ(image->width(), 64);
+  EXPECT_EQ(store.CaptureScreenshot("shots/named.png"), data / "shots" / "named.png");
+  EXPECT_TRUE(store.CaptureScreenshot("../outside.png").empty());
+
+  const std::filesystem::path first = store.CaptureTimestampedScreenshot("stamped", ".png");
+  const std::filesystem::path second = store.CaptureTimestampedScreenshot("stamped", ".png");
+  ASSERT_FALSE(first.empty());
+  EXPECT_NE(first, second);
+  EXPECT_TRUE(std::filesystem::exists(first));
+  EXPECT_TRUE(std::filesystem::exists(second));
+  // yyyyMMdd-HHmmss.png: fifteen characters before the extension.
+  EXPECT_EQ(first.stem().string().size(), 15u) << first;
+
+  store.DeleteScreenshots();
+  EXPECT_FALSE(std::filesystem::exists(at));
+  std::filesystem::remove_all(data / "shots");
+  std::filesystem::remove_all(data / "stamped");
 }
 
 }  // namespace

@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
+#include <utility>
 
+#include "engine/game_object.h"
 #include "engine/player.h"
 #include "engine/random.h"
+#include "framework/profile_store.h"
+#include "framework/s_level_data.h"
 #include "world/item_data.h"
 
 namespace {
@@ -69,6 +74,46 @@ TEST(GameDefinition, SavedValuesRoundTrip) {
   ASSERT_TRUE(loaded.ReadSave(r));
   EXPECT_EQ(loaded.get_TitleKey(), u"title");
   EXPECT_EQ(loaded.get_ModeType(), 4);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GameDefinition, ModePredicatesAndThePlayerPrefabOfTheLevelRecord) {
+  struct Row {
+    int mode;
+    bool twoThreeFive, twoFourSixSeven, fiveSix;
+  };
+  for (const Row& row : {Row{1, false, false, false}, Row{2, true, true, false}, Row{3, true, false, false},
+                         Row{4, false, true, false}, Row{5, true, false, true}, Row{6, false, true, true},
+                         Row{7, false, true, false}, Row{0, false, false, false}}) {
+    SCOPED_TRACE(row.mode);
+    GameDefinition definition;
+    definition.set_ModeType(row.mode);
+    EXPECT_EQ(definition.IsModeTwoThreeOrFive(), row.twoThreeFive);
+    EXPECT_EQ(definition.IsModeTwoFourSixOrSeven(), row.twoFourSixSeven);
+    EXPECT_EQ(definition.IsModeFiveOrSix(), row.fiveSix);
+  }
+
+  engine::Player player;
+  auto* profile = engine::GameObject::Create("profile")->AddComponent<ProfileStore>();
+  EXPECT_EQ(profile->GetPlayerPrefab(), nullptr);  // no definition
+  engine::GameObject* one = engine::GameObject::Create("one");
+  engine::GameObject* two = engine::GameObject::Create("two");
+  auto definition = std::make_shared<GameDefinition>();
+  SLevelData level;
+  level.set_PlayerPrefabOne(one);
+  level.set_PlayerPrefabTwo(two);
+  definition->set_LevelData(level);
+  profile->set_GameDefinition(definition);
+  for (const auto& [character, expected] : {std::pair{1, one}, std::pair{2, two}, std::pair{3, one}}) {
+    profile->set_PlayerCharacter(character);
+    EXPECT_EQ(profile->GetPlayerPrefab(), expected) << character;
+  }
+  engine::GameObject* chosen = engine::GameObject::Create("chosen");
+  profile->set_PlayerPrefabOverride(chosen);
+  EXPECT_EQ(profile->GetPlayerPrefab(), chosen);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "engine/debug.h"
 #include "engine/game_object.h"
+#include "engine/gui/gui.h"
 #include "engine/input/input.h"
 #include "engine/input/scripted_input_backend.h"
 #include "engine/player.h"
@@ -195,6 +196,15 @@ TEST_F(AspectRatioCameraTest, LetterboxesOnANarrowerScreen) {
   EXPECT_FLOAT_EQ(pointer.x, 300.0f);
   EXPECT_FLOAT_EQ(pointer.y, 500.0f - static_cast<float>(AspectRatioCamera::get_ViewportPixelBottom()));
   engine::Input::Reset();
+
+  // The GUI pointer is clamped into the viewport's pixels (125 to 875 high here).
+  engine::GuiEvent event;
+  event.mousePosition = {300.0f, 20.0f};
+  engine::GUI::BeginEvent(&event);
+  const engine::Vector2 clamped = AspectRatioCamera::get_GuiPointerInViewport();
+  engine::GUI::EndEvent();
+  EXPECT_FLOAT_EQ(clamped.x, 300.0f);
+  EXPECT_NEAR(clamped.y, 125.0f, 0.01f);
 }
 
 TEST_F(AspectRatioCameraTest, MatchingScreenUsesTheWholeViewAndDropsTheBars) {

@@ -3,7 +3,10 @@
 
 #include <thread>
 
+#include "engine/gui/gui.h"
+#include "engine/gui/gui_pass.h"
 #include "engine/math/mathf.h"
+#include "engine/text/utf16.h"
 #include "layout_generator/data/generation_stats.h"
 #include "layout_generator/data/runtime_analyzer.h"
 #include "tests/layout_generator/layout_fixture.h"
@@ -82,6 +85,16 @@ TEST_F(RuntimeAnalyzerTest, RunsAtLeastOneGenerationPerFrameAndReportsWhenDone) 
   EXPECT_NE(analyzer->get_Report().find("Succeeded: 100% (0 failed)"), std::string::npos);
   EXPECT_EQ(analyzer->OverlayText(), analyzer->get_Report());
   EXPECT_FALSE(analyzer->Generator->RandomizeSeed);
+
+  // Drawn as one label by the GUI pass.
+  engine::GUI::Reset();
+  engine::GuiPass::Run();
+  int labels = 0;
+  for (const engine::GuiDrawCommand& command : engine::GUI::drawList()) {
+    if (command.text == engine::ToUtf16(analyzer->get_Report())) ++labels;
+  }
+  EXPECT_EQ(labels, 1);
+  engine::GUI::Reset();
 }
 
 TEST_F(RuntimeAnalyzerTest, BadSettingsLogAndStayIdle) {

@@ -38,7 +38,9 @@
 #include "framework/framework_names.h"
 #include "framework/game_definition.h"
 #include "framework/int_range.h"
+#include "framework/loading_scene.h"
 #include "framework/profile_store.h"
+#include "framework/scene_loading_manager.h"
 #include "framework/startup.h"
 #include "simulation/character_stats.h"
 #include "simulation/event_asset.h"
@@ -63,6 +65,8 @@ constexpr int kShelterMode = 4;
 constexpr int kDifficulty = 2;
 // A day takes about six seconds of game time; far more frames than any game needs.
 constexpr int kFramesPerDayLimit = 60 * 120;
+// The loading scene holds for a second and more; far more frames than it takes.
+constexpr int kFramesToEnterLimit = 60 * 30;
 
 std::uint64_t Mix(std::uint64_t x) {
   x += 0x9E3779B97F4A7C15ull;
@@ -257,6 +261,7 @@ int main(int argc, char** argv) {
 
   engine::Player player;
   RegisterStartupScene();
+  InstallLoadingScene();
   InstallShelter();
   engine::SceneManager::LoadScene(framework_names::kStartupSceneName);
   // The settings load and apply the language over the first frames.
@@ -305,9 +310,18 @@ int main(int argc, char** argv) {
     saveFailed = true;
   });
 
-  engine::SceneManager::LoadScene(session_names::kShelterSceneName);
-  player.Step();
-  session = engine::Object::FindObjectOfType<SessionManager>();
+  // Entered as the game enters it: through the loading scene.
+  SceneLoadingManager* loader = SceneLoadingManager::Instance();
+  if (loader == nullptr) {
+    std::cerr << "autoplay: the scene-loading manager did not start\n";
+    return 1;
+  }
+  loader->set_SceneName(std::string(session_names::kShelterSceneName));
+  loader->BeginLoad(false);
+  for (int frame = 0; frame < kFramesToEnterLimit && session == nullptr; ++frame) {
+    player.Step();
+    session = engine::Object::FindObjectOfType<SessionManager>();
+  }
   if (session == nullptr) {
     std::cerr << "autoplay: the shelter scene has no session\n";
     return 1;

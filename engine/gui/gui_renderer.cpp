@@ -1,0 +1,177 @@
+#include "engine/gui/gui_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/debug.h"
+#include "engine/gui/gui.h"
+#include "engine/math/color32.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/font.h"
+#include "engine/render/mesh.h"
+#include "engine/render/system_fonts.h"
+#include "engine/render/texture2d.h"
+
+namespace engine {
+
+namespace {
+
+Font* GuiFont() {
+  // Kept for the program's life: glyphs rasterised once serve every later frame.
+  static Font* font = nullptr;
+  static bool tried = false;
+  if (!tried) {
+    tried = true;
+    std::string error;
+    font = SystemFonts::Load(SystemFontFamily::Sans, GUI::kDefaultFontSize, &error).release();
+    if (font == nullptr) Debug::LogError("GUI: no font for text: " + error);
+  }
+  return font;
+}
+
+// One mesh per run of quads with the same texture, reused from frame to frame.
+struct Batch {
+  const Texture2D* texture = nullptr;
+  std::vector<Vector3> vertices;
+  std::vector<Vector2> uvs;
+  std::vector<Color32> colours;
+  std::vector<int> triangles;
+};
+
+std::vector<std::unique_ptr<Mesh>>& MeshPool() {
+  static auto* pool = new std::vector<std::unique_ptr<Mesh>>();
+  return *pool;
+}
+
+class Builder {
+ public:
+  Builder(float width, float height) : width_(width), height_(height) {}
+
+  // A quad at (x, y, w, h) in GUI pixels (y from the top) with texture coordinates
+  // u0..u1 (left to right) and v0..v1 (bottom to top), cut to the clip rectangle.
+  void Quad(const Texture2D* texture, Rect r, float u0, float v0, float u1, float v1, const Color& colour,
+            const Rect& clip) {
+    const float x0 = std::max(r.x, clip.x), x1 = std::min(r.x + r.width, clip.x + clip.width);
+    const float y0 = std::max(r.y, clip.y), y1 = std::min(r.y + r.height, clip.y + clip.height);
+    if (x0 >= x1 || y0 >= y1 || r.width <= 0.0f || r.height <= 0.0f) return;
+    auto u = [&](float x) { return u0 + (u1 - u0) * (x - r.x) / r.width; };
+    // v1 at the rectangle's top edge (smaller y), v0 at its bottom.
+    auto v = [&](float y) { return v1 + (v0 - v1) * (y - r.y) / r.height; };
+    Batch& batch = BatchFor(texture);
+    const int base = static_cast<int>(batch.vertices.size());
+    batch.vertices.insert(batch.vertices.end(), {View(x0, y0), View(x1, y0), View(x1, y1), View(x0, y1)});
+    batch.uvs.insert(batch.uvs.end(), {{u(x0), v(y0)}, {u(x1), v(y0)}, {u(x1), v(y1)}, {u(x0), v(y1)}});
+    batch.colours.insert(batch.colours.end(), 4, Color32(colour));
+    batch.triangles.insert(batch.triangles.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+  }
+
+  std::vector<Batch>& batches() { return batches_; }
+
+ private:
+  // GUI pixels to the overlay's view space: x right and y up from the screen's centre.
+  Vector3 View(float x, float y) const { return {x - width_ * 0.5f, height_ * 0.5f - y, 1.0f}; }
+  Batch& BatchFor(const Texture2D* texture) {
+    if (batches_.empty() || batches_.back().texture != texture) {
+      batches_.emplace_back();
+      batches_.back().texture = texture;
+    }
+    return batches_.back();
+  }
+
+  float width_, height_;
+  std::vector<Batch> batches_;
+};
+
+void AddText(Builder& builder, Font& font, const GuiDrawCommand& command) {
+  const int size = command.fontSize;
+  CharacterInfo info;
+  float width = 0.0f;
+  for (char16_t c : command.text) {
+    if (font.GetCharacterInfo(c, info, size)) width += info.advance;
+  }
+  const Rect& r = command.rect;
+  const float lineHeight = static_cast<float>(font.lineHeight(size));
+  float penX = r.x;
+  float top = r.y;
+  if (command.alignment == TextAnchor::UpperCenter || command.alignment == TextAnchor::MiddleCenter) {
+    penX = r.x + (r.width - width) * 0.5f;
+  }
+  if (command.alignment == TextAnchor::MiddleLeft || command.alignment == TextAnchor::MiddleCenter) {
+    top = r.y + (r.height - lineHeight) * 0.5f;
+  }
+  penX = std::round(penX);
+  const float baseline = std::round(top + static_cast<float>(font.ascent(size)));
+  // Text stays inside its rectangle as well as its window.
+  const float cx0 = std::max(r.x, command.clip.x), cy0 = std::max(r.y, command.clip.y);
+  const float cx1 = std::min(r.x + r.width, command.clip.x + command.clip.width);
+  const float cy1 = std::min(r.y + r.height, command.clip.y + command.clip.height);
+  const Rect clip(cx0, cy0, cx1 - cx0, cy1 - cy0);
+  for (char16_t c : command.text) {
+    if (!font.GetCharacterInfo(c, info, size)) continue;
+    // The glyph's top above the baseline is vert.y plus the line height, less the size's
+    // difference from the font's nominal size (see font.h).
+    const float glyphTop = info.vert.y + lineHeight - static_cast<float>(size - font.fontSize());
+    const Rect glyph(penX + info.vert.x, baseline - glyphTop, info.vert.width, -info.vert.height);
+    builder.Quad(font.texture(), glyph, info.uv.x, info.uv.y, info.uv.x + info.uv.width, info.uv.y + info.uv.height,
+                 command.color, clip);
+    penX += info.advance;
+  }
+}
+
+}  // namespace
+
+void GuiRenderer::Record(DrawList& list) {
+  const std::vector<GuiDrawCommand>& commands = GUI::drawList();
+  if (commands.empty()) return;
+  const auto width = static_cast<float>(list.width());
+  const auto height = static_cast<float>(list.height());
+  Font* font = nullptr;
+  for (const GuiDrawCommand& command : commands) {
+    if (command.text.empty()) continue;
+    if (font == nullptr && (font = GuiFont()) == nullptr) break;
+    // Every text first: a texture that grows moves the glyphs packed before.
+    font->RequestCharactersInTexture(command.text, command.fontSize);
+  }
+  Builder builder(width, height);
+  for (const GuiDrawCommand& command : commands) {
+    if (!command.text.empty()) {
+      if (font != nullptr) AddText(builder, *font, command);
+    } else {
+      builder.Quad(command.texture, command.rect, 0.0f, 0.0f, 1.0f, 1.0f, command.color, command.clip);
+    }
+  }
+  if (builder.batches().empty()) return;
+
+  RenderPass pass;
+  pass.kind = PassKind::Overlay;
+  pass.width = width;
+  pass.height = height;
+  // Drawn over the cameras whatever their depth held.
+  pass.clearDepth = true;
+  pass.scaleX = 2.0f / width;
+  pass.scaleY = 2.0f / height;
+  pass.farPlane = 10.0f;
+  list.AddPass(pass);
+  std::vector<std::unique_ptr<Mesh>>& pool = MeshPool();
+  for (std::size_t i = 0; i < builder.batches().size(); ++i) {
+    if (pool.size() <= i) pool.push_back(std::make_unique<Mesh>());
+    Mesh& mesh = *pool[i];
+    const Batch& batch = builder.batches()[i];
+    mesh.Clear();
+    mesh.SetVertices(batch.vertices);
+    mesh.SetUVs(batch.uvs);
+    mesh.SetColors32(batch.colours);
+    mesh.SetTriangles(batch.triangles, 0);
+    DrawCommand draw;
+    draw.mesh = &mesh;
+    draw.localToView = Matrix4x4::identity;  // the vertices are in view space already
+    draw.material.texture = batch.texture;
+    draw.material.blend = true;
+    list.AddCommand(draw);
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,17 @@
+#pragma once
+// Records the immediate-mode GUI's drawing of this frame as the frame's last pass: a
+// screen-space overlay, one unit a pixel, drawn after every camera by whichever renderer
+// draws the frame. Rectangles are quads with vertex colours (textured when they have a
+// texture); text is quads of glyphs from the GUI font (DejaVu Sans, loaded on first use).
+// Window content is cut to its window on the CPU.
+namespace engine {
+
+class DrawList;
+
+class GuiRenderer {
+ public:
+  // Adds the overlay pass when the GUI drew anything this frame.
+  static void Record(DrawList& list);
+};
+
+}  // namespace engine

@@ -1,0 +1,29 @@
+#pragma once
+// Clones a prefab (a live template object) at a spawn point plus an offset, with the
+// spawn point's rotation. The spawn point defaults to the component's own transform.
+#include "engine/behaviour.h"
+#include "engine/game_object.h"
+#include "engine/math/vector3.h"
+#include "engine/ref.h"
+#include "engine/transform.h"
+
+class PrefabSpawner : public engine::Behaviour {
+ public:
+  // The start-up step runs once, when the component starts.
+  void Start() override { Initialize(); }
+  // Settles the spawn point: the own transform when none is set or it is gone.
+  virtual void Initialize();
+  // The clone, or null without a prefab or a live spawn point.
+  engine::GameObject* Spawn();
+
+  void set_Prefab(engine::GameObject* prefab) { prefab_ = prefab; }
+  engine::Transform* get_SpawnPoint() const { return spawnPoint_.get(); }
+  void set_SpawnPoint(engine::Transform* point) { spawnPoint_ = point; }
+  engine::Vector3 get_Offset() const { return offset_; }
+  void set_Offset(const engine::Vector3& offset) { offset_ = offset; }
+
+ private:
+  engine::Ref<engine::GameObject> prefab_;
+  engine::Ref<engine::Transform> spawnPoint_;
+  engine::Vector3 offset_{0.0f, 0.0f, 0.0f};
+};
