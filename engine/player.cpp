@@ -9,6 +9,7 @@
 #include "engine/debug.h"
 #include "engine/destroy_queue.h"
 #include "engine/file_write_queue.h"
+#include "engine/gui/gui.h"
 #include "engine/input/input.h"
 #include "engine/platform/analytics.h"
 #include "engine/platform/clipboard.h"
@@ -168,6 +169,7 @@ void Player::TearDown() {
   Clipboard::SetBackend({}, {});
   PlayerPrefs::Unload();
   Application::ClearQuitRequest();
+  GUI::Reset();
   StaticReset::RunAll();
 }
 

@@ -9,6 +9,7 @@
 #include "engine/math/color32.h"
 #include "engine/ref.h"
 #include "engine/routine.h"
+#include "engine/static_reset.h"
 
 class FadeImageHolder;
 class ScreenFader;
@@ -47,3 +48,6 @@ class SceneFadeController {
   inline static float frameTimeSum_ = 0.0f;
   inline static std::int64_t frameTimeCount_ = 1;
 };
+
+// No fade outlives its run: a player's teardown forgets the faders and the running fades.
+inline const bool kSceneFadeControllerResetRegistered = (engine::StaticReset::Register(&SceneFadeController::Reset), true);
