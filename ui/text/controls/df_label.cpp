@@ -252,7 +252,7 @@ void dfLabel::OnTextChanged() {
   }
   Invalidate();
   const dfLivenessGuard guard(this);
-  Signal(kTextChangedMessage, engine::Value(text_));
+  Signal(kTextChangedMessage, engine::Value(this), engine::Value(text_));
   if (!guard) return;
   TextChanged.Invoke(this, text_);
 }
