@@ -99,3 +99,5 @@ void dfPanGesture::EndGesture() {
     state_ = dfGestureState::Cancelled;
   }
 }
+
+void dfPanGesture::Start() {}

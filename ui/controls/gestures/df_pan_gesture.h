@@ -19,7 +19,8 @@ class dfPanGesture : public dfGesture {
   engine::Vector2 get_Delta() const { return delta_; }
   void set_Delta(engine::Vector2 value) { delta_ = value; }
 
-  void Start() override {}
+  // Nothing to prepare; defined with the class so its message handlers are registered.
+  void Start() override;
   void OnMouseDown(dfControl* source, dfMouseEventArgs* args);
   void OnMouseMove(dfControl* source, dfMouseEventArgs* args);
   void OnMouseUp(dfControl* source, dfMouseEventArgs* args);

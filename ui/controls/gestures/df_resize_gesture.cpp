@@ -12,8 +12,7 @@
 #include "engine/render/camera.h"
 #include "engine/time.h"
 #include "engine/value.h"
-#include "ui/core/df_liveness_guard.h"
-#include "ui/core/df_reflection_extensions.h"
+#include "ui/controls/gestures/df_gesture_report.h"
 
 ENGINE_REFLECT(dfResizeGesture, engine::Behaviour) {
   r.Event("ResizeStart", &dfResizeGesture::ResizeStart);
@@ -60,12 +59,7 @@ bool dfResizeGesture::IsResizing(const std::vector<engine::Touch>& touches) {
 }
 
 bool dfResizeGesture::report(dfGestureEventHandler<dfResizeGesture>& event, const char* message) {
-  const dfLivenessGuard guard(this);
-  event.Invoke(this);
-  if (!guard) return false;
-  const engine::Value args[] = {engine::Value(this)};
-  dfReflectionExtensions::Signal(gameObject(), message, args);
-  return static_cast<bool>(guard);
+  return dfReportGesture(this, event, message);
 }
 
 void dfResizeGesture::Update() {

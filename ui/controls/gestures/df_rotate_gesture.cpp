@@ -9,8 +9,7 @@
 #include "engine/value.h"
 #include "ui/controls/gestures/df_pan_gesture.h"
 #include "ui/core/df_control.h"
-#include "ui/core/df_liveness_guard.h"
-#include "ui/core/df_reflection_extensions.h"
+#include "ui/controls/gestures/df_gesture_report.h"
 
 ENGINE_REFLECT(dfRotateGesture, engine::Behaviour) {
   r.Event("RotateStart", &dfRotateGesture::RotateStart);
@@ -49,11 +48,7 @@ float dfRotateGesture::GetAngleDelta(const std::vector<dfTouchInfo>& touches) {
 }
 
 void dfRotateGesture::report(dfGestureEventHandler<dfRotateGesture>& event, const char* message) {
-  const dfLivenessGuard guard(this);
-  event.Invoke(this);
-  if (!guard) return;
-  const engine::Value args[] = {engine::Value(this)};
-  dfReflectionExtensions::Signal(gameObject(), message, args);
+  dfReportGesture(this, event, message);
 }
 
 void dfRotateGesture::OnMultiTouch(dfControl*, dfTouchEventArgs* args) {
@@ -99,3 +94,5 @@ void dfRotateGesture::EndGesture() {
     state_ = dfGestureState::None;
   }
 }
+
+void dfRotateGesture::Start() {}

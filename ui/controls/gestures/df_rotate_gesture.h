@@ -20,7 +20,8 @@ class dfRotateGesture : public dfGesture {
   float get_AngleDelta() const { return angleDelta_; }
   void set_AngleDelta(float value) { angleDelta_ = value; }
 
-  void Start() override {}
+  // Nothing to prepare; defined with the class so its message handlers are registered.
+  void Start() override;
   void OnMultiTouch(dfControl* source, dfTouchEventArgs* args);
   void OnMultiTouchEnd(dfControl* source);
   void EndGesture();

@@ -1,3 +1,5 @@
+#include "ui/controls/gestures/df_double_tap_gesture.h"
+#include "ui/controls/gestures/df_flick_gesture.h"
 #include "ui/controls/gestures/df_tap_gesture.h"
 
 #include <gtest/gtest.h>
