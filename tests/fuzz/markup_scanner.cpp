@@ -2,11 +2,13 @@
 // attribute and style scanners; every match must lie inside the text, tags must follow
 // one another, and the parts must be where the grammar puts them.
 #include <cstddef>
+#include <cstdlib>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "engine/text/utf16.h"
+#include "support/fuzz_support.h"
 #include "ui/text/markup/df_markup_scanner.h"
 
 namespace {
@@ -16,12 +18,13 @@ bool Inside(std::u16string_view part, std::u16string_view whole) {
 }
 
 void Require(bool condition) {
-  if (!condition) __builtin_trap();
+  if (!condition) std::abort();
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fuzz::PrepareProcess();
   const std::u16string text = engine::ToUtf16(std::string_view(reinterpret_cast<const char*>(data), size));
   const std::u16string_view all(text);
   dfMarkupScanner scanner(all);
