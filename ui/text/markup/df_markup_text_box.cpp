@@ -6,6 +6,7 @@
 #include "engine/math/color32.h"
 #include "engine/math/mathf.h"
 #include "engine/render/font.h"
+#include "engine/static_reset.h"
 #include "ui/core/df_render_data.h"
 #include "ui/text/fonts/df_dynamic_font.h"
 #include "ui/text/markup/df_markup_scanner.h"
@@ -14,6 +15,8 @@ namespace {
 
 std::deque<dfMarkupTextBox*>& Pool() {
   static std::deque<dfMarkupTextBox*> pool;
+  // Emptied with every player, so the next one (or the next test) starts from nothing.
+  engine::StaticReset::Register(&dfMarkupTextBox::ClearPool);
   return pool;
 }
 
