@@ -17,11 +17,14 @@
 #include "framework/settings_manager.h"
 #include "framework/sound_library.h"
 #include "framework/sound_library_loader.h"
+#include "framework/toolkit_hooks.h"
 #include "simulation/text_variant_pool.h"
 
 namespace names = framework_names;
 
 void CreatePersistentManagers() {
+  // The toolkit asks the settings manager through these once it wakes below.
+  ToolkitHooks::InstallShared();
   engine::GameObject* managers = engine::GameObject::Create(std::string(names::kPersistentObjectName));
   managers->set_tag(std::string(names::kManagersTag));
 

@@ -91,7 +91,9 @@ dfControl::dfControl(const dfControl& other)
       hotZoneScale_(other.hotZoneScale_),
       allowSignalEvents_(other.allowSignalEvents_),
       controls_(dfList<dfControl*>::Obtain()),
-      autoFocus_(other.autoFocus_) {}
+      autoFocus_(other.autoFocus_),
+      isLocalized_(other.isLocalized_),
+      localizationKey_(other.localizationKey_) {}
 
 dfControl::~dfControl() {
   // Normally gone since OnDisable; a control torn down without it must not stay listed.

@@ -15,6 +15,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/behaviour.h"
 #include "engine/game_object.h"
@@ -292,6 +293,10 @@ class dfControl : public engine::Behaviour {
   // Localized controls take their texts from the scene's language manager.
   bool get_IsLocalized() const { return isLocalized_; }
   void set_IsLocalized(bool value);
+  // The key a text control shows the translation of; empty while it has none. Kept
+  // apart from the shown text, so each language switch looks the authored key up again.
+  const std::u16string& get_LocalizationKey() const { return localizationKey_; }
+  void set_LocalizationKey(std::u16string value) { localizationKey_ = std::move(value); }
   // Re-applies the texts (OnLocalize) once a language manager exists.
   void Localize();
   // The text for `key` in the current language; the key itself when the control is not
@@ -418,6 +423,12 @@ class dfControl : public engine::Behaviour {
   // Gives each child whose z-order differs from its list position that position.
   void renumberFromListPositions();
 
+  // For controls that size themselves to their content while measuring: the size without
+  // the setter's clamping and notification (the caller raises SizeChanged itself).
+  void storeSizeUnchecked(engine::Vector2 value) { size_ = value; }
+  // For controls that build several buffers outside Render.
+  void clearRenderDataDirty() { renderDataDirty_ = false; }
+
   // The control's geometry; null until first rendered.
   dfRenderData* renderData_ = nullptr;
 
@@ -478,6 +489,7 @@ class dfControl : public engine::Behaviour {
   bool isControlInitialized_ = false;
   bool autoFocus_ = false;
   bool isLocalized_ = false;
+  std::u16string localizationKey_;
   bool languageManagerSearched_ = false;
   bool isDestroying_ = false;
   bool isRendering_ = false;

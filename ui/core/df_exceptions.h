@@ -46,4 +46,5 @@ class NullReferenceException : public std::logic_error {
 class NotImplementedException : public std::logic_error {
  public:
   NotImplementedException() : std::logic_error("The operation is not implemented.") {}
+  explicit NotImplementedException(const std::string& message) : std::logic_error(message) {}
 };

@@ -18,17 +18,17 @@ namespace {
 float Now() { return engine::Time::realtimeSinceStartup(); }
 }  // namespace
 
-float dfHoldGesture::get_HeldTime() const { return state_ == dfGestureState::Active ? Now() - startTime_ : 0.0f; }
+float dfHoldGesture::get_HeldTime() const { return state_ == dfGestureState::Began ? Now() - startTime_ : 0.0f; }
 
 void dfHoldGesture::OnMouseDown(dfControl* /*source*/, dfMouseEventArgs* args) {
-  state_ = dfGestureState::Pending;
+  state_ = dfGestureState::Possible;
   currentPosition_ = startPosition_ = args->Position;
   startTime_ = Now();
 }
 
 void dfHoldGesture::Update() {
-  if (state_ == dfGestureState::Pending && HoldDelay_ <= Now() - startTime_) {
-    state_ = dfGestureState::Active;
+  if (state_ == dfGestureState::Possible && HoldDelay_ <= Now() - startTime_) {
+    state_ = dfGestureState::Began;
     const dfLivenessGuard guard(this);
     HoldStart.Invoke(this);
     if (!guard) return;  // a handler destroyed the gesture
@@ -46,30 +46,30 @@ bool dfHoldGesture::End(dfGestureState state) {
 }
 
 void dfHoldGesture::OnMouseMove(dfControl* /*source*/, dfMouseEventArgs* args) {
-  if (state_ != dfGestureState::Pending && state_ != dfGestureState::Active) return;
+  if (state_ != dfGestureState::Possible && state_ != dfGestureState::Began) return;
   currentPosition_ = args->Position;
   if (engine::Vector2::Distance(args->Position, startPosition_) <= MoveTolerance_) return;
-  if (state_ == dfGestureState::Active) {
-    End(dfGestureState::Aborted);
+  if (state_ == dfGestureState::Began) {
+    End(dfGestureState::Cancelled);
   } else {
-    state_ = dfGestureState::Rejected;
+    state_ = dfGestureState::Failed;
   }
 }
 
 void dfHoldGesture::OnMouseUp(dfControl* /*source*/, dfMouseEventArgs* args) {
-  if (state_ != dfGestureState::Active) {
-    state_ = dfGestureState::Idle;
+  if (state_ != dfGestureState::Began) {
+    state_ = dfGestureState::None;
     return;
   }
   currentPosition_ = args->Position;
-  if (End(dfGestureState::Completed)) state_ = dfGestureState::Idle;
+  if (End(dfGestureState::Ended)) state_ = dfGestureState::None;
 }
 
 void dfHoldGesture::abortHold() {
-  if (state_ == dfGestureState::Active) {
-    End(dfGestureState::Aborted);
+  if (state_ == dfGestureState::Began) {
+    End(dfGestureState::Cancelled);
   } else {
-    state_ = dfGestureState::Rejected;
+    state_ = dfGestureState::Failed;
   }
 }
 

@@ -26,7 +26,7 @@ class dfHoldGesture : public dfGesture {
   void OnMouseDown(dfControl* source, dfMouseEventArgs* args);
   void OnMouseMove(dfControl* source, dfMouseEventArgs* args);
   void OnMouseUp(dfControl* source, dfMouseEventArgs* args);
-  // Ends an active hold (Aborted) or rejects a pending one; sent on a multi-touch.
+  // Ends an active hold (Cancelled) or fails a pending one; sent on a multi-touch.
   void abortHold();
   void OnMultiTouch(dfControl* source, dfTouchEventArgs* args);
 

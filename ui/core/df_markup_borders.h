@@ -2,6 +2,7 @@
 // Border widths of a markup box, in pixels.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 struct dfMarkupBorders {
   std::int32_t left = 0;
@@ -21,5 +22,11 @@ struct dfMarkupBorders {
     return "[T:" + std::to_string(top) + ",R:" + std::to_string(right) + ",L:" + std::to_string(left) +
            ",B:" + std::to_string(bottom) + "]";
   }
+  // Sides from a margin or padding text: white-space runs count as one blank, then one
+  // size gives all four sides; two give top and bottom, then left and right; three give
+  // top, left and right, bottom; four give top, right, bottom, left. Any other count gives
+  // zeros. Each size reads as the markup style reads sizes, on a base of 0 (so a
+  // percentage and an unreadable size are 0). Defined beside the markup style's parsers.
+  static dfMarkupBorders Parse(std::u16string_view text);
   friend bool operator==(const dfMarkupBorders&, const dfMarkupBorders&) = default;
 };

@@ -12,6 +12,13 @@ class dfNumberExtensions {
     return (value / step) * step;
   }
 
+  // Rounds down (toward minus infinity) to a multiple of step: -7 with step 5 gives -10.
+  // A step of 0 or less leaves the value.
+  static float Quantize(float value, float step) {
+    if (step <= 0.0f) return value;
+    return std::floor(value / step) * step;
+  }
+
   // Nearest multiple of step, measured from the truncated multiple; a negative
   // remainder keeps the truncated multiple. A step of 0 or less leaves the value.
   static std::int32_t RoundToNearest(std::int32_t value, std::int32_t step) {

@@ -45,20 +45,20 @@ TEST_F(dfHoldGestureTest, StartsAfterTheDelayAndCountsFromThePress) {
   Press();
   scene.Frame(13);  // 0.65 s after the press
   EXPECT_TRUE(events.empty());
-  EXPECT_EQ(gesture->get_State(), dfGestureState::Pending);
+  EXPECT_EQ(gesture->get_State(), dfGestureState::Possible);
   scene.Frame(3);  // 0.8 s
   EXPECT_EQ(events, std::vector<std::string>{"start"});
-  EXPECT_EQ(gesture->get_State(), dfGestureState::Active);
+  EXPECT_EQ(gesture->get_State(), dfGestureState::Began);
   EXPECT_GE(gesture->get_HeldTime(), 0.75f);
   scene.input->ReleaseMouseButton(0);
   scene.Frame();
   // Handlers of the end see Completed; afterwards the gesture is idle.
   EXPECT_EQ(events, (std::vector<std::string>{"start", "end"}));
-  EXPECT_EQ(states.back(), dfGestureState::Completed);
-  EXPECT_EQ(gesture->get_State(), dfGestureState::Idle);
+  EXPECT_EQ(states.back(), dfGestureState::Ended);
+  EXPECT_EQ(gesture->get_State(), dfGestureState::None);
 }
 
-TEST_F(dfHoldGestureTest, MovingMoreThanTheToleranceRejectsAPendingPress) {
+TEST_F(dfHoldGestureTest, MovingMoreThanTheToleranceFailsAPendingPress) {
   struct Row {
     const char* name;
     float move;
@@ -78,13 +78,13 @@ TEST_F(dfHoldGestureTest, MovingMoreThanTheToleranceRejectsAPendingPress) {
   }
 }
 
-TEST_F(dfHoldGestureTest, AnActiveHoldMovedAwayEndsOnceAsAborted) {
+TEST_F(dfHoldGestureTest, AnActiveHoldMovedAwayEndsOnceAsCancelled) {
   Press();
   scene.Frame(17);
   ASSERT_EQ(events, std::vector<std::string>{"start"});
   MoveBy(40);
   EXPECT_EQ(events, (std::vector<std::string>{"start", "end"}));
-  EXPECT_EQ(states.back(), dfGestureState::Aborted);
+  EXPECT_EQ(states.back(), dfGestureState::Cancelled);
   scene.input->ReleaseMouseButton(0);
   scene.Frame();
   EXPECT_EQ(events.size(), 2u);
@@ -96,7 +96,7 @@ TEST_F(dfHoldGestureTest, AReleaseBeforeTheDelayRaisesNothing) {
   scene.input->ReleaseMouseButton(0);
   scene.Frame(20);
   EXPECT_TRUE(events.empty());
-  EXPECT_EQ(gesture->get_State(), dfGestureState::Idle);
+  EXPECT_EQ(gesture->get_State(), dfGestureState::None);
 }
 
 }  // namespace

@@ -34,4 +34,14 @@ TEST(dfNumberExtensions, FloatRoundToNearestTakesHalvesUp) {
   }
 }
 
+TEST(dfNumberExtensions, QuantizesFloatsDownToAStep) {
+  const struct {
+    float value, step, result;
+  } rows[] = {{37.0f, 10.0f, 30.0f}, {-7.0f, 5.0f, -10.0f}, {99.7f, 1.0f, 99.0f}, {3.3f, 0.0f, 3.3f}, {3.3f, -1.0f, 3.3f}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.value);
+    EXPECT_FLOAT_EQ(dfNumberExtensions::Quantize(row.value, row.step), row.result);
+  }
+}
+
 }  // namespace

@@ -1,0 +1,106 @@
+#pragma once
+// dfMarkupBox: the layout tree of the rich text label. A container stacks block boxes with
+// collapsing vertical margins and flows inline boxes into line boxes it makes itself,
+// aligning each line horizontally and vertically when it closes. Leaf boxes (text, sprite,
+// texture) draw into their own render data, in a y-up space whose origin is the box's
+// top-left corner. Positions are pixels relative to the parent's top-left corner, y down.
+//
+// A box owns its children. Release gives the subtree back: text boxes return to their
+// pool, every other box is deleted.
+#include <vector>
+
+#include "engine/math/vector2.h"
+#include "ui/core/df_markup_borders.h"
+#include "ui/text/markup/df_markup_style.h"
+
+class dfMarkupElement;
+class dfRenderData;
+
+// Numbered as the display values of CSS 2.1.
+enum class dfMarkupDisplayType : int {
+  Inline = 0,
+  Block = 1,
+  ListItem = 2,
+  InlineBlock = 3,
+  Table = 4,
+  InlineTable = 5,
+  TableRowGroup = 6,
+  TableHeaderGroup = 7,
+  TableFooterGroup = 8,
+  TableRow = 9,
+  TableColumnGroup = 10,
+  TableColumn = 11,
+  TableCell = 12,
+  TableCaption = 13,
+  None = 14,
+};
+
+class dfMarkupBox {
+ public:
+  // Logged when an inline box has no containing block to give its line a width.
+  static constexpr const char* kNoContainingBlock = "Markup layout: an inline box has no containing block";
+
+  dfMarkupBox(dfMarkupElement* element, dfMarkupDisplayType display, const dfMarkupStyle& style);
+  dfMarkupBox(const dfMarkupBox&) = delete;
+  dfMarkupBox& operator=(const dfMarkupBox&) = delete;
+  virtual ~dfMarkupBox();
+
+  static bool IsBlockLevel(dfMarkupDisplayType display);
+  static bool IsContainingBlock(dfMarkupDisplayType display);
+
+  dfMarkupBox* get_Parent() const { return Parent; }
+  dfMarkupElement* get_Element() const { return Element; }
+  const std::vector<dfMarkupBox*>& get_Children() const { return Children; }
+  int get_Width() const { return static_cast<int>(Size.x); }
+  void set_Width(int value) { Size.x = static_cast<float>(value); }
+  int get_Height() const { return static_cast<int>(Size.y); }
+  void set_Height(int value) { Size.y = static_cast<float>(value); }
+
+  // Top-left corner in the root's coordinates.
+  virtual engine::Vector2 GetOffset() const;
+  // The deepest box under the point (root coordinates, edges included), or null.
+  dfMarkupBox* HitTest(engine::Vector2 point);
+  // Block-level boxes stack below the content; the others flow into lines.
+  virtual void AddChild(dfMarkupBox* box);
+  // Closes the open line and opens an empty one below it.
+  void AddLineBreak();
+  // Closes the open line, keeping it even when empty.
+  void EndCurrentLine() { endCurrentLine(false); }
+  // The size of the children's extent (margins and padding not added); no children: height 0.
+  void FitToContents(bool recursive = false);
+  // Closes the open line, then draws the box itself (not its children); null when a box
+  // draws nothing.
+  dfRenderData* Render();
+  // Releases every child and forgets parent, element and margins.
+  virtual void Release();
+
+  dfMarkupBox* Parent = nullptr;
+  dfMarkupElement* Element = nullptr;
+  engine::Vector2 Position{};
+  engine::Vector2 Size{};
+  dfMarkupDisplayType Display = dfMarkupDisplayType::Inline;
+  dfMarkupBorders Margins{};
+  dfMarkupBorders Padding{};
+  dfMarkupStyle Style{};
+  bool EndsWithBreak = false;
+  int Baseline = 0;
+  std::vector<dfMarkupBox*> Children;
+
+ protected:
+  virtual dfRenderData* OnRebuildRenderData() { return nullptr; }
+  // Pooled boxes go back to their pool on Release; the others are deleted by their parent.
+  virtual bool IsPooled() const { return false; }
+  void reset(dfMarkupElement* element, dfMarkupDisplayType display, const dfMarkupStyle& style);
+
+ private:
+  dfMarkupBox* getContainingBlock();
+  int getVerticalPosition(int topMargin) const;
+  void endCurrentLine(bool removeEmpty);
+  void doHorizontalAlignment();
+  void doVerticalAlignment();
+  dfMarkupBox* startLine(int y, float height);
+  void releaseChildren();
+
+  dfMarkupBox* currentLine_ = nullptr;
+  int currentLinePosition_ = 0;
+};

@@ -1,0 +1,32 @@
+#pragma once
+// One sprite of a texture atlas, drawn as a nine-slice sprite at the box's size.
+#include <string>
+#include <string_view>
+
+#include "engine/ref.h"
+#include "ui/text/markup/df_markup_box.h"
+
+class dfAtlas;
+
+class dfMarkupSpriteBox final : public dfMarkupBox {
+ public:
+  static constexpr const char* kMissingSprite = "Sprite not found in the atlas: ";
+
+  dfMarkupSpriteBox(dfMarkupElement* element, dfMarkupDisplayType display, const dfMarkupStyle& style);
+  ~dfMarkupSpriteBox() override;
+
+  dfAtlas* get_Atlas() const { return atlas_.get(); }
+  void set_Atlas(dfAtlas* value) { atlas_ = value; }
+  const std::string& get_Source() const { return source_; }
+  void set_Source(std::string value) { source_ = std::move(value); }
+  // Takes the sprite's size; InvalidOperationException when the atlas has no such sprite.
+  void LoadImage(dfAtlas* atlas, std::string_view source);
+
+ protected:
+  dfRenderData* OnRebuildRenderData() override;
+
+ private:
+  engine::Ref<dfAtlas> atlas_;
+  std::string source_;
+  dfRenderData* renderData_;
+};
