@@ -65,8 +65,7 @@ Game::Game() {
   engine::PlayerOptions options;
   options.frameStep = kFrameStep;
   static engine::Player* player = new engine::Player(options);
-  engine::SceneManager::RegisterScene(std::string(framework_names::kStartupSceneName),
-                                      [](engine::Scene) { CreatePersistentManagers(); });
+  RegisterStartupScene();
   InstallShelter();
   // The session seeds from the clock unless told otherwise; an input must replay alike.
   SessionManager::set_SeedSource([] { return 1; });
