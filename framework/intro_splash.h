@@ -5,8 +5,7 @@
 #include "engine/behaviour.h"
 #include "engine/ref.h"
 #include "engine/routine.h"
-
-class StubOverlay;
+#include "world/character/stub_overlay.h"
 
 class IntroSplash : public engine::Behaviour {
  public:

@@ -7,6 +7,7 @@
 
 #include "engine/input/touch.h"
 #include "engine/ref.h"
+#include "engine/render/camera.h"
 #include "ui/core/df_gesture.h"
 
 namespace engine {

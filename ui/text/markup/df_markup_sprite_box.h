@@ -4,9 +4,9 @@
 #include <string_view>
 
 #include "engine/ref.h"
+#include "ui/core/df_atlas.h"
 #include "ui/text/markup/df_markup_box.h"
 
-class dfAtlas;
 
 class dfMarkupSpriteBox final : public dfMarkupBox {
  public:
