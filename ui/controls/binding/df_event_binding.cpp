@@ -46,7 +46,6 @@ constexpr std::string_view kBadArity = "Target method takes neither the event's 
 constexpr std::string_view kParameterMismatch = "Target method's parameters do not fit the event's";
 constexpr std::string_view kNotHandlerField = "Source field does not hold handlers";
 constexpr std::string_view kCallFailed = "Event handler call failed: ";
-constexpr char16_t kPlaceholder[] = u"[null]";
 
 // The event's parameter can take a value of the adapter's: the same type, or the
 // adapter's type derives from the event's.
@@ -81,11 +80,6 @@ bool IsMarkedAdapter(const engine::MemberInfo& member) {
     if (marker == engine::TypeKey::Of<dfEventProxyAttribute>()) return true;
   }
   return false;
-}
-
-std::u16string Describe(const engine::Component* component, const std::string& typeName, const std::u16string& member) {
-  const std::u16string type = component != nullptr ? engine::ToUtf16(typeName) : std::u16string(kPlaceholder);
-  return type + u"." + (member.empty() ? std::u16string(kPlaceholder) : member);
 }
 
 }  // namespace
@@ -244,8 +238,7 @@ void dfEventBinding::Unbind() {
 }
 
 std::u16string dfEventBinding::ToString() const {
-  return Describe(DataSource.Component.get(), DataSource.ComponentTypeName(), DataSource.MemberName) + u" -> " +
-         Describe(DataTarget.Component.get(), DataTarget.ComponentTypeName(), DataTarget.MemberName);
+  return DataSource.ToString() + u" -> " + DataTarget.ToString();
 }
 
 namespace {

@@ -34,14 +34,8 @@ namespace {
 
 constexpr std::string_view kInvalidReferences = "Invalid data binding configuration - Source:";
 constexpr std::string_view kSourceTextCannotBind = "A source text binding has no source to bind";
-constexpr char16_t kPlaceholder[] = u"[null]";
 constexpr char16_t kMirrorSource[] = u"MirrorSourceProperty";
 constexpr char16_t kMirrorTarget[] = u"MirrorTargetProperty";
-
-std::u16string Part(const dfComponentMemberInfo& info) {
-  const std::u16string type = info.Component ? engine::ToUtf16(info.ComponentTypeName()) : std::u16string(kPlaceholder);
-  return type + u"." + (info.MemberName.empty() ? std::u16string(kPlaceholder) : info.MemberName);
-}
 
 bool IsText(const engine::TypeDesc& type) { return type.key == engine::TypeKey::Of<std::u16string>(); }
 
@@ -88,8 +82,8 @@ void dfPropertyBinding::AutoBindIfValid() {
 
 bool dfPropertyBinding::MakeAccessors() {
   if (!DataSource.get_IsValid() || !DataTarget.get_IsValid()) {
-    engine::Debug::LogError(std::string(kInvalidReferences) + engine::ToUtf8(Part(DataSource)) +
-                            " Target:" + engine::ToUtf8(Part(DataTarget)));
+    engine::Debug::LogError(std::string(kInvalidReferences) + engine::ToUtf8(DataSource.ToString()) +
+                            " Target:" + engine::ToUtf8(DataTarget.ToString()));
     return false;
   }
   sourceProperty_ = DataSource.GetProperty();
@@ -163,7 +157,7 @@ bool dfPropertyBinding::CanSynchronize() const {
   return DataTarget.GetMemberType() == DataSource.GetMemberType();
 }
 
-std::u16string dfPropertyBinding::ToString() const { return Part(DataSource) + u" -> " + Part(DataTarget); }
+std::u16string dfPropertyBinding::ToString() const { return DataSource.ToString() + u" -> " + DataTarget.ToString(); }
 
 // ---- dfEventDrivenPropertyBinding ----
 
@@ -251,7 +245,7 @@ void dfEventDrivenPropertyBinding::MirrorTargetProperty() {
 }
 
 std::u16string dfEventDrivenPropertyBinding::ToString() const {
-  return Part(DataSource) + u" (" + SourceEventName + u") -> " + Part(DataTarget) + u" (" + TargetEventName + u")";
+  return DataSource.ToString() + u" (" + SourceEventName + u") -> " + DataTarget.ToString() + u" (" + TargetEventName + u")";
 }
 
 // ---- dfSourceTextBinding ----
@@ -264,4 +258,4 @@ void dfSourceTextBinding::set_Text(std::u16string text) {
 
 void dfSourceTextBinding::Bind() { engine::Debug::LogError(std::string(kSourceTextCannotBind) + ": " + gameObject()->name()); }
 
-std::u16string dfSourceTextBinding::ToString() const { return u"\"" + text_ + u"\" -> " + Part(DataTarget); }
+std::u16string dfSourceTextBinding::ToString() const { return u"\"" + text_ + u"\" -> " + DataTarget.ToString(); }

@@ -164,7 +164,7 @@ TEST_F(PropertyBindingTest, CanSynchronizeNeedsTwoValidReferencesOfOneType) {
   EXPECT_FALSE(binding->CanSynchronize());
   binding->Bind();
   EXPECT_EQ(errors.size(), 1u) << "invalid references are logged";
-  EXPECT_EQ(binding->ToString(), u"Model.Level -> View.Nothing");
+  EXPECT_EQ(binding->ToString(), u"[Model].Level -> [View].Nothing");
 }
 
 TEST_F(PropertyBindingTest, BadFormatIsLoggedAndSwitchesTheBindingOff) {
