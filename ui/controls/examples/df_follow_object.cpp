@@ -7,6 +7,7 @@
 #include "engine/application.h"
 #include "engine/debug.h"
 #include "engine/math/mathf.h"
+#include "engine/static_reset.h"
 #include "ui/core/df_control.h"
 #include "ui/core/df_gui_manager.h"
 
@@ -127,6 +128,16 @@ std::vector<dfFollowObjectSorter::FollowEntry>& dfFollowObjectSorter::Entries() 
   return entries;
 }
 
+namespace {
+// The next player starts with no sorter and no followers.
+void ResetSorter() {
+  SorterInstance() = {};
+  dfFollowObjectSorter::ClearEntries();
+}
+}  // namespace
+
+void dfFollowObjectSorter::ClearEntries() { Entries().clear(); }
+
 dfFollowObjectSorter::FollowEntry::FollowEntry(dfFollowObject* follower_)
     : follower(follower_), control(follower_->GetComponent<dfControl>()) {}
 
@@ -137,6 +148,7 @@ int dfFollowObjectSorter::FollowEntry::CompareTo(const FollowEntry& other) const
 dfFollowObjectSorter* dfFollowObjectSorter::get_Instance() {
   const std::lock_guard<std::mutex> hold(SorterLock());
   engine::Ref<dfFollowObjectSorter>& instance = SorterInstance();
+  engine::StaticReset::Register(&ResetSorter);
   if (!instance && engine::Application::isPlaying()) {
     engine::GameObject* object = engine::GameObject::Create(kSorterName);
     instance = engine::Ref<dfFollowObjectSorter>(object->AddComponent<dfFollowObjectSorter>());

@@ -64,6 +64,8 @@ class dfFollowObjectSorter : public engine::Behaviour {
   static void Unregister(dfFollowObject* follower);
   static float GetDistance(const dfFollowObject& follower);
   void AddFollower(dfFollowObject* follower);
+  // Drops every entry (player teardown).
+  static void ClearEntries();
 
   void LateUpdate() override;
 
