@@ -7,6 +7,7 @@
 #include "engine/input/key_code.h"
 #include "engine/ref.h"
 #include "ui/controls/binding/df_component_member_info.h"
+#include "ui/core/df_control.h"
 
 class dfControl;
 class dfKeyEventArgs;

@@ -13,6 +13,8 @@
 #include "engine/ref.h"
 #include "engine/render/camera.h"
 #include "engine/transform.h"
+#include "ui/core/df_control.h"
+#include "ui/core/df_gui_manager.h"
 #include "ui/core/df_pivot_point.h"
 
 class dfControl;

@@ -8,6 +8,7 @@
 #include "engine/behaviour.h"
 #include "engine/game_object.h"
 #include "engine/ref.h"
+#include "ui/core/df_control.h"
 
 class dfControl;
 class RadarBlip;
