@@ -30,7 +30,12 @@ Registry& TheRegistry() {
 }
 
 bool Visible(const MemberInfo& m, Lookup lookup) {
-    return lookup == Lookup::All || m.access == MemberAccess::Public;
+    switch (lookup) {
+        case Lookup::Public: return m.access == MemberAccess::Public;
+        case Lookup::All: return !m.isStatic;
+        case Lookup::PublicInstance: return m.access == MemberAccess::Public && !m.isStatic;
+    }
+    return false;
 }
 
 std::string_view BuiltinName(TypeKey key) {

@@ -36,6 +36,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/event.h"
+#include "engine/handler_list.h"
 #include "engine/value.h"
 
 namespace engine {
@@ -48,10 +49,12 @@ enum class MemberAccess : std::uint8_t { Public, NonPublic };
 
 // Which members a lookup considers.
 enum class Lookup : std::uint8_t {
-    // Public members only (data binding, validity checks).
+    // Public members, instance and static (data binding, validity checks).
     Public,
-    // Public and non-public members (method lookup of named messages).
+    // Instance members of any access (method lookup of named messages and bindings).
     All,
+    // Public instance members only (member accessors built by name).
+    PublicInstance,
 };
 
 enum class ReflectError : std::uint8_t {
@@ -131,7 +134,8 @@ struct MemberInfo {
     std::string name;
     MemberKind kind = MemberKind::Field;
     MemberAccess access = MemberAccess::Public;
-    // Field or property type; a method's return type; void for events.
+    // Field or property type; a method's return type; an event's or handler list's
+    // handler type (std::function of its parameters).
     TypeDesc type;
     // A method's parameters; an event's handler parameters.
     std::vector<TypeDesc> parameters;
@@ -139,6 +143,11 @@ struct MemberInfo {
     bool writable = false;
     // A constant field: readable, never written.
     bool isConst = false;
+    // A static member: the erased operations ignore their object.
+    bool isStatic = false;
+    // A field holding an engine::HandlerList: `subscribe` puts a handler first,
+    // `unsubscribe` removes its last occurrence.
+    bool isHandlerList = false;
     const TypeInfo* declaringType = nullptr;
 
     // The erased operations take the object as a pointer to the declaring type.
@@ -452,6 +461,15 @@ void StoreResult(InvokeResult& result, F&& call) {
     }
 }
 
+// A typed handler that hands its arguments to a dynamic subscriber as values.
+template <class... Args>
+std::function<void(Args...)> TypedHandler(DynamicHandler handler) {
+    return [handler = std::move(handler)](Args... a) {
+        const Value values[sizeof...(Args) + 1] = {ValueTraits<Args>::ToValue(a)...};
+        handler(std::span<const Value>(values, sizeof...(Args)));
+    };
+}
+
 template <class... Args, std::size_t... I, class F>
 InvokeResult CallWithValues(std::span<const Value> args, std::index_sequence<I...>, F&& call) {
     InvokeResult result;
@@ -549,13 +567,10 @@ public:
     template <class... Args, class AddFn, class RemoveFn>
     TypeBuilder& Event(std::string name, AddFn add, RemoveFn remove, MemberAccess access = MemberAccess::Public) {
         MemberInfo& m = Add_(std::move(name), MemberKind::Event, access);
-        m.type = detail::DescOf<void>();
+        m.type = detail::DescOf<std::function<void(Args...)>>();
         (m.parameters.push_back(detail::DescOf<Args>()), ...);
         m.subscribe = [add](void* o, DynamicHandler handler) -> SubscriptionToken {
-            std::function<void(Args...)> typed = [handler = std::move(handler)](Args... a) {
-                const Value values[sizeof...(Args) + 1] = {detail::ValueTraits<Args>::ToValue(a)...};
-                handler(std::span<const Value>(values, sizeof...(Args)));
-            };
+            std::function<void(Args...)> typed = detail::TypedHandler<Args...>(std::move(handler));
             return add(*static_cast<T*>(o), std::move(typed));
         };
         m.unsubscribe = [remove](void* o, SubscriptionToken token) -> bool {
@@ -579,6 +594,44 @@ public:
             },
             access);
         info_.members_.back().clear = [member](void* o) { (static_cast<T*>(o)->*member).Clear(); };
+        return *this;
+    }
+
+    // A static engine::Event of the class; public ones are seen by the public lookup.
+    template <class... Args>
+    TypeBuilder& StaticEvent(std::string name, ::engine::Event<Args...>* event,
+                             MemberAccess access = MemberAccess::Public) {
+        MemberInfo& m = Add_(std::move(name), MemberKind::Event, access);
+        m.type = detail::DescOf<std::function<void(Args...)>>();
+        (m.parameters.push_back(detail::DescOf<Args>()), ...);
+        m.subscribe = [event](void*, DynamicHandler handler) -> SubscriptionToken {
+            return event->AddListener(detail::TypedHandler<Args...>(std::move(handler)));
+        };
+        m.unsubscribe = [event](void*, SubscriptionToken token) {
+            event->RemoveListener(token);
+            return true;
+        };
+        m.isStatic = true;
+        m.clear = [event](void*) { event->Clear(); };
+        return *this;
+    }
+
+    // A field holding a handler list. Reading it lends the list.
+    template <class... Args>
+    TypeBuilder& HandlerField(std::string name, ::engine::HandlerList<Args...> T::*member,
+                              MemberAccess access = MemberAccess::Public) {
+        MemberInfo& m = Add_(std::move(name), MemberKind::Field, access);
+        m.type = detail::DescOf<std::function<void(Args...)>>();
+        (m.parameters.push_back(detail::DescOf<Args>()), ...);
+        m.readable = true;
+        m.isHandlerList = true;
+        m.get = [member](void* o) { return Value::Lend(&(static_cast<T*>(o)->*member)); };
+        m.subscribe = [member](void* o, DynamicHandler handler) -> SubscriptionToken {
+            return (static_cast<T*>(o)->*member).Prepend(detail::TypedHandler<Args...>(std::move(handler)));
+        };
+        m.unsubscribe = [member](void* o, SubscriptionToken token) {
+            return (static_cast<T*>(o)->*member).Remove(token);
+        };
         return *this;
     }
 

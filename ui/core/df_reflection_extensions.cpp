@@ -30,7 +30,7 @@ std::vector<const engine::MemberInfo*> dfReflectionExtensions::GetAllFields(cons
   for (const engine::TypeInfo* t = type; t != nullptr; t = t->base()) {
     for (const engine::MemberInfo& member : t->ownMembers()) {
       const bool isField = member.kind == engine::MemberKind::Field || member.kind == engine::MemberKind::Event;
-      if (isField && IsIncludedField(member)) fields.push_back(&member);
+      if (isField && !member.isStatic && IsIncludedField(member)) fields.push_back(&member);
     }
   }
   return fields;

@@ -37,8 +37,8 @@ class dfReflectionExtensions {
   static bool ParametersMatch(const engine::MemberInfo& method, std::span<const engine::Value> args);
 
   // The fields a type declares, its own first, then its base's, recursively; an event
-  // counts as the field that holds its handlers. The registry holds instance members
-  // only, so no static is ever listed. Fields that IsIncludedField refuses are left out;
+  // counts as the field that holds its handlers. Instance fields only: statics are never
+  // listed. Fields that IsIncludedField refuses are left out;
   // a null type has none.
   static std::vector<const engine::MemberInfo*> GetAllFields(const engine::TypeInfo* type);
   // False for a member that carries the excluding marker (or a marker derived from it).
