@@ -1,16 +1,115 @@
 #include "ui/controls/df_sprite.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
 #include "engine/math/mathf.h"
+#include "engine/text/utf16.h"
 #include "ui/core/df_atlas.h"
+#include "ui/core/df_gui_manager.h"
+#include "ui/core/df_liveness_guard.h"
+#include "ui/core/df_pivot_point.h"
 #include "ui/core/df_sprite_renderers.h"
 #include "ui/core/df_vector_extensions.h"
 
 // The core draws plain sprite backgrounds through this.
 [[maybe_unused]] static const bool kRegisteredRenderer =
     dfSpriteRenderers::Register(dfSpriteRenderers::Kind::Plain, &dfSprite::renderSprite);
+
+dfAtlas* dfSprite::get_Atlas() {
+  if (!atlas_) {
+    if (dfGUIManager* manager = GetManager()) atlas_ = manager->get_DefaultAtlas();
+  }
+  return atlas_.get();
+}
+
+void dfSprite::set_Atlas(dfAtlas* value) {
+  if (dfAtlas::Equals(value, atlas_.get())) return;
+  atlas_ = value;
+  Invalidate();
+}
+
+void dfSprite::set_SpriteName(std::string value) {
+  value = engine::ToUtf8(getLocalizedValue(engine::ToUtf16(value)));
+  if (value == spriteName_) return;
+  spriteName_ = std::move(value);
+  if (get_Size() == engine::Vector2(0.0f, 0.0f)) {
+    if (const dfAtlasItem* sprite = get_SpriteInfo()) {
+      set_Size(sprite->sizeInPixels);
+      updateCollider();
+    }
+  }
+  Invalidate();
+  OnSpriteNameChanged(spriteName_);
+}
+
+const dfAtlasItem* dfSprite::get_SpriteInfo() {
+  dfAtlas* atlas = get_Atlas();
+  return atlas == nullptr ? nullptr : atlas->get_Item(spriteName_);
+}
+
+void dfSprite::set_Flip(dfSpriteFlip value) {
+  if (value == flip_) return;
+  flip_ = value;
+  Invalidate();
+}
+
+void dfSprite::set_FillDirection(dfFillDirection value) {
+  if (value == fillDirection_) return;
+  fillDirection_ = value;
+  Invalidate();
+}
+
+void dfSprite::set_FillAmount(float value) {
+  if (engine::Mathf::Approximately(value, fillAmount_)) return;
+  fillAmount_ = std::clamp(value, 0.0f, 1.0f);
+  Invalidate();
+}
+
+void dfSprite::set_InvertFill(bool value) {
+  if (value == invertFill_) return;
+  invertFill_ = value;
+  Invalidate();
+}
+
+void dfSprite::OnSpriteNameChanged(const std::string& value) {
+  const std::u16string name = engine::ToUtf16(value);
+  const dfLivenessGuard guard(this);
+  Signal(kSpriteNameChangedMessage, engine::Value(this), engine::Value(name));
+  if (!guard) return;
+  SpriteNameChanged.Invoke(this, name);
+}
+
+engine::Vector2 dfSprite::CalculateMinimumSize() {
+  const dfAtlasItem* sprite = get_SpriteInfo();
+  if (sprite == nullptr) return {0.0f, 0.0f};
+  const engine::Vector2 base = dfControl::CalculateMinimumSize();
+  const float h = static_cast<float>(sprite->border.left + sprite->border.right);
+  const float v = static_cast<float>(sprite->border.top + sprite->border.bottom);
+  if (h >= 1.0f && v >= 1.0f) return engine::Vector2(std::max(base.x, h), std::max(base.y, v));
+  return base;
+}
+
+void dfSprite::OnRebuildRenderData() {
+  dfAtlas* atlas = get_Atlas();
+  if (atlas == nullptr || atlas->get_Material() == nullptr) return;
+  const dfAtlasItem* sprite = get_SpriteInfo();
+  if (sprite == nullptr) return;
+  renderData_->Material = atlas->get_Material();
+  RenderOptions options;
+  options.atlas = atlas;
+  options.spriteInfo = sprite;
+  options.color = ApplyOpacity(get_IsEnabled() ? get_Color() : get_DisabledColor());
+  options.pixelsToUnits = PixelsToUnits();
+  options.size = get_Size();
+  options.flip = flip_;
+  options.invertFill = invertFill_;
+  options.fillDirection = fillDirection_;
+  options.fillAmount = fillAmount_;
+  options.offset = dfPivotPointExtensions::TransformToUpperLeft(get_Pivot(), get_Size());
+  renderSprite(*renderData_, options);
+}
 
 void dfSprite::renderSprite(dfRenderData& renderData, RenderOptions& options) {
   // A sprite name the atlas does not have draws nothing.

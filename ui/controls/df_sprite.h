@@ -1,17 +1,51 @@
 #pragma once
-// dfSprite: draws one atlas sprite as a quad of two triangles, optionally mirrored and
-// filled. The static routines build that quad for any control that draws a plain sprite.
+// dfSprite: a control that draws one atlas sprite as a quad of two triangles, optionally
+// mirrored and filled. The static routines build that quad for any control that draws a
+// plain sprite.
 //
 // Geometry convention: pixels from the control's upper-left corner, x right and y up
 // (the control spans y 0 to -height); vertices in the order top-left, top-right,
 // bottom-right, bottom-left.
 #include <array>
+#include <string>
+#include <string_view>
 
+#include "engine/ref.h"
+#include "ui/core/df_atlas.h"
+#include "ui/core/df_control.h"
+#include "ui/core/df_event_handlers.h"
 #include "ui/core/df_render_data.h"
 #include "ui/core/render_options.h"
 
-class dfSprite {
+class dfSprite : public dfControl {
  public:
+  static constexpr std::string_view kSpriteNameChangedMessage = "OnSpriteNameChanged";
+
+  // Own atlas, else the GUI manager's default atlas (taken on first use and kept).
+  dfAtlas* get_Atlas();
+  void set_Atlas(dfAtlas* value);
+  const std::string& get_SpriteName() const { return spriteName_; }
+  // Localized first; a control of size (0, 0) takes the sprite's size.
+  void set_SpriteName(std::string value);
+  // The atlas item named SpriteName; null without an atlas or such a sprite. Lent until
+  // the atlas's items change.
+  const dfAtlasItem* get_SpriteInfo();
+  dfSpriteFlip get_Flip() const { return flip_; }
+  void set_Flip(dfSpriteFlip value);
+  dfFillDirection get_FillDirection() const { return fillDirection_; }
+  void set_FillDirection(dfFillDirection value);
+  float get_FillAmount() const { return fillAmount_; }
+  // Clamped to 0..1; approximately the stored value changes nothing.
+  void set_FillAmount(float value);
+  bool get_InvertFill() const { return invertFill_; }
+  void set_InvertFill(bool value);
+
+  dfPropertyChangedEvent<std::u16string> SpriteNameChanged;
+
+  // Nothing without a sprite; at least the sprite's borders when it has both.
+  engine::Vector2 CalculateMinimumSize() override;
+  void OnRebuildRenderData() override;
+
   // Two triangles over the quad's vertices 0..3, clockwise as the UI material draws.
   static constexpr std::array<int, 6> kQuadTriangles = {0, 1, 3, 3, 1, 2};
 
@@ -24,4 +58,16 @@ class dfSprite {
   static void RenderUV(dfRenderData& renderData, const RenderOptions& options);
   static void RenderColors(dfRenderData& renderData, const RenderOptions& options);
   static void RenderFill(dfRenderData& renderData, const RenderOptions& options);
+
+ protected:
+  // Sends the sprite-name message, then raises SpriteNameChanged.
+  virtual void OnSpriteNameChanged(const std::string& value);
+
+ private:
+  engine::Ref<dfAtlas> atlas_;
+  std::string spriteName_;
+  dfSpriteFlip flip_ = dfSpriteFlip::None;
+  dfFillDirection fillDirection_ = dfFillDirection::Horizontal;
+  float fillAmount_ = 1.0f;
+  bool invertFill_ = false;
 };

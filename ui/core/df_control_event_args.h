@@ -3,6 +3,7 @@
 // and to every ancestor the event bubbles to. `Used` is how a receiver consumes input.
 #include <any>
 #include <cstdint>
+#include <utility>
 #include <vector>
 #include <string>
 
@@ -142,6 +143,17 @@ class dfDragEventArgs : public dfControlEventArgs {
   dfDragEventArgs(dfControl* source, dfDragState state, std::any data, engine::Ray ray, engine::Vector2 position)
       : dfControlEventArgs(source), State(state), Data(std::move(data)), Position(position), Ray(ray) {}
 
+  dfDragState get_State() const { return State; }
+  void set_State(dfDragState value) { State = value; }
+  const std::any& get_Data() const { return Data; }
+  void set_Data(std::any value) { Data = std::move(value); }
+  engine::Vector2 get_Position() const { return Position; }
+  void set_Position(engine::Vector2 value) { Position = value; }
+  dfControl* get_Target() const { return Target; }
+  void set_Target(dfControl* value) { Target = value; }
+  const engine::Ray& get_Ray() const { return Ray; }
+  void set_Ray(const engine::Ray& value) { Ray = value; }
+
   dfDragState State = dfDragState::None;
   std::any Data;
   engine::Vector2 Position{};
@@ -157,7 +169,9 @@ class dfFocusEventArgs : public dfControlEventArgs {
   dfFocusEventArgs(dfControl* gotFocus, dfControl* lostFocus) : dfControlEventArgs(gotFocus), LostFocus(lostFocus) {}
 
   dfControl* get_GotFocus() const { return Source; }
+  // Null when nothing had the focus before.
   dfControl* get_LostFocus() const { return LostFocus; }
+  void set_LostFocus(dfControl* value) { LostFocus = value; }
 
   dfControl* LostFocus = nullptr;
 };

@@ -48,3 +48,10 @@ engine::Vector3 dfPivotPointExtensions::TransformToCenter(dfPivotPoint pivot, en
   }
   ThrowUnknownPivot(pivot);
 }
+
+engine::Vector2 dfPivotPointExtensions::ToNormalizedOffset(dfPivotPoint pivot) {
+  const int value = static_cast<int>(pivot);
+  if (value < 0 || value > static_cast<int>(dfPivotPoint::BottomRight)) return {0.0f, 0.0f};
+  // Pivots run row by row, three to a row.
+  return {static_cast<float>(value % 3) * 0.5f, static_cast<float>(value / 3) * 0.5f};
+}

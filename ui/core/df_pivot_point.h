@@ -22,4 +22,7 @@ class dfPivotPointExtensions {
   static engine::Vector3 TransformToUpperLeft(dfPivotPoint pivot, engine::Vector2 size);
   static engine::Vector3 UpperLeftToTransform(dfPivotPoint pivot, engine::Vector2 size);
   static engine::Vector3 TransformToCenter(dfPivotPoint pivot, engine::Vector2 size);
+  // The pivot's place in a unit rectangle from its top-left corner, y down; (0, 0) for a
+  // value outside the nine pivots (scene data may hold one).
+  static engine::Vector2 ToNormalizedOffset(dfPivotPoint pivot);
 };

@@ -2,10 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
-#include "engine/render/texture2d.h"
 #include "ui/core/df_sprite_renderers.h"
+#include "ui/support/atlas_fixtures.h"
 #include "ui/support/ui_test_scene.h"
 
 namespace {
@@ -20,20 +18,10 @@ class TestButton : public dfInteractiveBase {
 };
 
 dfAtlas* MakeAtlas(const char* name) {
-  dfAtlas* atlas = engine::GameObject::Create(name)->AddComponent<dfAtlas>();
-  atlas->set_Texture(std::make_shared<engine::Texture2D>(64, 64));
-  dfAtlasItem plain;
-  plain.name = "plain";
-  plain.region = engine::Rect(0.0f, 0.0f, 0.5f, 0.5f);
-  plain.sizeInPixels = Vector2(32.0f, 16.0f);
-  dfAtlasItem sliced = plain;
-  sliced.name = "sliced";
-  sliced.border = engine::RectOffset(4, 4, 2, 2);
-  dfAtlasItem off = plain;
-  off.name = "off";
-  atlas->AddItems({plain, sliced, off});
-  atlas->LoadResources();
-  return atlas;
+  const Vector2 size(32.0f, 16.0f);
+  return uitest::MakeAtlas(name, {uitest::AtlasSprite("plain", size),
+                                  uitest::AtlasSprite("sliced", size, engine::RectOffset(4, 4, 2, 2)),
+                                  uitest::AtlasSprite("off", size)});
 }
 
 class dfInteractiveBaseTest : public testing::Test {
