@@ -24,7 +24,12 @@ constexpr float kRadiansToDegrees = 57.29578f;
 constexpr float kParallel = 0.99999f;
 
 std::string VectorText(const engine::Vector3& v) {
-  return "(" + engine::ToText(v.x) + ", " + engine::ToText(v.y) + ", " + engine::ToText(v.z) + ")";
+  // Appended piece by piece: g++ 12 misreads a chain of string concatenations here
+  // (a false -Wrestrict in Release builds).
+  std::string text = "(";
+  text.append(engine::ToText(v.x)).append(", ").append(engine::ToText(v.y)).append(", ").append(engine::ToText(v.z));
+  text.push_back(')');
+  return text;
 }
 
 }  // namespace
