@@ -1,6 +1,7 @@
 #include "framework/diagnostics_uploader.h"
 
 #include <cstdio>
+#include <initializer_list>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -34,13 +35,23 @@ std::string OneDecimal(float value) {
   return buffer;
 }
 
-std::string VectorText(const engine::Vector3& v) {
-  return "(" + OneDecimal(v.x) + ", " + OneDecimal(v.y) + ", " + OneDecimal(v.z) + ")";
+// "(a, b, c)": appended piece by piece, since g++ 12 misreads a chain of string
+// concatenations here (a false -Wrestrict in Release builds).
+std::string Components(std::initializer_list<float> values) {
+  std::string text = "(";
+  bool first = true;
+  for (float value : values) {
+    if (!first) text.append(", ");
+    text.append(OneDecimal(value));
+    first = false;
+  }
+  text.push_back(')');
+  return text;
 }
 
-std::string QuaternionText(const engine::Quaternion& q) {
-  return "(" + OneDecimal(q.x) + ", " + OneDecimal(q.y) + ", " + OneDecimal(q.z) + ", " + OneDecimal(q.w) + ")";
-}
+std::string VectorText(const engine::Vector3& v) { return Components({v.x, v.y, v.z}); }
+
+std::string QuaternionText(const engine::Quaternion& q) { return Components({q.x, q.y, q.z, q.w}); }
 
 std::string ModeName(int mode) { return mode >= 1 && mode <= 7 ? "Mode" + std::to_string(mode) : "None"; }
 
