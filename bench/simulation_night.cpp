@@ -20,8 +20,8 @@
 #include "simulation/session_manager.h"
 #include "simulation/simulation_names.h"
 #include "support/alloc_counter.h"
-#include "world/item_catalogue.h"
-#include "world/item_data.h"
+#include "world/character/item_catalogue.h"
+#include "world/character/item_data.h"
 
 namespace {
 

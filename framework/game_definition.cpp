@@ -6,7 +6,7 @@
 #include "engine/text/format.h"
 #include "engine/text/utf16.h"
 #include "simulation/simulation_names.h"
-#include "world/item_data.h"
+#include "world/character/item_data.h"
 
 namespace {
 constexpr std::size_t kMaxSavedKey = 256;

@@ -15,7 +15,7 @@
 #include "simulation/event_manager.h"
 #include "simulation/session_manager.h"
 #include "simulation/simulation_names.h"
-#include "world/item_data.h"
+#include "world/character/item_data.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "simulation/event_manager.h"
 #include "simulation/session_manager.h"
 #include "simulation/simulation_names.h"
-#include "world/item_catalogue.h"
+#include "world/character/item_catalogue.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "simulation/event_asset.h"
 #include "simulation/event_manager.h"
 #include "simulation/session_manager.h"
-#include "world/item_catalogue.h"
+#include "world/character/item_catalogue.h"
 
 void EventManager::Save(engine::BinaryWriter& w) const {
   w.WriteText(currentEvent_ != nullptr ? currentEvent_->get_Id() : std::u16string());

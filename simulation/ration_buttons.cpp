@@ -9,7 +9,7 @@
 #include "simulation/session_manager.h"
 #include "simulation/session_names.h"
 #include "simulation/simulation_names.h"
-#include "world/item_data.h"
+#include "world/character/item_data.h"
 
 namespace {
 bool Given(float amount) { return !engine::Mathf::Approximately(amount, 0.0f); }

@@ -17,7 +17,7 @@
 #include "framework/settings_manager.h"
 #include "simulation/s_difficulty_data.h"
 #include "simulation/simulation_names.h"
-#include "world/item_catalogue.h"
+#include "world/character/item_catalogue.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "simulation/session_names.h"
 #include "simulation/simulation_names.h"
 #include "simulation/text_variant_pool.h"
-#include "world/item_catalogue.h"
-#include "world/item_data.h"
+#include "world/character/item_catalogue.h"
+#include "world/character/item_data.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "simulation/character_stats.h"
 #include "simulation/session_manager.h"
 #include "simulation/simulation_names.h"
-#include "world/item_catalogue.h"
+#include "world/character/item_catalogue.h"
 
 namespace {
 constexpr std::u16string_view kStatNameA = u"supply_a_consumed";

@@ -11,7 +11,7 @@
 #include "engine/random.h"
 #include "framework/profile_store.h"
 #include "framework/s_level_data.h"
-#include "world/item_data.h"
+#include "world/character/item_data.h"
 
 namespace {
 

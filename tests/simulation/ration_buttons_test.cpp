@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "session_fixture.h"
-#include "world/item_catalogue.h"
-#include "world/item_data.h"
+#include "world/character/item_catalogue.h"
+#include "world/character/item_data.h"
 
 namespace session_test {
 namespace {

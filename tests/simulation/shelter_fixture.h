@@ -24,8 +24,8 @@
 #include "simulation/event_manager.h"
 #include "simulation/session_manager.h"
 #include "simulation/simulation_names.h"
-#include "world/item_catalogue.h"
-#include "world/item_data.h"
+#include "world/character/item_catalogue.h"
+#include "world/character/item_data.h"
 
 namespace shelter_test {
 

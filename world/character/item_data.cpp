@@ -1,4 +1,4 @@
-#include "world/item_data.h"
+#include "world/character/item_data.h"
 
 #include <nlohmann/json.hpp>
 

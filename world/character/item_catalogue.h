@@ -8,7 +8,7 @@
 
 #include "engine/behaviour.h"
 #include "engine/ref.h"
-#include "world/item_data.h"
+#include "world/character/item_data.h"
 
 namespace engine {
 class GameObject;

@@ -1,4 +1,4 @@
-#include "world/item_catalogue.h"
+#include "world/character/item_catalogue.h"
 
 #include "engine/game_object.h"
 #include "engine/random.h"
