@@ -220,4 +220,20 @@ void Resources::UnloadAll() {
 
 std::size_t Resources::CachedCount() { return Cache().size(); }
 
+bool Resources::IsPlainPath(std::string_view path) {
+  if (path.empty() || path.size() > 256 || path.front() == '/' || path.back() == '/') return false;
+  std::size_t segment = 0;
+  for (std::size_t i = 0; i <= path.size(); ++i) {
+    if (i == path.size() || path[i] == '/') {
+      if (i == segment) return false;
+      segment = i + 1;
+      continue;
+    }
+    const char c = path[i];
+    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+    if (!ok) return false;
+  }
+  return true;
+}
+
 }  // namespace engine

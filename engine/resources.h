@@ -77,6 +77,10 @@ class Resources {
   // Number of cached assets (tests and diagnostics).
   static std::size_t CachedCount();
 
+  // A resource path of plain names, safe to take from a file: no root, no parent steps,
+  // no empty segment, nothing but [A-Za-z0-9_-] and '/' between names, at most 256 long.
+  static bool IsPlainPath(std::string_view path);
+
  private:
   using Factory = std::shared_ptr<Object> (*)();
   struct Kind {

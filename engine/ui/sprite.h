@@ -43,12 +43,15 @@ class SpriteAtlas final : public Object {
   // The sprite of that name (ordinal comparison), or null.
   Sprite* GetSprite(std::string_view name) const;
   int spriteCount() const { return static_cast<int>(sprites_.size()); }
+  // Keeps a texture alive as long as the atlas (an atlas loaded from its files owns it).
+  void KeepTexture(std::shared_ptr<Texture2D> texture) { keptTexture_ = std::move(texture); }
 
  protected:
   void DestroyObject() override;
 
  private:
   std::vector<std::unique_ptr<Sprite>> sprites_;
+  std::shared_ptr<Texture2D> keptTexture_;
 };
 
 }  // namespace engine::ui

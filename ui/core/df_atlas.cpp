@@ -1,10 +1,8 @@
 #include "ui/core/df_atlas.h"
 
-#include <optional>
 
-#include "engine/application.h"
 #include "engine/debug.h"
-#include "engine/render/png_writer.h"
+#include "engine/render/texture_file.h"
 
 const dfAtlas* dfAtlas::Effective() const {
   const dfAtlas* atlas = this;
@@ -86,22 +84,8 @@ engine::Shader* dfAtlas::getDefaultShader() {
 void dfAtlas::ensureTexture() {
   dfAtlas* atlas = Effective();
   if (atlas->texture_ || atlas->texturePath.empty()) return;
-  // Texture assets are PNG files under the assets folder; rows flip because textures
-  // count from the bottom.
-  const auto path = engine::Application::assetsPath() / (atlas->texturePath + ".png");
-  std::optional<engine::Image> image = engine::PngWriter::Read(path);
-  if (!image) {
-    engine::Debug::LogError("dfAtlas: texture not found: " + path.string());
-    return;
-  }
-  auto texture = std::make_shared<engine::Texture2D>(image->width(), image->height(), atlas->texturePath);
-  for (int y = 0; y < image->height(); ++y) {
-    for (int x = 0; x < image->width(); ++x) {
-      const engine::Rgba8 p = image->at(x, image->height() - 1 - y);
-      texture->SetPixel32(x, y, engine::Color32(p.r, p.g, p.b, p.a));
-    }
-  }
-  texture->Apply();
+  auto texture = engine::TextureFile::Load(atlas->texturePath);
+  if (!texture) return;
   atlas->texture_ = std::move(texture);
 }
 

@@ -5,23 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
-namespace {
+#include "engine/json_read.h"
 
-// An integer member of an object within [low, high].
-bool ReadInt(const nlohmann::json& data, const char* key, int low, int high, int& out, std::string& error) {
-  const auto it = data.find(key);
-  if (it == data.end() || !it->is_number_integer()) {
-    error = std::string("\"") + key + "\" must be an integer";
-    return false;
-  }
-  const std::int64_t value = it->get<std::int64_t>();
-  if (value < low || value > high) {
-    error = std::string("\"") + key + "\" is out of range";
-    return false;
-  }
-  out = static_cast<int>(value);
-  return true;
-}
+namespace {
 
 // A row of integers, each within [low, high].
 template <std::size_t N>
@@ -36,23 +22,6 @@ bool ReadRow(const nlohmann::json& row, const std::array<std::pair<int, int>, N>
   return true;
 }
 
-// A resource path of plain names: no root, no parent steps, nothing but [A-Za-z0-9_-/].
-bool SafeResourcePath(const std::string& path) {
-  if (path.empty() || path.size() > 256 || path.front() == '/' || path.back() == '/') return false;
-  std::size_t segment = 0;
-  for (std::size_t i = 0; i <= path.size(); ++i) {
-    if (i == path.size() || path[i] == '/') {
-      if (i == segment) return false;
-      segment = i + 1;
-      continue;
-    }
-    const char c = path[i];
-    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
-    if (!ok) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 bool dfBitmapFontData::ReadJson(const nlohmann::json& data, std::string& error) {
@@ -60,10 +29,10 @@ bool dfBitmapFontData::ReadJson(const nlohmann::json& data, std::string& error) 
     error = "a bitmap font is a JSON object";
     return false;
   }
-  if (!ReadInt(data, "size", 1, kMaxFontSize, size, error)) return false;
-  if (!ReadInt(data, "lineHeight", 1, kMaxFontSize * 4, lineHeight, error)) return false;
-  if (!ReadInt(data, "textureWidth", 1, kMaxTextureSize, textureWidth, error)) return false;
-  if (!ReadInt(data, "textureHeight", 1, kMaxTextureSize, textureHeight, error)) return false;
+  if (!engine::ReadBoundedInt(data, "size", 1, kMaxFontSize, size, error)) return false;
+  if (!engine::ReadBoundedInt(data, "lineHeight", 1, kMaxFontSize * 4, lineHeight, error)) return false;
+  if (!engine::ReadBoundedInt(data, "textureWidth", 1, kMaxTextureSize, textureWidth, error)) return false;
+  if (!engine::ReadBoundedInt(data, "textureHeight", 1, kMaxTextureSize, textureHeight, error)) return false;
   for (const auto& [key, out] : {std::pair<const char*, std::string*>{"texture", &texture}, {"sprite", &sprite}}) {
     const auto it = data.find(key);
     if (it == data.end() || !it->is_string() || it->get<std::string>().empty()) {
@@ -72,7 +41,7 @@ bool dfBitmapFontData::ReadJson(const nlohmann::json& data, std::string& error) 
     }
     *out = it->get<std::string>();
   }
-  if (!SafeResourcePath(texture)) {
+  if (!engine::Resources::IsPlainPath(texture)) {
     error = "\"texture\" must be a plain resource path";
     return false;
   }

@@ -1,0 +1,13 @@
+#pragma once
+// Strict reads of JSON members for files that come from outside the program.
+#include <string>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace engine {
+
+// The integer member `key` of an object, within [low, high]. False, with `error` naming
+// the key, when it is missing, not an integer or out of range.
+bool ReadBoundedInt(const nlohmann::json& data, const char* key, int low, int high, int& out, std::string& error);
+
+}  // namespace engine
