@@ -15,6 +15,8 @@ std::u16string ToolkitHooks::WrapText(std::u16string_view text, int maxLineLengt
   return WordWrapper::get_Instance().Wrap(text, maxLineLength, mode);
 }
 
+char16_t ToolkitHooks::get_WrapSeparator() const { return WordWrapper::get_Instance().get_Separator(); }
+
 float ToolkitHooks::GetDiagonalInches() const { return ScreenMetrics::GetDiagonalInches(); }
 
 void ToolkitHooks::InstallShared() {

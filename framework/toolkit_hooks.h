@@ -8,6 +8,7 @@ class ToolkitHooks final : public dfGameHooks {
   bool get_HasSettings() const override;
   bool UsesCharacterWrap() const override;
   std::u16string WrapText(std::u16string_view text, int maxLineLength, int mode) override;
+  char16_t get_WrapSeparator() const override;
   float GetDiagonalInches() const override;
 
   // Installs the one shared instance (start-up; repeated calls change nothing).

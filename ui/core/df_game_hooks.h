@@ -22,6 +22,8 @@ class dfGameHooks {
   // The game's word wrapper: lines of at most maxLineLength characters, greedy (mode 0)
   // or balanced (mode 1).
   virtual std::u16string WrapText(std::u16string_view text, int maxLineLength, int mode) = 0;
+  // The character the language's texts carry where a line may break.
+  virtual char16_t get_WrapSeparator() const = 0;
   // The screen diagonal in inches.
   virtual float GetDiagonalInches() const = 0;
 

@@ -29,6 +29,7 @@ class FakeGameHooks final : public dfGameHooks {
     wraps.push_back({std::u16string(text), maxLineLength, mode});
     return std::u16string(text) + wrapMark;
   }
+  char16_t get_WrapSeparator() const override { return separator; }
   float GetDiagonalInches() const override { return diagonalInches; }
 
   bool hasSettings = true;
@@ -36,6 +37,7 @@ class FakeGameHooks final : public dfGameHooks {
   // Appended by WrapText, so a test sees that the shown text went through it.
   std::u16string wrapMark = u"|wrapped";
   float diagonalInches = 6.0f;
+  char16_t separator = u'`';
   std::vector<WrapCall> wraps;
 
  private:

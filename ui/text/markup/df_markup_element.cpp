@@ -1,0 +1,219 @@
+#include "ui/text/markup/df_markup_element.h"
+
+#include <deque>
+
+#include "engine/static_reset.h"
+#include "engine/text/utf16.h"
+#include "ui/text/fonts/df_dynamic_font.h"
+#include "ui/text/markup/df_markup_box.h"
+#include "ui/text/markup/df_markup_entity.h"
+#include "ui/text/markup/df_markup_scanner.h"
+#include "ui/text/markup/df_markup_tags.h"
+#include "ui/text/markup/df_markup_text_box.h"
+
+// [attribute] ----------------------------------------------------------------------------
+
+std::u16string dfMarkupAttribute::ToString() const { return Name + u"=\"" + Value + u"\""; }
+
+// [element] ------------------------------------------------------------------------------
+
+dfMarkupElement::~dfMarkupElement() {
+  for (dfMarkupElement* child : ChildNodes) ReleaseTree(child);
+}
+
+void dfMarkupElement::AddChildNode(dfMarkupElement* node) {
+  node->Parent = this;
+  ChildNodes.push_back(node);
+}
+
+void dfMarkupElement::InsertChildNode(dfMarkupElement* node, int index) {
+  if (index < 0) return;
+  node->Parent = this;
+  if (static_cast<std::size_t>(index) < ChildNodes.size()) {
+    ChildNodes.insert(ChildNodes.begin() + index, node);
+  } else {
+    ChildNodes.push_back(node);
+  }
+}
+
+void dfMarkupElement::Release() {
+  Parent = nullptr;
+  ChildNodes.clear();
+}
+
+void dfMarkupElement::ReleaseTree(dfMarkupElement* element) {
+  if (element == nullptr) return;
+  std::vector<dfMarkupElement*> children;
+  children.swap(element->ChildNodes);
+  for (dfMarkupElement* child : children) ReleaseTree(child);
+  const bool pooled = element->IsPooled();
+  element->Release();
+  if (!pooled) delete element;
+}
+
+// [text element] -------------------------------------------------------------------------
+
+namespace {
+
+std::deque<dfMarkupString*>& StringPool() {
+  static std::deque<dfMarkupString*> pool;
+  engine::StaticReset::Register(&dfMarkupString::ClearPool);
+  return pool;
+}
+
+}  // namespace
+
+dfMarkupString::dfMarkupString(std::u16string_view text) : Text(dfMarkupEntity::Replace(text)) {
+  normalise(Text);
+  IsWhitespace = dfMarkupScanner::IsWhitespace(Text);
+}
+
+void dfMarkupString::normalise(std::u16string& text) {
+  // Carriage return and line feed, then a lone carriage return, become a line feed; a
+  // tab becomes kTabReplacement. One pass, in place when no tab grows the text.
+  if (text.find_first_of(u"\r\t") == std::u16string::npos) return;
+  std::u16string result;
+  result.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    if (c == u'\r') {
+      result.push_back(u'\n');
+      if (i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+    } else if (c == u'\t') {
+      result.append(kTabReplacement);
+    } else {
+      result.push_back(c);
+    }
+  }
+  text.swap(result);
+}
+
+dfMarkupString* dfMarkupString::Obtain(std::u16string_view text) {
+  auto& pool = StringPool();
+  if (pool.empty()) return new dfMarkupString(text);
+  dfMarkupString* element = pool.front();
+  pool.pop_front();
+  element->set_Text(dfMarkupEntity::Replace(text));
+  return element;
+}
+
+int dfMarkupString::PoolCount() { return static_cast<int>(StringPool().size()); }
+
+void dfMarkupString::ClearPool() {
+  auto& pool = StringPool();
+  while (!pool.empty()) {
+    delete pool.front();
+    pool.pop_front();
+  }
+}
+
+void dfMarkupString::set_Text(std::u16string value) {
+  Text = std::move(value);
+  IsWhitespace = dfMarkupScanner::IsWhitespace(Text);
+}
+
+void dfMarkupString::Release() {
+  dfMarkupElement::Release();
+  StringPool().push_back(this);
+}
+
+dfMarkupTagSpan* dfMarkupString::SplitWords() {
+  dfMarkupTagSpan* span = dfMarkupTagSpan::Obtain();
+  const std::u16string_view text = Text;
+  std::size_t i = 0;
+  const std::size_t n = text.size();
+  while (i < n) {
+    std::size_t start = i;
+    while (i < n && !dfMarkupScanner::IsWhitespaceChar(text[i])) ++i;
+    if (i > start) span->AddChildNode(Obtain(text.substr(start, i - start)));
+    start = i;
+    while (i < n && text[i] != u'\n' && dfMarkupScanner::IsWhitespaceChar(text[i])) ++i;
+    if (i > start) span->AddChildNode(Obtain(text.substr(start, i - start)));
+    if (i < n && text[i] == u'\n') {
+      span->AddChildNode(Obtain(u"\n"));
+      ++i;
+    }
+  }
+  return span;
+}
+
+void dfMarkupString::_PerformLayoutImpl(dfMarkupBox* container, dfMarkupStyle& style) {
+  if (style.Font == nullptr) return;
+  dfMarkupTextBox* box = dfMarkupTextBox::Obtain(this, dfMarkupDisplayType::Inline, style);
+  box->SetText(IsWhitespace && !style.PreserveWhitespace ? std::u16string_view(u" ") : std::u16string_view(Text));
+  container->AddChild(box);
+}
+
+// [tag] ----------------------------------------------------------------------------------
+
+namespace {
+
+// Every tag made by name takes the next number, so IDs stay apart within a run.
+int gTagCounter = 0;
+
+std::u16string MakeID(std::u16string_view name) {
+  std::string digits = std::to_string(++gTagCounter);
+  if (digits.size() < 6) digits.insert(0, 6 - digits.size(), '0');
+  return std::u16string(name) + engine::ToUtf16(digits);
+}
+
+}  // namespace
+
+dfMarkupTag::dfMarkupTag(std::u16string name) : TagName(std::move(name)) { ID = MakeID(TagName); }
+
+dfMarkupTag::dfMarkupTag(dfMarkupTag& source) : TagName(source.TagName) {
+  Attributes.swap(source.Attributes);
+  // Through the setters, so a tag class that marks itself closed keeps doing so.
+  set_IsEndTag(source.get_IsEndTag());
+  set_IsClosedTag(source.get_IsClosedTag());
+  set_IsInline(source.get_IsInline());
+  ID = source.ID;
+  std::vector<dfMarkupElement*> children;
+  children.swap(source.ChildNodes);
+  for (dfMarkupElement* child : children) AddChildNode(child);
+}
+
+void dfMarkupTag::set_Owner(dfRichTextLabel* label) {
+  // A loop over the subtree, not recursion: trees come from outside text.
+  std::vector<dfMarkupTag*> pending{this};
+  while (!pending.empty()) {
+    dfMarkupTag* tag = pending.back();
+    pending.pop_back();
+    tag->Owner = label;
+    for (dfMarkupElement* child : tag->ChildNodes) {
+      if (auto* childTag = dynamic_cast<dfMarkupTag*>(child)) pending.push_back(childTag);
+    }
+  }
+}
+
+const dfMarkupAttribute* dfMarkupTag::FindAttribute(std::initializer_list<std::u16string_view> names) const {
+  for (const dfMarkupAttribute& attribute : Attributes) {
+    for (const std::u16string_view name : names) {
+      if (attribute.Name == name) return &attribute;
+    }
+  }
+  return nullptr;
+}
+
+std::u16string dfMarkupTag::ToString() const {
+  std::u16string text = u"<";
+  if (IsEndTag) text += u'/';
+  text += TagName;
+  for (const dfMarkupAttribute& attribute : Attributes) text += u" " + attribute.ToString();
+  if (IsClosedTag) text += u'/';
+  text += u'>';
+  if (!IsClosedTag) {
+    for (const dfMarkupElement* child : ChildNodes) text += child->ToString();
+    text += u"</" + TagName + u">";
+  }
+  return text;
+}
+
+void dfMarkupTag::_PerformLayoutImpl(dfMarkupBox* container, dfMarkupStyle& style) {
+  if (IsEndTag) return;
+  layoutChildren(container, style);
+}
+
+void dfMarkupTag::layoutChildren(dfMarkupBox* container, const dfMarkupStyle& style) {
+  for (dfMarkupElement* child : ChildNodes) child->PerformLayout(container, style);
+}
