@@ -56,7 +56,8 @@ void dfMarkupElement::ReleaseTree(dfMarkupElement* element) {
 namespace {
 
 std::deque<dfMarkupString*>& StringPool() {
-  static std::deque<dfMarkupString*> pool;
+  // Never destroyed: a label that dies while the program exits still gives its pieces back.
+  static auto& pool = *new std::deque<dfMarkupString*>();
   engine::StaticReset::Register(&dfMarkupString::ClearPool);
   return pool;
 }

@@ -263,7 +263,8 @@ void dfMarkupTagPre::_PerformLayoutImpl(dfMarkupBox* container, dfMarkupStyle& s
 namespace {
 
 std::deque<dfMarkupTagSpan*>& SpanPool() {
-  static std::deque<dfMarkupTagSpan*> pool;
+  // Never destroyed: a label that dies while the program exits still gives its pieces back.
+  static auto& pool = *new std::deque<dfMarkupTagSpan*>();
   engine::StaticReset::Register(&dfMarkupTagSpan::ClearPool);
   return pool;
 }

@@ -14,7 +14,8 @@
 namespace {
 
 std::deque<dfMarkupTextBox*>& Pool() {
-  static std::deque<dfMarkupTextBox*> pool;
+  // Never destroyed: a label that dies while the program exits still gives its pieces back.
+  static auto& pool = *new std::deque<dfMarkupTextBox*>();
   // Emptied with every player, so the next one (or the next test) starts from nothing.
   engine::StaticReset::Register(&dfMarkupTextBox::ClearPool);
   return pool;
