@@ -19,6 +19,7 @@
 #include "framework/profile_store.h"
 #include "framework/resolution_manager.h"
 #include "framework/word_wrapper.h"
+#include "ui/text/controls/df_rich_text_label.h"
 
 namespace names = framework_names;
 
@@ -483,6 +484,10 @@ void SettingsManager::OnSceneLoaded(engine::Scene scene, engine::LoadSceneMode /
   } else if (!applied_) {
     Apply();
   }
-  // FIXME: when the current language wraps by character, every rich text label of the
-  // loaded scenes should preserve white space; the rich text label does not exist yet.
+  // Blank runs between the separated units keep their width in those languages.
+  if (UsesCharacterWrap()) {
+    for (dfRichTextLabel* label : engine::Object::FindObjectsOfType<dfRichTextLabel>()) {
+      label->set_PreserveWhitespace(true);
+    }
+  }
 }

@@ -13,6 +13,7 @@
 #include "framework/input_manager.h"
 #include "framework/log_buffer.h"
 #include "framework/resolution_manager.h"
+#include "framework/rich_text_wrap_enabler.h"
 #include "framework/scene_loading_manager.h"
 #include "framework/settings_manager.h"
 #include "framework/sound_library.h"
@@ -45,6 +46,8 @@ void CreatePersistentManagers() {
   }
   settings->get_Achievements().set_AchievementTable(
       engine::Resources::Load<TextVariantPool>(names::kAchievementTableAsset));
+
+  managers->AddComponent<RichTextWrapEnabler>();
 
   auto* loading = managers->AddComponent<SceneLoadingManager>();
   loading->set_AllowedLoadingScenes({std::string(names::kLoadingSceneName)});

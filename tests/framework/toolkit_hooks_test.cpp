@@ -39,7 +39,9 @@ TEST(ToolkitHooks, AnswerFromTheSettingsManagerOnceItWakes) {
   wrapper.set_JoinText(u"");
   wrapper.SetSeparator(u'`');
   EXPECT_EQ(dfGameHooks::get_Instance()->WrapText(u"a`b`c`d`e`f`g", 4, 1), u"abcd\nefg");
+  EXPECT_EQ(dfGameHooks::get_Instance()->get_WrapSeparator(), u'`');
   wrapper.SetSeparator(u' ');
+  EXPECT_EQ(dfGameHooks::get_Instance()->get_WrapSeparator(), u' ');
   wrapper.set_JoinText(u" ");
   dfGameHooks::Install(previous);
   engine::SystemInfo::ClearSystemLanguage();
