@@ -402,6 +402,9 @@ void dfRichTextLabel::performLayout() {
   viewportBox_ = new dfMarkupBox(nullptr, dfMarkupDisplayType::Block, style);
   viewportBox_->Size = get_Size();
   for (dfMarkupElement* element : *elements_) element->PerformLayout(viewportBox_, style);
+  // Sized at once: a scroll right after a change of text clamps against the new content,
+  // not against the control.
+  viewportBox_->FitToContents();
 }
 
 // [render] -------------------------------------------------------------------------------

@@ -13,7 +13,13 @@
 
 // [attribute] ----------------------------------------------------------------------------
 
-std::u16string dfMarkupAttribute::ToString() const { return Name + u"=\"" + Value + u"\""; }
+std::u16string dfMarkupAttribute::ToString() const {
+  std::u16string text = Name;
+  text += u"=\"";
+  text += Value;
+  text += u'"';
+  return text;
+}
 
 // [element] ------------------------------------------------------------------------------
 
@@ -200,12 +206,18 @@ std::u16string dfMarkupTag::ToString() const {
   std::u16string text = u"<";
   if (IsEndTag) text += u'/';
   text += TagName;
-  for (const dfMarkupAttribute& attribute : Attributes) text += u" " + attribute.ToString();
+  for (const dfMarkupAttribute& attribute : Attributes) {
+    text += u' ';
+    text += attribute.ToString();
+  }
   if (IsClosedTag) text += u'/';
   text += u'>';
   if (!IsClosedTag) {
     for (const dfMarkupElement* child : ChildNodes) text += child->ToString();
-    text += u"</" + TagName + u">";
+    // Piece by piece: one expression of concatenations draws a false g++ 12 warning.
+    text += u"</";
+    text += TagName;
+    text += u'>';
   }
   return text;
 }

@@ -19,7 +19,7 @@ class dfRichTextLabel;
 
 class dfMarkupAttribute {
  public:
-  dfMarkupAttribute(std::u16string name, std::u16string value) : Name(std::move(name)), Value(std::move(value)) {}
+  dfMarkupAttribute(std::u16string_view name, std::u16string_view value) : Name(name), Value(value) {}
   // name="value", for logs.
   std::u16string ToString() const;
 

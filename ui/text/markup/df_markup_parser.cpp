@@ -144,13 +144,13 @@ dfMarkupTag* dfMarkupParser::parseTag(const dfMarkupTagMatch& match, std::u16str
     }
     if (value.empty()) continue;
     if (pair.key != u"style") {
-      tag->Attributes.emplace_back(std::u16string(pair.key), std::move(value));
+      tag->Attributes.emplace_back(pair.key, value);
       continue;
     }
     std::size_t at = 0;
     dfMarkupScannedPair declaration;
     while (dfMarkupScanner::NextStyleDeclaration(value, at, declaration)) {
-      tag->Attributes.emplace_back(engine::ToLowerInvariant(declaration.key), std::u16string(declaration.value));
+      tag->Attributes.emplace_back(engine::ToLowerInvariant(declaration.key), declaration.value);
     }
   }
   const std::u16string_view whole = source.substr(match.start, match.length);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -111,6 +112,14 @@ TEST_F(dfRichTextLabelTest, ScrollingIsClampedToTheContent) {
   }
 }
 
+TEST_F(dfRichTextLabelTest, AScrollRightAfterANewTextClampsAgainstTheNewContent) {
+  dfRichTextLabel* label = Label(300, 200, u"short");
+  label->set_AllowScrolling(true);
+  label->set_Text(Tall(100, 500));
+  label->ScrollToBottom();
+  EXPECT_EQ(label->get_ScrollPosition(), Vector2(0, 300));
+}
+
 TEST_F(dfRichTextLabelTest, TheScrollPositionSetterDoesNotClamp) {
   dfRichTextLabel* label = Label(300, 200, u"short");
   std::vector<Vector2> raised;
@@ -159,6 +168,51 @@ TEST_F(dfRichTextLabelTest, WheelStepsByFontSizesOrByTheScrollbar) {
   fixed->OnMouseWheel(&args);
   EXPECT_FALSE(args.get_Used());
   EXPECT_EQ(fixed->get_ScrollPosition(), Vector2());
+}
+
+TEST_F(dfRichTextLabelTest, MomentumCarriesTheViewOnAndSnapsItToTheStep) {
+  const struct {
+    const char* name;
+    bool snap;
+  } rows[] = {{"momentum alone", false}, {"snapped to 50 pixels", true}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    dfRichTextLabel* label = Label(300, 200, Tall(100, 2000));
+    label->set_AllowScrolling(true);
+    label->set_UseScrollMomentum(true);
+    label->scrollSnapEnabled = row.snap;
+    label->scrollSnapStep = 50.0f;
+    scene.Frame();  // the first frame's initialisation returns to the top
+    label->ScrollTo(0, 100);
+    dfMouseEventArgs args = Mouse(label, 10, 10, -1.0f);
+    label->OnMouseWheel(&args);
+    EXPECT_EQ(label->get_ScrollPosition().y, 116.0f);
+    scene.Frame();
+    const float carried = label->get_ScrollPosition().y;
+    EXPECT_GT(carried, 116.0f);
+    // Until the view rests (the snap moves at most 10 pixels a second).
+    float rest = carried;
+    for (int frame = 0; frame < 3000; ++frame) {
+      scene.Frame();
+      if (std::abs(label->get_ScrollPosition().y - rest) < 1e-3f) break;
+      rest = label->get_ScrollPosition().y;
+    }
+    EXPECT_GT(rest, carried);
+    if (row.snap) {
+      EXPECT_NEAR(rest, 50.0f * std::round(rest / 50.0f), 0.5f);
+    }
+  }
+  // A press stops the momentum.
+  dfRichTextLabel* held = Label(300, 200, Tall(100, 2000));
+  held->set_AllowScrolling(true);
+  held->set_UseScrollMomentum(true);
+  scene.Frame();
+  dfMouseEventArgs wheel = Mouse(held, 10, 10, -1.0f);
+  held->OnMouseWheel(&wheel);
+  dfMouseEventArgs down = Mouse(held, 10, 10);
+  held->OnMouseDown(&down);
+  scene.Frame(5);
+  EXPECT_EQ(held->get_ScrollPosition().y, 16.0f);
 }
 
 TEST_F(dfRichTextLabelTest, KeysScrollByTheFontSize) {
