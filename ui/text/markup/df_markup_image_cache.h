@@ -1,8 +1,9 @@
 #pragma once
 // dfMarkupImageCache: the textures that img tags show when the label's atlas has no
-// sprite of the source's name, by lower-case name. The engine's resources hold no
-// pictures, so a texture is known only once the game adds it; a name never added (or
-// whose texture was destroyed) is a miss, and a miss is not cached.
+// sprite of the source's name, by lower-case name: one the game added, else the picture
+// asset at that resource path (a PNG under the assets folder), loaded once and kept. A
+// name that is not a plain resource path, or has no picture, is a miss, and a miss is not
+// cached.
 #include <string>
 #include <string_view>
 

@@ -283,4 +283,24 @@ TEST(dfMarkupImageCache, FindsAddedTexturesInAnyCase) {
   EXPECT_EQ(dfMarkupImageCache::Load(u"a"), nullptr);
 }
 
+TEST(dfMarkupImageCache, LoadsPictureAssetsByPlainPathOnly) {
+  engine::Player player;
+  std::vector<std::string> errors;
+  const auto token = engine::Debug::AddListener([&](engine::LogType type, const std::string& message) {
+    if (type == engine::LogType::Error) errors.push_back(message);
+  });
+  engine::Texture* journal = dfMarkupImageCache::Load(u"Atlases/Journal");
+  ASSERT_NE(journal, nullptr);
+  EXPECT_GT(journal->width(), 0);
+  // Loaded once, then found in the cache.
+  EXPECT_EQ(dfMarkupImageCache::Load(u"atlases/journal"), journal);
+  // Names from markup never leave the assets folder, and a missing picture is quiet.
+  for (const std::u16string_view name : {u"../atlases/journal", u"/etc/passwd", u"atlases/none", u""}) {
+    SCOPED_TRACE(engine::ToUtf8(name));
+    EXPECT_EQ(dfMarkupImageCache::Load(name), nullptr);
+  }
+  engine::Debug::RemoveListener(token);
+  EXPECT_TRUE(errors.empty());
+}
+
 }  // namespace
