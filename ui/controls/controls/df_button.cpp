@@ -59,9 +59,7 @@ void dfButton::set_State(ButtonState value) {
 }
 
 void dfButton::set_PressedSprite(std::string value) {
-  if (value == pressedSprite_) return;
-  pressedSprite_ = std::move(value);
-  Invalidate();
+  if (dfStoreIfChanged(pressedSprite_, std::move(value))) Invalidate();
 }
 
 void dfButton::set_ButtonGroup(dfControl* value) {
@@ -78,15 +76,11 @@ void dfButton::set_AutoSize(bool value) {
 }
 
 void dfButton::set_TextAlignment(int value) {
-  if (value == textAlign_) return;
-  textAlign_ = value;
-  Invalidate();
+  if (dfStoreIfChanged(textAlign_, value)) Invalidate();
 }
 
 void dfButton::set_VerticalAlignment(dfVerticalAlignment value) {
-  if (value == vertAlign_) return;
-  vertAlign_ = value;
-  Invalidate();
+  if (dfStoreIfChanged(vertAlign_, value)) Invalidate();
 }
 
 void dfButton::set_Padding(const engine::RectOffset& value) {
@@ -139,27 +133,19 @@ void dfButton::set_TextScaleMode(dfTextScaleMode value) {
 }
 
 void dfButton::set_WordWrap(bool value) {
-  if (value == wordWrap_) return;
-  wordWrap_ = value;
-  Invalidate();
+  if (dfStoreIfChanged(wordWrap_, value)) Invalidate();
 }
 
 void dfButton::set_Shadow(bool value) {
-  if (value == shadow_) return;
-  shadow_ = value;
-  Invalidate();
+  if (dfStoreIfChanged(shadow_, value)) Invalidate();
 }
 
 void dfButton::set_ShadowColor(engine::Color32 value) {
-  if (value == shadowColor_) return;
-  shadowColor_ = value;
-  Invalidate();
+  if (dfStoreIfChanged(shadowColor_, value)) Invalidate();
 }
 
 void dfButton::set_ShadowOffset(engine::Vector2 value) {
-  if (value == shadowOffset_) return;
-  shadowOffset_ = value;
-  Invalidate();
+  if (dfStoreIfChanged(shadowOffset_, value)) Invalidate();
 }
 
 // [state machine] ----------------------------------------------------------------------

@@ -1,11 +1,13 @@
 #pragma once
 // Steps every text control (label, button, list box, drop-down, text box) takes alike.
 #include <string_view>
+#include <utility>
 
 #include "engine/application.h"
 #include "engine/math/mathf.h"
 #include "engine/math/vector3.h"
 #include "engine/screen.h"
+#include "engine/transform.h"
 #include "ui/core/df_control.h"
 #include "ui/core/df_gui_manager.h"
 #include "ui/text/controls/df_text_control_enums.h"
@@ -50,4 +52,38 @@ inline void dfRequestCharacters(dfFontBase* font, std::u16string_view text, floa
   if (dynamic == nullptr || !dfFontTracker::IsInvalid(dynamic) || text.empty()) return;
   const int size = engine::Mathf::CeilToInt(effectiveScale * static_cast<float>(dynamic->get_FontSize()));
   dynamic->AddCharacterRequest(text, size, engine::FontStyle::Normal);
+}
+
+// Stores `value` when it differs from `field`; true when it did (the caller redraws).
+template <class T, class V>
+bool dfStoreIfChanged(T& field, V&& value) {
+  if (field == value) return false;
+  field = std::forward<V>(value);
+  return true;
+}
+
+// The render entry of a control that draws a background buffer and a text buffer: takes
+// both from the pool at the first call, and when nothing changed only gives them the
+// control's current transform (false). Otherwise clears both, gives them `material` and
+// the transform, lists them background first and returns true: the caller draws.
+inline bool dfBeginTwoBufferRender(dfControl& control, dfRenderData*& background, dfRenderData*& text,
+                                   dfList<dfRenderData*>& buffers, engine::Material* material) {
+  if (background == nullptr) {
+    background = dfRenderData::Obtain();
+    text = dfRenderData::Obtain();
+    control.Invalidate();
+  }
+  const engine::Matrix4x4 matrix = control.transform()->localToWorldMatrix();
+  if (!control.get_IsControlInvalidated()) {
+    for (dfRenderData* buffer : buffers) buffer->Transform = matrix;
+    return false;
+  }
+  buffers.Clear();
+  for (dfRenderData* buffer : {background, text}) {
+    buffer->Clear();
+    buffer->Material = material;
+    buffer->Transform = matrix;
+    buffers.Add(buffer);
+  }
+  return true;
 }
