@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "engine/math/plane.h"
+#include "ui/controls/controls/df_pointer_plane.h"
 #include "engine/render/camera.h"
 #include "engine/transform.h"
 #include "ui/core/df_liveness_guard.h"
@@ -11,13 +12,6 @@
 namespace {
 
 using engine::Vector3;
-
-// Where the ray meets the plane; a ray along the plane yields its origin.
-Vector3 Intersect(const engine::Plane& plane, const engine::Ray& ray) {
-  float distance = 0.0f;
-  plane.Raycast(ray, distance);
-  return ray.origin() + ray.direction() * distance;
-}
 
 }  // namespace
 
@@ -43,7 +37,7 @@ void dfDragHandle::OnMouseDown(dfMouseEventArgs* args) {
     if (!guard) return;
     args->Use();
     engine::Transform* t = parent->transform();
-    lastPosition_ = Intersect(engine::Plane(t->TransformDirection(Vector3(0.0f, 0.0f, -1.0f)), t->position()), args->Ray);
+    lastPosition_ = dfPointOnPlane(engine::Plane(t->TransformDirection(Vector3(0.0f, 0.0f, -1.0f)), t->position()), args->Ray);
   }
   dfControl::OnMouseDown(args);
 }
@@ -55,7 +49,7 @@ void dfDragHandle::OnMouseMove(dfMouseEventArgs* args) {
   if (camera != nullptr && dfMouseButtonsExtensions::IsSet(args->Buttons, dfMouseButtons::Left)) {
     const engine::Plane plane(camera->transform()->TransformDirection(Vector3(0.0f, 0.0f, -1.0f)), lastPosition_);
     const float p = parent->PixelsToUnits();
-    const Vector3 hit = dfVectorExtensions::Quantize(Intersect(plane, args->Ray), p);
+    const Vector3 hit = dfVectorExtensions::Quantize(dfPointOnPlane(plane, args->Ray), p);
     engine::Transform* t = parent->transform();
     t->set_position(dfVectorExtensions::Quantize(t->position() + (hit - lastPosition_), p));
     lastPosition_ = hit;

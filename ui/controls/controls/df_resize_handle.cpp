@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/math/plane.h"
+#include "ui/controls/controls/df_pointer_plane.h"
 #include "engine/render/camera.h"
 #include "engine/transform.h"
 #include "ui/controls/controls/df_atlas_sprite.h"
@@ -16,12 +17,6 @@ namespace {
 
 using engine::Vector2;
 using engine::Vector3;
-
-Vector3 Intersect(const engine::Plane& plane, const engine::Ray& ray) {
-  float distance = 0.0f;
-  plane.Raycast(ray, distance);
-  return ray.origin() + ray.direction() * distance;
-}
 
 }  // namespace
 
@@ -59,7 +54,7 @@ void dfResizeHandle::OnMouseDown(dfMouseEventArgs* args) {
   // Without a parent there is nothing to resize: the press is only reported.
   if (dfControl* parent = get_Parent()) {
     engine::Transform* t = parent->transform();
-    mouseAnchorPos_ = Intersect(engine::Plane(t->TransformDirection(Vector3::back), t->position()), args->Ray);
+    mouseAnchorPos_ = dfPointOnPlane(engine::Plane(t->TransformDirection(Vector3::back), t->position()), args->Ray);
     startSize_ = parent->get_Size();
     startPosition_ = parent->get_RelativePosition();
     minEdges_ = Vector2(startPosition_.x, startPosition_.y);
@@ -94,7 +89,7 @@ void dfResizeHandle::OnMouseMove(dfMouseEventArgs* args) {
   }
   args->Use();
   const engine::Plane plane(camera->transform()->TransformDirection(Vector3::back), mouseAnchorPos_);
-  const Vector3 delta = (Intersect(plane, args->Ray) - mouseAnchorPos_) / PixelsToUnits();
+  const Vector3 delta = (dfPointOnPlane(plane, args->Ray) - mouseAnchorPos_) / PixelsToUnits();
   float left = startPosition_.x;
   float top = startPosition_.y;
   float right = left + startSize_.x;
