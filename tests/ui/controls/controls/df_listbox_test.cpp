@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,7 +10,9 @@
 #include "engine/input/key_code.h"
 #include "engine/resources.h"
 #include "ui/controls/df_scrollbar.h"
+#include "ui/core/df_pivot_point.h"
 #include "ui/support/text_fixtures.h"
+#include "ui/text/fonts/df_text_renderer.h"
 #include "ui/support/ui_test_scene.h"
 #include "ui/text/df_language_manager.h"
 
@@ -242,6 +245,67 @@ TEST_F(dfListboxTest, OnlyVisibleItemsAreDrawnAndCutAtTheEdges) {
   const engine::Vector3 q0 = text.Vertices[0], q3 = text.Vertices[3];
   EXPECT_NEAR((q0.y - q3.y) / u, 10.0f, 1e-3f);
   EXPECT_GT(std::abs(t0.y - t3.y), 0.0f);
+}
+
+// The item loop as first designed: a renderer obtained and set up for every item from the
+// first, drawing the ones not wholly above the list. Vertex heights then clipped to the
+// list area (texture coordinates are left out of the comparison).
+std::vector<engine::Vector3> OriginalItemLoop(dfListbox& list) {
+  const float u = list.PixelsToUnits();
+  const Vector2 size = list.get_Size();
+  const engine::RectOffset& lp = list.get_ListPadding();
+  const engine::RectOffset& ip = list.get_ItemPadding();
+  const engine::Vector3 pv = dfPivotPointExtensions::TransformToUpperLeft(list.get_Pivot(), size);
+  const float H = static_cast<float>(list.get_ItemHeight());
+  const engine::Vector3 origin(static_cast<float>(ip.left + lp.left) + pv.x, pv.y - static_cast<float>(ip.top + lp.top), 0);
+  float y = origin.y * u + u * list.get_ScrollPosition();
+  const float top = u * pv.y;
+  const float bottom = top - u * size.y;
+  dfRenderData out;
+  for (const std::u16string& item : list.get_Items()) {
+    dfTextRenderer::Scoped renderer(list.get_Font()->ObtainRenderer());
+    renderer->set_WordWrap(false);
+    renderer->set_MaxSize(Vector2(size.x - static_cast<float>(ip.horizontal() + lp.horizontal()), H - static_cast<float>(ip.vertical())));
+    renderer->set_PixelRatio(u);
+    renderer->set_TextScale(list.get_ItemTextScale());
+    renderer->set_Origin(engine::Vector3(origin.x * u, y, 0));
+    renderer->set_LabelFlag(false);
+    renderer->set_TextAlignment(list.get_ItemAlignment());
+    renderer->set_ProcessMarkup(true);
+    renderer->set_DefaultColor(list.get_ItemTextColor());
+    renderer->set_DisabledLook(false);
+    renderer->set_Opacity(list.CalculateOpacity());
+    renderer->set_Shadow(false);
+    const float next = y - u * H;
+    if (next <= top) renderer->Render(item, out);
+    if (next < bottom) break;
+    y = next;
+  }
+  const float T = u * (pv.y - static_cast<float>(lp.top));
+  const float B = T - u * (size.y - static_cast<float>(lp.vertical()));
+  std::vector<engine::Vector3> vertices(out.Vertices.begin(), out.Vertices.end());
+  for (engine::Vector3& v : vertices) v.y = std::min(T, std::max(B, v.y));
+  return vertices;
+}
+
+TEST_F(dfListboxTest, SkippingItemsAboveTheListDrawsWhatTheOriginalLoopDrew) {
+  const float scrolls[] = {0, 37, 62.5f, 400};
+  for (float scroll : scrolls) {
+    SCOPED_TRACE(scroll);
+    dfListbox* list = List(30, 120, engine::RectOffset(4, 4, 6, 6));
+    list->set_ItemPadding(engine::RectOffset(3, 3, 2, 2));
+    list->set_ScrollPosition(scroll);
+    dfList<dfRenderData*>* buffers = list->RenderMultiple();
+    ASSERT_NE(buffers, nullptr);
+    const dfRenderData& text = *(*buffers)[1];
+    const std::vector<engine::Vector3> expected = OriginalItemLoop(*list);
+    ASSERT_EQ(text.Vertices.Count(), static_cast<int>(expected.size()));
+    ASSERT_GT(expected.size(), 0u);
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      EXPECT_NEAR(text.Vertices[static_cast<int>(i)].x, expected[i].x, 1e-6f) << i;
+      EXPECT_NEAR(text.Vertices[static_cast<int>(i)].y, expected[i].y, 1e-6f) << i;
+    }
+  }
 }
 
 TEST_F(dfListboxTest, AScrollbarFollowsTheListAndMovesIt) {
