@@ -103,10 +103,7 @@ void dfTextbox::set_ReadOnly(bool value) {
 
 void dfTextbox::set_Text(std::u16string_view value) {
   std::u16string text(value.substr(0, static_cast<std::size_t>(std::max(0, maxLength_))));
-  for (std::size_t at = text.find(kLineBreak); at != std::u16string::npos;
-       at = text.find(kLineBreak, at + kLineBreakReplacement.size())) {
-    text.replace(at, kLineBreak.size(), kLineBreakReplacement);
-  }
+  std::replace(text.begin(), text.end(), kLineBreak, kLineBreakReplacement);
   if (text == text_) return;
   text_ = std::move(text);
   scrollIndex_ = 0;

@@ -41,8 +41,8 @@ class dfTextbox : public dfInteractiveBase, public dfBufferListSource, public ID
   static constexpr std::string_view kCancelMessage = "OnTextCancelled";
   static constexpr std::u16string_view kDefaultPasswordCharacter = u"*";
   // A one-line box cannot show a line break: one assigned becomes a space.
-  static constexpr std::u16string_view kLineBreak = u"\n";
-  static constexpr std::u16string_view kLineBreakReplacement = u" ";
+  static constexpr char16_t kLineBreak = u'\n';
+  static constexpr char16_t kLineBreakReplacement = u' ';
   static constexpr int kDefaultMaxLength = 1024;
   static constexpr engine::Vector2 kEnabledDefaultSize{100.0f, 20.0f};
   // A press this soon after gaining the focus, or after a double click, is part of it.
