@@ -11,8 +11,7 @@
 #include "ui/controls/controls/df_category_attribute.h"
 #include "ui/core/df_control.h"
 #include "ui/core/df_event_handlers.h"
-
-class dfLabel;
+#include "ui/text/controls/df_label.h"
 
 class dfCheckbox : public dfControl {
  public:
