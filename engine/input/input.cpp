@@ -1,5 +1,7 @@
 #include "engine/input/input.h"
 
+#include "engine/input/touch_screen_keyboard.h"
+
 #include <algorithm>
 #include <stdexcept>
 #include <utility>
@@ -73,6 +75,7 @@ void Input::Poll(float unscaledDeltaTime) {
   g.backend->Poll(g.frame, unscaledDeltaTime);
   if (g.simulateMouseWithTouches) SimulateMouseFromTouch(g.frame);
   ApplyInputBindings(g.frame);
+  TouchScreenKeyboard::ProcessInput(g.frame);
 }
 
 std::uint64_t Input::InstallPollHook(Player& player) {
@@ -84,6 +87,7 @@ void Input::Reset() {
   g.backend.reset();
   g.frame.Clear();
   g.simulateMouseWithTouches = true;
+  TouchScreenKeyboard::Reset();
 }
 
 bool Input::GetKey(KeyCode key) { return ValidKey(key) && G().frame.keysHeld.test(static_cast<std::size_t>(key)); }

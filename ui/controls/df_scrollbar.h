@@ -22,7 +22,24 @@ class dfScrollbar : public dfControl {
   static constexpr float kThumbRayLength = 1000.0f;
 
   dfScrollbar() = default;
-  dfScrollbar(const dfScrollbar&) = delete;
+  // A clone for templates (the drop-down copies one for its popup): the settings and
+  // parts, without handlers, subscriptions or the state of a drag or repeat.
+  dfScrollbar(const dfScrollbar& other)
+      : dfControl(other),
+        atlas_(other.atlas_),
+        orientation_(other.orientation_),
+        value_(other.value_),
+        minValue_(other.minValue_),
+        maxValue_(other.maxValue_),
+        stepSize_(other.stepSize_),
+        scrollSize_(other.scrollSize_),
+        increment_(other.increment_),
+        thumb_(other.thumb_),
+        track_(other.track_),
+        incButton_(other.incButton_),
+        decButton_(other.decButton_),
+        thumbPadding_(other.thumbPadding_),
+        autoHide_(other.autoHide_) {}
   dfScrollbar& operator=(const dfScrollbar&) = delete;
 
   dfPropertyChangedEvent<float> ValueChanged;

@@ -44,6 +44,20 @@ void dfSprite::set_SpriteName(std::string value) {
   OnSpriteNameChanged(spriteName_);
 }
 
+void dfSprite::Start() {
+  if (dfAtlas* atlas = get_Atlas()) atlas->LoadResources();
+  dfControl::Start();
+}
+
+void dfSprite::OnLocalize() {
+  dfControl::OnLocalize();
+  set_SpriteName(engine::ToUtf8(getLocalizedValue(engine::ToUtf16(spriteName_))));
+}
+
+std::string dfSprite::ToString() const {
+  return gameObject()->name() + " (" + (spriteName_.empty() ? std::string("dfSprite") : spriteName_) + ")";
+}
+
 const dfAtlasItem* dfSprite::get_SpriteInfo() {
   dfAtlas* atlas = get_Atlas();
   return atlas == nullptr ? nullptr : atlas->get_Item(spriteName_);

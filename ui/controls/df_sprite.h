@@ -42,6 +42,15 @@ class dfSprite : public dfControl {
 
   dfPropertyChangedEvent<std::u16string> SpriteNameChanged;
 
+  // Atlas resources and localization.
+  // Makes sure the atlas has its material and texture before the first draw. The atlas
+  // keeps them when a sprite goes: other controls draw from the same atlas.
+  void Start() override;
+  // Looks the sprite name up again in the current language.
+  void OnLocalize() override;
+  // "object name (sprite name)", or "object name (dfSprite)" without a sprite name.
+  std::string ToString() const;
+
   // Nothing without a sprite; at least the sprite's borders when it has both.
   engine::Vector2 CalculateMinimumSize() override;
   void OnRebuildRenderData() override;

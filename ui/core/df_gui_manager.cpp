@@ -267,7 +267,11 @@ dfControl* dfGUIManager::AddFromPrefab(const engine::GameObject& prefab) {
 int dfGUIManager::highestRootZOrder() {
   dfList<dfControl*>* roots = collectRootControls();
   int result = -1;
-  for (dfControl* root : *roots) result = std::max(result, root->get_ZOrder());
+  // A root not placed yet still has the largest z-order as its mark: one above it would
+  // overflow.
+  for (dfControl* root : *roots) {
+    if (root->get_ZOrder() != std::numeric_limits<int>::max()) result = std::max(result, root->get_ZOrder());
+  }
   roots->Release();
   return result;
 }

@@ -75,6 +75,15 @@ TEST(dfGUIManager, MovesRootsToTheFrontAndBack) {
   EXPECT_EQ(c->get_ZOrder(), 2);
 }
 
+TEST(dfGUIManager, ANewRootGoesInFrontOfPlacedRootsAndIgnoresOnesNotPlacedYet) {
+  UiScene scene;
+  QuadControl* placed = scene.Add(0, 0, 10, 10);
+  placed->set_ZOrder(4);
+  scene.Add(0, 0, 10, 10);  // created this frame: its z-order is still unset
+  QuadControl* added = scene.manager->AddControl<QuadControl>();
+  EXPECT_EQ(added->get_ZOrder(), 5);
+}
+
 TEST(dfGUIManager, AHeightChangeTellsEveryControlOnceAndStopsAfterShutdown) {
   UiScene scene;
   ResolutionProbe* probe = scene.Add<ResolutionProbe>(0, 0, 10, 10);

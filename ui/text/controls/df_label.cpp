@@ -23,6 +23,7 @@
 #include "ui/text/fonts/df_font_base.h"
 #include "ui/text/fonts/df_font_tracker.h"
 #include "ui/text/fonts/df_text_renderer.h"
+#include "ui/text/controls/df_text_control_support.h"
 
 ENGINE_REFLECT(dfLabel, dfControl) {
   r.Event("TextChanged", &dfLabel::TextChanged);
@@ -227,15 +228,8 @@ void dfLabel::set_TabSize(int value) {
 }
 
 float dfLabel::GetTextScaleMultiplier() {
-  if (textScaleMode_ == dfTextScaleMode::None || !engine::Application::isPlaying()) return 1.0f;
-  if (textScaleMode_ == dfTextScaleMode::ScreenResolution) {
-    dfGUIManager* manager = GetManager();
-    if (manager == nullptr || manager->get_FixedHeight() <= 0) return 1.0f;
-    return static_cast<float>(engine::Screen::height()) / static_cast<float>(manager->get_FixedHeight());
-  }
-  // A label that was never measured at wake-up has no height to compare with.
-  if (autoSize_ || startSize_.y <= 0.0f) return 1.0f;
-  return get_Size().y / startSize_.y;
+  if (textScaleMode_ == dfTextScaleMode::ControlSize && autoSize_) return 1.0f;
+  return dfTextScaleMultiplier(textScaleMode_, *this, startSize_.y);
 }
 
 // [text] -------------------------------------------------------------------------------
@@ -364,18 +358,11 @@ dfTextRenderer* dfLabel::ObtainRenderer() {
     dynamic->set_SpriteAtlas(get_Atlas());
     dynamic->set_SpriteBuffer(renderData_);
   }
-  if (vertAlign_ != dfVerticalAlignment::Top) renderer->set_Origin(verticallyAlignedOrigin(*renderer, origin));
+  if (vertAlign_ != dfVerticalAlignment::Top) {
+    renderer->set_Origin(
+        dfVerticallyAlignedOrigin(*renderer, text_, origin, get_Size().y, padding_.vertical(), vertAlign_));
+  }
   return renderer;
-}
-
-engine::Vector3 dfLabel::verticallyAlignedOrigin(dfTextRenderer& renderer, engine::Vector3 origin) {
-  const float ratio = renderer.get_PixelRatio();
-  const float textHeight = renderer.Measure(text_).y * ratio;
-  const float available = (get_Size().y - static_cast<float>(padding_.vertical())) * ratio;
-  if (textHeight >= available) return origin;
-  const float free = available - textHeight;
-  origin.y -= vertAlign_ == dfVerticalAlignment::Bottom ? free : free * 0.5f;
-  return origin;
 }
 
 dfList<dfRenderData*>* dfLabel::RenderMultiple() {
@@ -458,11 +445,7 @@ void dfLabel::RenderBackground() {
 // [fonts] ------------------------------------------------------------------------------
 
 void dfLabel::requestCharacterInfo() {
-  auto* dynamic = dynamic_cast<dfDynamicFont*>(get_Font());
-  if (dynamic == nullptr || !dfFontTracker::IsInvalid(dynamic) || text_.empty()) return;
-  const float scale = textScale_ * GetTextScaleMultiplier();
-  const int size = engine::Mathf::CeilToInt(scale * static_cast<float>(dynamic->get_FontSize()));
-  dynamic->AddCharacterRequest(text_, size, engine::FontStyle::Normal);
+  dfRequestCharacters(get_Font(), text_, textScale_ * GetTextScaleMultiplier());
 }
 
 void dfLabel::UpdateFontInfo() { requestCharacterInfo(); }

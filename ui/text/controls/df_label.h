@@ -133,7 +133,6 @@ class dfLabel : public dfControl, public dfBufferListSource, public IDynamicFont
   void unbindTextureRebuildCallback();
   // Shows `value` (already looked up) without touching the key.
   void showText(std::u16string value);
-  engine::Vector3 verticallyAlignedOrigin(dfTextRenderer& renderer, engine::Vector3 origin);
   engine::Vector2 maximumTextSize();
 
   engine::Ref<dfAtlas> atlas_;

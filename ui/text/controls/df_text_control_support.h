@@ -1,0 +1,89 @@
+#pragma once
+// Steps every text control (label, button, list box, drop-down, text box) takes alike.
+#include <string_view>
+#include <utility>
+
+#include "engine/application.h"
+#include "engine/math/mathf.h"
+#include "engine/math/vector3.h"
+#include "engine/screen.h"
+#include "engine/transform.h"
+#include "ui/core/df_control.h"
+#include "ui/core/df_gui_manager.h"
+#include "ui/text/controls/df_text_control_enums.h"
+#include "ui/text/fonts/df_dynamic_font.h"
+#include "ui/text/fonts/df_font_base.h"
+#include "ui/text/fonts/df_font_tracker.h"
+#include "ui/text/fonts/df_text_renderer.h"
+
+// The factor a text control's scale mode applies to its text scale: 1 for no mode or
+// while the game is not playing; the screen height against the GUI's design height; or
+// the control's height against its height at wake-up (a control that woke with no
+// height has nothing to compare with and keeps 1).
+inline float dfTextScaleMultiplier(dfTextScaleMode mode, dfControl& control, float startHeight) {
+  if (mode == dfTextScaleMode::None || !engine::Application::isPlaying()) return 1.0f;
+  if (mode == dfTextScaleMode::ScreenResolution) {
+    dfGUIManager* manager = control.GetManager();
+    if (manager == nullptr || manager->get_FixedHeight() <= 0) return 1.0f;
+    return static_cast<float>(engine::Screen::height()) / static_cast<float>(manager->get_FixedHeight());
+  }
+  if (startHeight <= 0.0f) return 1.0f;
+  return control.get_Size().y / startHeight;
+}
+
+// The origin lowered so the measured text sits in the middle or at the bottom of the
+// control's height less its vertical padding; a text at least as tall keeps the top.
+inline engine::Vector3 dfVerticallyAlignedOrigin(dfTextRenderer& renderer, std::u16string_view text,
+                                                 engine::Vector3 origin, float controlHeight, int verticalPadding,
+                                                 dfVerticalAlignment alignment) {
+  const float ratio = renderer.get_PixelRatio();
+  const float textHeight = renderer.Measure(text).y * ratio;
+  const float available = (controlHeight - static_cast<float>(verticalPadding)) * ratio;
+  if (textHeight >= available) return origin;
+  const float free = available - textHeight;
+  origin.y -= alignment == dfVerticalAlignment::Bottom ? free : free * 0.5f;
+  return origin;
+}
+
+// Queues the characters of `text` again when `font` is a dynamic font the tracker lists
+// as changed, at the effective size, in the normal style.
+inline void dfRequestCharacters(dfFontBase* font, std::u16string_view text, float effectiveScale) {
+  auto* dynamic = dynamic_cast<dfDynamicFont*>(font);
+  if (dynamic == nullptr || !dfFontTracker::IsInvalid(dynamic) || text.empty()) return;
+  const int size = engine::Mathf::CeilToInt(effectiveScale * static_cast<float>(dynamic->get_FontSize()));
+  dynamic->AddCharacterRequest(text, size, engine::FontStyle::Normal);
+}
+
+// Stores `value` when it differs from `field`; true when it did (the caller redraws).
+template <class T, class V>
+bool dfStoreIfChanged(T& field, V&& value) {
+  if (field == value) return false;
+  field = std::forward<V>(value);
+  return true;
+}
+
+// The render entry of a control that draws a background buffer and a text buffer: takes
+// both from the pool at the first call, and when nothing changed only gives them the
+// control's current transform (false). Otherwise clears both, gives them `material` and
+// the transform, lists them background first and returns true: the caller draws.
+inline bool dfBeginTwoBufferRender(dfControl& control, dfRenderData*& background, dfRenderData*& text,
+                                   dfList<dfRenderData*>& buffers, engine::Material* material) {
+  if (background == nullptr) {
+    background = dfRenderData::Obtain();
+    text = dfRenderData::Obtain();
+    control.Invalidate();
+  }
+  const engine::Matrix4x4 matrix = control.transform()->localToWorldMatrix();
+  if (!control.get_IsControlInvalidated()) {
+    for (dfRenderData* buffer : buffers) buffer->Transform = matrix;
+    return false;
+  }
+  buffers.Clear();
+  for (dfRenderData* buffer : {background, text}) {
+    buffer->Clear();
+    buffer->Material = material;
+    buffer->Transform = matrix;
+    buffers.Add(buffer);
+  }
+  return true;
+}
