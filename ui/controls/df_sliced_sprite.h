@@ -1,15 +1,20 @@
 #pragma once
-// dfSlicedSprite: draws an atlas sprite with nine-slice scaling. The border keeps its
-// pixel size at the four corners; edges stretch along one axis and the centre along both.
-// The static routines build the sixteen vertices (four corner blocks of four, each in the
-// quad order of dfSprite) for any control whose sprite has a border.
+// dfSlicedSprite: the sprite control that draws its atlas sprite with nine-slice scaling.
+// The border keeps its pixel size at the four corners; edges stretch along one axis and
+// the centre along both. Its static routines (standing in for dfSprite's plain ones)
+// build the sixteen vertices (four corner blocks of four, each in the quad order of
+// dfSprite) for any control whose sprite has a border.
 #include <array>
 
+#include "ui/controls/df_sprite.h"
 #include "ui/core/df_render_data.h"
 #include "ui/core/render_options.h"
 
-class dfSlicedSprite {
+class dfSlicedSprite : public dfSprite {
  public:
+  // A sprite without any border draws as the plain quad.
+  void OnRebuildRenderData() override;
+
   // Nine cells, two triangles each, split like dfSprite's quad.
   static const std::array<int, 54> kTriangles;
 

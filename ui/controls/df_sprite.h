@@ -42,6 +42,17 @@ class dfSprite : public dfControl {
 
   dfPropertyChangedEvent<std::u16string> SpriteNameChanged;
 
+  // Loads the atlas's resources. Sprites on one atlas share its material, so each
+  // counts itself on the atlas it loaded and only the last one to go unloads it.
+  void Start() override;
+  void OnDestroy() override;
+  // The sprite name looked up again in the current language.
+  void OnLocalize() override;
+  // The object's name, and the sprite's when it has one.
+  std::string ToString() const;
+  // Live sprites counted on the atlas (0 when none loaded it).
+  static int LoadedSpriteCount(const dfAtlas* atlas);
+
   // Nothing without a sprite; at least the sprite's borders when it has both.
   engine::Vector2 CalculateMinimumSize() override;
   void OnRebuildRenderData() override;
@@ -60,11 +71,16 @@ class dfSprite : public dfControl {
   static void RenderFill(dfRenderData& renderData, const RenderOptions& options);
 
  protected:
+  // The drawing record of this control's sprite: colour by enabled state with opacity,
+  // pixel size, size, flip and fill, pivot-to-corner offset.
+  RenderOptions SpriteOptions(dfAtlas* atlas, const dfAtlasItem* sprite);
   // Sends the sprite-name message, then raises SpriteNameChanged.
   virtual void OnSpriteNameChanged(const std::string& value);
 
  private:
   engine::Ref<dfAtlas> atlas_;
+  // The atlas whose resources this sprite counted itself on at Start.
+  engine::Ref<dfAtlas> loadedAtlas_;
   std::string spriteName_;
   dfSpriteFlip flip_ = dfSpriteFlip::None;
   dfFillDirection fillDirection_ = dfFillDirection::Horizontal;
