@@ -74,17 +74,21 @@ std::string dfSprite::ToString() const {
   return name() + " (" + spriteName_ + ")";
 }
 
-dfAtlas* dfSprite::get_Atlas() {
-  if (!atlas_) {
-    if (dfGUIManager* manager = GetManager()) atlas_ = manager->get_DefaultAtlas();
+dfAtlas* dfSprite::get_Atlas() { return AtlasOrDefault(*this, atlas_); }
+
+void dfSprite::set_Atlas(dfAtlas* value) { StoreAtlas(*this, atlas_, value); }
+
+dfAtlas* dfSprite::AtlasOrDefault(dfControl& control, engine::Ref<dfAtlas>& stored) {
+  if (!stored) {
+    if (dfGUIManager* manager = control.GetManager()) stored = manager->get_DefaultAtlas();
   }
-  return atlas_.get();
+  return stored.get();
 }
 
-void dfSprite::set_Atlas(dfAtlas* value) {
-  if (dfAtlas::Equals(value, atlas_.get())) return;
-  atlas_ = value;
-  Invalidate();
+void dfSprite::StoreAtlas(dfControl& control, engine::Ref<dfAtlas>& stored, dfAtlas* value) {
+  if (dfAtlas::Equals(value, stored.get())) return;
+  stored = value;
+  control.Invalidate();
 }
 
 void dfSprite::set_SpriteName(std::string value) {

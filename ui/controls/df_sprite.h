@@ -57,6 +57,12 @@ class dfSprite : public dfControl {
   engine::Vector2 CalculateMinimumSize() override;
   void OnRebuildRenderData() override;
 
+  // The atlas rule of every atlas-drawing control: the stored atlas, else the control's
+  // GUI manager's default atlas, which is stored from then on.
+  static dfAtlas* AtlasOrDefault(dfControl& control, engine::Ref<dfAtlas>& stored);
+  // Stores an atlas that differs by dfAtlas::Equals and invalidates the control.
+  static void StoreAtlas(dfControl& control, engine::Ref<dfAtlas>& stored, dfAtlas* value);
+
   // Two triangles over the quad's vertices 0..3, clockwise as the UI material draws.
   static constexpr std::array<int, 6> kQuadTriangles = {0, 1, 3, 3, 1, 2};
 
