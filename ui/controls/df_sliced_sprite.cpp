@@ -77,6 +77,15 @@ void dfSlicedSprite::renderSprite(dfRenderData& renderData, RenderOptions& optio
   if (options.fillAmount < 1.0f) RenderFill(renderData, options);
 }
 
+void dfSlicedSprite::renderPlainOrSliced(dfRenderData& renderData, RenderOptions& options) {
+  const dfAtlasItem* sprite = options.spriteInfo;
+  if (sprite != nullptr && sprite->border.horizontal() == 0 && sprite->border.vertical() == 0) {
+    dfSprite::renderSprite(renderData, options);
+  } else {
+    renderSprite(renderData, options);
+  }
+}
+
 void dfSlicedSprite::RenderTriangles(dfRenderData& renderData, const RenderOptions& options) {
   renderData.Triangles.EnsureCapacity(renderData.Triangles.Count() + static_cast<int>(kTriangles.size()));
   for (int index : kTriangles) renderData.Triangles.Add(options.baseIndex + index);

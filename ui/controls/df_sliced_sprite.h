@@ -22,6 +22,9 @@ class dfSlicedSprite : public dfSprite {
   // options.baseIndex to its first vertex.
   static void renderSprite(dfRenderData& renderData, RenderOptions& options);
 
+  // The plain quad for a sprite without a border, else the nine-slice geometry.
+  static void renderPlainOrSliced(dfRenderData& renderData, RenderOptions& options);
+
   static void RenderTriangles(dfRenderData& renderData, const RenderOptions& options);
   static void RenderVertices(dfRenderData& renderData, const RenderOptions& options);
   static void RenderUV(dfRenderData& renderData, const RenderOptions& options);

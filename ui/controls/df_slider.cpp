@@ -317,11 +317,7 @@ void dfSlider::drawTrackSprite() {
   options.pixelsToUnits = PixelsToUnits();
   options.size = get_Size();
   options.offset = dfPivotPointExtensions::TransformToUpperLeft(get_Pivot(), get_Size());
-  if (sprite->border.horizontal() != 0 || sprite->border.vertical() != 0) {
-    dfSlicedSprite::renderSprite(*renderData_, options);
-  } else {
-    dfSprite::renderSprite(*renderData_, options);
-  }
+  dfSlicedSprite::renderPlainOrSliced(*renderData_, options);
 }
 
 ENGINE_REFLECT(dfSlider, dfControl) {
