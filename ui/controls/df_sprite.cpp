@@ -247,8 +247,13 @@ void dfSprite::RenderFill(dfRenderData& renderData, const RenderOptions& options
   }
 }
 
+std::u16string dfSprite::spriteNameText() const { return engine::ToUtf16(spriteName_); }
+
+void dfSprite::setSpriteNameText(std::u16string value) { set_SpriteName(engine::ToUtf8(value)); }
+
 ENGINE_REFLECT(dfSprite, dfControl) {
   r.Event("SpriteNameChanged", &dfSprite::SpriteNameChanged);
+  r.Property("SpriteName", &dfSprite::spriteNameText, &dfSprite::setSpriteNameText);
   r.Property("Flip", &dfSprite::get_Flip, &dfSprite::set_Flip);
   r.Property("FillDirection", &dfSprite::get_FillDirection, &dfSprite::set_FillDirection);
   r.Property("FillAmount", &dfSprite::get_FillAmount, &dfSprite::set_FillAmount);

@@ -41,6 +41,9 @@ class dfSprite : public dfControl {
   void set_InvertFill(bool value);
 
   dfPropertyChangedEvent<std::u16string> SpriteNameChanged;
+  // The sprite name as text: the form bindings and sprite animations write by name.
+  std::u16string spriteNameText() const;
+  void setSpriteNameText(std::u16string value);
 
   // Loads the atlas's resources. Sprites on one atlas share its material, so each
   // counts itself on the atlas it loaded and only the last one to go unloads it.

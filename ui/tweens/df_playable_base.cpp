@@ -2,12 +2,20 @@
 
 #include "engine/reflection.h"
 #include "engine/text/utf16.h"
+#include "ui/core/df_liveness_guard.h"
 
 std::u16string dfPlayableBase::ToString() const {
   std::u16string text = get_TweenName();
   text += kNameSeparator;
   text += engine::ToUtf16(name());
   return text;
+}
+
+void dfPlayableBase::Notify(std::string_view message, dfTweenNotification& event) {
+  const dfLivenessGuard guard(this);
+  SendMessage(message, engine::Value(this), engine::SendMessageOptions::DontRequireReceiver);
+  if (!guard) return;
+  event.Invoke(this);
 }
 
 // Event bindings address the playable operations by name.

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/behaviour.h"
+#include "ui/controls/animation/df_tween_notification.h"
 
 class dfPlayableBase : public engine::Behaviour {
  public:
@@ -25,4 +26,9 @@ class dfPlayableBase : public engine::Behaviour {
   void Enable() { set_enabled(true); }
   void Disable() { set_enabled(false); }
   std::u16string ToString() const;
+
+ protected:
+  // A notification: the message to the object's components (no receiver needed), then
+  // the event, both with this playable.
+  void Notify(std::string_view message, dfTweenNotification& event);
 };

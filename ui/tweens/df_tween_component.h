@@ -157,12 +157,6 @@ class dfTweenComponent : public dfTweenComponentBase {
   void Write(const T& value) {
     if (boundProperty_ != nullptr) boundProperty_->set_Value(dfTweenValueBox<T>::Box(value));
   }
-  void Notify(std::string_view message, dfTweenNotification& event) {
-    const dfLivenessGuard guard(this);
-    SendMessage(message, engine::Value(this), engine::SendMessageOptions::DontRequireReceiver);
-    if (!guard) return;
-    event.Invoke(this);
-  }
 
   T startValue_{};
   T endValue_{};

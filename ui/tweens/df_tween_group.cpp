@@ -109,12 +109,6 @@ engine::Routine dfTweenGroup::RunSequence() {
   Notify(Messages::Completed, TweenCompleted);
 }
 
-void dfTweenGroup::Notify(std::string_view message, dfTweenNotification& event) {
-  const dfLivenessGuard guard(this);
-  SendMessage(message, engine::Value(this), engine::SendMessageOptions::DontRequireReceiver);
-  if (!guard) return;
-  event.Invoke(this);
-}
 
 ENGINE_REFLECT(dfTweenGroup, dfPlayableBase) {
   r.Event("TweenStarted", &dfTweenGroup::TweenStarted);

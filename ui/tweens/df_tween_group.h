@@ -56,7 +56,6 @@ class dfTweenGroup : public dfPlayableBase {
   engine::Routine WaitForStartDelay();
   // Stop or reset: ends the coroutine, applies the operation to every entry, notifies.
   void EndRun(void (dfPlayableBase::*operation)(), std::string_view message, dfTweenNotification& event);
-  void Notify(std::string_view message, dfTweenNotification& event);
 
   std::u16string tweenName_;
   bool autoStart_ = false;
