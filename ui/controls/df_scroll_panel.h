@@ -20,6 +20,8 @@
 #include "engine/math/vector2.h"
 #include "engine/ref.h"
 #include "engine/render/rect_offset.h"
+#include "ui/controls/df_class_description_attribute.h"
+#include "ui/core/df_help_link_attribute.h"
 #include "ui/controls/df_scrollbar.h"
 #include "ui/core/df_atlas.h"
 #include "ui/core/df_control.h"
@@ -27,6 +29,8 @@
 
 class dfScrollPanel : public dfControl {
  public:
+  static inline const dfHelpLinkAttribute kHelpLink{"docs/toolkit.md#dfscrollpanel"};
+  static inline const dfClassDescriptionAttribute kDescription{"Implements a scrollable control container"};
   enum class LayoutDirection : int { Horizontal = 0, Vertical = 1 };
 
   static constexpr const char* kScrollPositionMessage = "OnScrollPositionChanged";

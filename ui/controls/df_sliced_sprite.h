@@ -6,12 +6,16 @@
 // dfSprite) for any control whose sprite has a border.
 #include <array>
 
+#include "ui/controls/df_class_description_attribute.h"
+#include "ui/core/df_help_link_attribute.h"
 #include "ui/controls/df_sprite.h"
 #include "ui/core/df_render_data.h"
 #include "ui/core/render_options.h"
 
 class dfSlicedSprite : public dfSprite {
  public:
+  static inline const dfHelpLinkAttribute kHelpLink{"docs/toolkit.md#dfslicedsprite"};
+  static inline const dfClassDescriptionAttribute kDescription{"Displays a sprite from a Texture Atlas using 9-slice scaling"};
   // A sprite without any border draws as the plain quad.
   void OnRebuildRenderData() override;
 

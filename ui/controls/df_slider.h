@@ -11,6 +11,8 @@
 #include "engine/math/vector3.h"
 #include "engine/ref.h"
 #include "engine/render/rect_offset.h"
+#include "ui/controls/df_class_description_attribute.h"
+#include "ui/core/df_help_link_attribute.h"
 #include "ui/core/df_atlas.h"
 #include "ui/core/df_control.h"
 #include "ui/core/df_event_handlers.h"
@@ -20,6 +22,8 @@ enum class dfFillMode : int { Stretch = 0, Fill = 1 };
 
 class dfSlider : public dfControl {
  public:
+  static inline const dfHelpLinkAttribute kHelpLink{"docs/toolkit.md#dfslider"};
+  static inline const dfClassDescriptionAttribute kDescription{"Allows the user to select any value from a specified range by moving an indicator along a horizontal or vertical track"};
   // Shared with the toolkit's other value controls.
   static constexpr std::string_view kValueChangedMessage = "OnValueChanged";
 

@@ -11,6 +11,8 @@
 #include <string_view>
 
 #include "engine/ref.h"
+#include "ui/controls/df_class_description_attribute.h"
+#include "ui/core/df_help_link_attribute.h"
 #include "ui/core/df_atlas.h"
 #include "ui/core/df_control.h"
 #include "ui/core/df_event_handlers.h"
@@ -19,6 +21,8 @@
 
 class dfSprite : public dfControl {
  public:
+  static inline const dfHelpLinkAttribute kHelpLink{"docs/toolkit.md#dfsprite"};
+  static inline const dfClassDescriptionAttribute kDescription{"Used to render a sprite from a Texture Atlas on the screen"};
   static constexpr std::string_view kSpriteNameChangedMessage = "OnSpriteNameChanged";
 
   // Own atlas, else the GUI manager's default atlas (taken on first use and kept).

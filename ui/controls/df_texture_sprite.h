@@ -9,12 +9,16 @@
 #include "engine/ref.h"
 #include "engine/render/material.h"
 #include "engine/render/texture2d.h"
+#include "ui/controls/df_class_description_attribute.h"
+#include "ui/core/df_help_link_attribute.h"
 #include "ui/core/df_control.h"
 #include "ui/core/df_event_handlers.h"
 #include "ui/core/render_options.h"
 
 class dfTextureSprite : public dfControl {
  public:
+  static inline const dfHelpLinkAttribute kHelpLink{"docs/toolkit.md#dftexturesprite"};
+  static inline const dfClassDescriptionAttribute kDescription{"Implements a Sprite that allows the user to use any Texture and Material they wish without having to use a Texture Atlas"};
   static constexpr std::string_view kTextureChangedMessage = "OnTextureChanged";
   static constexpr std::string_view kShaderName = "Unlit/Transparent Colored";
 

@@ -5,10 +5,14 @@
 #include <array>
 
 #include "engine/math/vector2.h"
+#include "ui/controls/df_class_description_attribute.h"
+#include "ui/core/df_help_link_attribute.h"
 #include "ui/controls/df_sprite.h"
 
 class dfTiledSprite : public dfSprite {
  public:
+  static inline const dfHelpLinkAttribute kHelpLink{"docs/toolkit.md#dftiledsprite"};
+  static inline const dfClassDescriptionAttribute kDescription{"Implements a Sprite that can be tiled horizontally and vertically"};
   // The render data's vertex limit allows this many tiles; further ones are not drawn.
   static constexpr int kMaxTiles = dfRenderData::kMaxVertices / 4;
 
