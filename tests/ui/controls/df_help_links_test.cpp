@@ -14,6 +14,7 @@
 #include "ui/controls/df_sprite.h"
 #include "ui/controls/df_texture_sprite.h"
 #include "ui/controls/df_tiled_sprite.h"
+#include "ui/controls/df_web_sprite.h"
 #include "ui/text/controls/df_label.h"
 #include "ui/text/fonts/df_font.h"
 
@@ -34,6 +35,7 @@ TEST(dfHelpLinkAttribute, EachControlClassLinksItsOwnPage) {
       {"dfSprite", dfSprite::kHelpLink},
       {"dfTextureSprite", dfTextureSprite::kHelpLink},
       {"dfTiledSprite", dfTiledSprite::kHelpLink},
+      {"dfWebSprite", dfWebSprite::kHelpLink},
   };
   std::set<std::string> pages;
   for (const auto& row : rows) {
