@@ -32,6 +32,22 @@ bool HasWebScheme(std::string_view url) {
   return startsWith("http://") || startsWith("https://");
 }
 
+// The reason phrases of the statuses a server sends with a failure.
+std::string StatusText(long code) {
+  static const std::pair<long, const char*> kReasons[] = {
+      {400, "Bad Request"}, {401, "Unauthorized"}, {402, "Payment Required"}, {403, "Forbidden"},
+      {404, "Not Found"}, {405, "Method Not Allowed"}, {406, "Not Acceptable"}, {408, "Request Timeout"},
+      {409, "Conflict"}, {410, "Gone"}, {411, "Length Required"}, {413, "Payload Too Large"},
+      {414, "URI Too Long"}, {415, "Unsupported Media Type"}, {416, "Range Not Satisfiable"},
+      {429, "Too Many Requests"}, {500, "Internal Server Error"}, {501, "Not Implemented"},
+      {502, "Bad Gateway"}, {503, "Service Unavailable"}, {504, "Gateway Timeout"},
+      {505, "HTTP Version Not Supported"}};
+  for (const auto& [status, reason] : kReasons) {
+    if (status == code) return std::to_string(code) + " " + reason;
+  }
+  return std::to_string(code) + (code >= 500 ? " Server Error" : " Client Error");
+}
+
 }  // namespace
 
 struct WebRequest::Impl {
@@ -107,7 +123,7 @@ struct WebRequest::Impl {
       Fail("cannot create a transfer");
       return false;
     }
-    headers = curl_slist_append(headers, ("Content-Type: " + contentType).c_str());
+    if (!contentType.empty()) headers = curl_slist_append(headers, ("Content-Type: " + contentType).c_str());
     // No "Expect: 100-continue" round trip for larger bodies.
     headers = curl_slist_append(headers, "Expect:");
     curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
@@ -115,9 +131,13 @@ struct WebRequest::Impl {
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
-    curl_easy_setopt(easy, CURLOPT_POST, 1L);
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, body.data());
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+    if (method == "POST") {
+      curl_easy_setopt(easy, CURLOPT_POST, 1L);
+      curl_easy_setopt(easy, CURLOPT_POSTFIELDS, body.data());
+      curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+    } else {
+      curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    }
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Impl::OnData);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
@@ -150,7 +170,7 @@ struct WebRequest::Impl {
                                            : std::string(errorBuffer[0] != '\0' ? errorBuffer : curl_easy_strerror(result));
         Fail(std::move(why));
       } else {
-        if (responseCode >= 400) error = "HTTP " + std::to_string(responseCode);
+        if (responseCode >= 400) error = StatusText(responseCode);
         Finish();
       }
       return false;
@@ -164,6 +184,14 @@ WebRequest WebRequest::Post(std::string url, const WWWForm& form) {
   impl->url = std::move(url);
   impl->body = form.data();
   impl->contentType = form.contentType();
+  impl->operation = std::make_shared<AsyncOperation::State>();
+  return WebRequest(std::move(impl));
+}
+
+WebRequest WebRequest::Get(std::string url) {
+  auto impl = std::make_shared<Impl>();
+  impl->url = std::move(url);
+  impl->method = "GET";
   impl->operation = std::make_shared<AsyncOperation::State>();
   return WebRequest(std::move(impl));
 }
@@ -196,6 +224,7 @@ void WebRequest::Abort() {
 
 bool WebRequest::isDone() const { return impl_->operation->isDone; }
 bool WebRequest::isNetworkError() const { return impl_->networkError; }
+bool WebRequest::isResponseTooLarge() const { return impl_->responseTooLarge; }
 bool WebRequest::isHttpError() const { return !impl_->networkError && impl_->responseCode >= 400; }
 const std::string& WebRequest::error() const { return impl_->error; }
 long WebRequest::responseCode() const { return impl_->responseCode; }

@@ -1,5 +1,5 @@
 #pragma once
-// WebRequest: an HTTP POST of a form, run by the frame loop without blocking it. The
+// WebRequest: an HTTP GET, or a POST of a form, run by the frame loop without blocking it. The
 // transfer advances in the frame's input phase; SendWebRequest returns the async
 // operation a routine awaits (co_await request.SendWebRequest()). Failures are reported
 // through isNetworkError / isHttpError / error(), never thrown. Only http and https
@@ -22,6 +22,8 @@ class WebRequest {
 
   // A POST of the form's body with the Content-Type it needs.
   static WebRequest Post(std::string url, const WWWForm& form);
+  // A GET of the address (an image, a page).
+  static WebRequest Get(std::string url);
 
   // Starts the transfer on the running player. Without a player, or when the transfer
   // cannot start, the operation is done at once and the request reports the error.
@@ -35,8 +37,11 @@ class WebRequest {
   bool isNetworkError() const;
   // The server answered with a status of 400 or more.
   bool isHttpError() const;
-  // Why the request failed; empty on success.
+  // Why the request failed; empty on success. A status of 400 or more reads as the code
+  // and its reason ("404 Not Found").
   const std::string& error() const;
+  // The body passed kMaxResponseBytes and was cut off (a network error).
+  bool isResponseTooLarge() const;
   // The HTTP status, 0 before an answer.
   long responseCode() const;
   // The response body as received (UTF-8 as the server sent it).

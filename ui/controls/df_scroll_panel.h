@@ -1,10 +1,12 @@
 #pragma once
-// dfScrollPanel: a panel whose children scroll inside it. This holds what scrolling and
-// the virtualized list need: the scroll position (which moves the children), the content
-// size, the scrollbars kept in step, and the virtualized list, which shows a long list
-// with a few reused tiles copied from a template.
+// dfScrollPanel: a container whose children scroll inside it. Scrolling moves the
+// children themselves, and the panel clips them to its padded inner rectangle. It can
+// lay its children out in a flow (optionally wrapping), keeps two scrollbars in step,
+// scrolls by drag, touch, wheel and arrow keys with momentum, draws a background sprite,
+// and shows long lists through a few reused tiles copied from a template.
 #include <algorithm>
 #include <any>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -12,16 +14,23 @@
 
 #include "engine/debug.h"
 #include "engine/event.h"
+#include "engine/math/color32.h"
 #include "engine/math/mathf.h"
+#include "engine/math/plane.h"
 #include "engine/math/vector2.h"
 #include "engine/ref.h"
 #include "engine/render/rect_offset.h"
+#include "ui/controls/df_class_description_attribute.h"
+#include "ui/core/df_help_link_attribute.h"
 #include "ui/controls/df_scrollbar.h"
+#include "ui/core/df_atlas.h"
 #include "ui/core/df_control.h"
 #include "ui/core/i_scroll_panel_tile.h"
 
 class dfScrollPanel : public dfControl {
  public:
+  static inline const dfHelpLinkAttribute kHelpLink{"docs/toolkit.md#dfscrollpanel"};
+  static inline const dfClassDescriptionAttribute kDescription{"Implements a scrollable control container"};
   enum class LayoutDirection : int { Horizontal = 0, Vertical = 1 };
 
   static constexpr const char* kScrollPositionMessage = "OnScrollPositionChanged";
@@ -51,31 +60,108 @@ class dfScrollPanel : public dfControl {
     std::vector<T> BackingList;
   };
 
+  // [appearance] -----------------------------------------------------------------------
+
+  // Own atlas, else the GUI manager's default atlas (taken on first use and kept).
+  dfAtlas* get_Atlas();
+  void set_Atlas(dfAtlas* value);
+  const std::string& get_BackgroundSprite() const { return backgroundSprite_; }
+  void set_BackgroundSprite(std::string value);
+  engine::Color32 get_BackgroundColor() const { return backgroundColor_; }
+  void set_BackgroundColor(engine::Color32 value);
+
   // [layout and scrolling] -------------------------------------------------------------
 
+  // Inner margin between the panel's edges and its content; children are clipped to it.
+  const engine::RectOffset& get_ContentPadding() const { return contentPadding_; }
+  // Negative sides become 0.
+  void set_ContentPadding(engine::RectOffset value);
+  const engine::RectOffset& GetContentPadding() override { return contentPadding_; }
+  // Margin around each child in the flow layout.
   engine::RectOffset& get_FlowPadding() { return flowPadding_; }
-  void set_FlowPadding(const engine::RectOffset& value);
+  void set_FlowPadding(engine::RectOffset value);
   LayoutDirection get_FlowDirection() const { return flowDirection_; }
-  void set_FlowDirection(LayoutDirection value) { flowDirection_ = value; }
-  bool get_IsWheelVertical() const { return flowDirection_ == LayoutDirection::Vertical; }
+  void set_FlowDirection(LayoutDirection value);
+  bool IsVerticalFlow() const { return flowDirection_ == LayoutDirection::Vertical; }
+  bool get_IsWheelVertical() const { return IsVerticalFlow(); }
+  bool get_WrapFlow() const { return wrapFlow_; }
+  void set_WrapFlow(bool value);
   bool get_AutoLayout() const { return autoLayout_; }
-  void set_AutoLayout(bool value) { autoLayout_ = value; }
+  void set_AutoLayout(bool value);
   bool get_AutoReset() const { return autoReset_; }
-  void set_AutoReset(bool value) { autoReset_ = value; }
+  void set_AutoReset(bool value);
   bool get_AutoFitVirtualTiles() const { return autoFitVirtualTiles_; }
   void set_AutoFitVirtualTiles(bool value) { autoFitVirtualTiles_ = value; }
+  // Kept in step with the scroll position. Only the scrollbars set by the first late
+  // update move the panel: a later one follows it without driving it.
   dfScrollbar* get_HorzScrollbar() const { return horzScrollbar_.get(); }
   void set_HorzScrollbar(dfScrollbar* value);
   dfScrollbar* get_VertScrollbar() const { return vertScrollbar_.get(); }
   void set_VertScrollbar(dfScrollbar* value);
 
   // How far the content is scrolled (x right, y down), clamped to the content and
-  // rounded to whole pixels. Moves the children.
+  // rounded to whole pixels. Moves the children; always announces the position.
   engine::Vector2 get_ScrollPosition() const { return scrollPosition_; }
   void set_ScrollPosition(engine::Vector2 value);
   engine::Vector2 CalculateViewSize();
   engine::Vector2 CalculateContentSize();
   void SyncScrollbars();
+  void ScrollToTop();
+  void ScrollToBottom();
+  void ScrollToLeft();
+  void ScrollToRight();
+  // Scrolls just enough for `control` (a descendant) to be wholly in view.
+  void BringIntoView(dfControl* control);
+
+  // Re-anchors the content at the padding corner (or lays it out again as a flow).
+  void ResetContent();
+  void PerformFlowLayout();
+  void SizeToContent();
+  void CenterChildren();
+  // Removes and destroys every child and forgets the virtual list.
+  void ClearChildren();
+
+  // [input] ----------------------------------------------------------------------------
+
+  // Pixels per wheel notch when the wheel's axis has no scrollbar to give a step.
+  int get_WheelStep() const { return wheelStep_; }
+  void set_WheelStep(int value) { wheelStep_ = value; }
+  LayoutDirection get_WheelAxis() const { return wheelAxis_; }
+  void set_WheelAxis(LayoutDirection value) { wheelAxis_ = value; }
+  bool get_KeyboardScrolling() const { return keyboardScrolling_; }
+  void set_KeyboardScrolling(bool value) { keyboardScrolling_ = value; }
+  bool get_UseScrollMomentum() const { return useScrollMomentum_; }
+  // Stops any momentum.
+  void set_UseScrollMomentum(bool value);
+  // GUI pixels per frame the content keeps moving after a drag or wheel turn.
+  engine::Vector2 get_Momentum() const { return momentum_; }
+
+  bool get_CanFocus() const override;
+  void OnDragStart(dfDragEventArgs* args) override;
+  void OnMouseEnter(dfMouseEventArgs* args) override;
+  void OnMouseMove(dfMouseEventArgs* args) override;
+  void OnMouseWheel(dfMouseEventArgs* args) override;
+  void OnMouseDown(dfMouseEventArgs* args) override;
+  void OnMouseUp(dfMouseEventArgs* args) override;
+  void OnKeyDown(dfKeyEventArgs* args) override;
+  void OnGotFocus(dfFocusEventArgs* args) override;
+
+  // [render and lifecycle] -------------------------------------------------------------
+
+  // The panel's edges moved in by the content padding.
+  const std::array<engine::Plane, 4>& GetClippingPlanes() override;
+  void OnRebuildRenderData() override;
+  void OnControlAdded(dfControl* child) override;
+  void OnControlRemoved(dfControl* child) override;
+  void OnSizeChanged() override;
+  void OnIsVisibleChanged() override;
+  void OnResolutionChanged(engine::Vector2 previous, engine::Vector2 current) override;
+  void OnEnable() override;
+  void Update() override;
+  void LateUpdate() override;
+  void OnDestroy() override;
+
+  static constexpr const char* kMouseWheelMessage = "OnMouseWheel";
 
   dfPropertyChangedEvent<engine::Vector2> ScrollPositionChanged;
 
@@ -98,6 +184,10 @@ class dfScrollPanel : public dfControl {
   void Virtualize(const std::vector<T>& list, int startIndex);
   template <class T>
   void OnVirtualScroll(dfControl* sender, engine::Vector2 position);
+  bool get_UseVirtualTiles() const { return get_VirtualScrolling(); }
+  static bool IsVirtualTile(engine::Component* component) {
+    return dynamic_cast<IScrollPanelTile*>(component) != nullptr;
+  }
 
   // The stored state when it is for T, else null.
   template <class T>
@@ -110,6 +200,19 @@ class dfScrollPanel : public dfControl {
 
  private:
   void OffsetChildren(engine::Vector2 delta);
+  void InitializeOnce();
+  engine::Vector2 GetMinChildPosition();
+  void OnScrollPositionChanged();
+  void OnHorzScrollbarValueChanged(dfControl* sender, float value);
+  void OnVertScrollbarValueChanged(dfControl* sender, float value);
+  void AttachChildEvents(dfControl* child);
+  void DetachChildEvents(dfControl* child);
+  void OnChildChanged();
+  void OnChildFlag(dfControl*, bool) { OnChildChanged(); }
+  void OnChildVector(dfControl*, engine::Vector2) { OnChildChanged(); }
+  void OnChildOrder(dfControl*, int) { OnChildChanged(); }
+  // The step of the wheel or the keys along one axis: its scrollbar's increment, else `fallback`.
+  static float StepOf(const engine::Ref<dfScrollbar>& scrollbar, float fallback);
   static IScrollPanelTile* FindTile(engine::GameObject* object);
   float Axis(engine::Vector2 v) const { return get_IsWheelVertical() ? v.y : v.x; }
   void ShowItem(IScrollPanelTile* tile, int index, const std::any& item) {
@@ -117,6 +220,25 @@ class dfScrollPanel : public dfControl {
     tile->SetData(item);
   }
 
+  engine::Ref<dfAtlas> atlas_;
+  std::string backgroundSprite_;
+  engine::Color32 backgroundColor_{255, 255, 255, 255};
+  engine::RectOffset contentPadding_{};
+  bool wrapFlow_ = false;
+  int wheelStep_ = 10;
+  LayoutDirection wheelAxis_ = LayoutDirection::Horizontal;
+  bool keyboardScrolling_ = false;
+  bool useScrollMomentum_ = false;
+  bool initialized_ = false;
+  bool resetNeeded_ = false;
+  bool isMouseDown_ = false;
+  bool scrolling_ = false;  // moving the children: their notices are ignored
+  engine::Vector2 touchStartPosition_{};
+  engine::Vector2 momentum_{};
+  // The scrollbars the first late update subscribed to.
+  engine::Ref<dfScrollbar> subscribedHorz_;
+  engine::Ref<dfScrollbar> subscribedVert_;
+  std::array<engine::Plane, 4> clipPlanes_{};
   engine::RectOffset flowPadding_{};
   LayoutDirection flowDirection_ = LayoutDirection::Horizontal;
   bool autoLayout_ = false;

@@ -7,6 +7,7 @@
 #include "engine/math/vector3.h"
 #include "engine/ref.h"
 #include "engine/render/rect_offset.h"
+#include "ui/core/df_help_link_attribute.h"
 #include "ui/core/df_control.h"
 
 class dfAtlas;
@@ -15,6 +16,7 @@ enum class dfControlOrientation : int { Horizontal = 0, Vertical = 1 };
 
 class dfScrollbar : public dfControl {
  public:
+  static inline const dfHelpLinkAttribute kHelpLink{"docs/toolkit.md#dfscrollbar"};
   // Sent up the object hierarchy after every accepted change of the value.
   static constexpr std::string_view kValueChangedMessage = "OnValueChanged";
   static constexpr int kKeyUp = 273, kKeyDown = 274, kKeyRight = 275, kKeyLeft = 276;

@@ -7,6 +7,7 @@
 #include "engine/math/mathf.h"
 #include "ui/controls/df_sprite.h"
 #include "ui/core/df_atlas.h"
+#include "ui/core/df_pivot_point.h"
 #include "ui/core/df_sprite_renderers.h"
 #include "ui/core/df_vector_extensions.h"
 
@@ -51,6 +52,20 @@ void SwapBlocks(int a, int b) {
 
 const std::array<int, 54> dfSlicedSprite::kTriangles = MakeTriangles();
 
+void dfSlicedSprite::OnRebuildRenderData() {
+  dfAtlas* atlas = get_Atlas();
+  if (atlas == nullptr) return;
+  const dfAtlasItem* sprite = get_SpriteInfo();
+  if (sprite == nullptr) return;
+  renderData_->Material = atlas->get_Material();
+  if (sprite->border.horizontal() == 0 && sprite->border.vertical() == 0) {
+    dfSprite::OnRebuildRenderData();
+    return;
+  }
+  RenderOptions options = SpriteOptions(atlas, sprite);
+  renderSprite(*renderData_, options);
+}
+
 void dfSlicedSprite::renderSprite(dfRenderData& renderData, RenderOptions& options) {
   // A sprite name the atlas does not have draws nothing.
   if (options.spriteInfo == nullptr || options.fillAmount <= engine::Mathf::Epsilon) return;
@@ -60,6 +75,15 @@ void dfSlicedSprite::renderSprite(dfRenderData& renderData, RenderOptions& optio
   RenderUV(renderData, options);
   RenderColors(renderData, options);
   if (options.fillAmount < 1.0f) RenderFill(renderData, options);
+}
+
+void dfSlicedSprite::renderPlainOrSliced(dfRenderData& renderData, RenderOptions& options) {
+  const dfAtlasItem* sprite = options.spriteInfo;
+  if (sprite != nullptr && sprite->border.horizontal() == 0 && sprite->border.vertical() == 0) {
+    dfSprite::renderSprite(renderData, options);
+  } else {
+    renderSprite(renderData, options);
+  }
 }
 
 void dfSlicedSprite::RenderTriangles(dfRenderData& renderData, const RenderOptions& options) {

@@ -1,10 +1,14 @@
 #include "ui/controls/df_sprite.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <map>
 #include <cmath>
 #include <utility>
 
 #include "engine/math/mathf.h"
+#include "engine/reflection.h"
+#include "engine/static_reset.h"
 #include "engine/text/utf16.h"
 #include "ui/core/df_atlas.h"
 #include "ui/core/df_gui_manager.h"
@@ -17,17 +21,74 @@
 [[maybe_unused]] static const bool kRegisteredRenderer =
     dfSpriteRenderers::Register(dfSpriteRenderers::Kind::Plain, &dfSprite::renderSprite);
 
-dfAtlas* dfSprite::get_Atlas() {
-  if (!atlas_) {
-    if (dfGUIManager* manager = GetManager()) atlas_ = manager->get_DefaultAtlas();
-  }
-  return atlas_.get();
+namespace {
+
+// Live sprites per atlas they loaded, keyed by the atlas's reference key.
+std::map<std::uint64_t, int>& LoadedSprites() {
+  static std::map<std::uint64_t, int> counts;
+  engine::StaticReset::Register([] { LoadedSprites().clear(); });
+  return counts;
 }
 
-void dfSprite::set_Atlas(dfAtlas* value) {
-  if (dfAtlas::Equals(value, atlas_.get())) return;
-  atlas_ = value;
-  Invalidate();
+}  // namespace
+
+void dfSprite::Start() {
+  if (dfAtlas* atlas = get_Atlas()) {
+    atlas->LoadResources();
+    if (loadedAtlas_.get() != atlas) {
+      if (loadedAtlas_) --LoadedSprites()[loadedAtlas_.key()];
+      loadedAtlas_ = atlas;
+      ++LoadedSprites()[loadedAtlas_.key()];
+    }
+  }
+  dfControl::Start();
+}
+
+void dfSprite::OnDestroy() {
+  if (loadedAtlas_) {
+    auto& counts = LoadedSprites();
+    const auto entry = counts.find(loadedAtlas_.key());
+    if (entry != counts.end() && --entry->second <= 0) {
+      counts.erase(entry);
+      loadedAtlas_->UnloadResources();
+    }
+    loadedAtlas_ = nullptr;
+  }
+  dfControl::OnDestroy();
+}
+
+int dfSprite::LoadedSpriteCount(const dfAtlas* atlas) {
+  if (atlas == nullptr) return 0;
+  const auto& counts = LoadedSprites();
+  const auto entry = counts.find(engine::Ref<dfAtlas>(const_cast<dfAtlas*>(atlas)).key());
+  return entry == counts.end() ? 0 : entry->second;
+}
+
+void dfSprite::OnLocalize() {
+  dfControl::OnLocalize();
+  set_SpriteName(engine::ToUtf8(getLocalizedValue(engine::ToUtf16(spriteName_))));
+}
+
+std::string dfSprite::ToString() const {
+  if (spriteName_.empty()) return name();
+  return name() + " (" + spriteName_ + ")";
+}
+
+dfAtlas* dfSprite::get_Atlas() { return AtlasOrDefault(*this, atlas_); }
+
+void dfSprite::set_Atlas(dfAtlas* value) { StoreAtlas(*this, atlas_, value); }
+
+dfAtlas* dfSprite::AtlasOrDefault(dfControl& control, engine::Ref<dfAtlas>& stored) {
+  if (!stored) {
+    if (dfGUIManager* manager = control.GetManager()) stored = manager->get_DefaultAtlas();
+  }
+  return stored.get();
+}
+
+void dfSprite::StoreAtlas(dfControl& control, engine::Ref<dfAtlas>& stored, dfAtlas* value) {
+  if (dfAtlas::Equals(value, stored.get())) return;
+  stored = value;
+  control.Invalidate();
 }
 
 void dfSprite::set_SpriteName(std::string value) {
@@ -42,20 +103,6 @@ void dfSprite::set_SpriteName(std::string value) {
   }
   Invalidate();
   OnSpriteNameChanged(spriteName_);
-}
-
-void dfSprite::Start() {
-  if (dfAtlas* atlas = get_Atlas()) atlas->LoadResources();
-  dfControl::Start();
-}
-
-void dfSprite::OnLocalize() {
-  dfControl::OnLocalize();
-  set_SpriteName(engine::ToUtf8(getLocalizedValue(engine::ToUtf16(spriteName_))));
-}
-
-std::string dfSprite::ToString() const {
-  return gameObject()->name() + " (" + (spriteName_.empty() ? std::string("dfSprite") : spriteName_) + ")";
 }
 
 const dfAtlasItem* dfSprite::get_SpriteInfo() {
@@ -111,6 +158,11 @@ void dfSprite::OnRebuildRenderData() {
   const dfAtlasItem* sprite = get_SpriteInfo();
   if (sprite == nullptr) return;
   renderData_->Material = atlas->get_Material();
+  RenderOptions options = SpriteOptions(atlas, sprite);
+  renderSprite(*renderData_, options);
+}
+
+RenderOptions dfSprite::SpriteOptions(dfAtlas* atlas, const dfAtlasItem* sprite) {
   RenderOptions options;
   options.atlas = atlas;
   options.spriteInfo = sprite;
@@ -122,7 +174,7 @@ void dfSprite::OnRebuildRenderData() {
   options.fillDirection = fillDirection_;
   options.fillAmount = fillAmount_;
   options.offset = dfPivotPointExtensions::TransformToUpperLeft(get_Pivot(), get_Size());
-  renderSprite(*renderData_, options);
+  return options;
 }
 
 void dfSprite::renderSprite(dfRenderData& renderData, RenderOptions& options) {
@@ -193,4 +245,17 @@ void dfSprite::RenderFill(dfRenderData& renderData, const RenderOptions& options
     vertices[moved] = engine::Vector3::Lerp(vertices[moved], vertices[anchor], t);
     uv[moved] = engine::Vector2::Lerp(uv[moved], uv[anchor], t);
   }
+}
+
+std::u16string dfSprite::spriteNameText() const { return engine::ToUtf16(spriteName_); }
+
+void dfSprite::setSpriteNameText(std::u16string value) { set_SpriteName(engine::ToUtf8(value)); }
+
+ENGINE_REFLECT(dfSprite, dfControl) {
+  r.Event("SpriteNameChanged", &dfSprite::SpriteNameChanged);
+  r.Property("SpriteName", &dfSprite::spriteNameText, &dfSprite::setSpriteNameText);
+  r.Property("Flip", &dfSprite::get_Flip, &dfSprite::set_Flip);
+  r.Property("FillDirection", &dfSprite::get_FillDirection, &dfSprite::set_FillDirection);
+  r.Property("FillAmount", &dfSprite::get_FillAmount, &dfSprite::set_FillAmount);
+  r.Property("InvertFill", &dfSprite::get_InvertFill, &dfSprite::set_InvertFill);
 }

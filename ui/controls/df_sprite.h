@@ -11,6 +11,8 @@
 #include <string_view>
 
 #include "engine/ref.h"
+#include "ui/controls/df_class_description_attribute.h"
+#include "ui/core/df_help_link_attribute.h"
 #include "ui/core/df_atlas.h"
 #include "ui/core/df_control.h"
 #include "ui/core/df_event_handlers.h"
@@ -19,6 +21,8 @@
 
 class dfSprite : public dfControl {
  public:
+  static inline const dfHelpLinkAttribute kHelpLink{"docs/toolkit.md#dfsprite"};
+  static inline const dfClassDescriptionAttribute kDescription{"Used to render a sprite from a Texture Atlas on the screen"};
   static constexpr std::string_view kSpriteNameChangedMessage = "OnSpriteNameChanged";
 
   // Own atlas, else the GUI manager's default atlas (taken on first use and kept).
@@ -41,19 +45,30 @@ class dfSprite : public dfControl {
   void set_InvertFill(bool value);
 
   dfPropertyChangedEvent<std::u16string> SpriteNameChanged;
+  // The sprite name as text: the form bindings and sprite animations write by name.
+  std::u16string spriteNameText() const;
+  void setSpriteNameText(std::u16string value);
 
-  // Atlas resources and localization.
-  // Makes sure the atlas has its material and texture before the first draw. The atlas
-  // keeps them when a sprite goes: other controls draw from the same atlas.
+  // Loads the atlas's resources. Sprites on one atlas share its material, so each
+  // counts itself on the atlas it loaded and only the last one to go unloads it.
   void Start() override;
-  // Looks the sprite name up again in the current language.
+  void OnDestroy() override;
+  // The sprite name looked up again in the current language.
   void OnLocalize() override;
-  // "object name (sprite name)", or "object name (dfSprite)" without a sprite name.
+  // The object's name, and the sprite's when it has one.
   std::string ToString() const;
+  // Live sprites counted on the atlas (0 when none loaded it).
+  static int LoadedSpriteCount(const dfAtlas* atlas);
 
   // Nothing without a sprite; at least the sprite's borders when it has both.
   engine::Vector2 CalculateMinimumSize() override;
   void OnRebuildRenderData() override;
+
+  // The atlas rule of every atlas-drawing control: the stored atlas, else the control's
+  // GUI manager's default atlas, which is stored from then on.
+  static dfAtlas* AtlasOrDefault(dfControl& control, engine::Ref<dfAtlas>& stored);
+  // Stores an atlas that differs by dfAtlas::Equals and invalidates the control.
+  static void StoreAtlas(dfControl& control, engine::Ref<dfAtlas>& stored, dfAtlas* value);
 
   // Two triangles over the quad's vertices 0..3, clockwise as the UI material draws.
   static constexpr std::array<int, 6> kQuadTriangles = {0, 1, 3, 3, 1, 2};
@@ -69,11 +84,16 @@ class dfSprite : public dfControl {
   static void RenderFill(dfRenderData& renderData, const RenderOptions& options);
 
  protected:
+  // The drawing record of this control's sprite: colour by enabled state with opacity,
+  // pixel size, size, flip and fill, pivot-to-corner offset.
+  RenderOptions SpriteOptions(dfAtlas* atlas, const dfAtlasItem* sprite);
   // Sends the sprite-name message, then raises SpriteNameChanged.
   virtual void OnSpriteNameChanged(const std::string& value);
 
  private:
   engine::Ref<dfAtlas> atlas_;
+  // The atlas whose resources this sprite counted itself on at Start.
+  engine::Ref<dfAtlas> loadedAtlas_;
   std::string spriteName_;
   dfSpriteFlip flip_ = dfSpriteFlip::None;
   dfFillDirection fillDirection_ = dfFillDirection::Horizontal;

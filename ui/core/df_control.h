@@ -246,6 +246,10 @@ class dfControl : public engine::Behaviour {
   // Creates a child control of type T on a new object under this one.
   template <class T>
   T* AddControl();
+  // The control of type T and that object name: this one, else a direct child, else the
+  // first match depth-first below each child in turn. Null when none.
+  template <class T>
+  T* Find(std::string_view name);
   // Instantiates a prefab whose root carries a control as a child; std::bad_cast when it
   // carries none.
   dfControl* AddPrefab(const engine::GameObject& prefab);
@@ -562,6 +566,23 @@ class dfControl::AnchorLayoutState {
   bool disposed_ = false;
   bool pendingLayoutRequest_ = false;
 };
+
+template <class T>
+T* dfControl::Find(std::string_view name) {
+  if (gameObject()->name() == name) {
+    if (T* self = dynamic_cast<T*>(this)) return self;
+  }
+  updateControlHierarchy(true);
+  for (dfControl* child : *controls_) {
+    T* typed = dynamic_cast<T*>(child);
+    if (typed != nullptr && !typed->isDestroyed() && child->gameObject()->name() == name) return typed;
+  }
+  for (dfControl* child : *controls_) {
+    T* found = child->Find<T>(name);
+    if (found != nullptr && !found->isDestroyed()) return found;
+  }
+  return nullptr;
+}
 
 template <class T>
 T* dfControl::AddControl() {

@@ -25,6 +25,7 @@
 
 #include "engine/debug.h"
 #include "engine/static_reset.h"
+#include "engine/value.h"
 #include "ui/core/df_exceptions.h"
 #include "ui/core/df_queue.h"
 #include "ui/core/i_releasable.h"
@@ -354,6 +355,30 @@ class dfList {
     dfList* result = Obtain(length);
     std::copy(items_.begin() + index, items_.begin() + index + length, result->items_.begin());
     result->count_ = length;
+    return result;
+  }
+
+  // Pooled lists of each item converted by the engine's value conversion (a failed one
+  // raises InvalidCastException) or mapped by `selector`; the caller releases them.
+  template <class R>
+  dfList<R>* Convert() const {
+    dfList<R>* result = dfList<R>::Obtain(count_);
+    for (int i = 0; i < count_; ++i) {
+      const engine::ConvertResult converted =
+          engine::Value(items_[static_cast<std::size_t>(i)]).ConvertTo(engine::ValueTypeOf<R>());
+      const R* value = converted.ok() ? converted.value.template TryGet<R>() : nullptr;
+      if (value == nullptr) {
+        result->Release();
+        throw InvalidCastException("The list item cannot be converted");
+      }
+      result->Add(*value);
+    }
+    return result;
+  }
+  template <class R>
+  dfList<R>* Select(const std::function<R(const T&)>& selector) const {
+    dfList<R>* result = dfList<R>::Obtain(count_);
+    for (int i = 0; i < count_; ++i) result->Add(selector(items_[static_cast<std::size_t>(i)]));
     return result;
   }
 

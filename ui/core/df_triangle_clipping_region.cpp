@@ -67,6 +67,10 @@ const std::vector<engine::Plane>* dfTriangleClippingRegion::GetIntersectingPlane
 void dfTriangleClippingRegion::ClipToPlanes(const std::vector<engine::Plane>& planes, const dfRenderData& source,
                                             dfRenderData& dest) {
   if (source.Vertices.Count() == 0) return;
+  if (planes.empty()) {
+    dest.MergeTransformed(source);
+    return;
+  }
   dfClippingUtil::Clip(std::span<const engine::Plane>(planes.data(), planes.size()), source, dest);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // Component-wise scaling, rounding and snapping of vectors; the rounded results are whole
 // numbers stored back as floats.
+#include <cmath>
+
 #include "engine/math/mathf.h"
 #include "engine/math/vector2.h"
 #include "engine/math/vector3.h"
@@ -37,6 +39,18 @@ class dfVectorExtensions {
     return {Snap(v.x, step), Snap(v.y, step), Snap(v.z, step)};
   }
 
+  static bool IsNaN(engine::Vector3 v) { return std::isnan(v.x) || std::isnan(v.y) || std::isnan(v.z); }
+  // One step each way per component: below 0 gains 360, then 360 or more loses 360 (so
+  // -30 gives 330 and 720 gives 360).
+  static engine::Vector3 WrapAngles(engine::Vector3 v) {
+    return {WrapAngle(v.x), WrapAngle(v.y), WrapAngle(v.z)};
+  }
+
  private:
+  static float WrapAngle(float a) {
+    if (a < 0.0f) a += 360.0f;
+    if (a >= 360.0f) a -= 360.0f;
+    return a;
+  }
   static float Snap(float c, float step) { return static_cast<float>(engine::Mathf::RoundToInt(c / step)) * step; }
 };

@@ -9,8 +9,14 @@ class dfAtlasItem;
 
 // Mirroring flags of a sprite.
 enum class dfSpriteFlip : int { None = 0, FlipHorizontal = 1, FlipVertical = 2 };
+// Every bit of `flag` is set in `value` (so no flag at all always is).
 inline bool HasFlip(dfSpriteFlip value, dfSpriteFlip flag) {
-  return (static_cast<int>(value) & static_cast<int>(flag)) != 0;
+  return (static_cast<int>(flag) & ~static_cast<int>(value)) == 0;
+}
+// Every bit of `flag` turned on or off.
+inline dfSpriteFlip SetFlag(dfSpriteFlip value, dfSpriteFlip flag, bool on) {
+  const int bits = static_cast<int>(flag);
+  return static_cast<dfSpriteFlip>(on ? static_cast<int>(value) | bits : static_cast<int>(value) & ~bits);
 }
 inline dfSpriteFlip operator|(dfSpriteFlip a, dfSpriteFlip b) {
   return static_cast<dfSpriteFlip>(static_cast<int>(a) | static_cast<int>(b));

@@ -119,6 +119,27 @@ TEST(WebRequest, FailuresAreReportedNotThrown) {
   }
 }
 
+TEST(WebRequest, AGetReadsTheBodyAndNamesAFailedStatus) {
+  const struct {
+    int status;
+    const char* error;
+  } rows[] = {{200, ""}, {404, "404 Not Found"}, {503, "503 Service Unavailable"}, {418, "418 Client Error"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.status);
+    test_support::LocalHttpServer server(row.status, "picture");
+    engine::Player player;
+    engine::WebRequest request = engine::WebRequest::Get(server.Url("/image.png"));
+    request.SendWebRequest();
+    StepUntilDone(player, request);
+    EXPECT_EQ(request.method(), "GET");
+    EXPECT_EQ(request.error(), row.error);
+    EXPECT_EQ(request.text(), "picture");
+    EXPECT_FALSE(request.isResponseTooLarge());
+    const test_support::RecordedRequest& got = server.Take();
+    EXPECT_EQ(got.requestLine.rfind("GET /image.png ", 0), 0u) << got.requestLine;
+  }
+}
+
 TEST(WebRequest, WithoutAFrameLoopTheRequestFailsAtOnce) {
   engine::WebRequest request = engine::WebRequest::Post("http://127.0.0.1:9/", engine::WWWForm{});
   const engine::AsyncOperation operation = request.SendWebRequest();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/controls/df_sliced_sprite.h"
 #include "ui/controls/df_sprite.h"
 #include "ui/support/atlas_fixtures.h"
 #include "ui/support/ui_test_scene.h"
@@ -114,6 +115,53 @@ TEST_F(dfSpriteControlTest, DrawsItsQuadFlippedAndFilled) {
   data = sprite->Render();
   ASSERT_NE(data, nullptr);
   EXPECT_EQ(data->Vertices.Count(), 0);
+}
+
+// Sprites share their atlas's material: destroying one must not take it from the others.
+TEST_F(dfSpriteControlTest, OnlyTheLastSpriteOnAnAtlasUnloadsIt) {
+  dfSprite* second = scene.Add<dfSprite>(0, 0, 10, 10);
+  dfAtlas* other = MakeAtlas("other");
+  dfSprite* third = scene.Add<dfSprite>(0, 0, 10, 10);
+  third->set_Atlas(other);
+  scene.Frame();
+  EXPECT_EQ(dfSprite::LoadedSpriteCount(atlas), 2);
+  EXPECT_EQ(dfSprite::LoadedSpriteCount(other), 1);
+
+  engine::Object::DestroyImmediate(second->gameObject());
+  EXPECT_NE(atlas->get_Material(), nullptr);
+  sprite->set_SpriteName("plain");
+  dfRenderData* data = sprite->Render();
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(data->Vertices.Count(), 4);
+
+  engine::Object::DestroyImmediate(sprite->gameObject());
+  EXPECT_EQ(atlas->get_Material(), nullptr);
+  EXPECT_EQ(dfSprite::LoadedSpriteCount(atlas), 0);
+  EXPECT_NE(other->get_Material(), nullptr);
+}
+
+TEST_F(dfSpriteControlTest, TextFormNamesTheSprite) {
+  EXPECT_EQ(sprite->ToString(), "control");
+  sprite->set_SpriteName("plain");
+  EXPECT_EQ(sprite->ToString(), "control (plain)");
+}
+
+TEST_F(dfSpriteControlTest, ASlicedSpriteDrawsNineCellsOrThePlainQuad) {
+  const struct {
+    const char* sprite;
+    int vertices;
+  } rows[] = {{"sliced", 16}, {"edge", 16}, {"plain", 4}, {"missing", 0}};
+  dfSlicedSprite* sliced = scene.Add<dfSlicedSprite>(0, 0, 100, 40);
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.sprite);
+    sliced->set_SpriteName(row.sprite);
+    dfRenderData* data = sliced->Render();
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->Vertices.Count(), row.vertices);
+    if (row.vertices > 0) {
+      EXPECT_EQ(data->Material.get(), atlas->get_Material());
+    }
+  }
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ TEST_F(dfSpriteLifecycleTest, LocalizingLooksTheNameUpAndToStringNamesIt) {
   languages->LoadLanguage(dfLanguageCode::EN);
   dfAtlas* atlas = uitest::MakeAtlas("flags", {uitest::AtlasSprite("flag-en", {4, 4}), uitest::AtlasSprite("flag-de", {4, 4})});
   dfSprite* sprite = Sprite(atlas, "banner");
-  EXPECT_EQ(sprite->ToString(), "banner (dfSprite)");
+  EXPECT_EQ(sprite->ToString(), "banner");
   sprite->set_SpriteName("flag");
   EXPECT_EQ(sprite->get_SpriteName(), "flag");  // not localized yet
   sprite->set_IsLocalized(true);

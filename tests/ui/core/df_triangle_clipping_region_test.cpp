@@ -197,4 +197,13 @@ TEST(dfTriangleClippingRegion, SecondReleaseAddsNothingToThePool) {
   for (dfTriangleClippingRegion* r : handed) r->Release();
 }
 
+TEST(dfTriangleClippingRegion, ClippingToNoPlanesAppendsTheSourceWhole) {
+  dfRenderData source;
+  AddSquare(source, Vector3(0, 0, 0), 2.0f);
+  dfRenderData dest;
+  dfTriangleClippingRegion::ClipToPlanes({}, source, dest);
+  EXPECT_EQ(dest.Vertices.Count(), 4);
+  EXPECT_EQ(dest.Triangles.Count(), 6);
+}
+
 }  // namespace

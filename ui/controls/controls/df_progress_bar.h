@@ -8,6 +8,7 @@
 
 #include "engine/ref.h"
 #include "engine/render/rect_offset.h"
+#include "ui/core/df_help_link_attribute.h"
 #include "ui/core/df_atlas.h"
 #include "ui/core/df_control.h"
 #include "ui/core/df_event_handlers.h"
@@ -16,6 +17,7 @@ enum class dfProgressFillMode : int { Stretch = 0, Fill = 1 };
 
 class dfProgressBar : public dfControl {
  public:
+  static inline const dfHelpLinkAttribute kHelpLink{"docs/toolkit.md#dfprogressbar"};
   static constexpr std::string_view kValueChangedMessage = "OnValueChanged";
   // One wheel notch or arrow press moves the value by this share of the range.
   static constexpr float kStepFraction = 0.1f;

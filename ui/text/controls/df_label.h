@@ -15,6 +15,7 @@
 #include "engine/math/vector2.h"
 #include "engine/math/vector3.h"
 #include "engine/object.h"
+#include "ui/core/df_help_link_attribute.h"
 #include "ui/core/df_control.h"
 #include "ui/core/df_event_handlers.h"
 #include "ui/core/df_gui_manager.h"
@@ -30,6 +31,7 @@ class Font;
 
 class dfLabel : public dfControl, public dfBufferListSource, public IDynamicFontUser {
  public:
+  static inline const dfHelpLinkAttribute kHelpLink{"docs/toolkit.md#dflabel"};
   // Sent to the components of the label's object after every text change.
   static constexpr std::string_view kTextChangedMessage = "OnTextChanged";
   static constexpr std::u16string_view kDefaultText = u"Label";

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/ref.h"
+#include "ui/core/df_help_link_attribute.h"
 #include "ui/core/df_atlas.h"
 #include "ui/text/fonts/df_font_base.h"
 
@@ -43,6 +44,7 @@ struct dfFontKerningList {
 
 class dfFont : public dfFontBase {
  public:
+  static inline const dfHelpLinkAttribute kHelpLink{"docs/toolkit.md#dffont"};
   class BitmappedFontRenderer;
 
   // The atlas's material (null without an atlas); a bitmap font's material cannot be set.
