@@ -175,8 +175,12 @@ TEST_F(dfDropdownTest, EscapeReturnAClickOnAnEntryAndPropertyChangesClose) {
       case ChangeHover: dropdown->set_ItemHover("other"); break;
     }
     EXPECT_EQ(dropdown->get_Popup() == nullptr, row.closed);
-    if (row.focusBack) EXPECT_TRUE(dropdown->get_HasFocus());
-    if (row.action == ClickEntry) EXPECT_EQ(events, (std::vector<std::string>{"selected 2", "close"}));
+    if (row.focusBack) {
+      EXPECT_TRUE(dropdown->get_HasFocus());
+    }
+    if (row.action == ClickEntry) {
+      EXPECT_EQ(events, (std::vector<std::string>{"selected 2", "close"}));
+    }
     dropdown->ClosePopup();
   }
 }

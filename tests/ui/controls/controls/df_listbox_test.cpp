@@ -200,7 +200,9 @@ TEST_F(dfListboxTest, ReplacingItemsResetsTheScrollAndKeepsTheSelectionInRange) 
     list->set_Items(Items(row.newCount));
     EXPECT_EQ(list->get_SelectedIndex(), row.expected);
     EXPECT_EQ(selections, row.events);
-    if (row.expected >= 0) EXPECT_EQ(*list->get_SelectedItem(), Items(row.newCount)[row.expected]);
+    if (row.expected >= 0) {
+      EXPECT_EQ(*list->get_SelectedItem(), Items(row.newCount)[row.expected]);
+    }
   }
 }
 
