@@ -18,7 +18,9 @@ void RandomChildActivator::Start() {
   if (auto* control = GetComponent<dfControl>()) control->set_IsVisible(true);
   if (running_) return;
   SetRunning(true);
-  if (running_) StartCoroutine(Pass());
+  // A pass ended this frame still has its routine parked until the frame's end, where it
+  // goes on with the new pass: a second one would advance the pass twice a frame.
+  if (running_ && !pass_.isRunning()) pass_ = StartCoroutine(Pass());
 }
 
 void RandomChildActivator::SetRunning(bool run) {

@@ -47,6 +47,8 @@ class RandomChildActivator : public engine::Behaviour {
  private:
   engine::Routine Pass();
 
+  // The pass routine, which runs on while a new pass follows one stopped this frame.
+  engine::Coroutine pass_;
   engine::Ref<WaypointPath> currentPath_;
   engine::Ref<engine::AudioSource> soundSource_;
   bool mirrored_ = true;

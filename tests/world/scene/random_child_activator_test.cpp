@@ -117,6 +117,16 @@ TEST_F(RandomChildActivatorTest, HidesItselfWhenDoneAndRunsAgainOnceShown) {
   runner->PlaySound();
 }
 
+TEST_F(RandomChildActivatorTest, AStartRightAfterAStopRunsOnePassAtItsOwnPace) {
+  RandomChildActivator* runner = Runner();
+  scene.Frame(10);
+  runner->SetRunning(false);
+  runner->Start();
+  scene.Frame(60);
+  // 60 or 61 frames of a 300-frame pass, not twice that.
+  EXPECT_NEAR(runner->get_Progress(), 0.2f, 0.01f);
+}
+
 TEST_F(RandomChildActivatorTest, ASetWithoutPathsLeavesItIdleSoALaterStartWorks) {
   auto* runner = sprite->gameObject()->AddComponent<RandomChildActivator>();
   scene.Frame();
