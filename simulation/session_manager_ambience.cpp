@@ -10,6 +10,7 @@
 #include "simulation/session_manager.h"
 #include "simulation/session_names.h"
 #include "simulation/simulation_names.h"
+#include "world/scene/random_child_activator.h"
 
 namespace {
 constexpr float kOverlayTime = 0.75f;
@@ -48,7 +49,7 @@ void SessionManager::StartPulse() { StartCoroutine(PulseRoutine(engine::Random::
 
 void SessionManager::ActivateRandomProp() {
   presenter_.SetInputBlockerActive(true);
-  // FIXME: starts the scene's random child activator once the world's props exist.
+  if (auto* activator = engine::Object::FindObjectOfType<RandomChildActivator>()) activator->Start();
 }
 
 engine::Routine SessionManager::PulseRoutine(int count) {

@@ -11,7 +11,7 @@
 #include "engine/math/color32.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/font.h"
-#include "engine/render/mesh.h"
+#include "engine/render/overlay_batches.h"
 #include "engine/render/system_fonts.h"
 #include "engine/render/texture2d.h"
 
@@ -32,17 +32,9 @@ Font* GuiFont() {
   return font;
 }
 
-// One mesh per run of quads with the same texture, reused from frame to frame.
-struct Batch {
-  const Texture2D* texture = nullptr;
-  std::vector<Vector3> vertices;
-  std::vector<Vector2> uvs;
-  std::vector<Color32> colours;
-  std::vector<int> triangles;
-};
-
-std::vector<std::unique_ptr<Mesh>>& MeshPool() {
-  static auto* pool = new std::vector<std::unique_ptr<Mesh>>();
+// The overlay's meshes, reused from frame to frame.
+OverlayMeshPool& MeshPool() {
+  static auto* pool = new OverlayMeshPool();
   return *pool;
 }
 
@@ -60,7 +52,7 @@ class Builder {
     auto u = [&](float x) { return u0 + (u1 - u0) * (x - r.x) / r.width; };
     // v1 at the rectangle's top edge (smaller y), v0 at its bottom.
     auto v = [&](float y) { return v1 + (v0 - v1) * (y - r.y) / r.height; };
-    Batch& batch = BatchFor(texture);
+    OverlayBatch& batch = batches_.For(texture);
     const int base = static_cast<int>(batch.vertices.size());
     batch.vertices.insert(batch.vertices.end(), {View(x0, y0), View(x1, y0), View(x1, y1), View(x0, y1)});
     batch.uvs.insert(batch.uvs.end(), {{u(x0), v(y0)}, {u(x1), v(y0)}, {u(x1), v(y1)}, {u(x0), v(y1)}});
@@ -68,21 +60,14 @@ class Builder {
     batch.triangles.insert(batch.triangles.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
   }
 
-  std::vector<Batch>& batches() { return batches_; }
+  OverlayBatches& batches() { return batches_; }
 
  private:
   // GUI pixels to the overlay's view space: x right and y up from the screen's centre.
   Vector3 View(float x, float y) const { return {x - width_ * 0.5f, height_ * 0.5f - y, 1.0f}; }
-  Batch& BatchFor(const Texture2D* texture) {
-    if (batches_.empty() || batches_.back().texture != texture) {
-      batches_.emplace_back();
-      batches_.back().texture = texture;
-    }
-    return batches_.back();
-  }
 
   float width_, height_;
-  std::vector<Batch> batches_;
+  OverlayBatches batches_;
 };
 
 void AddText(Builder& builder, Font& font, const GuiDrawCommand& command) {
@@ -145,33 +130,9 @@ void GuiRenderer::Record(DrawList& list) {
   }
   if (builder.batches().empty()) return;
 
-  RenderPass pass;
-  pass.kind = PassKind::Overlay;
-  pass.width = width;
-  pass.height = height;
-  // Drawn over the cameras whatever their depth held.
-  pass.clearDepth = true;
-  pass.scaleX = 2.0f / width;
-  pass.scaleY = 2.0f / height;
-  pass.farPlane = 10.0f;
-  list.AddPass(pass);
-  std::vector<std::unique_ptr<Mesh>>& pool = MeshPool();
-  for (std::size_t i = 0; i < builder.batches().size(); ++i) {
-    if (pool.size() <= i) pool.push_back(std::make_unique<Mesh>());
-    Mesh& mesh = *pool[i];
-    const Batch& batch = builder.batches()[i];
-    mesh.Clear();
-    mesh.SetVertices(batch.vertices);
-    mesh.SetUVs(batch.uvs);
-    mesh.SetColors32(batch.colours);
-    mesh.SetTriangles(batch.triangles, 0);
-    DrawCommand draw;
-    draw.mesh = &mesh;
-    draw.localToView = Matrix4x4::identity;  // the vertices are in view space already
-    draw.material.texture = batch.texture;
-    draw.material.blend = true;
-    list.AddCommand(draw);
-  }
+  list.AddPass(OverlayPass(width, height));
+  MeshPool().Rewind();
+  builder.batches().Flush(list, MeshPool());
 }
 
 }  // namespace engine

@@ -16,6 +16,7 @@
 #include "engine/render/texture2d.h"
 #include "engine/screen.h"
 #include "engine/transform.h"
+#include "engine/ui/canvas_painter.h"
 
 namespace engine {
 
@@ -72,7 +73,9 @@ void DrawList::RecordFrame() {
   std::stable_sort(cameras.begin(), cameras.end(),
                    [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
   for (const Camera* camera : cameras) RecordCamera(*camera);
-  // The immediate-mode GUI draws over every camera.
+  // Canvases over the screen draw over every camera, a pass each in their drawing order;
+  // the immediate-mode GUI over them, as the screen fader's cover must hide them too.
+  ui::CanvasPainter::RecordAll(*this);
   GuiRenderer::Record(*this);
 }
 

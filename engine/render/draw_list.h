@@ -81,7 +81,8 @@ class DrawList {
   // Starts an empty frame of width x height pixels (at least 1 x 1).
   void Begin(int width, int height);
   // Begin at the screen's size, then a pass for every enabled camera that draws to the
-  // screen, in increasing camera depth.
+  // screen, in increasing camera depth, then the canvases' overlay passes and the
+  // immediate-mode GUI's.
   void RecordFrame();
   // Adds the pass of one camera: its clear and every visible sub-mesh, sorted.
   void RecordCamera(const Camera& camera);

@@ -9,7 +9,6 @@
 #include "engine/render/mesh.h"
 #include "engine/render/png_writer.h"
 #include "engine/render/texture2d.h"
-#include "engine/ui/canvas_painter.h"
 
 namespace engine {
 
@@ -286,10 +285,6 @@ void SoftwareRenderer::Render(const DrawList& list, Image& target) {
   for (const RenderPass& pass : list.passes()) DrawPass(list, pass, target);
   if (blackPending_) target.Fill(Rgba8{0, 0, 0, 255});
   blackPending_ = false;
-  // Canvases over the screen draw last, above every camera. They paint the picture
-  // directly (engine/ui/canvas_painter) rather than as overlay passes of the list, so the
-  // OpenGL path does not show them yet.
-  ui::CanvasPainter::PaintAll(target);
 }
 
 void SoftwareRenderer::DrawPass(const DrawList& list, const RenderPass& pass, Image& target) {

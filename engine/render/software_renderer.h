@@ -8,8 +8,7 @@
 // material colour, depth-tested (less or equal) and, for alpha-blended shaders, blended
 // over what is there. Opaque materials also write depth. Pixel centres on an edge shared
 // by two triangles belong to exactly one of them, so a quad of two blended triangles
-// never blends its diagonal twice. After the list's passes it paints the canvases over
-// the screen (engine/ui/canvas_painter), above every camera.
+// never blends its diagonal twice.
 //
 // How: the picture is cut into square tiles that worker threads share. Triangles are set
 // up once (fixed-point edges, attribute planes) and binned to the tiles they touch; each

@@ -1,90 +1,93 @@
 #include "engine/ui/canvas_painter.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/game_object.h"
+#include "engine/render/draw_list.h"
 #include "engine/transform.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/text.h"
 
 namespace engine::ui {
 namespace {
 
-std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+// Meshes the canvases' passes point at, reused from frame to frame; kept for the
+// program's life, as a list may still be drawn while objects are torn down.
+OverlayMeshPool& MeshPool() {
+  static auto* pool = new OverlayMeshPool();
+  return *pool;
+}
 
-void PaintTree(CanvasPainter& painter, const GameObject& node, const GameObject& root) {
+// The graphics a canvas draws, in hierarchy order.
+void Collect(const GameObject& node, const GameObject& root, std::vector<const Graphic*>& out) {
   if (!node.activeInHierarchy()) return;
   // A canvas inside another draws in its own turn.
   if (&node != &root && node.GetComponent<Canvas>() != nullptr) return;
   for (std::size_t i = 0; i < node.componentCount(); ++i) {
     if (const auto* graphic = dynamic_cast<const Graphic*>(node.GetComponentAt(i)); graphic != nullptr) {
-      if (graphic->enabled()) graphic->Paint(painter);
+      if (graphic->enabled()) out.push_back(graphic);
     }
   }
   const Transform* t = node.transform();
-  for (int i = 0; i < t->childCount(); ++i) PaintTree(painter, *t->GetChild(i)->gameObject(), root);
+  for (int i = 0; i < t->childCount(); ++i) Collect(*t->GetChild(i)->gameObject(), root, out);
 }
 
 }  // namespace
 
+CanvasPainter::CanvasPainter(const DrawList& list)
+    : halfWidth_(static_cast<float>(list.width()) * 0.5f),
+      halfHeight_(static_cast<float>(list.height()) * 0.5f) {}
+
+Vector3 CanvasPainter::View(Vector2 screen) const { return {screen.x - halfWidth_, screen.y - halfHeight_, 1.0f}; }
+
 void CanvasPainter::FillRect(const Affine2D& toScreen, const Rect& rect, const Texture2D* texture, const Rect& uv,
-                             const Color& tint, const Mask& mask, TextureUse use) {
-  if (!(rect.width > 0.0f) || !(rect.height > 0.0f) || target_.empty() || tint.a <= 0.0f) return;
-  const int width = target_.width();
-  const int height = target_.height();
-  // Screen bounds of the four corners.
-  float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
-  for (const Vector2 corner : {Vector2{rect.xMin(), rect.yMin()}, Vector2{rect.xMax(), rect.yMin()},
-                               Vector2{rect.xMin(), rect.yMax()}, Vector2{rect.xMax(), rect.yMax()}}) {
-    const Vector2 p = toScreen.Apply(corner);
-    minX = std::min(minX, p.x);
-    maxX = std::max(maxX, p.x);
-    minY = std::min(minY, p.y);
-    maxY = std::max(maxY, p.y);
+                             const Color& tint) {
+  static constexpr Vector2 kCorners[] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};
+  FillFan(toScreen, rect, texture, uv, tint, kCorners);
+}
+
+void CanvasPainter::FillFan(const Affine2D& toScreen, const Rect& rect, const Texture2D* texture, const Rect& uv,
+                            const Color& tint, std::span<const Vector2> points) {
+  if (!(rect.width > 0.0f) || !(rect.height > 0.0f) || points.size() < 3 || !(tint.a > 0.0f)) return;
+  if (texture != nullptr && (texture->width() <= 0 || texture->height() <= 0)) texture = nullptr;
+  OverlayBatch& batch = batches_.For(texture);
+  const int base = static_cast<int>(batch.vertices.size());
+  const Color32 colour(tint);  // clamped to 0..1
+  for (const Vector2 f : points) {
+    batch.vertices.push_back(View(toScreen.Apply({rect.x + f.x * rect.width, rect.y + f.y * rect.height})));
+    batch.uvs.push_back({uv.x + f.x * uv.width, uv.y + f.y * uv.height});
+    batch.colours.push_back(colour);
   }
-  const int x0 = std::clamp(static_cast<int>(std::floor(minX)), 0, width);
-  const int x1 = std::clamp(static_cast<int>(std::ceil(maxX)), 0, width);
-  const int y0 = std::clamp(static_cast<int>(std::floor(minY)), 0, height);
-  const int y1 = std::clamp(static_cast<int>(std::ceil(maxY)), 0, height);
-  const Affine2D toLocal = toScreen.Inverse();
-  const bool textured = texture != nullptr && texture->width() > 0 && texture->height() > 0;
-  for (int sy = y0; sy < y1; ++sy) {
-    // Screen rows count up from the bottom, image rows down from the top.
-    engine::Rgba8* row = &target_.at(0, height - 1 - sy);
-    for (int sx = x0; sx < x1; ++sx) {
-      const Vector2 local = toLocal.Apply({static_cast<float>(sx) + 0.5f, static_cast<float>(sy) + 0.5f});
-      const float fx = (local.x - rect.x) / rect.width;
-      const float fy = (local.y - rect.y) / rect.height;
-      if (fx < 0.0f || fx >= 1.0f || fy < 0.0f || fy >= 1.0f) continue;
-      if (mask && !mask(fx, fy)) continue;
-      Color c = tint;
-      if (textured) {
-        const Color texel = static_cast<Color>(texture->SampleNearest(uv.x + fx * uv.width, uv.y + fy * uv.height));
-        if (use == TextureUse::AlphaOnly) {
-          c.a *= texel.a;
-        } else {
-          c *= texel;
-        }
-      }
-      if (c.a <= 0.0f) continue;
-      engine::Rgba8& px = row[sx];
-      const float a = std::min(c.a, 1.0f);
-      const auto blend = [a](std::uint8_t under, float over) {
-        return ToByte(over * a + (static_cast<float>(under) / 255.0f) * (1.0f - a));
-      };
-      px = {blend(px.r, c.r), blend(px.g, c.g), blend(px.b, c.b),
-            ToByte(a + (static_cast<float>(px.a) / 255.0f) * (1.0f - a))};
-    }
+  for (int i = 1; i + 1 < static_cast<int>(points.size()); ++i) {
+    batch.triangles.insert(batch.triangles.end(), {base, base + i, base + i + 1});
   }
 }
 
-void CanvasPainter::PaintCanvas(const Canvas& canvas) { PaintTree(*this, *canvas.gameObject(), *canvas.gameObject()); }
-
-void CanvasPainter::PaintAll(engine::Image& target) {
-  CanvasPainter painter(target);
+void CanvasPainter::RecordAll(DrawList& list) {
+  std::vector<const Canvas*> canvases;
   for (const Canvas* canvas : Canvas::InDrawOrder()) {
-    if (canvas->isActiveAndEnabled()) painter.PaintCanvas(*canvas);
+    if (canvas->isActiveAndEnabled()) canvases.push_back(canvas);
+  }
+  if (canvases.empty()) return;
+  std::vector<std::vector<const Graphic*>> graphics(canvases.size());
+  for (std::size_t i = 0; i < canvases.size(); ++i) {
+    Collect(*canvases[i]->gameObject(), *canvases[i]->gameObject(), graphics[i]);
+  }
+  // Every text's glyphs first: a font texture that grows moves the glyphs packed before,
+  // and the list is drawn only after all of it is recorded.
+  for (const auto& inCanvas : graphics) {
+    for (const Graphic* graphic : inCanvas) {
+      if (const auto* text = dynamic_cast<const Text*>(graphic); text != nullptr) text->RequestGlyphs();
+    }
+  }
+  MeshPool().Rewind();
+  const auto width = static_cast<float>(list.width());
+  const auto height = static_cast<float>(list.height());
+  for (const auto& inCanvas : graphics) {
+    if (inCanvas.empty()) continue;
+    list.AddPass(OverlayPass(width, height));
+    CanvasPainter painter(list);
+    for (const Graphic* graphic : inCanvas) graphic->Paint(painter);
+    painter.batches_.Flush(list, MeshPool());
   }
 }
 

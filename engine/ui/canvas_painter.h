@@ -1,13 +1,18 @@
 #pragma once
-// Draws canvases into a frame: every element is a rectangle in its own coordinates mapped
-// onto the screen by its affine map, textured (nearest texel), tinted and alpha-blended
-// over what the cameras drew. Pixels are tested at their centres, so two elements that
-// share an edge never both draw a pixel of it.
-#include <functional>
+// Records canvases into a frame's draw list: each enabled canvas on an active object
+// becomes one overlay pass (screen pixels from the bottom-left corner, one unit a pixel),
+// in the canvases' drawing order, so the software renderer and the OpenGL window draw
+// them from the same list. Every element is geometry in its own coordinates mapped onto
+// the screen by its affine map: textured, tinted through its vertex colours and
+// alpha-blended over what the cameras drew. Runs of elements with the same texture share
+// one mesh.
+#include <span>
 
 #include "engine/math/color.h"
 #include "engine/math/rect.h"
-#include "engine/render/image.h"
+#include "engine/math/vector2.h"
+#include "engine/math/vector3.h"
+#include "engine/render/overlay_batches.h"
 #include "engine/render/texture2d.h"
 #include "engine/ui/affine2d.h"
 
@@ -17,25 +22,31 @@ class Canvas;
 
 class CanvasPainter {
  public:
-  // (fx, fy): the pixel as fractions of the rectangle; false leaves the pixel out.
-  using Mask = std::function<bool(float fx, float fy)>;
-  // Only the texture's alpha counts (glyph coverage), its colour is taken as white.
-  enum class TextureUse { Colour, AlphaOnly };
-
-  explicit CanvasPainter(engine::Image& target) : target_(target) {}
+  // Records for an overlay pass of `list` (its size places the geometry).
+  explicit CanvasPainter(const DrawList& list);
+  CanvasPainter(const CanvasPainter&) = delete;
+  CanvasPainter& operator=(const CanvasPainter&) = delete;
 
   // Draws `rect` (element coordinates) through `toScreen`; `uv` is the part of `texture`
   // it shows (null texture: plain colour).
   void FillRect(const Affine2D& toScreen, const Rect& rect, const Texture2D* texture, const Rect& uv,
-                const Color& tint, const Mask& mask = {}, TextureUse use = TextureUse::Colour);
+                const Color& tint);
+  // Draws the polygon `points` (fractions 0..1 of `rect`, each mapped into `uv` alike) as
+  // a fan of triangles around its first point; any polygon every edge of which that
+  // point sees whole, as a sweep from a centre is.
+  void FillFan(const Affine2D& toScreen, const Rect& rect, const Texture2D* texture, const Rect& uv,
+               const Color& tint, std::span<const Vector2> points);
 
-  // Draws one canvas's active, enabled elements in hierarchy order.
-  void PaintCanvas(const Canvas& canvas);
-  // Every canvas, in drawing order; what the renderer calls after the cameras.
-  static void PaintAll(engine::Image& target);
+  // Every canvas, in drawing order, a pass each; what the frame's recording calls after
+  // the cameras. The meshes are reused by the next call, so a list stays valid until then.
+  static void RecordAll(DrawList& list);
 
  private:
-  engine::Image& target_;
+  // Screen pixels to the overlay pass's view space (origin at the screen's centre).
+  Vector3 View(Vector2 screen) const;
+
+  float halfWidth_, halfHeight_;
+  OverlayBatches batches_;
 };
 
 }  // namespace engine::ui

@@ -3,7 +3,10 @@
 // rectangle, or fitted inside it keeping the sprite's proportions (preserve aspect). A
 // filled image shows only the part given by fillAmount (0..1): from the left or right
 // (horizontal), the bottom or top (vertical), or a sweep clockwise from the top
-// (radial), as a dial or a bar fills.
+// (radial), as a dial or a bar fills. A sliced image keeps its sprite's border (left,
+// bottom, right, top, in texels, one texel a canvas unit) at its size in the corners,
+// stretches the edges along their length and the middle both ways, as a panel's frame
+// stretches; borders wider than the rectangle shrink in proportion.
 #include "engine/math/rect.h"
 #include "engine/ref.h"
 #include "engine/ui/graphic.h"
@@ -11,7 +14,7 @@
 
 namespace engine::ui {
 
-enum class ImageType { Simple = 0, Filled = 1 };
+enum class ImageType { Simple = 0, Filled = 1, Sliced = 2 };
 enum class FillMethod { Horizontal = 0, Vertical = 1, Radial = 2 };
 // Horizontal: 0 from the left, 1 from the right. Vertical: 0 from the bottom, 1 from the
 // top. Radial: 0 sweeps clockwise, 1 counter-clockwise; both start at the top.
@@ -44,6 +47,9 @@ class Image final : public Graphic {
   void Paint(CanvasPainter& painter) const override;
 
  private:
+  void PaintSliced(CanvasPainter& painter, const Rect& uv) const;
+  void PaintFilled(CanvasPainter& painter, const Rect& drawn, const Rect& uv) const;
+
   Ref<Sprite> sprite_;
   ImageType type_ = ImageType::Simple;
   FillMethod fillMethod_ = FillMethod::Radial;

@@ -62,6 +62,10 @@ std::vector<Text::Line> Text::Layout() const {
   return lines;
 }
 
+void Text::RequestGlyphs() const {
+  if (font_) font_->RequestCharactersInTexture(text_, PixelSize());
+}
+
 void Text::Paint(CanvasPainter& painter) const {
   if (!font_ || text_.empty()) return;
   const std::vector<Line> lines = Layout();
@@ -93,7 +97,8 @@ void Text::Paint(CanvasPainter& painter) const {
       const float glyphTop = (info.vert.y + topShift) * unit;
       const float glyphHeight = -info.vert.height * unit;
       const Rect quad{pen + info.vert.x * unit, baseline + glyphTop - glyphHeight, info.vert.width * unit, glyphHeight};
-      painter.FillRect(toScreen, quad, texture, info.uv, colour, {}, CanvasPainter::TextureUse::AlphaOnly);
+      // The font's texture is white with the coverage in alpha: the tint gives the colour.
+      painter.FillRect(toScreen, quad, texture, info.uv, colour);
       pen += info.advance * unit;
     }
   }

@@ -47,6 +47,8 @@ class Text final : public Graphic {
   // The lines the text breaks into in the current rectangle (no font: none).
   std::vector<Line> Layout() const;
 
+  // Puts the glyphs the text needs at its current size into the font's texture.
+  void RequestGlyphs() const;
   void Paint(CanvasPainter& painter) const override;
 
  private:

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "framework/settings_manager.h"
+#include "ui/controls/df_sprite.h"
+#include "world/scene/random_child_activator.h"
 #include "session_fixture.h"
 
 namespace session_test {
@@ -61,6 +63,26 @@ TEST_F(AmbienceTest, PulsesNeedListenersAndRespectTheEffectsOption) {
       session->get_Event(SessionEvent::PulseEnded).RemoveListener(ended);
     }
   }
+}
+
+TEST_F(AmbienceTest, ARandomPropStartsTheScenesPathRunner) {
+  engine::GameObject* object = engine::GameObject::Create("Crosser");
+  object->SetActive(false);
+  object->AddComponent<dfSprite>();
+  auto* runner = object->AddComponent<RandomChildActivator>();
+  for (auto* set : {&runner->mirroredPaths, &runner->plainPaths}) {
+    auto* path = engine::GameObject::Create("Path")->AddComponent<WaypointPath>();
+    path->CreateNode({0, 0, 0});
+    path->CreateNode({1, 0, 0});
+    set->emplace_back(path);
+  }
+  object->SetActive(true);
+  Step(3);
+  // Its own start ran one pass; let it end, then the ambience starts the next.
+  runner->SetRunning(false);
+  session->ActivateRandomProp();
+  EXPECT_TRUE(runner->get_Running());
+  EXPECT_NE(runner->get_CurrentPath(), nullptr);
 }
 
 }  // namespace

@@ -13,7 +13,13 @@
 #include "engine/render/gl/offscreen_gl.h"
 #include "engine/render/png_writer.h"
 #include "engine/render/software_renderer.h"
+#include "engine/render/system_fonts.h"
 #include "engine/screen.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/sprite.h"
+#include "engine/ui/text.h"
 #include "tests/engine/render/render_reference.h"
 
 namespace engine {
@@ -144,6 +150,21 @@ class GlRendererTest : public testing::Test {
     kit.Add(std::move(mesh), text)->gameObject()->set_layer(kScreenLayer);
   }
 
+  // Filtering, blending and depth rounding differ by a few levels; triangle edges that
+  // run off the pixel grid may give a pixel to the other side.
+  void ExpectSamePicture(const Image& opengl, const Image& software, const std::string& name) {
+    const auto d = test::Compare(opengl, software, 6);
+    const bool same = d.pixelsOver <= kWidth * kHeight / 200;
+    if (!same) {
+      const std::string dir = testing::TempDir();
+      (void)PngWriter::Write(dir + "/shelter-" + name + "-opengl.png", opengl);
+      (void)PngWriter::Write(dir + "/shelter-" + name + "-software.png", software);
+    }
+    EXPECT_TRUE(same) << d.pixelsOver << " pixels differ by more than 6 (largest " << d.largest << ", first at "
+                      << d.firstX << ", " << d.firstY << "); pictures in " << testing::TempDir() << " on "
+                      << gl->rendererName();
+  }
+
   static constexpr int kScreenLayer = 5;
 
   Player player;
@@ -179,23 +200,100 @@ TEST_F(GlRendererTest, DrawsTheSoftwareRenderersPictureOnLlvmpipe) {
   ASSERT_EQ(opengl.width(), kWidth);
   ASSERT_EQ(opengl.height(), kHeight);
 
-  // Filtering, blending and depth rounding differ by a few levels; triangle edges that
-  // run off the pixel grid may give a pixel to the other side.
-  const auto d = test::Compare(opengl, software, 6);
-  const bool same = d.pixelsOver <= kWidth * kHeight / 200;
-  if (!same) {
-    const std::string dir = testing::TempDir();
-    (void)PngWriter::Write(dir + "/shelter-frame-opengl.png", opengl);
-    (void)PngWriter::Write(dir + "/shelter-frame-software.png", software);
-  }
-  EXPECT_TRUE(same) << d.pixelsOver << " pixels differ by more than 6 (largest " << d.largest << ", first at "
-                    << d.firstX << ", " << d.firstY << "); pictures in " << testing::TempDir() << " on " << gl->rendererName();
+  ExpectSamePicture(opengl, software, "frame");
   // Fixed points of the picture, so a renderer that drew nothing cannot pass.
   EXPECT_NE(opengl.at(kWidth / 2, kHeight / 2), (Rgba8{0, 0, 0, 255}));
   const Rgba8 panelPixel = opengl.at(280, kHeight - 1 - 175);
   EXPECT_GT(panelPixel.b, 150);
   EXPECT_GT(panelPixel.g, 150);
   EXPECT_EQ(renderer->drawCalls(), static_cast<int>(list.commands().size()));
+}
+
+// Canvases over the screen come out of the OpenGL path as out of the software one: the
+// same overlay passes of the same list. A world camera under two canvases holding a
+// textured sprite, a tinted plain image, a sliced frame, the three fills, text and a
+// turned element.
+TEST_F(GlRendererTest, DrawsCanvasesLikeTheSoftwareRenderer) {
+  std::mt19937 random(11);
+  Camera* world = GameObject::Create("World")->AddComponent<Camera>();
+  world->set_clearFlags(CameraClearFlags::SolidColor);
+  world->set_backgroundColor(Color(0.1f, 0.3f, 0.2f, 1.0f));
+  world->transform()->set_position(Vector3(0.0f, 0.0f, -8.0f));
+  kit.Add(SceneKit::Box(2.0f), kit.NewMaterial(Shader::kDefaultName, 2000))
+      ->transform()
+      ->set_rotation(Quaternion::Euler(20.0f, 30.0f, 0.0f));
+
+  GameObject* root = GameObject::Create("Canvas");
+  root->AddComponent<ui::Canvas>();
+  auto element = [&](const char* name, Vector2 position, Vector2 size, GameObject* parent) {
+    GameObject* object = GameObject::Create(name, parent->transform());
+    ui::RectOf(object)->Place({0.0f, 0.0f}, position, size);
+    return object->AddComponent<ui::Image>();
+  };
+  Texture2D* round = SpriteTexture(random);
+  ui::SpriteAtlas atlas("Atlas");
+  ui::Image* icon = element("Icon", {10.0f, 120.0f}, {64.0f, 64.0f}, root);
+  icon->set_sprite(atlas.Add("round", round, Rect(0.0f, 0.0f, 32.0f, 32.0f)));
+  ui::Image* panel = element("Panel", {90.0f, 110.0f}, {120.0f, 80.0f}, root);
+  panel->set_color(Color(0.9f, 0.6f, 0.2f, 0.8f));
+  Texture2D* frameTexture = kit.NewTexture(12, 12, random, FilterMode::Point, TextureWrapMode::Clamp);
+  for (int y = 0; y < 12; ++y) {
+    for (int x = 0; x < 12; ++x) {
+      const bool border = x < 4 || x > 7 || y < 4 || y > 7;
+      frameTexture->SetPixel32(x, y, border ? Color32(40, 40, 200, 255) : Color32(230, 230, 250, 160));
+    }
+  }
+  ui::Image* frame = element("Frame", {220.0f, 100.0f}, {90.0f, 90.0f}, root);
+  frame->set_sprite(atlas.Add("frame", frameTexture, Rect(0.0f, 0.0f, 12.0f, 12.0f), Vector4(4.0f, 4.0f, 4.0f, 4.0f)));
+  frame->set_type(ui::ImageType::Sliced);
+  const ui::FillMethod methods[] = {ui::FillMethod::Horizontal, ui::FillMethod::Vertical, ui::FillMethod::Radial};
+  for (int i = 0; i < 3; ++i) {
+    ui::Image* fill = element("Fill", {10.0f + 60.0f * static_cast<float>(i), 40.0f}, {50.0f, 50.0f}, root);
+    fill->set_type(ui::ImageType::Filled);
+    fill->set_fillMethod(methods[i]);
+    fill->set_fillAmount(0.4f + 0.2f * static_cast<float>(i));
+    fill->set_color(Color(1.0f, 1.0f, 0.3f, 1.0f));
+  }
+  ui::Image* turned = element("Turned", {250.0f, 40.0f}, {40.0f, 20.0f}, root);
+  turned->transform()->set_localRotation(Quaternion::Euler(0.0f, 0.0f, 30.0f));
+  turned->set_color(Color(0.8f, 0.1f, 0.6f, 1.0f));
+
+  std::string error;
+  std::unique_ptr<Font> font = SystemFonts::Load(SystemFontFamily::Sans, 16, &error);
+  ASSERT_NE(font, nullptr) << error;
+  GameObject* top = GameObject::Create("Top");
+  top->AddComponent<ui::Canvas>()->set_drawOrder(2);
+  GameObject* labelObject = GameObject::Create("Label", top->transform());
+  ui::RectOf(labelObject)->Place({0.0f, 0.0f}, {190.0f, 5.0f}, {130.0f, 30.0f});
+  auto* label = labelObject->AddComponent<ui::Text>();
+  label->set_font(font.get());
+  label->set_fontSize(18);
+  label->set_text(u"Canvas text");
+  label->set_color(Color(1.0f, 1.0f, 1.0f, 1.0f));
+
+  DrawList list;
+  list.RecordFrame();
+  ASSERT_EQ(list.passes().size(), 3u);
+  EXPECT_EQ(list.passes()[1].kind, PassKind::Overlay);
+  EXPECT_EQ(list.passes()[2].kind, PassKind::Overlay);
+  Image software, opengl;
+  SoftwareRenderer(2).Render(list, software);
+  renderer->Render(list, gl->framebuffer());
+  renderer->ReadPixels(gl->framebuffer(), kWidth, kHeight, opengl);
+  if (const char* path = std::getenv("SHELTER_UI_SCREENSHOT")) (void)PngWriter::Write(path, opengl);
+
+  ExpectSamePicture(opengl, software, "canvas");
+  // Fixed points, so a path that drew no canvas cannot pass: the sliced frame's border
+  // and the panel's tint over the clear colour.
+  const auto at = [&](int x, int y) { return opengl.at(x, kHeight - 1 - y); };
+  EXPECT_EQ(at(222, 102), (Rgba8{40, 40, 200, 255}));
+  EXPECT_GT(at(150, 180).r, 180);
+  // Some of the label's glyphs are white.
+  int bright = 0;
+  for (int y = 5; y < 35; ++y) {
+    for (int x = 190; x < 320; ++x) bright += at(x, y).g > 200 ? 1 : 0;
+  }
+  EXPECT_GT(bright, 20);
 }
 
 TEST_F(GlRendererTest, ShowsAnImageStretchedOverTheFramebuffer) {

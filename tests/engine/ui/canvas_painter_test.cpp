@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <array>
 #include <memory>
+#include <utility>
 #include <string>
 
 #include "engine/render/camera.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/mesh.h"
 #include "engine/render/png_writer.h"
 #include "engine/render/software_renderer.h"
 #include "engine/render/system_fonts.h"
@@ -156,6 +160,122 @@ TEST_F(CanvasPainterTest, FillsPreserveAspectAndLaterCanvasesDrawOnTop) {
   // The overlay canvas, later in draw order, covers the first canvas's element.
   EXPECT_EQ(At(frame, 360, 260), (engine::Rgba8{0, 0, 0, 255}));
   EXPECT_EQ(At(frame, 345, 245), (engine::Rgba8{0, 255, 0, 255}));
+}
+
+
+// Every pixel of a filled image is drawn exactly when its centre is inside the fill, for
+// each way of filling; only pixels whose centre lies on the fill's edge may go either way.
+TEST_F(CanvasPainterTest, FilledImagesDrawExactlyTheirFill) {
+  struct Row {
+    const char* name;
+    FillMethod method;
+    FillOrigin origin;
+    float amount;
+  };
+  const Row rows[] = {
+      {"left third", FillMethod::Horizontal, FillOrigin::Start, 0.33f},
+      {"right two thirds", FillMethod::Horizontal, FillOrigin::End, 0.66f},
+      {"bottom half", FillMethod::Vertical, FillOrigin::Start, 0.5f},
+      {"top tenth", FillMethod::Vertical, FillOrigin::End, 0.1f},
+      {"dial a tenth", FillMethod::Radial, FillOrigin::Start, 0.1f},
+      {"dial past half", FillMethod::Radial, FillOrigin::Start, 0.6f},
+      {"dial nearly whole", FillMethod::Radial, FillOrigin::Start, 0.95f},
+      {"dial back a third", FillMethod::Radial, FillOrigin::End, 0.3f},
+      {"empty", FillMethod::Radial, FillOrigin::Start, 0.0f},
+  };
+  Image* dial = Graphic("Filled", {50.0f, 50.0f}, {120.0f, 90.0f});
+  dial->set_type(ImageType::Filled);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    dial->set_fillMethod(row.method);
+    dial->set_fillOrigin(row.origin);
+    dial->set_fillAmount(row.amount);
+    const engine::Image frame = Render();
+    int mismatches = 0, drawn = 0;
+    for (int y = 50; y < 140; ++y) {
+      for (int x = 50; x < 170; ++x) {
+        const bool white = At(frame, x, y) == engine::Rgba8{255, 255, 255, 255};
+        drawn += white ? 1 : 0;
+        const bool inside = dial->InsideFill((static_cast<float>(x - 50) + 0.5f) / 120.0f,
+                                             (static_cast<float>(y - 50) + 0.5f) / 90.0f);
+        mismatches += white != inside ? 1 : 0;
+      }
+    }
+    EXPECT_LE(mismatches, 4);
+    // A bar's share is its amount (a dial's is not: it sweeps an angle).
+    if (row.method != FillMethod::Radial) {
+      EXPECT_NEAR(drawn, 120 * 90 * row.amount, 120 * 2);
+    }
+  }
+}
+
+// A sliced image keeps its sprite's border at its size in every corner however it is
+// stretched: corners red, edges green, the middle blue, each 3 texels of border.
+TEST_F(CanvasPainterTest, SlicedImagesKeepTheirCornersWhenStretched) {
+  Texture2D texture(9, 9);
+  texture.filterMode = FilterMode::Point;
+  for (int y = 0; y < 9; ++y) {
+    for (int x = 0; x < 9; ++x) {
+      const int edges = (x < 3 || x > 5 ? 1 : 0) + (y < 3 || y > 5 ? 1 : 0);
+      texture.SetPixel(x, y, edges == 2 ? Color(1.0f, 0.0f, 0.0f, 1.0f)
+                             : edges == 1 ? Color(0.0f, 1.0f, 0.0f, 1.0f)
+                                          : Color(0.0f, 0.0f, 1.0f, 1.0f));
+    }
+  }
+  SpriteAtlas atlas("Frames");
+  Sprite* sprite = atlas.Add("frame", &texture, Rect(0.0f, 0.0f, 9.0f, 9.0f), Vector4(3.0f, 3.0f, 3.0f, 3.0f));
+  Image* frameImage = Graphic("Frame", {40.0f, 30.0f}, {9.0f, 9.0f});
+  frameImage->set_sprite(sprite);
+  frameImage->set_type(ImageType::Sliced);
+
+  const engine::Rgba8 red{255, 0, 0, 255}, green{0, 255, 0, 255}, blue{0, 0, 255, 255};
+  for (const Vector2 size : {Vector2{9.0f, 9.0f}, Vector2{200.0f, 40.0f}, Vector2{24.0f, 160.0f}}) {
+    SCOPED_TRACE(testing::Message() << size.x << " x " << size.y);
+    frameImage->rectTransform()->set_sizeDelta(size);
+    const engine::Image frame = Render();
+    const int x0 = 40, y0 = 30, x1 = 40 + static_cast<int>(size.x) - 1, y1 = 30 + static_cast<int>(size.y) - 1;
+    // Each corner: three pixels of red from the corner along both sides, then edge.
+    for (const auto& [cx, cy, sx, sy] : {std::array{x0, y0, 1, 1}, std::array{x1, y0, -1, 1},
+                                        std::array{x0, y1, 1, -1}, std::array{x1, y1, -1, -1}}) {
+      SCOPED_TRACE(testing::Message() << "corner " << cx << ", " << cy);
+      for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(At(frame, cx + i * sx, cy + 2 * sy), red);
+        EXPECT_EQ(At(frame, cx + 2 * sx, cy + i * sy), red);
+      }
+      EXPECT_EQ(At(frame, cx + 3 * sx, cy), green);
+      EXPECT_EQ(At(frame, cx, cy + 3 * sy), green);
+    }
+    EXPECT_EQ(At(frame, (x0 + x1) / 2, (y0 + y1) / 2), blue);
+  }
+
+  // Too small for its border: the borders shrink alike and still meet, with no middle.
+  frameImage->rectTransform()->set_sizeDelta({4.0f, 4.0f});
+  const engine::Image small = Render();
+  for (const auto& [x, y] : {std::pair{40, 30}, std::pair{43, 30}, std::pair{40, 33}, std::pair{43, 33}}) {
+    EXPECT_EQ(At(small, x, y), red);
+  }
+  EXPECT_EQ(At(small, 44, 30), kClear);
+}
+
+// The canvases are overlay passes of the frame's list, after every camera, a pass per
+// canvas in drawing order.
+TEST_F(CanvasPainterTest, CanvasesAreOverlayPassesAfterTheCameras) {
+  Graphic("A", {0.0f, 0.0f}, {10.0f, 10.0f});
+  GameObject* second = GameObject::Create("Second");
+  second->AddComponent<Canvas>()->set_drawOrder(-1);
+  Graphic("B", {0.0f, 0.0f}, {10.0f, 10.0f}, second)->set_color(Color(1.0f, 0.0f, 0.0f, 1.0f));
+  GameObject::Create("Empty")->AddComponent<Canvas>()->set_drawOrder(9);
+  DrawList list;
+  list.RecordFrame();
+  ASSERT_EQ(list.passes().size(), 3u);
+  EXPECT_EQ(list.passes()[0].kind, PassKind::Camera);
+  EXPECT_EQ(list.passes()[1].kind, PassKind::Overlay);
+  EXPECT_EQ(list.passes()[2].kind, PassKind::Overlay);
+  // The lower draw order first: its quad is red.
+  const DrawCommand& first = list.commands()[static_cast<std::size_t>(list.passes()[1].firstCommand)];
+  EXPECT_EQ(first.mesh->colors32()[0], Color32(255, 0, 0, 255));
+  // The white canvas, drawn second, lies on top.
+  EXPECT_EQ(At(Render(), 5, 5), (engine::Rgba8{255, 255, 255, 255}));
 }
 
 }  // namespace
