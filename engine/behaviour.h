@@ -104,6 +104,7 @@ class Behaviour : public Component {
   // Listed in the pass (live and in it).
   bool listedUpdate_ = false;
   bool listedLateUpdate_ = false;
+  bool listedFixedUpdate_ = false;
   bool followsTransform_ = false;
   const std::type_info* updateDeclaredBy_ = nullptr;
   const std::type_info* lateUpdateDeclaredBy_ = nullptr;

@@ -5,8 +5,8 @@
 // disable or destroy anything (itself included) while a pass walks the list; behaviours
 // that become live during a pass wait for the next one.
 //
-// Update and LateUpdate walk lists of their own, holding only the behaviours in that
-// pass, sorted by the order they became live. A behaviour may join or leave at any time:
+// FixedUpdate, Update and LateUpdate walk lists of their own, holding only the
+// behaviours in that pass, sorted by the order they became live. A behaviour may join or leave at any time:
 // joining during the pass before its turn puts it in that pass, joining after it waits
 // for the next frame, as the single list behaves. A behaviour is in a pass only when a
 // class between Behaviour and its own type declares that callback.
@@ -119,6 +119,7 @@ class PassList {
   std::size_t cursor_ = 0;
 };
 
+PassList gFixedUpdatePass;
 PassList gUpdatePass;
 PassList gLateUpdatePass;
 std::vector<Ref<Behaviour>> gPendingStart;
@@ -201,6 +202,8 @@ void Relist(PassList& list, bool wanted, bool& listed, Behaviour& behaviour, std
 }  // namespace
 
 void BehaviourRegistry::RefreshPasses(Behaviour& behaviour) {
+  Relist(gFixedUpdatePass, behaviour.live_ && behaviour.fixedUpdateDeclared_, behaviour.listedFixedUpdate_, behaviour,
+         behaviour.passOrder_);
   Relist(gUpdatePass, behaviour.live_ && behaviour.inUpdatePass_ && Declared(behaviour.updateDeclaredBy_),
          behaviour.listedUpdate_, behaviour, behaviour.passOrder_);
   Relist(gLateUpdatePass,
@@ -215,6 +218,7 @@ void BehaviourRegistry::JoinFollowers(GameObject& object) {
   }
 }
 
+std::size_t BehaviourRegistry::fixedUpdatePassCount() { return gFixedUpdatePass.count(); }
 std::size_t BehaviourRegistry::updatePassCount() { return gUpdatePass.count(); }
 std::size_t BehaviourRegistry::lateUpdatePassCount() { return gLateUpdatePass.count(); }
 
@@ -294,9 +298,7 @@ void BehaviourRegistry::RunStarts() {
 }
 
 void BehaviourRegistry::RunFixedUpdate() {
-  Pass([](Behaviour& behaviour) {
-    if (behaviour.fixedUpdateDeclared_) behaviour.FixedUpdate();
-  }, "FixedUpdate");
+  gFixedUpdatePass.Run([](Behaviour& behaviour) { behaviour.FixedUpdate(); }, "FixedUpdate");
 }
 void BehaviourRegistry::RunUpdate() {
   gUpdatePass.Run([](Behaviour& behaviour) { behaviour.Update(); }, "Update");
@@ -334,9 +336,12 @@ std::size_t BehaviourRegistry::liveCount() {
 
 void BehaviourRegistry::Clear() {
   for (Behaviour* behaviour : gLive) {
-    if (behaviour != nullptr) behaviour->live_ = behaviour->listedUpdate_ = behaviour->listedLateUpdate_ = false;
+    if (behaviour != nullptr) {
+      behaviour->live_ = behaviour->listedUpdate_ = behaviour->listedLateUpdate_ = behaviour->listedFixedUpdate_ = false;
+    }
   }
   gLive.clear();
+  gFixedUpdatePass.Clear();
   gUpdatePass.Clear();
   gLateUpdatePass.Clear();
   gHasHoles = false;

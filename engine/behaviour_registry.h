@@ -37,6 +37,7 @@ class BehaviourRegistry {
   // Puts the behaviours of `object` that follow its transform back into the Update pass.
   static void JoinFollowers(GameObject& object);
   // Behaviours listed in each pass (tests and diagnostics).
+  static std::size_t fixedUpdatePassCount();
   static std::size_t updatePassCount();
   static std::size_t lateUpdatePassCount();
 

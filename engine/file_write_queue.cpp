@@ -65,8 +65,10 @@ class Queue {
     changed_.wait(lock, [&] { return !Busy(path); });
   }
 
-  std::deque<Finished> TakeFinished() {
+  // Nothing when no write finished: asked every frame, and even an empty deque allocates.
+  std::optional<std::deque<Finished>> TakeFinished() {
     std::lock_guard lock(mutex_);
+    if (finished_.empty()) return std::nullopt;
     return std::exchange(finished_, {});
   }
 
@@ -136,8 +138,9 @@ void FileWriteQueue::WaitAll() { TheQueue().Wait(nullptr); }
 
 void FileWriteQueue::DeliverCompletions() {
   // Taken out first: a callback may queue the next write.
-  std::deque<Finished> finished = TheQueue().TakeFinished();
-  for (Finished& f : finished) {
+  std::optional<std::deque<Finished>> finished = TheQueue().TakeFinished();
+  if (!finished) return;
+  for (Finished& f : *finished) {
     if (f.done) f.done(f.error, f.bytes);
   }
 }

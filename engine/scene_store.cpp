@@ -176,6 +176,25 @@ std::vector<std::unique_ptr<GameObject>>& SceneStore::OwnerList(GameObject& obje
   return record->roots;
 }
 
+bool SceneStore::AppendHierarchyPath(const GameObject& object, std::vector<int>& path) {
+  const std::vector<std::unique_ptr<GameObject>>* siblings = nullptr;
+  if (object.parent_ != nullptr) {
+    if (!AppendHierarchyPath(*object.parent_, path)) return false;
+    siblings = &object.parent_->children_;
+  } else {
+    const auto scene = std::find_if(gScenes.begin(), gScenes.end(), [&object](const auto& record) {
+      return record->handle == object.sceneHandle_;
+    });
+    if (scene == gScenes.end() || !(*scene)->loaded) return false;
+    path.push_back(static_cast<int>(scene - gScenes.begin()));
+    siblings = &(*scene)->roots;
+  }
+  const auto it = std::find_if(siblings->begin(), siblings->end(), [&object](const auto& o) { return o.get() == &object; });
+  if (it == siblings->end()) return false;
+  path.push_back(static_cast<int>(it - siblings->begin()) + 1);
+  return true;
+}
+
 std::unique_ptr<GameObject> SceneStore::Take(GameObject& object) {
   auto& list = OwnerList(object);
   for (auto it = list.begin(); it != list.end(); ++it) {

@@ -38,6 +38,11 @@ class SceneStore {
   static GameObject* AddRoot(SceneRecord& scene, std::unique_ptr<GameObject> object, int index = -1);
   // The list that owns `object`: its parent's children or its scene's roots.
   static std::vector<std::unique_ptr<GameObject>>& OwnerList(GameObject& object);
+  // Appends where `object` stands in the walk of the loaded scenes: its scene's place in
+  // the table, then one past its (and each ancestor's) index among its siblings, from the
+  // root down. Paths compare as the walk visits (an ancestor before its descendants).
+  // False, with `path` unspecified, when the object is in no loaded scene.
+  static bool AppendHierarchyPath(const GameObject& object, std::vector<int>& path);
   // Hands `object` back from whichever list owns it.
   static std::unique_ptr<GameObject> Take(GameObject& object);
   static void MoveToPersistent(GameObject* root);

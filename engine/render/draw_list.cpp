@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/game_object.h"
 #include "engine/gui/gui_renderer.h"
@@ -14,6 +15,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/shader.h"
 #include "engine/render/texture2d.h"
+#include "engine/scene_store.h"
 #include "engine/screen.h"
 #include "engine/transform.h"
 #include "engine/ui/canvas_painter.h"
@@ -66,12 +68,18 @@ void DrawList::Begin(int width, int height) {
 
 void DrawList::RecordFrame() {
   Begin(Screen::width(), Screen::height());
-  std::vector<const Camera*> cameras;
+  std::vector<const Camera*>& cameras = cameraScratch_;
+  cameras.clear();
   for (const Camera* camera : Camera::allCameras()) {
     if (camera->targetTexture() == nullptr && camera->isActiveAndEnabled()) cameras.push_back(camera);
   }
-  std::stable_sort(cameras.begin(), cameras.end(),
-                   [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
+  // By depth, keeping the list's order between equals; an insertion sort, since a stable
+  // sort takes a heap buffer each frame and there are few cameras.
+  for (std::size_t i = 1; i < cameras.size(); ++i) {
+    for (std::size_t j = i; j > 0 && cameras[j - 1]->depth() > cameras[j]->depth(); --j) {
+      std::swap(cameras[j - 1], cameras[j]);
+    }
+  }
   for (const Camera* camera : cameras) RecordCamera(*camera);
   // Canvases over the screen draw over every camera, a pass each in their drawing order;
   // the immediate-mode GUI over them, as the screen fader's cover must hide them too.
@@ -90,6 +98,32 @@ void DrawList::AddCommand(const DrawCommand& command) {
   if (passes_.empty()) return;
   commands_.push_back(command);
   ++passes_.back().commandCount;
+}
+
+void DrawList::GatherRenderers() {
+  rendererScratch_.clear();
+  pathScratch_.clear();
+  for (const MeshRenderer* renderer : MeshRenderer::enabledRenderers()) {
+    if (!renderer->isActiveAndEnabled()) continue;
+    const GameObject& object = *renderer->gameObject();
+    const std::size_t start = pathScratch_.size();
+    if (!SceneStore::AppendHierarchyPath(object, pathScratch_)) {
+      pathScratch_.resize(start);
+      continue;
+    }
+    // The object's own components come before its children's.
+    pathScratch_.push_back(0);
+    std::size_t component = 0;
+    while (component < object.componentCount() && object.GetComponentAt(component) != renderer) ++component;
+    pathScratch_.push_back(static_cast<int>(component));
+    rendererScratch_.push_back(PlacedRenderer{renderer, start, pathScratch_.size() - start});
+  }
+  if (rendererScratch_.size() < 2) return;
+  const int* paths = pathScratch_.data();
+  std::sort(rendererScratch_.begin(), rendererScratch_.end(), [paths](const PlacedRenderer& a, const PlacedRenderer& b) {
+    return std::lexicographical_compare(paths + a.pathStart, paths + a.pathStart + a.pathLength, paths + b.pathStart,
+                                        paths + b.pathStart + b.pathLength);
+  });
 }
 
 void DrawList::RecordCamera(const Camera& camera) {
@@ -125,8 +159,9 @@ void DrawList::RecordCamera(const Camera& camera) {
   // What this camera sees, in drawing order.
   sortScratch_.clear();
   int sequence = 0;
-  for (const MeshRenderer* renderer : Object::FindObjectsOfType<MeshRenderer>()) {
-    if (!renderer->isActiveAndEnabled()) continue;
+  GatherRenderers();
+  for (const PlacedRenderer& placed : rendererScratch_) {
+    const MeshRenderer* renderer = placed.renderer;
     const int layer = renderer->gameObject()->layer() & 31;
     if (((static_cast<unsigned>(camera.cullingMask()) >> layer) & 1u) == 0) continue;
     const MeshFilter* filter = renderer->GetComponent<MeshFilter>();
@@ -137,7 +172,9 @@ void DrawList::RecordCamera(const Camera& camera) {
     const Vector3 centre = renderer->transform()->localToWorldMatrix().MultiplyPoint(mesh->bounds().center);
     sortScratch_.push_back(SortItem{renderer, queue, renderer->sortingOrder(), camera.WorldToView(centre).z, sequence++});
   }
-  std::stable_sort(sortScratch_.begin(), sortScratch_.end(), [](const SortItem& a, const SortItem& b) {
+  // The sequence makes the order total, so a plain sort (which takes no heap buffer, as a
+  // stable one does) gives the stable order.
+  std::sort(sortScratch_.begin(), sortScratch_.end(), [](const SortItem& a, const SortItem& b) {
     if (a.queue != b.queue) return a.queue < b.queue;
     if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
     const bool transparent = a.queue >= DrawList::kTransparentQueueStart;

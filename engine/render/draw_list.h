@@ -105,11 +105,24 @@ class DrawList {
     int sequence;
   };
 
+  struct PlacedRenderer {
+    const MeshRenderer* renderer;
+    std::size_t pathStart;
+    std::size_t pathLength;
+  };
+  // The enabled renderers of the loaded scenes, in the order a walk of the scenes meets
+  // them (objects depth first, components in order): the order draws tie in.
+  void GatherRenderers();
+
   int width_ = 1;
   int height_ = 1;
   std::vector<RenderPass> passes_;
   std::vector<DrawCommand> commands_;
   std::vector<SortItem> sortScratch_;
+  // Kept from frame to frame so that recording allocates nothing once warm.
+  std::vector<const Camera*> cameraScratch_;
+  std::vector<PlacedRenderer> rendererScratch_;
+  std::vector<int> pathScratch_;
 };
 
 }  // namespace engine

@@ -90,6 +90,14 @@ void Mesh::RecalculateBounds() {
 }
 
 bool Mesh::IsDrawable() const {
+  if (drawableKnown_ && drawableVersion_ == version_) return drawable_;
+  drawable_ = CheckDrawable();
+  drawableVersion_ = version_;
+  drawableKnown_ = true;
+  return drawable_;
+}
+
+bool Mesh::CheckDrawable() const {
   const std::size_t n = vertices_.size();
   auto fits = [n](std::size_t size) { return size == 0 || size == n; };
   if (!fits(uv_.size()) || !fits(colors32_.size()) || !fits(normals_.size()) || !fits(tangents_.size())) return false;

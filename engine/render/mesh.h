@@ -72,6 +72,8 @@ class Mesh final : public Object {
   void DestroyObject() override { MarkDestroyed(); }
 
  private:
+  bool CheckDrawable() const;
+
   std::vector<Vector3> vertices_;
   std::vector<Vector2> uv_;
   std::vector<Color32> colors32_;
@@ -81,6 +83,11 @@ class Mesh final : public Object {
   Bounds bounds_{};
   bool dynamic_ = false;
   std::uint32_t version_ = 0;
+  // IsDrawable's answer for the version it was worked out at: every frame asks it of
+  // every mesh drawn, and it reads every index.
+  mutable bool drawableKnown_ = false;
+  mutable bool drawable_ = false;
+  mutable std::uint32_t drawableVersion_ = 0;
 };
 
 }  // namespace engine

@@ -8,6 +8,35 @@
 
 namespace engine {
 
+namespace {
+
+// Never destroyed: renderers leave it from their destructors, which may run at exit.
+std::vector<MeshRenderer*>& Enabled() {
+  static auto* list = new std::vector<MeshRenderer*>();
+  return *list;
+}
+
+void Unlist(MeshRenderer* renderer) {
+  std::vector<MeshRenderer*>& list = Enabled();
+  auto it = std::find(list.begin(), list.end(), renderer);
+  if (it == list.end()) return;
+  *it = list.back();
+  list.pop_back();
+}
+
+}  // namespace
+
+MeshRenderer::~MeshRenderer() { Unlist(this); }
+
+const std::vector<MeshRenderer*>& MeshRenderer::enabledRenderers() { return Enabled(); }
+
+void MeshRenderer::OnEnable() {
+  std::vector<MeshRenderer*>& list = Enabled();
+  if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
+}
+
+void MeshRenderer::OnDisable() { Unlist(this); }
+
 std::vector<Material*> MeshRenderer::sharedMaterials() const {
   std::vector<Material*> result;
   result.reserve(materials_.size());

@@ -15,6 +15,11 @@ class MeshRenderer final : public Behaviour {
  public:
   MeshRenderer() = default;
   MeshRenderer(const MeshRenderer&) = default;
+  ~MeshRenderer() override;
+
+  // The renderers enabled on active objects, in no particular order: the frame's draw
+  // list starts from these instead of searching every object of every scene.
+  static const std::vector<MeshRenderer*>& enabledRenderers();
 
   // Destroyed materials read as null entries.
   std::vector<Material*> sharedMaterials() const;
@@ -32,6 +37,9 @@ class MeshRenderer final : public Behaviour {
 
   // World-space box of the filter's mesh (empty when there is none).
   Bounds bounds() const;
+
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
   std::vector<Ref<Material>> materials_;

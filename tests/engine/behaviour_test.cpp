@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/behaviour.h"
 #include "engine/behaviour_registry.h"
@@ -288,13 +289,16 @@ TEST(Behaviour, OnlyBehavioursWhoseTypeDeclaresACallbackTakePartInItsPass) {
   EXPECT_EQ(BehaviourRegistry::liveCount(), 4u);
   EXPECT_EQ(BehaviourRegistry::updatePassCount(), 2u);
   EXPECT_EQ(BehaviourRegistry::lateUpdatePassCount(), 1u);
+  EXPECT_EQ(BehaviourRegistry::fixedUpdatePassCount(), 0u);
   // A logging behaviour declares all three.
   object->AddComponent<LoggingBehaviour>(&log, "l");
   EXPECT_EQ(BehaviourRegistry::updatePassCount(), 3u);
+  EXPECT_EQ(BehaviourRegistry::fixedUpdatePassCount(), 1u);
   // A clone's behaviours take the passes of their types.
   GameObject* clone = Object::Instantiate(*object);
   EXPECT_EQ(BehaviourRegistry::updatePassCount(), 6u);
   EXPECT_EQ(BehaviourRegistry::lateUpdatePassCount(), 4u);
+  EXPECT_EQ(BehaviourRegistry::fixedUpdatePassCount(), 2u);
   // Asking to join a pass its type does not declare changes nothing.
   object->GetComponent<NoFrameCallbacks>()->SetInUpdatePass(true);
   EXPECT_EQ(BehaviourRegistry::updatePassCount(), 6u);
@@ -303,6 +307,72 @@ TEST(Behaviour, OnlyBehavioursWhoseTypeDeclaresACallbackTakePartInItsPass) {
   EXPECT_EQ(clone->GetComponent<UpdatesOnly>()->updates, 1);
   EXPECT_EQ(Join(log), "l.Awake, l.OnEnable, l.Awake, l.OnEnable, l.Start, l.Start, l.Update, l.Update, l.LateUpdate, "
                        "l.LateUpdate");
+  clone->SetActive(false);
+  EXPECT_EQ(BehaviourRegistry::fixedUpdatePassCount(), 1u);
+}
+
+// Logs its name in one chosen pass, then flips the enabled flag of the behaviours its
+// script names for that frame: the fixed pass must see those joins and leaves exactly as
+// the update pass does.
+class Toggler : public engine::Behaviour {
+ public:
+  bool inFixedPass = false;
+  std::vector<std::string>* log = nullptr;
+  std::vector<Toggler*>* all = nullptr;
+  std::vector<std::vector<int>> script;  // per frame, indexes of behaviours to flip
+  void FixedUpdate() override {
+    if (inFixedPass) Run();
+  }
+  void Update() override {
+    if (!inFixedPass) Run();
+  }
+
+ private:
+  void Run() {
+    log->push_back(name());
+    const auto frame = static_cast<std::size_t>(engine::Time::frameCount() - 1);
+    if (frame >= script.size()) return;
+    for (int index : script[frame]) {
+      Toggler* other = (*all)[static_cast<std::size_t>(index)];
+      other->set_enabled(!other->enabled());
+    }
+  }
+};
+
+std::vector<std::string> RunTogglers(bool inFixedPass) {
+  engine::PlayerOptions options;
+  options.frameStep = 0.02;  // one fixed step per frame
+  engine::Player player(options);
+  std::vector<std::string> log;
+  std::vector<Toggler*> all;
+  for (int i = 0; i < 5; ++i) {
+    GameObject* object = GameObject::Create(std::string(1, static_cast<char>('a' + i)));
+    // Plain behaviours between them are in neither pass.
+    object->AddComponent<NoFrameCallbacks>();
+    Toggler* toggler = object->AddComponent<Toggler>();
+    toggler->inFixedPass = inFixedPass;
+    toggler->log = &log;
+    toggler->all = &all;
+    all.push_back(toggler);
+  }
+  // A behaviour disables a later one, re-enables an earlier one (which then waits for
+  // the next frame), disables itself, and disables then re-enables another at once.
+  all[0]->script = {{3}, {}, {3, 1}};
+  all[1]->script = {{}, {1}};
+  all[2]->script = {{0}, {4, 4}, {0}};
+  all[4]->script = {{}, {}, {2}};
+  for (int frame = 0; frame < 4; ++frame) {
+    player.Step();
+    log.push_back("|");
+  }
+  return log;
+}
+
+TEST(Behaviour, TheFixedPassSeesBehavioursJoinAndLeaveAsTheUpdatePassDoes) {
+  const std::vector<std::string> fixed = RunTogglers(true);
+  EXPECT_EQ(fixed, RunTogglers(false));
+  // A behaviour enabled again during a pass comes last in the next one.
+  EXPECT_EQ(fixed, (std::vector<std::string>{"a", "b", "c", "e", "|", "b", "c", "|", "c", "e", "|", "e", "a", "|"}));
 }
 
 }  // namespace

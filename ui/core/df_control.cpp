@@ -97,7 +97,7 @@ dfControl::dfControl(const dfControl& other)
 
 dfControl::~dfControl() {
   // Normally gone since OnDisable; a control torn down without it must not stay listed.
-  ActiveInstances().Remove(this);
+  if (ActiveInstances().Remove(this)) ++activeInstancesVersion_;
   // Children hold this control by Ref, which tests false from now on; their memory may
   // already be gone, so they are not touched here.
   if (dfControl* parent = parent_.get()) parent->controls_->Remove(this);

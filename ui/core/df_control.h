@@ -238,6 +238,9 @@ class dfControl : public engine::Behaviour {
   dfList<dfControl*>& get_Controls() { return *controls_; }
   // Every enabled control, in the order they were enabled. Valid for the current call.
   static dfList<dfControl*>& ActiveInstances();
+  // Changes whenever a control joins or leaves ActiveInstances, so a walker may keep
+  // what it found in the list until then.
+  static std::uint64_t ActiveInstancesVersion() { return activeInstancesVersion_; }
 
   // Makes `child` a child of this control (its transform under this one, world position
   // kept) and places it by its z-order (-1: at the end). Throws std::invalid_argument for
@@ -437,6 +440,7 @@ class dfControl : public engine::Behaviour {
   dfRenderData* renderData_ = nullptr;
 
  private:
+  inline static std::uint64_t activeInstancesVersion_ = 0;
   template <class A>
   using Operation = void (dfControl::*)(A*);
 

@@ -390,7 +390,10 @@ void dfControl::OnEnable() {
   cachedRelativePosition_ = engine::Vector3(0.0f, 0.0f, 0.0f);
   cachedRotation_ = engine::Quaternion(0.0f, 0.0f, 0.0f, 1.0f);
   cachedScale_ = engine::Vector3(1.0f, 1.0f, 1.0f);
-  if (!ActiveInstances().Contains(this)) ActiveInstances().Add(this);
+  if (!ActiveInstances().Contains(this)) {
+    ActiveInstances().Add(this);
+    ++activeInstancesVersion_;
+  }
   InitializeControl();
   if (isLocalized_) Localize();
   OnIsEnabledChanged();
@@ -480,7 +483,7 @@ void dfControl::OnApplicationQuit() {
 }
 
 void dfControl::OnDisable() {
-  ActiveInstances().Remove(this);
+  if (ActiveInstances().Remove(this)) ++activeInstancesVersion_;
   const dfLivenessGuard guard(this);
   try {
     Invalidate();

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
+#include "engine/object.h"
 #include "engine/player.h"
 #include "engine/screen.h"
 #include "engine/time.h"
@@ -75,6 +77,54 @@ TEST_F(FrameRendererTest, AFramePastIsAnsweredByTheNextAndTheEndOfARunDropsTheRe
   player.Shutdown();
   EXPECT_FALSE(FrameRenderer::IsRequested(100));
   EXPECT_FALSE(late);
+}
+
+// Draws that tie on queue, order and distance keep the order in which a walk of the
+// scenes meets their renderers, however the objects were enabled, moved and reordered.
+TEST_F(FrameRendererTest, TiedDrawsKeepTheOrderOfTheSceneWalk) {
+  Material* material = quad->sharedMaterial();
+  std::vector<MeshRenderer*> renderers{quad};
+  for (int i = 0; i < 9; ++i) {
+    renderers.push_back(kit.Add(SceneKit::Quad(-5.0f, -5.0f, 5.0f, 5.0f, 0.0f, Color32(255, 0, 0, 255)), material));
+  }
+  // A second renderer on one object, and one object kept across scene loads.
+  renderers.push_back(renderers[3]->gameObject()->AddComponent<MeshRenderer>());
+  renderers.back()->set_sharedMaterial(material);
+  Object::DontDestroyOnLoad(renderers[5]->gameObject());
+  std::mt19937 random(11);
+  auto pick = [&] { return renderers[std::uniform_int_distribution<std::size_t>(0, renderers.size() - 1)(random)]; };
+  for (int round = 0; round < 40; ++round) {
+    SCOPED_TRACE(round);
+    switch (round % 4) {
+      case 0: {
+        Transform* child = pick()->transform();
+        Transform* parent = pick()->transform();
+        bool cycle = false;
+        for (Transform* t = parent; t != nullptr; t = t->parent()) cycle |= t == child;
+        child->SetParent(cycle ? nullptr : parent);
+        break;
+      }
+      case 1:
+        pick()->transform()->SetSiblingIndex(std::uniform_int_distribution<int>(0, 3)(random));
+        break;
+      case 2: {
+        MeshRenderer* toggled = pick();
+        toggled->set_enabled(!toggled->enabled());
+        break;
+      }
+      default:
+        pick()->set_enabled(true);
+        break;
+    }
+    player.Step();
+    std::vector<const Mesh*> expected;
+    for (const MeshRenderer* renderer : Object::FindObjectsOfType<MeshRenderer>()) {
+      if (renderer->isActiveAndEnabled()) expected.push_back(renderer->GetComponent<MeshFilter>()->sharedMesh());
+    }
+    std::vector<const Mesh*> drawn;
+    for (const DrawCommand& command : FrameRenderer::lastDrawList().commands()) drawn.push_back(command.mesh);
+    EXPECT_EQ(drawn, expected);
+  }
 }
 
 }  // namespace

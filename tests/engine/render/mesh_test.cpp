@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -81,6 +82,32 @@ TEST(Mesh, DrawableOnlyWithMatchingStreams) {
   const std::vector<Vector3> fewer(2);
   mesh.SetVertices(fewer);
   EXPECT_FALSE(mesh.IsDrawable());
+}
+
+// The answer is kept between changes: each change after a drawable answer must be seen.
+TEST(Mesh, DrawableAnswerFollowsEveryChange) {
+  struct Row {
+    const char* name;
+    std::function<void(Mesh&)> change;
+    bool drawable;
+  };
+  const std::vector<Row> rows = {
+      {"short colours", [](Mesh& m) { m.SetColors32(std::vector<Color32>(3)); }, false},
+      {"short normals", [](Mesh& m) { m.SetNormals(std::vector<Vector3>(5)); }, false},
+      {"short tangents", [](Mesh& m) { m.SetTangents(std::vector<engine::Vector4>(1)); }, false},
+      {"more vertices", [](Mesh& m) { m.SetVertices(std::vector<Vector3>(6)); }, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Mesh mesh;
+    FillQuad(mesh);
+    ASSERT_TRUE(mesh.SetTriangles(std::vector<int>{0, 1, 2}, 1));
+    ASSERT_TRUE(mesh.IsDrawable());
+    row.change(mesh);
+    EXPECT_EQ(mesh.IsDrawable(), row.drawable);
+    const Mesh copy(mesh);
+    EXPECT_EQ(copy.IsDrawable(), row.drawable);
+  }
 }
 
 TEST(Mesh, ClearEmptiesEveryStreamForAnyRebuild) {

@@ -35,6 +35,32 @@ IDynamicFontUser* AsFontUser(dfControl* control) {
   return user;
 }
 
+// The font users among the active controls, in list order, with their places in the
+// list; good while the list's version is the one they were found at.
+struct FontUsers {
+  struct Entry {
+    IDynamicFontUser* user;
+    int index;
+  };
+  std::vector<Entry> entries;
+  std::uint64_t version = 0;
+  bool known = false;
+};
+
+FontUsers& Users() {
+  static auto* users = new FontUsers();
+  return *users;
+}
+
+// Walks the active controls from `index` on as the list stands now.
+void UpdateFromIndex(const dfList<dfControl*>& controls, int index) {
+  // By index: reading the count each time keeps a control that changes the list from
+  // sending the walk off its end.
+  for (int i = index; i < controls.Count(); ++i) {
+    if (IDynamicFontUser* user = AsFontUser(controls[i])) user->UpdateFontInfo();
+  }
+}
+
 void AddOnce(std::vector<engine::Ref<dfDynamicFont>>& list, dfFontBase* font) {
   auto* dynamic = dynamic_cast<dfDynamicFont*>(font);
   if (dynamic == nullptr || Holds(list, dynamic)) return;
@@ -67,10 +93,27 @@ bool dfFontTracker::Flush() {
   std::vector<engine::Ref<dfDynamicFont>>& pending = Pending();
   pending.clear();
   const dfList<dfControl*>& controls = dfControl::ActiveInstances();
-  // By index: a control's update may not add or remove controls, but reading the count
-  // each time keeps a misbehaving one from walking off the end.
-  for (int i = 0; i < controls.Count(); ++i) {
-    if (IDynamicFontUser* user = AsFontUser(controls[i])) user->UpdateFontInfo();
+  // Only the font users are visited; which controls they are is worked out again only
+  // after the active list changed, so a frame costs a call per font user.
+  FontUsers& users = Users();
+  const std::uint64_t version = dfControl::ActiveInstancesVersion();
+  if (!users.known || users.version != version) {
+    users.entries.clear();
+    for (int i = 0; i < controls.Count(); ++i) {
+      if (IDynamicFontUser* user = AsFontUser(controls[i])) users.entries.push_back({user, i});
+    }
+    users.version = version;
+    users.known = true;
+  }
+  for (std::size_t k = 0; k < users.entries.size(); ++k) {
+    const FontUsers::Entry entry = users.entries[k];
+    entry.user->UpdateFontInfo();
+    if (dfControl::ActiveInstancesVersion() != version) {
+      // The call enabled, disabled or destroyed controls: the rest of the walk reads the
+      // list as it now stands, from the place after the caller.
+      UpdateFromIndex(controls, entry.index + 1);
+      break;
+    }
   }
   const std::size_t count = pending.size();
   for (std::size_t i = 0; i < pending.size(); ++i) {

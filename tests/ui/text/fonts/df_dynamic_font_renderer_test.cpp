@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
+#include <utility>
+#include <algorithm>
 
 #include "engine/player.h"
 #include "ui/core/df_exceptions.h"
@@ -275,6 +278,69 @@ TEST_F(DynamicRendererTest, FlushMakesFontUsersRequestTheirCharactersAgain) {
   EXPECT_EQ(fonts.dynamic->PendingRequestCount(), 0);
   EXPECT_EQ(dfFontTracker::ChangedCount(), 0);
   EXPECT_FALSE(dfFontTracker::Flush());
+}
+
+// A font user that logs its calls and, on the flush its script names, enables or
+// disables other controls (itself included) from inside its UpdateFontInfo.
+class ScriptedUser : public dfControl, public IDynamicFontUser {
+ public:
+  std::vector<std::string>* log = nullptr;
+  std::vector<dfControl*>* all = nullptr;
+  const int* flush = nullptr;
+  std::vector<std::pair<int, int>> script;  // (flush, index in `all` to toggle)
+  void UpdateFontInfo() override {
+    log->push_back(gameObject()->name());
+    for (const auto& [when, index] : script) {
+      if (when != *flush) continue;
+      dfControl* other = (*all)[static_cast<std::size_t>(index)];
+      other->set_enabled(!other->enabled());
+    }
+  }
+};
+
+// The flush visits the font users exactly as a walk of every active control by index
+// would, also when users enable and disable controls while it runs.
+std::vector<std::string> FlushScript(bool walkEveryControl) {
+  engine::Player player;
+  std::vector<std::string> log;
+  std::vector<dfControl*> all;
+  int flush = 0;
+  for (int i = 0; i < 8; ++i) {
+    engine::GameObject* object = engine::GameObject::Create(std::string(1, static_cast<char>('a' + i)));
+    if (i % 3 == 2) {
+      all.push_back(object->AddComponent<dfControl>());  // no font user
+      continue;
+    }
+    auto* user = object->AddComponent<ScriptedUser>();
+    user->log = &log;
+    user->all = &all;
+    user->flush = &flush;
+    all.push_back(user);
+  }
+  auto scripted = [&all](int index) { return static_cast<ScriptedUser*>(all[static_cast<std::size_t>(index)]); };
+  scripted(0)->script = {{1, 3}, {3, 5}, {4, 1}};  // disables later users, one at once re-enabled by another
+  scripted(1)->script = {{2, 1}, {2, 2}};            // disables itself and a plain control
+  scripted(4)->script = {{1, 0}, {3, 3}, {5, 1}};    // disables an earlier user, re-enables a later one
+  scripted(6)->script = {{3, 0}, {4, 5}};
+  all[3]->set_enabled(false);
+  for (flush = 0; flush < 7; ++flush) {
+    if (walkEveryControl) {
+      const dfList<dfControl*>& controls = dfControl::ActiveInstances();
+      for (int i = 0; i < controls.Count(); ++i) {
+        if (auto* user = dynamic_cast<IDynamicFontUser*>(controls[i])) user->UpdateFontInfo();
+      }
+    } else {
+      dfFontTracker::Flush();
+    }
+    log.push_back("|");
+  }
+  return log;
+}
+
+TEST(dfFontTracker, FlushVisitsTheFontUsersAsAWalkOfEveryActiveControlWould) {
+  const std::vector<std::string> flushed = FlushScript(false);
+  EXPECT_EQ(flushed, FlushScript(true));
+  EXPECT_GT(std::count(flushed.begin(), flushed.end(), "a"), 2);
 }
 
 TEST_F(DynamicRendererTest, TrackerKeepsDynamicFontsOnly) {
