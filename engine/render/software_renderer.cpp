@@ -4,6 +4,9 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <new>
+
+#include <unistd.h>
 
 #include "engine/render/frame_renderer.h"
 #include "engine/render/mesh.h"
@@ -210,10 +213,24 @@ struct SoftwareRenderer::Coverage {
 SoftwareRenderer::SoftwareRenderer(int threads) {
   if (threads <= 0) threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   threadCount_ = threads;
+  ownerProcess_ = getpid();
   for (int i = 1; i < threads; ++i) workers_.emplace_back([this] { WorkerLoop(); });
 }
 
 SoftwareRenderer::~SoftwareRenderer() {
+  if (getpid() != ownerProcess_) {
+    // A forked child (a death test, a kill test) has the thread objects but none of the
+    // threads: joining would wait for ever and destroying them terminates, so they are
+    // kept, reachable, until the child's exit. The condition variables still count the
+    // parent's waiting workers, and destroying such a one waits for them: they start
+    // afresh in their places instead.
+    static auto* abandoned = new std::vector<std::thread>();
+    for (std::thread& worker : workers_) abandoned->push_back(std::move(worker));
+    workers_.clear();
+    new (&wake_) std::condition_variable();
+    new (&done_) std::condition_variable();
+    return;
+  }
   {
     std::lock_guard<std::mutex> lock(mutex_);
     stopping_ = true;

@@ -26,6 +26,8 @@
 #include <thread>
 #include <vector>
 
+#include <sys/types.h>
+
 #include "engine/math/color.h"
 #include "engine/math/vector2.h"
 #include "engine/math/vector3.h"
@@ -86,6 +88,8 @@ class SoftwareRenderer {
 
   int threadCount_ = 1;
   std::vector<std::thread> workers_;
+  // The process that started the workers; a forked copy of the renderer has none.
+  pid_t ownerProcess_ = 0;
   std::mutex mutex_;
   std::condition_variable wake_;
   std::condition_variable done_;

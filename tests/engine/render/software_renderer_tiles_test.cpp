@@ -2,6 +2,9 @@
 // against the plain float rasterizer of render_reference.h (within a tolerance).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <memory>
+
 #include <cstring>
 #include <random>
 
@@ -244,6 +247,18 @@ TEST_F(SoftwareRendererTiles, AReusedPictureStartsBlackWhereNoCameraDraws) {
     EXPECT_EQ(image.at(kWidth - 3, kHeight - 3), (Rgba8{0, 0, 0, 255}));
     ClearScene();
   }
+}
+
+// A forked child (death tests, the save kill tests) inherits a renderer whose worker
+// threads stayed in the parent: ending it there must neither wait for them nor abort.
+TEST(SoftwareRendererFork, ExitWhileAForkedChildHoldsTheRendererIsClean) {
+  auto renderer = std::make_unique<SoftwareRenderer>(3);
+  EXPECT_EXIT(
+      {
+        renderer.reset();
+        std::exit(0);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
