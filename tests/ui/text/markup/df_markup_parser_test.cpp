@@ -24,14 +24,26 @@ namespace {
 
 // A compact picture of a tree: a text element is its text in quotes, a tag its name
 // (with a leading slash for an end tag) and its children in parentheses.
+// Appended piece by piece: chains of concatenations draw false g++ 12 warnings in Release.
 std::string Shape(const dfMarkupElement* element) {
-  if (const auto* text = dynamic_cast<const dfMarkupString*>(element)) return "'" + engine::ToUtf8(text->Text) + "'";
+  std::string shape;
+  if (const auto* text = dynamic_cast<const dfMarkupString*>(element)) {
+    shape += '\'';
+    shape += engine::ToUtf8(text->Text);
+    shape += '\'';
+    return shape;
+  }
   const auto* tag = static_cast<const dfMarkupTag*>(element);
-  std::string shape = (tag->IsEndTag ? "/" : "") + engine::ToUtf8(tag->TagName);
+  if (tag->IsEndTag) shape += '/';
+  shape += engine::ToUtf8(tag->TagName);
   if (tag->ChildNodes.empty()) return shape;
-  shape += "(";
-  for (std::size_t i = 0; i < tag->ChildNodes.size(); ++i) shape += (i > 0 ? " " : "") + Shape(tag->ChildNodes[i]);
-  return shape + ")";
+  shape += '(';
+  for (std::size_t i = 0; i < tag->ChildNodes.size(); ++i) {
+    if (i > 0) shape += ' ';
+    shape += Shape(tag->ChildNodes[i]);
+  }
+  shape += ')';
+  return shape;
 }
 
 // The top-level elements of one parse, given back at the end of the test.
@@ -48,7 +60,10 @@ class Parsed {
 
   std::string Shape() const {
     std::string shape;
-    for (int i = 0; i < list_->Count(); ++i) shape += (i > 0 ? " " : "") + ::Shape((*list_)[i]);
+    for (int i = 0; i < list_->Count(); ++i) {
+      if (i > 0) shape += ' ';
+      shape += ::Shape((*list_)[i]);
+    }
     return shape;
   }
   int Count() const { return list_->Count(); }
@@ -126,7 +141,12 @@ TEST_F(dfMarkupParserTest, RefinesRegisteredNamesIntoTheirTagClasses) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(engine::ToUtf8(row.name));
-    const Parsed parsed(u"<" + row.name + u" color=\"red\">x</" + row.name + u">");
+    std::u16string source = u"<";
+    source += row.name;
+    source += u" color=\"red\">x</";
+    source += row.name;
+    source += u'>';
+    const Parsed parsed(source);
     ASSERT_GE(parsed.Count(), 1);
     const dfMarkupTag* tag = parsed.Tag(0);
     ASSERT_NE(tag, nullptr);
