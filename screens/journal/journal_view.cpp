@@ -5,11 +5,14 @@
 
 #include "engine/binary_stream.h"
 #include "engine/game_object.h"
+#include "engine/math/mathf.h"
 #include "engine/random.h"
 #include "engine/text/char_class.h"
 #include "engine/text/utf16.h"
 #include "engine/transform.h"
 #include "framework/localization_table.h"
+#include "ui/controls/df_sprite.h"
+#include "ui/text/controls/df_label.h"
 
 namespace {
 
@@ -219,6 +222,57 @@ void JournalView::LayoutPages(std::u16string_view /*extraText*/, int /*extraPage
   // Measuring needs the page labels; a journal without them keeps its single page.
 }
 
+JournalView::PageLayout JournalView::ComputePageLayout(const PageMeasure& measure, std::u16string_view text) {
+  PageLayout layout;
+  // Breaks among the last three positions are blank lines, not text: each distinct
+  // one found there lowers the text height by a line.
+  const std::size_t breakLength = kLineBreak.size();
+  const std::ptrdiff_t first = static_cast<std::ptrdiff_t>(text.size()) - static_cast<std::ptrdiff_t>(3 * breakLength);
+  if (first >= 1) {
+    std::size_t start = static_cast<std::size_t>(first);
+    std::size_t previous = std::u16string_view::npos;
+    for (;;) {
+      const std::size_t found = text.find(kLineBreak, start);
+      if (found == std::u16string_view::npos) break;
+      if (found != previous) ++layout.trailingBreaks;
+      start += breakLength;
+      previous = found;
+    }
+  }
+  const float textHeight = measure.contentHeight - measure.fontSize * static_cast<float>(layout.trailingBreaks);
+  float covered = measure.labelHeight;
+  while (textHeight > covered && layout.pages < kMaxLayoutPages) {
+    covered += measure.labelHeight;
+    ++layout.pages;
+  }
+  // A text that ends on a page boundary needs no padding; one over the page cap gets none.
+  const float fraction = measure.labelHeight > 0 ? std::fmod(measure.contentHeight / measure.labelHeight, 1.0f) : 0.0f;
+  if (textHeight <= covered && fraction != 0.0f) {
+    layout.padded = true;
+    layout.gap = covered - textHeight;
+    layout.paddingBreaks = measure.fontSize > 0 ? engine::Mathf::RoundToInt(layout.gap / measure.fontSize) : 0;
+  }
+  return layout;
+}
+
+std::u16string JournalView::ApplyPageLayout(const PageMeasure& measure, std::u16string_view extraText, int extraPages,
+                                            bool characterWrap) {
+  currentPage_ = 0;
+  side_ = 0;
+  const PageLayout layout = ComputePageLayout(measure, formattedText_);
+  bodyBuilder_ = formattedText_;
+  if (layout.padded) {
+    pageGap_ = layout.gap;
+    AppendLineBreaks(bodyBuilder_, layout.paddingBreaks, true, true, 0);
+  }
+  bodyBuilder_.append(extraText);
+  std::u16string shown = bodyBuilder_;
+  if (characterWrap) shown.erase(std::remove(shown.begin(), shown.end(), u'\n'), shown.end());
+  formattedText_ = shown;
+  pageCount_ = layout.pages + extraPages;
+  return shown;
+}
+
 void JournalView::PickFirstDecoration(int chancePercent) {
   firstDecorationName_.clear();
   firstDecorationPage_ = -1;
@@ -260,9 +314,40 @@ void JournalView::SetSideControlVisible(bool show, bool remember, bool locked) {
 
 void JournalView::ShowStatusBars(bool show, float first, float second) {
   statusShown_ = show;
-  if (show) {
-    statusFirst_ = first;
-    statusSecond_ = second;
+  if (dfControl* panel = statusPanel.get()) panel->set_IsVisible(show);
+  if (!show) return;
+  statusFirst_ = first;
+  statusSecond_ = second;
+  FillBar(barSegmentsB, barLabelB.get(), first);
+  FillBar(barSegmentsA, barLabelA.get(), second);
+}
+
+void JournalView::FillBar(const std::vector<engine::Ref<dfSprite>>& sprites, dfLabel* overflow, float value) {
+  const int whole = static_cast<int>(std::floor(value));
+  const int count = static_cast<int>(sprites.size());
+  if (overflow != nullptr) overflow->set_IsVisible(false);
+  for (int i = 0; i < count; ++i) {
+    if (dfSprite* sprite = sprites[static_cast<std::size_t>(i)].get()) {
+      sprite->set_IsVisible(i < whole);
+      sprite->set_FillAmount(1.0f);
+    }
+  }
+  if (overflow != nullptr && static_cast<float>(count) < value) {
+    overflow->set_IsVisible(true);
+    const int beyond = static_cast<int>(std::floor(value - static_cast<float>(count)));
+    std::u16string text(kOverflowPrefix);
+    if (beyond != 0) text += engine::ToUtf16(std::to_string(beyond));
+    overflow->set_Text(text);
+  }
+  const float fraction = value - static_cast<float>(whole);
+  if (fraction <= 0.0f) return;
+  if (whole < count) {
+    if (dfSprite* sprite = sprites[static_cast<std::size_t>(whole)].get()) {
+      sprite->set_IsVisible(true);
+      sprite->set_FillAmount(fraction);
+    }
+  } else if (overflow != nullptr) {
+    overflow->set_IsVisible(true);
   }
 }
 

@@ -19,6 +19,10 @@
 #include "engine/ref.h"
 #include "screens/journal/journal_line.h"
 
+class dfControl;
+class dfLabel;
+class dfSprite;
+
 namespace engine {
 class BinaryWriter;
 class BinaryReader;
@@ -99,6 +103,26 @@ class JournalView {
   void set_NextDayShown(bool value) { nextDayShown_ = value; }
   // Lays the body text out in pages; without page labels to measure, nothing changes.
   void LayoutPages(std::u16string_view extraText, int extraPages);
+  // What the first page label measured after laying out the current text.
+  struct PageMeasure {
+    float contentHeight = 0;  // the laid-out text's height
+    float labelHeight = 0;    // one page
+    float fontSize = 0;       // in pixels
+  };
+  // The page layout from a measure: the page count (capped), the trailing breaks not
+  // counted as text, and the blank lines that fill the last page.
+  struct PageLayout {
+    int pages = 1;
+    int trailingBreaks = 0;
+    bool padded = false;
+    float gap = 0;
+    int paddingBreaks = 0;
+  };
+  static PageLayout ComputePageLayout(const PageMeasure& measure, std::u16string_view formattedText);
+  // Lays the formatted text out by a measure: pads the last page, appends the extra
+  // text and sets the page count; answers the text the page labels are to show.
+  std::u16string ApplyPageLayout(const PageMeasure& measure, std::u16string_view extraText, int extraPages,
+                                 bool characterWrap);
   void PickFirstDecoration(int chancePercent);
   void PickSecondDecoration(int chancePercent);
   const std::u16string& get_FirstDecorationName() const { return firstDecorationName_; }
@@ -126,7 +150,12 @@ class JournalView {
   void SetSideControlVisible(bool show, bool remember, bool locked);
   bool get_SideControlVisible() const { return sideVisible_; }
   bool get_SideWanted() const { return sideWanted_; }
+  // Shows or hides the status panel; shown, fills bar B with first and bar A with second.
   void ShowStatusBars(bool show, float first, float second);
+  // Shows floor(value) whole sprites, the next one filled by the fraction, and past the
+  // last sprite the overflow label (its prefix and the whole count beyond the bar).
+  static void FillBar(const std::vector<engine::Ref<dfSprite>>& sprites, dfLabel* overflow, float value);
+  static constexpr std::u16string_view kOverflowPrefix = u"+";
   bool get_StatusShown() const { return statusShown_; }
   float get_StatusFirst() const { return statusFirst_; }
   float get_StatusSecond() const { return statusSecond_; }
@@ -158,6 +187,13 @@ class JournalView {
   static engine::GameObject* FindChildControl(std::u16string_view name, engine::GameObject* parent);
   // The panel whose direct children's visibility is saved.
   void set_MainPanel(engine::GameObject* panel);
+
+  // [SECTION] scene references (set by the scene builder; any may be missing)
+  engine::Ref<dfControl> statusPanel;
+  std::vector<engine::Ref<dfSprite>> barSegmentsA;
+  std::vector<engine::Ref<dfSprite>> barSegmentsB;
+  engine::Ref<dfLabel> barLabelA;
+  engine::Ref<dfLabel> barLabelB;
 
   // [SECTION] saved block
   void SaveState(engine::BinaryWriter& writer) const;
