@@ -11,6 +11,9 @@
 #include "engine/text/utf16.h"
 #include "engine/transform.h"
 #include "framework/localization_table.h"
+#include "framework/named_entry.h"
+#include "simulation/character_prop_record.h"
+#include "ui/core/df_atlas.h"
 #include "ui/controls/df_sprite.h"
 #include "ui/text/controls/df_label.h"
 
@@ -320,6 +323,53 @@ void JournalView::ShowStatusBars(bool show, float first, float second) {
   statusSecond_ = second;
   FillBar(barSegmentsB, barLabelB.get(), first);
   FillBar(barSegmentsA, barLabelA.get(), second);
+}
+
+void JournalView::BuildItemText(const std::vector<std::shared_ptr<CharacterPropRecord>>& props,
+                                const NamedEntry* entry, std::u16string_view variant) {
+  // One builder holds the common prefix; each prop's extra is cut off again after it.
+  std::u16string name;
+  dfAtlas* atlas = nullptr;
+  if (entry != nullptr) {
+    if (const auto atlasName = entry->FindValue(kAtlasKey)) atlas = FindAtlas(*atlasName);
+    name.append(entry->get_Id()).append(kSpriteNameSeparator).append(variant).append(kSpriteNameSeparator);
+  }
+  const std::size_t prefix = name.size();
+  for (const auto& record : props) {
+    engine::GameObject* target = record ? record->get_Target() : nullptr;
+    dfSprite* sprite = target != nullptr ? target->GetComponent<dfSprite>() : nullptr;
+    if (sprite == nullptr) continue;
+    if (entry == nullptr) {
+      sprite->set_SpriteName({});
+      continue;
+    }
+    sprite->set_Atlas(atlas);
+    name.append(record->get_Extra());
+    sprite->set_SpriteName(engine::ToUtf8(name));
+    name.resize(prefix);
+  }
+}
+
+void JournalView::ApplyVariantSprites(bool hasVariant, const std::vector<std::shared_ptr<CharacterPropRecord>>& props,
+                                      const NamedEntry* entry, std::u16string_view characterName) {
+  BuildItemText(props, hasVariant ? entry : nullptr, characterName);
+}
+
+dfAtlas* JournalView::FindAtlas(std::u16string_view name) {
+  const std::string wanted = engine::ToUtf8(name);
+  for (const auto& ref : atlases) {
+    dfAtlas* atlas = ref.get();
+    if (atlas == nullptr || atlas->name() != wanted) continue;
+    atlas->LoadResources();
+    return atlas;
+  }
+  return nullptr;
+}
+
+void JournalView::UnloadAtlases() {
+  for (const auto& ref : atlases) {
+    if (dfAtlas* atlas = ref.get()) atlas->UnloadResources();
+  }
 }
 
 void JournalView::FillBar(const std::vector<engine::Ref<dfSprite>>& sprites, dfLabel* overflow, float value) {

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,9 @@
 #include "engine/ref.h"
 #include "screens/journal/journal_line.h"
 
+class CharacterPropRecord;
+class NamedEntry;
+class dfAtlas;
 class dfControl;
 class dfLabel;
 class dfSprite;
@@ -188,7 +192,24 @@ class JournalView {
   // The panel whose direct children's visibility is saved.
   void set_MainPanel(engine::GameObject* panel);
 
+  // [SECTION] prop sprites and atlases
+  // The entry value naming the atlas of a variant's sprites, and what joins the parts
+  // of a sprite name.
+  static constexpr std::u16string_view kAtlasKey = u"atlas";
+  static constexpr std::u16string_view kSpriteNameSeparator = u"_";
+  // Each prop's sprite: with an entry, from the atlas the entry names, called
+  // entry id + separator + variant + separator + the prop's extra; without, no sprite.
+  void BuildItemText(const std::vector<std::shared_ptr<CharacterPropRecord>>& props, const NamedEntry* entry,
+                     std::u16string_view variant);
+  // The sprites of a character's variant props (no variant: none).
+  void ApplyVariantSprites(bool hasVariant, const std::vector<std::shared_ptr<CharacterPropRecord>>& props,
+                           const NamedEntry* entry, std::u16string_view characterName);
+  // The first atlas of that object name, loaded; null when there is none.
+  dfAtlas* FindAtlas(std::u16string_view name);
+  void UnloadAtlases();
+
   // [SECTION] scene references (set by the scene builder; any may be missing)
+  std::vector<engine::Ref<dfAtlas>> atlases;
   engine::Ref<dfControl> statusPanel;
   std::vector<engine::Ref<dfSprite>> barSegmentsA;
   std::vector<engine::Ref<dfSprite>> barSegmentsB;
