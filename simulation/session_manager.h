@@ -147,6 +147,8 @@ class SessionManager : public engine::Behaviour, public ILocatable {
   void ToggleOpen();
   void PauseJournal();
   void ResumeJournal();
+  // Closes the side panel (a tap on the book while it is slid aside).
+  void RefreshJournal() { PauseJournal(); }
   void TogglePause();
   void SetTurnsEnabled(bool enabled);
 
