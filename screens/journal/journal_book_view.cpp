@@ -31,6 +31,8 @@ constexpr SessionEvent kNudgeSignal = SessionEvent::Signal31;
 
 // [SECTION] engine callbacks
 
+dfControl* JournalBookView::get_Book() const { return book_.get(); }
+
 void JournalBookView::Awake() {
   if (const auto* resolution = engine::Object::FindObjectOfType<ResolutionManager>()) {
     // Only a 4:3 screen keeps the factor that makes the book always spring back.

@@ -85,7 +85,7 @@ class JournalBookView : public engine::Behaviour {
   bool get_Dragging() const { return dragging_; }
   float get_UserScale() const { return userScale_; }
   bool get_HintFaded() const { return hintFaded_; }
-  dfControl* get_Book() const { return book_.get(); }
+  dfControl* get_Book() const;
 
  protected:
   void Awake() override;

@@ -10,10 +10,15 @@
 #include "engine/text/char_class.h"
 #include "engine/text/utf16.h"
 #include "engine/transform.h"
+#include "engine/input/input.h"
+#include "engine/render/camera.h"
 #include "framework/localization_table.h"
+#include "framework/service_locator.h"
+#include "simulation/session_manager.h"
 #include "framework/named_entry.h"
 #include "simulation/character_prop_record.h"
 #include "ui/core/df_atlas.h"
+#include "ui/core/df_control.h"
 #include "ui/controls/df_sprite.h"
 #include "ui/text/controls/df_label.h"
 
@@ -325,6 +330,24 @@ void JournalView::ShowStatusBars(bool show, float first, float second) {
   FillBar(barSegmentsA, barLabelA.get(), second);
 }
 
+void JournalView::PlacePointerMarker() {
+  engine::GameObject* marker = engine::GameObject::Find(engine::ToUtf8(kPointerMarkerName));
+  dfControl* control = marker != nullptr ? marker->GetComponent<dfControl>() : nullptr;
+  if (control == nullptr) return;
+  if (!control->get_IsVisible()) {
+    if (SessionManager* session = ServiceLocator::Get<SessionManager>()) {
+      EventManager& events = session->get_Events();
+      events.set_Counter(events.get_Counter() + kMarkerCounterStep);
+    }
+  }
+  control->set_IsVisible(true);
+  const engine::Camera* camera = engine::Camera::main();
+  dfControl* parent = control->get_Parent();
+  if (camera == nullptr || parent == nullptr) return;
+  const engine::Vector2 hit = parent->GetHitPosition(camera->ScreenPointToRay(engine::Input::mousePosition()));
+  control->set_RelativePosition(engine::Vector3(hit.x, hit.y, 0.0f));
+}
+
 void JournalView::BuildItemText(const std::vector<std::shared_ptr<CharacterPropRecord>>& props,
                                 const NamedEntry* entry, std::u16string_view variant) {
   // One builder holds the common prefix; each prop's extra is cut off again after it.
@@ -409,6 +432,16 @@ void JournalView::SetEventTexts(std::u16string_view title, std::u16string_view a
 
 void JournalView::SetChildControlsEnabled(engine::GameObject* object, bool enable) {
   if (object == nullptr) return;
+  if (dfControl* control = object->GetComponent<dfControl>()) {
+    // Hiding hides the children first; showing leaves them as they were.
+    if (!enable) {
+      for (dfControl* child : control->get_Controls()) {
+        if (child != nullptr) child->set_IsVisible(false);
+      }
+    }
+    control->set_IsVisible(enable);
+    return;
+  }
   if (!enable) {
     auto* transform = object->transform();
     for (int i = 0; i < transform->childCount(); ++i) transform->GetChild(i)->gameObject()->SetActive(false);
@@ -417,7 +450,9 @@ void JournalView::SetChildControlsEnabled(engine::GameObject* object, bool enabl
 }
 
 bool JournalView::IsControlVisible(const engine::GameObject* object) {
-  return object != nullptr && object->activeSelf();
+  if (object == nullptr) return false;
+  if (const dfControl* control = object->GetComponent<dfControl>()) return control->get_IsVisible();
+  return object->activeSelf();
 }
 
 engine::GameObject* JournalView::FindChildControl(std::u16string_view name, engine::GameObject* parent) {

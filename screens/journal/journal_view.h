@@ -180,8 +180,9 @@ class JournalView {
   void set_HintKey(std::u16string_view key) { hintKey_.assign(key.begin(), key.end()); }
 
   // Shows or hides a scene object (hiding hides its children first).
-  // FIXME: until the toolkit's controls are in the scene, an object's visibility is its
-  // active flag.
+  // An object with a toolkit control shows by the control's visibility.
+  // FIXME: objects of the shelter scene that carry no toolkit control yet show by their
+  // active flag; once the scene builder gives every one a control, the flag goes.
   static void SetChildControlsEnabled(engine::GameObject* object, bool enable);
   static bool IsControlVisible(const engine::GameObject* object);
   // Finds the named object (under parent when given, else in the scene), applies
@@ -191,6 +192,15 @@ class JournalView {
   static engine::GameObject* FindChildControl(std::u16string_view name, engine::GameObject* parent);
   // The panel whose direct children's visibility is saved.
   void set_MainPanel(engine::GameObject* panel);
+
+  // [SECTION] pointer marker
+  // The scene object of the marker placed where the player touches.
+  static constexpr std::u16string_view kPointerMarkerName = u"PointerMarker";
+  static constexpr int kMarkerCounterStep = 7;
+  // Shows the marker where the pointer's ray meets the marker's parent; the first time
+  // it shows, the event manager's counter grows by kMarkerCounterStep.
+  void PlacePointerMarker();
+  void HandleClick() { PlacePointerMarker(); }
 
   // [SECTION] prop sprites and atlases
   // The entry value naming the atlas of a variant's sprites, and what joins the parts
