@@ -19,6 +19,8 @@
 #include "simulation/character_prop_record.h"
 #include "ui/core/df_atlas.h"
 #include "ui/core/df_control.h"
+#include "ui/core/df_gui_manager.h"
+#include "engine/screen.h"
 #include "ui/controls/df_sprite.h"
 #include "ui/text/controls/df_label.h"
 
@@ -328,6 +330,56 @@ void JournalView::ShowStatusBars(bool show, float first, float second) {
   statusSecond_ = second;
   FillBar(barSegmentsB, barLabelB.get(), first);
   FillBar(barSegmentsA, barLabelA.get(), second);
+}
+
+void JournalView::ShowItemIconAt(bool show, std::u16string_view name, std::u16string_view text, float screenX,
+                                 float screenY) {
+  dfLabel* label = itemLabel.get();
+  dfControl* icon = itemIcon.get();
+  ShowLabelNear(label, show && !text.empty(), text, 0.0f, 0.0f, screenX, screenY);
+  const float lift = !text.empty() && label != nullptr ? label->get_Height() : 0.0f;
+  ShowLabelNear(icon, show, name, 0.0f, lift, screenX, screenY);
+  if (label != nullptr && icon != nullptr) {
+    const engine::Vector3 at = label->get_RelativePosition();
+    label->set_RelativePosition(engine::Vector3(icon->get_RelativePosition().x, at.y, at.z));
+  }
+}
+
+void JournalView::ShowLabelNear(dfControl* label, bool show, std::u16string_view text, float liftX, float liftY,
+                                float screenX, float screenY) {
+  if (label == nullptr) return;
+  if (!show) {
+    label->set_IsVisible(false);
+    return;
+  }
+  if (text.empty()) return;
+  if (auto* asLabel = dynamic_cast<dfLabel*>(label)) {
+    asLabel->set_Text(text);
+  } else if (auto* asSprite = dynamic_cast<dfSprite*>(label)) {
+    asSprite->set_SpriteName(engine::ToUtf8(text));
+  }
+  const engine::Vector2 lift = engine::Vector2(0.0f, label->get_Height() + kLabelGap) + engine::Vector2(liftX, liftY);
+  dfGUIManager* manager = label->GetManager();
+  engine::Vector2 p = engine::Vector2(screenX, screenY);
+  engine::Vector2 screen(static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height()));
+  if (manager != nullptr) {
+    p = manager->ScreenToGui(p);
+    screen = manager->GetScreenSize();
+  }
+  p = p - lift;
+  const float iconWidth = itemIcon ? itemIcon->get_Width() : 0.0f;
+  if (p.x + iconWidth > screen.x) p.x = screen.x - iconWidth - kLabelGap;
+  if (p.y <= 0.0f) p.y = 0.0f;
+  label->set_RelativePosition(engine::Vector3(p.x, p.y, 0.0f));
+  label->set_IsVisible(true);
+  label->set_Opacity(1.0f);
+  // FIXME: the label's attached playable plays here once the toolkit's playables land.
+}
+
+bool JournalView::IsPointInside(dfControl* control, float x, float y) {
+  if (control == nullptr) return false;
+  const engine::Vector3 at = control->get_RelativePosition();
+  return x >= at.x && x <= at.x + control->get_Width() && y >= at.y && y <= at.y + control->get_Height();
 }
 
 void JournalView::PlacePointerMarker() {

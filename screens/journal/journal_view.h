@@ -202,6 +202,18 @@ class JournalView {
   void PlacePointerMarker();
   void HandleClick() { PlacePointerMarker(); }
 
+  // [SECTION] item labels
+  // Shows an item change at a screen point: the label with the text (when there is
+  // one), the icon with the sprite name lifted above it, the label's x on the icon's.
+  void ShowItemIconAt(bool show, std::u16string_view name, std::u16string_view text, float screenX, float screenY);
+  // Places a label 25 pixels (plus its height and the lift) above a screen point, kept
+  // on the screen; an icon's text is its sprite name.
+  void ShowLabelNear(dfControl* label, bool show, std::u16string_view text, float liftX, float liftY, float screenX,
+                     float screenY);
+  static constexpr float kLabelGap = 25.0f;
+  // Whether (x, y) lies within the control's local pixel rectangle, bounds included.
+  static bool IsPointInside(dfControl* control, float x, float y);
+
   // [SECTION] prop sprites and atlases
   // The entry value naming the atlas of a variant's sprites, and what joins the parts
   // of a sprite name.
@@ -220,6 +232,8 @@ class JournalView {
 
   // [SECTION] scene references (set by the scene builder; any may be missing)
   std::vector<engine::Ref<dfAtlas>> atlases;
+  engine::Ref<dfControl> itemIcon;
+  engine::Ref<dfLabel> itemLabel;
   engine::Ref<dfControl> statusPanel;
   std::vector<engine::Ref<dfSprite>> barSegmentsA;
   std::vector<engine::Ref<dfSprite>> barSegmentsB;

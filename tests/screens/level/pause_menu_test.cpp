@@ -8,7 +8,7 @@
 
 #include "engine/game_object.h"
 #include "engine/input/input.h"
-#include "engine/input/scripted_input_backend.h"
+#include "support/scripted_input.h"
 #include "engine/player.h"
 #include "engine/time.h"
 #include "framework/audio_manager.h"
@@ -25,11 +25,6 @@ class Controller : public engine::Behaviour {};
 class PauseMenuTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::Input::Reset();
-    auto backend = std::make_unique<engine::ScriptedInputBackend>();
-    script = backend.get();
-    engine::Input::SetBackend(std::move(backend));
-    engine::Input::InstallPollHook(player);
     CreatePersistentManagers();
     player.Step();
     auto* level = engine::GameObject::Create("level");
@@ -40,7 +35,6 @@ class PauseMenuTest : public ::testing::Test {
     menu->add_Resumed([this] { log.push_back("resumed"); });
     player.Step();
   }
-  void TearDown() override { engine::Input::Reset(); }
 
   // One release of the back button, seen by the next frame.
   void PressBack() {
@@ -51,7 +45,7 @@ class PauseMenuTest : public ::testing::Test {
   }
 
   engine::Player player;
-  engine::ScriptedInputBackend* script = nullptr;
+  test_support::ScriptedInput script{player};
   Controller* controller = nullptr;
   PauseMenu* menu = nullptr;
   std::vector<std::string> log;
