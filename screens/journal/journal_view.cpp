@@ -14,7 +14,15 @@
 #include "engine/render/camera.h"
 #include "framework/localization_table.h"
 #include "framework/service_locator.h"
+#include "simulation/event_asset.h"
+#include "simulation/event_item_choice.h"
 #include "simulation/session_manager.h"
+#include "simulation/simulation_names.h"
+#include "world/character/item_catalogue.h"
+#include "world/character/item_data.h"
+#include "framework/profile_store.h"
+#include "engine/text/format.h"
+#include "engine/text/text_util.h"
 #include "framework/named_entry.h"
 #include "simulation/character_prop_record.h"
 #include "ui/core/df_atlas.h"
@@ -330,6 +338,62 @@ void JournalView::ShowStatusBars(bool show, float first, float second) {
   statusSecond_ = second;
   FillBar(barSegmentsB, barLabelB.get(), first);
   FillBar(barSegmentsA, barLabelA.get(), second);
+}
+
+std::u16string JournalView::ItemIconName(std::u16string_view itemId) {
+  std::u16string name(kItemIconPrefix);
+  for (const char16_t c : engine::ToLowerInvariant(itemId)) name += c == u' ' ? u'_' : c;
+  return name;
+}
+
+dfControl* JournalView::CardFor(int itemCount) const {
+  if (itemCount < 1 || itemCount > static_cast<int>(eventCards.size())) return nullptr;
+  return eventCards[static_cast<std::size_t>(itemCount - 1)].get();
+}
+
+void JournalView::ShowEventCard(const EventAsset* event) {
+  if (event == nullptr) return;
+  const int count = event->get_ItemCount();
+  dfControl* card = CardFor(count);
+  if (card == nullptr) return;
+  SessionManager* session = ServiceLocator::Get<SessionManager>();
+  ItemCatalogue* catalogue = session != nullptr ? session->get_ObjectRegistry() : nullptr;
+  ProfileStore* profile = session != nullptr ? session->get_Profile() : nullptr;
+  const auto choices = card->gameObject()->GetComponentsInChildren<EventItemChoice>(true);
+  for (std::size_t i = 0; i < choices.size(); ++i) {
+    EventItemChoice* choice = choices[i];
+    choice->Reset();
+    if (static_cast<int>(i) >= count) continue;
+    const std::u16string* key = event->GetItem(static_cast<int>(i));
+    const ItemData* entry = key != nullptr && catalogue != nullptr ? catalogue->FindByName(*key) : nullptr;
+    if (entry == nullptr) continue;
+    choice->set_ItemName(entry->get_Id());
+    choice->set_Item(profile != nullptr ? profile->GetItemDefinition(*key) : nullptr);
+    std::u16string icon = ItemIconName(entry->get_Id());
+    if (const int requested = event->GetRequestedCount(*key); requested > 1) {
+      icon = engine::FormatOrRaw(kIconCountFormat, icon, requested);
+    }
+    if (dfSprite* sprite = choice->FindSprite()) sprite->set_SpriteName(engine::ToUtf8(icon));
+  }
+}
+
+void JournalView::ShowCurrentEvent(bool show, bool filter, const ItemData* item, bool filterFirst, bool filterSecond) {
+  SessionManager* session = ServiceLocator::Get<SessionManager>();
+  const EventAsset* event = session != nullptr ? session->get_Events().get_CurrentEvent() : nullptr;
+  if (event == nullptr) return;
+  dfControl* card = CardFor(event->get_ItemCount());
+  if (card == nullptr) return;
+  card->set_IsVisible(show);
+  if (!show || !filter) return;
+  for (EventItemChoice* choice : card->gameObject()->GetComponentsInChildren<EventItemChoice>(true)) {
+    if (choice->get_Item() != item) {
+      choice->Invalidate();
+    } else if (filterFirst && choice->get_ItemName() != sim_names::kSupplyAItemName) {
+      choice->Invalidate();
+    } else if (filterSecond && choice->get_ItemName() != sim_names::kSupplyBItemName) {
+      choice->Invalidate();
+    }
+  }
 }
 
 void JournalView::ShowItemIconAt(bool show, std::u16string_view name, std::u16string_view text, float screenX,

@@ -21,6 +21,8 @@
 #include "screens/journal/journal_line.h"
 
 class CharacterPropRecord;
+class EventAsset;
+class ItemData;
 class NamedEntry;
 class dfAtlas;
 class dfControl;
@@ -202,6 +204,20 @@ class JournalView {
   void PlacePointerMarker();
   void HandleClick() { PlacePointerMarker(); }
 
+  // [SECTION] event cards
+  // Item icons are "item_" and the item's id in lower case, spaces as underscores; a
+  // request of more than one names the icon with its count.
+  static constexpr std::u16string_view kItemIconPrefix = u"item_";
+  static constexpr std::u16string_view kIconCountFormat = u"{0}_{1}";
+  static std::u16string ItemIconName(std::u16string_view itemId);
+  // The card of an event with that many items (1 to 4), or null.
+  dfControl* CardFor(int itemCount) const;
+  // Fills the card of the event's item count: each choice button the event's item i.
+  void ShowEventCard(const EventAsset* event);
+  // Shows or hides the current event's card; with filter, clears every choice but the
+  // offered item (and, asked, all but the first or the second supply).
+  void ShowCurrentEvent(bool show, bool filter, const ItemData* item, bool filterFirst, bool filterSecond);
+
   // [SECTION] item labels
   // Shows an item change at a screen point: the label with the text (when there is
   // one), the icon with the sprite name lifted above it, the label's x on the icon's.
@@ -232,6 +248,8 @@ class JournalView {
 
   // [SECTION] scene references (set by the scene builder; any may be missing)
   std::vector<engine::Ref<dfAtlas>> atlases;
+  // One card per event item count, 1 to 4.
+  std::vector<engine::Ref<dfControl>> eventCards;
   engine::Ref<dfControl> itemIcon;
   engine::Ref<dfLabel> itemLabel;
   engine::Ref<dfControl> statusPanel;
