@@ -169,6 +169,10 @@ void AudioManager::SetMuted(bool muted) {
   muted_ = muted;
 }
 
+void AudioManager::SetPaused(bool paused) {
+  if (paused != paused_) TogglePause();
+}
+
 void AudioManager::TogglePause() {
   paused_ = !paused_;
   ApplyPause(paused_);

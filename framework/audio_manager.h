@@ -65,6 +65,9 @@ class AudioManager : public engine::Behaviour {
   // Mutes the music only.
   void SetMuted(bool muted);
   void TogglePause();
+  // Pauses or resumes to the state asked for; nothing when already there. A caller that
+  // knows the state it wants uses this, so two callers cannot leave the audio inverted.
+  void SetPaused(bool paused);
   void SetMusicVolume(float volume);
   float get_MusicVolume() const { return musicVolume_; }
   float get_EffectsVolume() const { return effectsVolume_; }

@@ -57,6 +57,8 @@ class ResolutionManager : public engine::Behaviour {
   // counts as 1, so the result stays the offset pointer instead of failing.
   engine::Vector2 GetPointerInFrame() const;
   const ResolutionEntry& get_CurrentEntry() const { return currentEntry_; }
+  // The chosen entry by value, for layouts that pick their anchors by it.
+  ResolutionEntry get_CurrentResolution() const { return currentEntry_; }
   const std::vector<Resolution>& get_SupportedResolutions() const { return supportedResolutions_; }
   engine::Vector2 get_PointerOffset() const { return pointerOffset_; }
   float get_TargetAspect() const { return targetAspect_; }

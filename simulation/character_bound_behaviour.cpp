@@ -7,6 +7,8 @@
 #include "framework/profile_store.h"
 #include "simulation/session_manager.h"
 #include "simulation/session_names.h"
+#include "ui/controls/binding/df_data_object_proxy.h"
+#include "ui/core/df_control.h"
 
 namespace {
 engine::Ref<SessionManager> gSession;
@@ -18,10 +20,15 @@ SessionManager* CharacterBoundBehaviour::get_Session() {
   return gSession.get();
 }
 
+dfControl* CharacterBoundBehaviour::get_Control() const { return control_.get(); }
+
 void CharacterBoundBehaviour::Start() {
   SessionManager* session = get_Session();
   character_ = session != nullptr ? session->get_Registry().FindByName(boundName_, false) : nullptr;
+  control_ = GetComponent<dfControl>();
+  dfControl* placeholder = control_ ? control_->Find(kPlaceholderName) : nullptr;
   if (removeWhenUnbound_ && character_ == nullptr) {
+    if (placeholder != nullptr) placeholder->set_IsVisible(true);
     SetActiveLook(false);
     OnRefresh();
     engine::Object::Destroy(this);
@@ -31,6 +38,10 @@ void CharacterBoundBehaviour::Start() {
     boundSession_ = session;
     session->get_DayEnding().AddListener(this, &CharacterBoundBehaviour::Invalidate);
     session->get_DayComposed().AddListener(this, &CharacterBoundBehaviour::OnRefresh);
+  }
+  // Controls bound to the placeholder's data read this component's members by name.
+  if (placeholder != nullptr) {
+    if (auto* proxy = placeholder->GetComponent<dfDataObjectProxy>()) proxy->set_Data(this);
   }
 }
 
@@ -48,13 +59,18 @@ void CharacterBoundBehaviour::Invalidate() {
 }
 
 void CharacterBoundBehaviour::SetActiveLook(bool playSound) {
-  if (fadeControl_) controlOpacity_ = kActiveOpacity;
+  if (fadeControl_) ApplyOpacity(kActiveOpacity);
   if (playSound) PlayLookSound();
 }
 
 void CharacterBoundBehaviour::SetInactiveLook(bool playSound) {
-  if (fadeControl_) controlOpacity_ = kInactiveOpacity;
+  if (fadeControl_) ApplyOpacity(kInactiveOpacity);
   if (playSound) PlayLookSound();
+}
+
+void CharacterBoundBehaviour::ApplyOpacity(float opacity) {
+  controlOpacity_ = opacity;
+  if (dfControl* control = control_.get()) control->set_Opacity(opacity);
 }
 
 bool CharacterBoundBehaviour::IsCharacterOut() const {

@@ -12,12 +12,15 @@
 
 class CharacterStats;
 class SessionManager;
+class dfControl;
 
 class CharacterBoundBehaviour : public engine::Behaviour {
  public:
   static constexpr float kActiveOpacity = 1.0f;
   static constexpr float kInactiveOpacity = 0.6f;
   static constexpr float kPollSeconds = 0.25f;
+  // The child control shown in place of a component bound to no character.
+  static constexpr std::string_view kPlaceholderName = "Placeholder";
 
   // The session of the shelter scene, looked up again once the cached one is gone.
   static SessionManager* get_Session();
@@ -33,9 +36,15 @@ class CharacterBoundBehaviour : public engine::Behaviour {
   void set_RemoveWhenUnbound(bool value) { removeWhenUnbound_ = value; }
   void set_PollEnabled(bool value) { pollEnabled_ = value; }
   void set_FadeControl(bool value) { fadeControl_ = value; }
-  // The opacity the character's own control shows.
-  // FIXME: a value of its own until the toolkit's control sits on the object.
+  // The toolkit control on the component's object, whose opacity the looks set.
+  dfControl* get_Control() const;
+  // The opacity the looks last gave the control.
+  // FIXME: objects of the shelter scene without a toolkit control keep the value here
+  // only; once the scene builder gives each one a control, the control's opacity alone.
   float get_ControlOpacity() const { return controlOpacity_; }
+
+  // A hook derived classes may give a meaning; the base never calls it.
+  virtual void ExtraHook() {}
 
   // Called when the day's texts are composed.
   virtual void OnRefresh() {}
@@ -46,19 +55,21 @@ class CharacterBoundBehaviour : public engine::Behaviour {
   virtual bool IsCharacterOut() const;
 
  protected:
-  void set_ControlOpacity(float value) { controlOpacity_ = value; }
+  void set_ControlOpacity(float value) { ApplyOpacity(value); }
   bool fadeControl_ = true;
   bool state_ = false;
   CharacterStats* character_ = nullptr;
 
  private:
   void PlayLookSound();
+  void ApplyOpacity(float opacity);
 
   std::u16string boundName_;
   bool pollEnabled_ = true;
   bool removeWhenUnbound_ = true;
   float nextPollTime_ = 0.0f;
   float controlOpacity_ = kActiveOpacity;
+  engine::Ref<dfControl> control_;
   // The records live in the session's registry; the binding ends with the session.
   engine::Ref<SessionManager> boundSession_;
 };

@@ -190,3 +190,23 @@ bool CharacterRegistry::Load(engine::BinaryReader& reader) {
   dayOneRule_ = *dayOne;
   return true;
 }
+
+// [SECTION] props
+
+bool CharacterRegistry::AddPropToCharacter(std::u16string_view name, std::shared_ptr<CharacterPropRecord> prop) {
+  CharacterStats* record = FindByName(name, false);
+  if (record == nullptr) record = FindByName(name, true);
+  if (record == nullptr) return false;
+  record->FileProp(std::move(prop));
+  return true;
+}
+
+void CharacterRegistry::RefreshAllProps(bool second) {
+  for (CharacterStats* record : GetList(second)) {
+    if (record != nullptr) record->RefreshProps();
+  }
+}
+
+void CharacterRegistry::RefreshPropsOf(std::u16string_view name, bool second) {
+  if (CharacterStats* record = FindByName(name, second)) record->RefreshProps();
+}

@@ -56,6 +56,13 @@ class CharacterRegistry {
   void set_SlotNames(std::vector<std::u16string> names) { slotNames_ = std::move(names); }
   void set_Decor(std::vector<SDecorInfo> decor) { decor_ = std::move(decor); }
 
+  // [SECTION] props
+  // Files the prop into the main-list character of that name, else the second-list one;
+  // false when neither exists.
+  bool AddPropToCharacter(std::u16string_view name, std::shared_ptr<CharacterPropRecord> prop);
+  void RefreshAllProps(bool second);
+  void RefreshPropsOf(std::u16string_view name, bool second);
+
   // [SECTION] the night
   void RunDailyUpdates(int day, bool& returned);
 

@@ -7,12 +7,14 @@
 // [SECTION] expeditions (character_stats_day.cpp)   [SECTION] journal   [SECTION] save block
 
 #include <array>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/binary_stream.h"
 #include "engine/ref.h"
+#include "simulation/character_prop_record.h"
 
 namespace engine {
 class GameObject;
@@ -184,6 +186,35 @@ class CharacterStats {
   // Variants are entries held by the achievement store; lent for the store's lifetime.
   void set_Variants(std::vector<NamedEntry*> variants) { variants_ = std::move(variants); }
 
+  // [SECTION] props (character_stats_props.cpp). Records are shared with whoever filed
+  // them; a refresh hides what the last one showed and chooses anew.
+  using PropList = std::vector<std::shared_ptr<CharacterPropRecord>>;
+  // The kind-4 prop shown at most once per scene: its weight drops to 0 when drawn.
+  static constexpr std::u16string_view kOnceOnlyPropName = u"GhostOverlay";
+  // The variant entry's value that says whether the kind-7 extras show.
+  static constexpr std::u16string_view kVariantExtrasKey = u"extras";
+  // Files the prop into the list of its kind; other kinds file nothing.
+  void FileProp(std::shared_ptr<CharacterPropRecord> prop);
+  void RefreshProps();
+  void HideProps();
+  // The best-scoring prop of the list (group -1: any group), shown; null when none fits.
+  const CharacterPropRecord* ShowBestProp(const PropList& list, int group);
+  // At most one prop drawn by weight, shown; true when one was.
+  bool ShowWeightedProp(const PropList& list);
+  // Every prop of the group whose flags do not contradict the character's, best fit first.
+  bool ShowMatchingProps(const PropList& list, int group);
+  void ApplyVariant();
+  const CharacterPropRecord* FindShownProp(int kind) const;
+  // The shown props of that kind in shown order; empty when there is none.
+  std::vector<const CharacterPropRecord*> GetShownProps(int kind) const;
+  void SetShownTargetsVisible(int kind, bool visible);
+  void SetKind5TargetHidden(bool hide);
+  // Descending order of fit: 1 when a fits less than b, -1 when more.
+  static int CompareFit(const CharacterPropRecord& a, const CharacterPropRecord& b);
+  // The list of a kind (1..7); an empty list for any other.
+  const PropList& get_Props(int kind) const;
+  const PropList& get_ShownProps() const { return shownProps_; }
+
   // [SECTION] journal
   void AddStatusLine(std::vector<std::u16string>& keys) const;
   bool ComposeStatus(std::vector<std::u16string>& keys, bool withDeath);
@@ -199,6 +230,8 @@ class CharacterStats {
   int Today() const;
   void CountDeath(int cause) const;
   void ApplyReturnResults(SessionManager* session, const std::u16string& returnText);
+  void ShowProp(const std::shared_ptr<CharacterPropRecord>& prop);
+  int ScoreProp(const CharacterPropRecord& prop, int group) const;
 
   std::u16string name_;
   std::u16string stateKey_;
@@ -246,6 +279,9 @@ class CharacterStats {
   std::array<std::u16string, 2> countdownKeys_;
   std::array<std::u16string, 2> fallbackKeys_;
   bool variantExtrasVisible_ = true;
+  std::array<PropList, 7> props_;
+  PropList shownProps_;
+  PropList propScratch_;
   std::u16string variantId_;
   std::vector<NamedEntry*> variants_;
 };

@@ -128,6 +128,7 @@ class EventManager {
   bool TakeCounter(bool consume);
   bool HasCounter() const { return counter_ > 0; }
   int get_Counter() const { return counter_; }
+  void set_Counter(int value) { counter_ = value; }
   void IncrementVariable(std::u16string_view key);
   void DecrementVariable(std::u16string_view key);
   SessionValues& get_SessionVariables() { return sessionVariables_; }

@@ -35,6 +35,7 @@ class BinaryWriter;
 class GameObject;
 }  // namespace engine
 class ItemCatalogue;
+class TouchExamineHandler;
 class ProfileStore;
 
 // The session's events, by role, in declaration order.
@@ -147,6 +148,18 @@ class SessionManager : public engine::Behaviour, public ILocatable {
   void ToggleOpen();
   void PauseJournal();
   void ResumeJournal();
+  // An item change shown at a screen point (the journal's item labels).
+  void ShowItemChange(bool show, std::u16string_view name, std::u16string_view text, float x, float y) {
+    presenter_.ShowItemIconAt(show, name, text, x, y);
+  }
+  // The tappable object that registered last; forgotten when the session leaves.
+  void SetActiveDragHandler(TouchExamineHandler* handler);
+  void ForwardToPresenter(TouchExamineHandler* handler) { SetActiveDragHandler(handler); }
+  TouchExamineHandler* get_ActiveDragHandler() const;
+  // Finds the scene's tappable objects once, then refreshes their visibility.
+  void RefreshDragHandlers();
+  // Closes the side panel (a tap on the book while it is slid aside).
+  void RefreshJournal() { PauseJournal(); }
   void TogglePause();
   void SetTurnsEnabled(bool enabled);
 
@@ -245,6 +258,9 @@ class SessionManager : public engine::Behaviour, public ILocatable {
 
   std::array<engine::Event<>, static_cast<std::size_t>(SessionEvent::Count)> events36_;
   JournalView presenter_;
+  engine::Ref<TouchExamineHandler> activeDragHandler_;
+  std::vector<engine::Ref<TouchExamineHandler>> dragHandlers_;
+  bool dragHandlersFound_ = false;
   SuppliesManager supplies_;
   engine::Ref<ItemCatalogue> catalogue_;
   CharacterRegistry registry_;

@@ -7,6 +7,7 @@
 #include "framework/audio_manager.h"
 #include "framework/profile_store.h"
 #include "framework/scene_utils.h"
+#include "screens/journal/touch_examine_handler.h"
 #include "simulation/ration_buttons.h"
 #include "simulation/session_manager.h"
 #include "simulation/session_names.h"
@@ -260,3 +261,23 @@ void SessionManager::PlayPageSound() {
 }
 
 void SessionManager::PlayClickSound() { SceneUtils::PlaySoundByName(session_names::kClickSound, false, nullptr, 0.0f); }
+
+// [SECTION] tappable objects
+
+void SessionManager::SetActiveDragHandler(TouchExamineHandler* handler) {
+  if (handler != nullptr && !handler->isDestroyed()) activeDragHandler_ = handler;
+}
+
+TouchExamineHandler* SessionManager::get_ActiveDragHandler() const { return activeDragHandler_.get(); }
+
+void SessionManager::RefreshDragHandlers() {
+  if (!dragHandlersFound_) {
+    dragHandlersFound_ = true;
+    for (TouchExamineHandler* handler : engine::Object::FindObjectsOfType<TouchExamineHandler>(true)) {
+      dragHandlers_.emplace_back(handler);
+    }
+  }
+  for (const auto& handler : dragHandlers_) {
+    if (TouchExamineHandler* h = handler.get()) h->RefreshVisibility();
+  }
+}

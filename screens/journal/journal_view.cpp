@@ -5,11 +5,32 @@
 
 #include "engine/binary_stream.h"
 #include "engine/game_object.h"
+#include "engine/math/mathf.h"
 #include "engine/random.h"
 #include "engine/text/char_class.h"
 #include "engine/text/utf16.h"
 #include "engine/transform.h"
+#include "engine/input/input.h"
+#include "engine/render/camera.h"
 #include "framework/localization_table.h"
+#include "framework/service_locator.h"
+#include "simulation/event_asset.h"
+#include "simulation/event_item_choice.h"
+#include "simulation/session_manager.h"
+#include "simulation/simulation_names.h"
+#include "world/character/item_catalogue.h"
+#include "world/character/item_data.h"
+#include "framework/profile_store.h"
+#include "engine/text/format.h"
+#include "engine/text/text_util.h"
+#include "framework/named_entry.h"
+#include "simulation/character_prop_record.h"
+#include "ui/core/df_atlas.h"
+#include "ui/core/df_control.h"
+#include "ui/core/df_gui_manager.h"
+#include "engine/screen.h"
+#include "ui/controls/df_sprite.h"
+#include "ui/text/controls/df_label.h"
 
 namespace {
 
@@ -219,6 +240,57 @@ void JournalView::LayoutPages(std::u16string_view /*extraText*/, int /*extraPage
   // Measuring needs the page labels; a journal without them keeps its single page.
 }
 
+JournalView::PageLayout JournalView::ComputePageLayout(const PageMeasure& measure, std::u16string_view text) {
+  PageLayout layout;
+  // Breaks among the last three positions are blank lines, not text: each distinct
+  // one found there lowers the text height by a line.
+  const std::size_t breakLength = kLineBreak.size();
+  const std::ptrdiff_t first = static_cast<std::ptrdiff_t>(text.size()) - static_cast<std::ptrdiff_t>(3 * breakLength);
+  if (first >= 1) {
+    std::size_t start = static_cast<std::size_t>(first);
+    std::size_t previous = std::u16string_view::npos;
+    for (;;) {
+      const std::size_t found = text.find(kLineBreak, start);
+      if (found == std::u16string_view::npos) break;
+      if (found != previous) ++layout.trailingBreaks;
+      start += breakLength;
+      previous = found;
+    }
+  }
+  const float textHeight = measure.contentHeight - measure.fontSize * static_cast<float>(layout.trailingBreaks);
+  float covered = measure.labelHeight;
+  while (textHeight > covered && layout.pages < kMaxLayoutPages) {
+    covered += measure.labelHeight;
+    ++layout.pages;
+  }
+  // A text that ends on a page boundary needs no padding; one over the page cap gets none.
+  const float fraction = measure.labelHeight > 0 ? std::fmod(measure.contentHeight / measure.labelHeight, 1.0f) : 0.0f;
+  if (textHeight <= covered && fraction != 0.0f) {
+    layout.padded = true;
+    layout.gap = covered - textHeight;
+    layout.paddingBreaks = measure.fontSize > 0 ? engine::Mathf::RoundToInt(layout.gap / measure.fontSize) : 0;
+  }
+  return layout;
+}
+
+std::u16string JournalView::ApplyPageLayout(const PageMeasure& measure, std::u16string_view extraText, int extraPages,
+                                            bool characterWrap) {
+  currentPage_ = 0;
+  side_ = 0;
+  const PageLayout layout = ComputePageLayout(measure, formattedText_);
+  bodyBuilder_ = formattedText_;
+  if (layout.padded) {
+    pageGap_ = layout.gap;
+    AppendLineBreaks(bodyBuilder_, layout.paddingBreaks, true, true, 0);
+  }
+  bodyBuilder_.append(extraText);
+  std::u16string shown = bodyBuilder_;
+  if (characterWrap) shown.erase(std::remove(shown.begin(), shown.end(), u'\n'), shown.end());
+  formattedText_ = shown;
+  pageCount_ = layout.pages + extraPages;
+  return shown;
+}
+
 void JournalView::PickFirstDecoration(int chancePercent) {
   firstDecorationName_.clear();
   firstDecorationPage_ = -1;
@@ -260,9 +332,211 @@ void JournalView::SetSideControlVisible(bool show, bool remember, bool locked) {
 
 void JournalView::ShowStatusBars(bool show, float first, float second) {
   statusShown_ = show;
-  if (show) {
-    statusFirst_ = first;
-    statusSecond_ = second;
+  if (dfControl* panel = statusPanel.get()) panel->set_IsVisible(show);
+  if (!show) return;
+  statusFirst_ = first;
+  statusSecond_ = second;
+  FillBar(barSegmentsB, barLabelB.get(), first);
+  FillBar(barSegmentsA, barLabelA.get(), second);
+}
+
+std::u16string JournalView::ItemIconName(std::u16string_view itemId) {
+  std::u16string name(kItemIconPrefix);
+  for (const char16_t c : engine::ToLowerInvariant(itemId)) name += c == u' ' ? u'_' : c;
+  return name;
+}
+
+dfControl* JournalView::CardFor(int itemCount) const {
+  if (itemCount < 1 || itemCount > static_cast<int>(eventCards.size())) return nullptr;
+  return eventCards[static_cast<std::size_t>(itemCount - 1)].get();
+}
+
+void JournalView::ShowEventCard(const EventAsset* event) {
+  if (event == nullptr) return;
+  const int count = event->get_ItemCount();
+  dfControl* card = CardFor(count);
+  if (card == nullptr) return;
+  SessionManager* session = ServiceLocator::Get<SessionManager>();
+  ItemCatalogue* catalogue = session != nullptr ? session->get_ObjectRegistry() : nullptr;
+  ProfileStore* profile = session != nullptr ? session->get_Profile() : nullptr;
+  const auto choices = card->gameObject()->GetComponentsInChildren<EventItemChoice>(true);
+  for (std::size_t i = 0; i < choices.size(); ++i) {
+    EventItemChoice* choice = choices[i];
+    choice->Reset();
+    if (static_cast<int>(i) >= count) continue;
+    const std::u16string* key = event->GetItem(static_cast<int>(i));
+    const ItemData* entry = key != nullptr && catalogue != nullptr ? catalogue->FindByName(*key) : nullptr;
+    if (entry == nullptr) continue;
+    choice->set_ItemName(entry->get_Id());
+    choice->set_Item(profile != nullptr ? profile->GetItemDefinition(*key) : nullptr);
+    std::u16string icon = ItemIconName(entry->get_Id());
+    if (const int requested = event->GetRequestedCount(*key); requested > 1) {
+      icon = engine::FormatOrRaw(kIconCountFormat, icon, requested);
+    }
+    if (dfSprite* sprite = choice->FindSprite()) sprite->set_SpriteName(engine::ToUtf8(icon));
+  }
+}
+
+void JournalView::ShowCurrentEvent(bool show, bool filter, const ItemData* item, bool filterFirst, bool filterSecond) {
+  SessionManager* session = ServiceLocator::Get<SessionManager>();
+  const EventAsset* event = session != nullptr ? session->get_Events().get_CurrentEvent() : nullptr;
+  if (event == nullptr) return;
+  dfControl* card = CardFor(event->get_ItemCount());
+  if (card == nullptr) return;
+  card->set_IsVisible(show);
+  if (!show || !filter) return;
+  for (EventItemChoice* choice : card->gameObject()->GetComponentsInChildren<EventItemChoice>(true)) {
+    if (choice->get_Item() != item) {
+      choice->Invalidate();
+    } else if (filterFirst && choice->get_ItemName() != sim_names::kSupplyAItemName) {
+      choice->Invalidate();
+    } else if (filterSecond && choice->get_ItemName() != sim_names::kSupplyBItemName) {
+      choice->Invalidate();
+    }
+  }
+}
+
+void JournalView::ShowItemIconAt(bool show, std::u16string_view name, std::u16string_view text, float screenX,
+                                 float screenY) {
+  dfLabel* label = itemLabel.get();
+  dfControl* icon = itemIcon.get();
+  ShowLabelNear(label, show && !text.empty(), text, 0.0f, 0.0f, screenX, screenY);
+  const float lift = !text.empty() && label != nullptr ? label->get_Height() : 0.0f;
+  ShowLabelNear(icon, show, name, 0.0f, lift, screenX, screenY);
+  if (label != nullptr && icon != nullptr) {
+    const engine::Vector3 at = label->get_RelativePosition();
+    label->set_RelativePosition(engine::Vector3(icon->get_RelativePosition().x, at.y, at.z));
+  }
+}
+
+void JournalView::ShowLabelNear(dfControl* label, bool show, std::u16string_view text, float liftX, float liftY,
+                                float screenX, float screenY) {
+  if (label == nullptr) return;
+  if (!show) {
+    label->set_IsVisible(false);
+    return;
+  }
+  if (text.empty()) return;
+  if (auto* asLabel = dynamic_cast<dfLabel*>(label)) {
+    asLabel->set_Text(text);
+  } else if (auto* asSprite = dynamic_cast<dfSprite*>(label)) {
+    asSprite->set_SpriteName(engine::ToUtf8(text));
+  }
+  const engine::Vector2 lift = engine::Vector2(0.0f, label->get_Height() + kLabelGap) + engine::Vector2(liftX, liftY);
+  dfGUIManager* manager = label->GetManager();
+  engine::Vector2 p = engine::Vector2(screenX, screenY);
+  engine::Vector2 screen(static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height()));
+  if (manager != nullptr) {
+    p = manager->ScreenToGui(p);
+    screen = manager->GetScreenSize();
+  }
+  p = p - lift;
+  const float iconWidth = itemIcon ? itemIcon->get_Width() : 0.0f;
+  if (p.x + iconWidth > screen.x) p.x = screen.x - iconWidth - kLabelGap;
+  if (p.y <= 0.0f) p.y = 0.0f;
+  label->set_RelativePosition(engine::Vector3(p.x, p.y, 0.0f));
+  label->set_IsVisible(true);
+  label->set_Opacity(1.0f);
+  // FIXME: the label's attached playable plays here once the toolkit's playables land.
+}
+
+bool JournalView::IsPointInside(dfControl* control, float x, float y) {
+  if (control == nullptr) return false;
+  const engine::Vector3 at = control->get_RelativePosition();
+  return x >= at.x && x <= at.x + control->get_Width() && y >= at.y && y <= at.y + control->get_Height();
+}
+
+void JournalView::PlacePointerMarker() {
+  engine::GameObject* marker = engine::GameObject::Find(engine::ToUtf8(kPointerMarkerName));
+  dfControl* control = marker != nullptr ? marker->GetComponent<dfControl>() : nullptr;
+  if (control == nullptr) return;
+  if (!control->get_IsVisible()) {
+    if (SessionManager* session = ServiceLocator::Get<SessionManager>()) {
+      EventManager& events = session->get_Events();
+      events.set_Counter(events.get_Counter() + kMarkerCounterStep);
+    }
+  }
+  control->set_IsVisible(true);
+  const engine::Camera* camera = engine::Camera::main();
+  dfControl* parent = control->get_Parent();
+  if (camera == nullptr || parent == nullptr) return;
+  const engine::Vector2 hit = parent->GetHitPosition(camera->ScreenPointToRay(engine::Input::mousePosition()));
+  control->set_RelativePosition(engine::Vector3(hit.x, hit.y, 0.0f));
+}
+
+void JournalView::BuildItemText(const std::vector<std::shared_ptr<CharacterPropRecord>>& props,
+                                const NamedEntry* entry, std::u16string_view variant) {
+  // One builder holds the common prefix; each prop's extra is cut off again after it.
+  std::u16string name;
+  dfAtlas* atlas = nullptr;
+  if (entry != nullptr) {
+    if (const auto atlasName = entry->FindValue(kAtlasKey)) atlas = FindAtlas(*atlasName);
+    name.append(entry->get_Id()).append(kSpriteNameSeparator).append(variant).append(kSpriteNameSeparator);
+  }
+  const std::size_t prefix = name.size();
+  for (const auto& record : props) {
+    engine::GameObject* target = record ? record->get_Target() : nullptr;
+    dfSprite* sprite = target != nullptr ? target->GetComponent<dfSprite>() : nullptr;
+    if (sprite == nullptr) continue;
+    if (entry == nullptr) {
+      sprite->set_SpriteName({});
+      continue;
+    }
+    sprite->set_Atlas(atlas);
+    name.append(record->get_Extra());
+    sprite->set_SpriteName(engine::ToUtf8(name));
+    name.resize(prefix);
+  }
+}
+
+void JournalView::ApplyVariantSprites(bool hasVariant, const std::vector<std::shared_ptr<CharacterPropRecord>>& props,
+                                      const NamedEntry* entry, std::u16string_view characterName) {
+  BuildItemText(props, hasVariant ? entry : nullptr, characterName);
+}
+
+dfAtlas* JournalView::FindAtlas(std::u16string_view name) {
+  const std::string wanted = engine::ToUtf8(name);
+  for (const auto& ref : atlases) {
+    dfAtlas* atlas = ref.get();
+    if (atlas == nullptr || atlas->name() != wanted) continue;
+    atlas->LoadResources();
+    return atlas;
+  }
+  return nullptr;
+}
+
+void JournalView::UnloadAtlases() {
+  for (const auto& ref : atlases) {
+    if (dfAtlas* atlas = ref.get()) atlas->UnloadResources();
+  }
+}
+
+void JournalView::FillBar(const std::vector<engine::Ref<dfSprite>>& sprites, dfLabel* overflow, float value) {
+  const int whole = static_cast<int>(std::floor(value));
+  const int count = static_cast<int>(sprites.size());
+  if (overflow != nullptr) overflow->set_IsVisible(false);
+  for (int i = 0; i < count; ++i) {
+    if (dfSprite* sprite = sprites[static_cast<std::size_t>(i)].get()) {
+      sprite->set_IsVisible(i < whole);
+      sprite->set_FillAmount(1.0f);
+    }
+  }
+  if (overflow != nullptr && static_cast<float>(count) < value) {
+    overflow->set_IsVisible(true);
+    const int beyond = static_cast<int>(std::floor(value - static_cast<float>(count)));
+    std::u16string text(kOverflowPrefix);
+    if (beyond != 0) text += engine::ToUtf16(std::to_string(beyond));
+    overflow->set_Text(text);
+  }
+  const float fraction = value - static_cast<float>(whole);
+  if (fraction <= 0.0f) return;
+  if (whole < count) {
+    if (dfSprite* sprite = sprites[static_cast<std::size_t>(whole)].get()) {
+      sprite->set_IsVisible(true);
+      sprite->set_FillAmount(fraction);
+    }
+  } else if (overflow != nullptr) {
+    overflow->set_IsVisible(true);
   }
 }
 
@@ -274,6 +548,16 @@ void JournalView::SetEventTexts(std::u16string_view title, std::u16string_view a
 
 void JournalView::SetChildControlsEnabled(engine::GameObject* object, bool enable) {
   if (object == nullptr) return;
+  if (dfControl* control = object->GetComponent<dfControl>()) {
+    // Hiding hides the children first; showing leaves them as they were.
+    if (!enable) {
+      for (dfControl* child : control->get_Controls()) {
+        if (child != nullptr) child->set_IsVisible(false);
+      }
+    }
+    control->set_IsVisible(enable);
+    return;
+  }
   if (!enable) {
     auto* transform = object->transform();
     for (int i = 0; i < transform->childCount(); ++i) transform->GetChild(i)->gameObject()->SetActive(false);
@@ -282,7 +566,9 @@ void JournalView::SetChildControlsEnabled(engine::GameObject* object, bool enabl
 }
 
 bool JournalView::IsControlVisible(const engine::GameObject* object) {
-  return object != nullptr && object->activeSelf();
+  if (object == nullptr) return false;
+  if (const dfControl* control = object->GetComponent<dfControl>()) return control->get_IsVisible();
+  return object->activeSelf();
 }
 
 engine::GameObject* JournalView::FindChildControl(std::u16string_view name, engine::GameObject* parent) {

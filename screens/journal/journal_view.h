@@ -12,12 +12,22 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/ref.h"
 #include "screens/journal/journal_line.h"
+
+class CharacterPropRecord;
+class EventAsset;
+class ItemData;
+class NamedEntry;
+class dfAtlas;
+class dfControl;
+class dfLabel;
+class dfSprite;
 
 namespace engine {
 class BinaryWriter;
@@ -99,6 +109,26 @@ class JournalView {
   void set_NextDayShown(bool value) { nextDayShown_ = value; }
   // Lays the body text out in pages; without page labels to measure, nothing changes.
   void LayoutPages(std::u16string_view extraText, int extraPages);
+  // What the first page label measured after laying out the current text.
+  struct PageMeasure {
+    float contentHeight = 0;  // the laid-out text's height
+    float labelHeight = 0;    // one page
+    float fontSize = 0;       // in pixels
+  };
+  // The page layout from a measure: the page count (capped), the trailing breaks not
+  // counted as text, and the blank lines that fill the last page.
+  struct PageLayout {
+    int pages = 1;
+    int trailingBreaks = 0;
+    bool padded = false;
+    float gap = 0;
+    int paddingBreaks = 0;
+  };
+  static PageLayout ComputePageLayout(const PageMeasure& measure, std::u16string_view formattedText);
+  // Lays the formatted text out by a measure: pads the last page, appends the extra
+  // text and sets the page count; answers the text the page labels are to show.
+  std::u16string ApplyPageLayout(const PageMeasure& measure, std::u16string_view extraText, int extraPages,
+                                 bool characterWrap);
   void PickFirstDecoration(int chancePercent);
   void PickSecondDecoration(int chancePercent);
   const std::u16string& get_FirstDecorationName() const { return firstDecorationName_; }
@@ -126,7 +156,12 @@ class JournalView {
   void SetSideControlVisible(bool show, bool remember, bool locked);
   bool get_SideControlVisible() const { return sideVisible_; }
   bool get_SideWanted() const { return sideWanted_; }
+  // Shows or hides the status panel; shown, fills bar B with first and bar A with second.
   void ShowStatusBars(bool show, float first, float second);
+  // Shows floor(value) whole sprites, the next one filled by the fraction, and past the
+  // last sprite the overflow label (its prefix and the whole count beyond the bar).
+  static void FillBar(const std::vector<engine::Ref<dfSprite>>& sprites, dfLabel* overflow, float value);
+  static constexpr std::u16string_view kOverflowPrefix = u"+";
   bool get_StatusShown() const { return statusShown_; }
   float get_StatusFirst() const { return statusFirst_; }
   float get_StatusSecond() const { return statusSecond_; }
@@ -147,8 +182,9 @@ class JournalView {
   void set_HintKey(std::u16string_view key) { hintKey_.assign(key.begin(), key.end()); }
 
   // Shows or hides a scene object (hiding hides its children first).
-  // FIXME: until the toolkit's controls are in the scene, an object's visibility is its
-  // active flag.
+  // An object with a toolkit control shows by the control's visibility.
+  // FIXME: objects of the shelter scene that carry no toolkit control yet show by their
+  // active flag; once the scene builder gives every one a control, the flag goes.
   static void SetChildControlsEnabled(engine::GameObject* object, bool enable);
   static bool IsControlVisible(const engine::GameObject* object);
   // Finds the named object (under parent when given, else in the scene), applies
@@ -158,6 +194,69 @@ class JournalView {
   static engine::GameObject* FindChildControl(std::u16string_view name, engine::GameObject* parent);
   // The panel whose direct children's visibility is saved.
   void set_MainPanel(engine::GameObject* panel);
+
+  // [SECTION] pointer marker
+  // The scene object of the marker placed where the player touches.
+  static constexpr std::u16string_view kPointerMarkerName = u"PointerMarker";
+  static constexpr int kMarkerCounterStep = 7;
+  // Shows the marker where the pointer's ray meets the marker's parent; the first time
+  // it shows, the event manager's counter grows by kMarkerCounterStep.
+  void PlacePointerMarker();
+  void HandleClick() { PlacePointerMarker(); }
+
+  // [SECTION] event cards
+  // Item icons are "item_" and the item's id in lower case, spaces as underscores; a
+  // request of more than one names the icon with its count.
+  static constexpr std::u16string_view kItemIconPrefix = u"item_";
+  static constexpr std::u16string_view kIconCountFormat = u"{0}_{1}";
+  static std::u16string ItemIconName(std::u16string_view itemId);
+  // The card of an event with that many items (1 to 4), or null.
+  dfControl* CardFor(int itemCount) const;
+  // Fills the card of the event's item count: each choice button the event's item i.
+  void ShowEventCard(const EventAsset* event);
+  // Shows or hides the current event's card; with filter, clears every choice but the
+  // offered item (and, asked, all but the first or the second supply).
+  void ShowCurrentEvent(bool show, bool filter, const ItemData* item, bool filterFirst, bool filterSecond);
+
+  // [SECTION] item labels
+  // Shows an item change at a screen point: the label with the text (when there is
+  // one), the icon with the sprite name lifted above it, the label's x on the icon's.
+  void ShowItemIconAt(bool show, std::u16string_view name, std::u16string_view text, float screenX, float screenY);
+  // Places a label 25 pixels (plus its height and the lift) above a screen point, kept
+  // on the screen; an icon's text is its sprite name.
+  void ShowLabelNear(dfControl* label, bool show, std::u16string_view text, float liftX, float liftY, float screenX,
+                     float screenY);
+  static constexpr float kLabelGap = 25.0f;
+  // Whether (x, y) lies within the control's local pixel rectangle, bounds included.
+  static bool IsPointInside(dfControl* control, float x, float y);
+
+  // [SECTION] prop sprites and atlases
+  // The entry value naming the atlas of a variant's sprites, and what joins the parts
+  // of a sprite name.
+  static constexpr std::u16string_view kAtlasKey = u"atlas";
+  static constexpr std::u16string_view kSpriteNameSeparator = u"_";
+  // Each prop's sprite: with an entry, from the atlas the entry names, called
+  // entry id + separator + variant + separator + the prop's extra; without, no sprite.
+  void BuildItemText(const std::vector<std::shared_ptr<CharacterPropRecord>>& props, const NamedEntry* entry,
+                     std::u16string_view variant);
+  // The sprites of a character's variant props (no variant: none).
+  void ApplyVariantSprites(bool hasVariant, const std::vector<std::shared_ptr<CharacterPropRecord>>& props,
+                           const NamedEntry* entry, std::u16string_view characterName);
+  // The first atlas of that object name, loaded; null when there is none.
+  dfAtlas* FindAtlas(std::u16string_view name);
+  void UnloadAtlases();
+
+  // [SECTION] scene references (set by the scene builder; any may be missing)
+  std::vector<engine::Ref<dfAtlas>> atlases;
+  // One card per event item count, 1 to 4.
+  std::vector<engine::Ref<dfControl>> eventCards;
+  engine::Ref<dfControl> itemIcon;
+  engine::Ref<dfLabel> itemLabel;
+  engine::Ref<dfControl> statusPanel;
+  std::vector<engine::Ref<dfSprite>> barSegmentsA;
+  std::vector<engine::Ref<dfSprite>> barSegmentsB;
+  engine::Ref<dfLabel> barLabelA;
+  engine::Ref<dfLabel> barLabelB;
 
   // [SECTION] saved block
   void SaveState(engine::BinaryWriter& writer) const;

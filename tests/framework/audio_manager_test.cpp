@@ -196,6 +196,22 @@ TEST_F(AudioManagerTest, PauseDelaysTheNextTrack) {
   EXPECT_EQ(music->clip()->name(), "track1");
 }
 
+TEST_F(AudioManagerTest, SetPausedReachesTheAskedStateWhateverItWasBefore) {
+  AudioManager* audio = Make(1);
+  audio->SetLibrary(Library(2, 4.0f), 1, true);
+  player.RunFrames(1);
+  ASSERT_TRUE(music->isPlaying());
+  // Asked twice, it pauses once: a toggle would have resumed the music.
+  audio->SetPaused(true);
+  audio->SetPaused(true);
+  EXPECT_TRUE(audio->IsPaused());
+  EXPECT_FALSE(music->isPlaying());
+  audio->SetPaused(false);
+  audio->SetPaused(false);
+  EXPECT_FALSE(audio->IsPaused());
+  EXPECT_TRUE(music->isPlaying());
+}
+
 TEST_F(AudioManagerTest, FadesMuteAndVolumesActOnTheRightChannel) {
   AudioManager* audio = Make(2);
   audio->SetLibrary(Library(1, 100.0f), 2, true);

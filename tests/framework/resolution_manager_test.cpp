@@ -130,6 +130,14 @@ TEST(ResolutionManager, AspectTestsAllowAFewHundredths) {
   EXPECT_TRUE(ResolutionManager::IsAspect4x3(2048.0f / 1536.0f));
   EXPECT_TRUE(ResolutionManager::IsAspect16x9(1920.0f / 1080.0f));
   EXPECT_FALSE(ResolutionManager::IsAspect16x10(1920.0f / 1080.0f));
+  const struct {
+    float aspect;
+    bool fourByThree;
+  } rows[] = {{1.30f, true}, {1.36f, true}, {1.25f, false}, {1.6f, false}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.aspect);
+    EXPECT_EQ(ResolutionManager::IsAspect4x3(row.aspect), row.fourByThree);
+  }
 }
 
 TEST(ResolutionManager, SupportsOnlyListedSizesOfEnabledEntries) {

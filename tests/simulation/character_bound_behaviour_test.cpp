@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <tuple>
+
 #include "session_fixture.h"
+#include "ui/controls/binding/df_data_object_proxy.h"
+#include "ui/controls/df_sprite.h"
 
 namespace session_test {
 namespace {
@@ -55,6 +60,42 @@ TEST_F(CharacterBoundBehaviourTest, StateFollowsTheCharacterAndTheDaysEndClearsI
   session->SuspendRefresh();  // a suspended session holds the polling
   RunFor(0.3f);
   EXPECT_FALSE(bound->get_State());
+}
+
+TEST_F(CharacterBoundBehaviourTest, LooksSetTheControlsOpacityAndThePlaceholderShowsOrServesTheData) {
+  // A button of a character: its control, and a placeholder child with a data proxy.
+  auto make = [&](std::u16string_view name) {
+    engine::GameObject* object = engine::GameObject::Create("button");
+    object->SetActive(false);
+    auto* control = object->AddComponent<dfSprite>();
+    auto* placeholder = control->AddControl<dfSprite>();
+    placeholder->gameObject()->set_name(std::string(CharacterBoundBehaviour::kPlaceholderName));
+    placeholder->Hide();
+    auto* proxy = placeholder->gameObject()->AddComponent<dfDataObjectProxy>();
+    auto* bound = object->AddComponent<CharacterBoundBehaviour>();
+    bound->set_BoundName(name);
+    object->SetActive(true);
+    // A handle first: an unbound component is gone after its first frame.
+    engine::Ref<CharacterBoundBehaviour> handle = bound;
+    Step();
+    return std::tuple{handle, control, placeholder, proxy};
+  };
+  auto [bound, control, placeholder, proxy] = make(u"Dolores");
+  ASSERT_TRUE(bound);
+  EXPECT_EQ(bound->get_Control(), control);
+  EXPECT_EQ(proxy->get_Data(), bound.get());
+  bound->SetInactiveLook(false);
+  EXPECT_FLOAT_EQ(control->get_Opacity(), CharacterBoundBehaviour::kInactiveOpacity);
+  bound->SetActiveLook(false);
+  EXPECT_FLOAT_EQ(control->get_Opacity(), CharacterBoundBehaviour::kActiveOpacity);
+  EXPECT_FALSE(placeholder->get_IsVisibleSelf());
+
+  // Nobody of that name: the placeholder shows and the component goes.
+  auto [gone, otherControl, otherPlaceholder, otherProxy] = make(u"nobody");
+  Step();
+  EXPECT_FALSE(gone);
+  EXPECT_TRUE(otherPlaceholder->get_IsVisibleSelf());
+  EXPECT_EQ(otherProxy->get_Data(), nullptr);
 }
 
 }  // namespace

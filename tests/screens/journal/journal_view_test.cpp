@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/binary_stream.h"
+#include "engine/game_object.h"
+#include "engine/player.h"
+#include "ui/controls/df_sprite.h"
+#include "ui/text/controls/df_label.h"
 
 namespace {
 
@@ -122,6 +126,126 @@ TEST(JournalView, RebuildComposesTheBodyAndKeepsTheSource) {
   view.RebuildText();
   EXPECT_EQ(view.get_FormattedText(), u"first\n\n\nsecond\n");
   EXPECT_EQ(view.get_RawText(), view.get_FormattedText());
+}
+
+TEST(JournalView, PageLayoutCountsPagesAndPadsTheLast) {
+  struct Row {
+    const char* name;
+    float content, label, font;
+    std::u16string text;
+    int pages, trailing;
+    bool padded;
+    float gap;
+    int paddingBreaks;
+  };
+  const Row rows[] = {
+      {"two and a half pages", 1000, 400, 25, u"body", 3, 0, true, 200, 8},
+      {"half a line rounds to even", 1030, 400, 20, u"body", 3, 0, true, 170, 8},
+      {"an exact multiple is not padded", 800, 400, 25, u"body", 2, 0, false, 0, 0},
+      {"capped at 101 pages, unpadded", 50000, 400, 25, u"body", 101, 0, false, 0, 0},
+      {"three trailing breaks are not text", 1075, 400, 25, u"body\n\n\n", 3, 3, true, 200, 8},
+      {"a fourth trailing break still counts as text", 1075, 400, 25, u"body\n\n\n\n", 3, 3, true, 200, 8},
+      {"breaks that lift the text off a page", 875, 400, 25, u"body\n\n\n", 2, 3, true, 0, 0},
+      {"a text of only three breaks counts none", 1000, 400, 25, u"\n\n\n", 3, 0, true, 200, 8},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const auto layout = JournalView::ComputePageLayout({row.content, row.label, row.font}, row.text);
+    EXPECT_EQ(layout.pages, row.pages);
+    EXPECT_EQ(layout.trailingBreaks, row.trailing);
+    EXPECT_EQ(layout.padded, row.padded);
+    if (row.padded) {
+      EXPECT_FLOAT_EQ(layout.gap, row.gap);
+      EXPECT_EQ(layout.paddingBreaks, row.paddingBreaks);
+    }
+  }
+}
+
+TEST(JournalView, ApplyingALayoutPadsTheBodyAndKeepsTheGapOfAnUnpaddedText) {
+  JournalView view;
+  // The composed body ends in one break: a blank line, not text.
+  view.AddLine(u"day one", 3, 0, 0, false);
+  view.RebuildText();
+  ASSERT_EQ(view.get_FormattedText(), u"day one\n");
+  view.set_CurrentPage(2);
+  view.set_PageSide(1);
+  // 1000 - 25 of text on pages of 400: three pages, 225 blank, nine lines of padding.
+  EXPECT_EQ(view.ApplyPageLayout({1000, 400, 25}, u"", 0, false), u"day one" + std::u16string(10, u'\n'));
+  EXPECT_EQ(view.get_PageCount(), 3);
+  EXPECT_EQ(view.get_CurrentPage(), 0);
+  EXPECT_EQ(view.get_PageSide(), 0);
+  EXPECT_FLOAT_EQ(view.get_PageGap(), 225);
+  // An exact multiple leaves the gap of the layout before; extra text and pages add on.
+  view.ClearBodyText();
+  view.AddLine(u"day two", 3, 0, 0, false);
+  view.RebuildText();
+  EXPECT_EQ(view.ApplyPageLayout({800, 400, 25}, u"end", 2, false), u"day two\nend");
+  EXPECT_EQ(view.get_PageCount(), 4);
+  EXPECT_FLOAT_EQ(view.get_PageGap(), 225);
+  EXPECT_EQ(view.get_BodyBuilder(), u"day two\nend");
+  // In a language that wraps by character the labels get no newlines; the body keeps them.
+  EXPECT_EQ(view.ApplyPageLayout({1000, 400, 25}, u"", 0, true), u"day twoend");
+  EXPECT_EQ(view.get_BodyBuilder().find(u'\n'), 7u);
+}
+
+TEST(JournalView, FillBarShowsWholeAndPartSegmentsAndTheOverflow) {
+  engine::Player player;
+  std::vector<engine::Ref<dfSprite>> sprites;
+  for (int i = 0; i < 5; ++i) sprites.emplace_back(engine::GameObject::Create("segment")->AddComponent<dfSprite>());
+  dfLabel* overflow = engine::GameObject::Create("overflow")->AddComponent<dfLabel>();
+  struct Row {
+    const char* name;
+    float value;
+    std::vector<float> shown;  // fill of each visible sprite; 0 for hidden
+    bool overflowShown;
+    std::u16string overflowText;
+  };
+  const Row rows[] = {
+      {"two and a half", 2.5f, {1, 1, 0.5f, 0, 0}, false, u""},
+      {"full bar", 5.0f, {1, 1, 1, 1, 1}, false, u""},
+      {"one past the bar", 6.0f, {1, 1, 1, 1, 1}, true, u"+1"},
+      {"a fraction past the bar", 5.5f, {1, 1, 1, 1, 1}, true, u"+"},
+      {"empty", 0.0f, {0, 0, 0, 0, 0}, false, u""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    overflow->set_Text(u"");
+    JournalView::FillBar(sprites, overflow, row.value);
+    for (std::size_t i = 0; i < sprites.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(sprites[i]->get_IsVisible(), row.shown[i] > 0);
+      if (row.shown[i] > 0) {
+        EXPECT_FLOAT_EQ(sprites[i]->get_FillAmount(), row.shown[i]);
+      }
+    }
+    EXPECT_EQ(overflow->get_IsVisible(), row.overflowShown);
+    if (row.overflowShown) {
+      EXPECT_EQ(overflow->get_Text(), row.overflowText);
+    }
+  }
+  // Missing sprites and a missing label are skipped.
+  std::vector<engine::Ref<dfSprite>> gaps(3);
+  JournalView::FillBar(gaps, nullptr, 2.5f);
+}
+
+TEST(JournalView, StatusBarsFillBarBWithTheFirstValueAndBarAWithTheSecond) {
+  engine::Player player;
+  JournalView view;
+  auto* panel = engine::GameObject::Create("status")->AddComponent<dfSprite>();
+  view.statusPanel = panel;
+  for (int i = 0; i < 3; ++i) {
+    view.barSegmentsA.emplace_back(engine::GameObject::Create("a")->AddComponent<dfSprite>());
+    view.barSegmentsB.emplace_back(engine::GameObject::Create("b")->AddComponent<dfSprite>());
+  }
+  view.ShowStatusBars(true, 1.0f, 3.0f);
+  EXPECT_TRUE(panel->get_IsVisible());
+  EXPECT_TRUE(view.barSegmentsB[0]->get_IsVisible());
+  EXPECT_FALSE(view.barSegmentsB[1]->get_IsVisible());
+  EXPECT_TRUE(view.barSegmentsA[2]->get_IsVisible());
+  // Hiding only hides the panel; the bars keep their state.
+  view.ShowStatusBars(false, 0.0f, 0.0f);
+  EXPECT_FALSE(panel->get_IsVisible());
+  EXPECT_TRUE(view.barSegmentsA[2]->get_IsVisible());
 }
 
 TEST(JournalView, LineBreakHelpers) {

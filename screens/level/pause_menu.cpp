@@ -1,0 +1,130 @@
+#include "screens/level/pause_menu.h"
+
+#include "engine/input/input.h"
+#include "engine/time.h"
+#include "framework/audio_manager.h"
+#include "framework/game_manager.h"
+#include "framework/scene_fade_controller.h"
+#include "framework/scene_utils.h"
+#include "framework/screen_transition.h"
+#include "framework/service_locator.h"
+#include "framework/settings_manager.h"
+#include "simulation/session_manager.h"
+
+// [SECTION] pausing
+
+void PauseMenu::SwitchPause() {
+  if (leaving) return;
+  if (engine::Behaviour* controller = gameplayController.get()) controller->set_enabled(paused);
+  AudioManager* audio = AudioManager::Instance();
+  if (paused) {
+    resumed_.Invoke();
+    engine::Time::set_timeScale(1.0f);
+    paused = false;
+    // The state is passed, not toggled: a persistent audio manager paused by someone
+    // else must not end up playing while this menu shows paused, or the other way round.
+    if (audio != nullptr) audio->SetPaused(false);
+    if (SettingsManager* settings = SettingsManager::Instance()) settings->ReadVolumesFromAudio();
+  } else {
+    paused_.Invoke();
+    engine::Time::set_timeScale(0.0f);
+    paused = true;
+    if (audio != nullptr) audio->SetPaused(true);
+  }
+}
+
+void PauseMenu::Update() {
+  if (canPause && engine::Input::GetButtonUp(engine::Input::kBackButton) && !leaving &&
+      !ScreenTransition::get_IsRunning()) {
+    SwitchPause();
+  }
+}
+
+// [SECTION] leaving
+
+void PauseMenu::QuitSession() {
+  if (leaving) return;
+  // Resume first, then disable: resuming enables the controller, and it must stay
+  // disabled while the leave fade runs.
+  if (paused) SwitchPause();
+  if (engine::Behaviour* controller = gameplayController.get()) controller->set_enabled(false);
+  if (GameManager* manager = get_GameManager()) {
+    engine::Ref<GameManager> target(manager);
+    StartCoroutine(SceneFadeController::FadeRoutine(false, false, false, nullptr, false,
+                                                    [target] {
+                                                      if (GameManager* m = target.get()) m->LeaveToMenu();
+                                                    },
+                                                    kLeaveFadeSeconds, 0.0f));
+  }
+  if (SessionManager* session = get_Session()) {
+    session->set_QuitRequested(true);
+    session->ExitSession();
+  }
+  leaving = true;
+}
+
+void PauseMenu::FadeOutAndLeave() {
+  if (paused) SwitchPause();
+  if (GameManager* manager = get_GameManager()) {
+    engine::Ref<GameManager> target(manager);
+    StartCoroutine(SceneFadeController::FadeRoutine(false, false, false, nullptr, false,
+                                                    [target] {
+                                                      if (GameManager* m = target.get()) m->QuitGame();
+                                                    },
+                                                    kLeaveFadeSeconds, 0.0f));
+  }
+}
+
+// [SECTION] settings
+
+float PauseMenu::get_SoundVolume() { return SettingsManager::Instance()->get_EffectsVolume(); }
+void PauseMenu::set_SoundVolume(float value) { SettingsManager::Instance()->set_EffectsVolume(value); }
+float PauseMenu::get_MusicVolume() { return SettingsManager::Instance()->get_MusicVolume(); }
+void PauseMenu::set_MusicVolume(float value) { SettingsManager::Instance()->set_MusicVolume(value); }
+float PauseMenu::get_CameraSensitivity() { return SettingsManager::Instance()->get_CameraSensitivity(); }
+void PauseMenu::set_CameraSensitivity(float value) { SettingsManager::Instance()->set_CameraSensitivity(value); }
+
+void PauseMenu::ApplyAudioSettings() {
+  SettingsManager* settings = SettingsManager::Instance();
+  settings->ApplyMusicVolume();
+  settings->ApplyEffectsVolume();
+  settings->SaveSettings(false);
+}
+
+// [SECTION] cached managers and lifecycle
+
+SessionManager* PauseMenu::get_Session() {
+  if (SessionManager* live = session_.get()) return live;
+  SessionManager* found = ServiceLocator::Get<SessionManager>();
+  session_ = found;
+  if (found != nullptr) found->get_Released().AddListener(this, &PauseMenu::OnSessionReleased);
+  return found;
+}
+
+GameManager* PauseMenu::get_GameManager() {
+  GameManager* cached = gameManager_.get();
+  if (cached != nullptr && cached->gameObject() != nullptr) return cached;
+  GameManager* found = ServiceLocator::Get<GameManager>();
+  gameManager_ = found;
+  if (found != nullptr) found->add_Event17(this, &PauseMenu::OnGameManagerEvent17);
+  return found;
+}
+
+void PauseMenu::Start() {
+  leaving = false;
+  if (SessionManager* session = get_Session()) {
+    session->get_Event(SessionEvent::DayEnding).AddListener(this, &PauseMenu::OnSessionDayEnding);
+    session->get_Event(SessionEvent::Signal34).AddListener(this, &PauseMenu::OnSessionDayJournalReady);
+  }
+  // FIXME: when the scene sets no gameplay controller, the first behaviour of the
+  // collection phase's controller class is to be looked up here; that class does not
+  // exist yet, so the scene builders set the field.
+}
+
+void PauseMenu::OnDestroy() {
+  if (SessionManager* session = session_.get()) {
+    session->get_Event(SessionEvent::DayEnding).RemoveListener(this, &PauseMenu::OnSessionDayEnding);
+    session->get_Event(SessionEvent::Signal34).RemoveListener(this, &PauseMenu::OnSessionDayJournalReady);
+    session->get_Released().RemoveListener(this, &PauseMenu::OnSessionReleased);
+  }
+}

@@ -1,0 +1,103 @@
+#pragma once
+// Pauses and resumes a level: the back button (while pausing is allowed) and the pause
+// panel's controls toggle it. Pausing stops game time, raises Paused, disables the
+// gameplay controller and pauses the audio; resuming does the opposite and takes the
+// volumes back into the settings. It also leaves the level (a fade, then the session's
+// exit), fills the panel's sliders once, and offers the settings to data bindings.
+#include <functional>
+#include <string_view>
+
+#include "engine/behaviour.h"
+#include "engine/event.h"
+#include "engine/game_object.h"
+#include "engine/ref.h"
+
+class GameManager;
+class SessionManager;
+
+class PauseMenu : public engine::Behaviour {
+ public:
+  // Names the scene's data must match.
+  static constexpr std::u16string_view kMusicSliderName = u"MusicVolumeSlider";
+  static constexpr std::u16string_view kSoundSliderName = u"SoundVolumeSlider";
+  static constexpr std::u16string_view kCameraSliderName = u"CameraSensitivitySlider";
+  static constexpr std::u16string_view kPanelSoundName = u"pause_panel";
+  static constexpr float kLeaveFadeSeconds = 1.0f;
+
+  using PauseEvent = std::function<void()>;
+
+  // [SECTION] events
+  engine::Event<>::Token add_Paused(PauseEvent handler) { return paused_.AddListener(std::move(handler)); }
+  template <class T>
+  void add_Paused(T* object, void (T::*method)()) {
+    paused_.AddListener(object, method);
+  }
+  template <class T>
+  void remove_Paused(T* object, void (T::*method)()) {
+    paused_.RemoveListener(object, method);
+  }
+  void remove_Paused(engine::Event<>::Token token) { paused_.RemoveListener(token); }
+  engine::Event<>::Token add_Resumed(PauseEvent handler) { return resumed_.AddListener(std::move(handler)); }
+  template <class T>
+  void add_Resumed(T* object, void (T::*method)()) {
+    resumed_.AddListener(object, method);
+  }
+  template <class T>
+  void remove_Resumed(T* object, void (T::*method)()) {
+    resumed_.RemoveListener(object, method);
+  }
+  void remove_Resumed(engine::Event<>::Token token) { resumed_.RemoveListener(token); }
+
+  // [SECTION] pausing
+  void TogglePause() { SwitchPause(); }
+  // The pause button's entry; the same as TogglePause.
+  void OnPauseClicked() { SwitchPause(); }
+  bool get_IsPaused() const { return paused; }
+  bool get_CanPause() const { return canPause; }
+  void set_CanPause(bool value) { canPause = value; }
+
+  // [SECTION] leaving
+  // Leaves the survival session to the menu; once.
+  void QuitSession();
+  // Resumes when paused, then fades out and hands over to the game manager.
+  void FadeOutAndLeave();
+  void ResetLeaving() { leaving = false; }
+  bool get_IsLeaving() const { return leaving; }
+
+  // [SECTION] settings for the panel's data bindings (the setters store only)
+  static float get_SoundVolume();
+  static void set_SoundVolume(float value);
+  static float get_MusicVolume();
+  static void set_MusicVolume(float value);
+  static float get_CameraSensitivity();
+  static void set_CameraSensitivity(float value);
+  // Music volume, then sound volume, to the audio manager; then the settings file is saved.
+  static void ApplyAudioSettings();
+
+  // [SECTION] cached managers
+  SessionManager* get_Session();
+  GameManager* get_GameManager();
+
+  // Scene data: the behaviour disabled while paused and when leaving.
+  engine::Ref<engine::Behaviour> gameplayController;
+
+ protected:
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  void SwitchPause();
+  void OnSessionDayEnding() { leaving = true; }
+  void OnSessionDayJournalReady() { leaving = false; }
+  void OnSessionReleased() { session_.reset(); }
+  void OnGameManagerEvent17() { gameManager_.reset(); }
+
+  engine::Event<> paused_;
+  engine::Event<> resumed_;
+  engine::Ref<GameManager> gameManager_;
+  engine::Ref<SessionManager> session_;
+  bool paused = false;
+  bool canPause = false;
+  bool leaving = false;
+};

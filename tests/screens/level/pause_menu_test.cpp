@@ -1,0 +1,161 @@
+#include "screens/level/pause_menu.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/game_object.h"
+#include "engine/input/input.h"
+#include "support/scripted_input.h"
+#include "engine/player.h"
+#include "engine/time.h"
+#include "framework/audio_manager.h"
+#include "framework/game_manager.h"
+#include "framework/screen_transition.h"
+#include "framework/settings_manager.h"
+#include "framework/startup.h"
+
+namespace {
+
+// Stands for the level's gameplay controller.
+class Controller : public engine::Behaviour {};
+
+class PauseMenuTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CreatePersistentManagers();
+    player.Step();
+    auto* level = engine::GameObject::Create("level");
+    controller = level->AddComponent<Controller>();
+    menu = level->AddComponent<PauseMenu>();
+    menu->gameplayController = controller;
+    menu->add_Paused([this] { log.push_back("paused"); });
+    menu->add_Resumed([this] { log.push_back("resumed"); });
+    player.Step();
+  }
+
+  // One release of the back button, seen by the next frame.
+  void PressBack() {
+    script->PressButton(engine::Input::kBackButton);
+    player.Step();
+    script->ReleaseButton(engine::Input::kBackButton);
+    player.Step();
+  }
+
+  engine::Player player;
+  test_support::ScriptedInput script{player};
+  Controller* controller = nullptr;
+  PauseMenu* menu = nullptr;
+  std::vector<std::string> log;
+};
+
+TEST_F(PauseMenuTest, TwoTogglesPauseAndResumeTimeAudioAndController) {
+  AudioManager* audio = AudioManager::Instance();
+  ASSERT_NE(audio, nullptr);
+  menu->TogglePause();
+  EXPECT_TRUE(menu->get_IsPaused());
+  EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.0f);
+  EXPECT_TRUE(audio->IsPaused());
+  EXPECT_FALSE(controller->enabled());
+  // Volumes changed while paused are taken back into the settings on resume.
+  audio->SetMusicVolume(0.25f);
+  audio->set_EffectsVolume(0.5f);
+  menu->OnPauseClicked();
+  EXPECT_FALSE(menu->get_IsPaused());
+  EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
+  EXPECT_FALSE(audio->IsPaused());
+  EXPECT_TRUE(controller->enabled());
+  EXPECT_FLOAT_EQ(SettingsManager::Instance()->get_MusicVolume(), 0.25f);
+  EXPECT_FLOAT_EQ(SettingsManager::Instance()->get_EffectsVolume(), 0.5f);
+  EXPECT_EQ(log, (std::vector<std::string>{"paused", "resumed"}));
+}
+
+TEST_F(PauseMenuTest, PassesItsStateToTheAudioManagerInsteadOfFlippingIt) {
+  // Someone paused the persistent audio before this menu did: the menu's pause keeps it
+  // paused and its resume plays it again, where two flips would have inverted both.
+  AudioManager* audio = AudioManager::Instance();
+  audio->TogglePause();
+  ASSERT_TRUE(audio->IsPaused());
+  menu->TogglePause();
+  EXPECT_TRUE(audio->IsPaused());
+  menu->TogglePause();
+  EXPECT_FALSE(audio->IsPaused());
+}
+
+TEST_F(PauseMenuTest, BackButtonTogglesOnlyWhenAllowed) {
+  struct Row {
+    const char* name;
+    bool canPause;
+    bool leaving;
+    bool transition;
+    bool toggles;
+  };
+  const Row rows[] = {
+      {"allowed", true, false, false, true},
+      {"pausing not allowed", false, false, false, false},
+      {"leaving", true, true, false, false},
+      {"during a screen transition", true, false, true, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    menu->ResetLeaving();
+    if (menu->get_IsPaused()) menu->TogglePause();
+    menu->set_CanPause(row.canPause);
+    if (row.leaving) menu->QuitSession();
+    ScreenTransition::Reset();
+    if (row.transition) ScreenTransition::set_IsRunning(true);
+    PressBack();
+    EXPECT_EQ(menu->get_IsPaused(), row.toggles);
+    ScreenTransition::Reset();
+  }
+}
+
+TEST_F(PauseMenuTest, QuittingWhilePausedResumesOnceAndKeepsTheControllerDisabled) {
+  auto* managers = engine::GameObject::Create("game");
+  managers->AddComponent<GameManager>();
+  menu->TogglePause();
+  log.clear();
+  menu->QuitSession();
+  EXPECT_EQ(log, std::vector<std::string>{"resumed"});
+  EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
+  EXPECT_TRUE(menu->get_IsLeaving());
+  // The leave fade runs with the controller off; the resume must not turn it back on.
+  EXPECT_FALSE(controller->enabled());
+  player.Step();
+  EXPECT_FALSE(controller->enabled());
+  // A second quit, and toggles while leaving, change nothing.
+  menu->QuitSession();
+  menu->TogglePause();
+  EXPECT_EQ(log, std::vector<std::string>{"resumed"});
+  EXPECT_FALSE(menu->get_IsPaused());
+}
+
+TEST_F(PauseMenuTest, FindsTheGameManagerAndForgetsItOnItsEvent) {
+  EXPECT_EQ(menu->get_GameManager(), nullptr);
+  auto* manager = engine::GameObject::Create("game")->AddComponent<GameManager>();
+  EXPECT_EQ(menu->get_GameManager(), manager);
+  // Raising the manager's event drops the cache; the next call finds it again.
+  manager->RaiseEvent17();
+  EXPECT_EQ(menu->get_GameManager(), manager);
+  engine::Object::DestroyImmediate(manager->gameObject());
+  EXPECT_EQ(menu->get_GameManager(), nullptr);
+}
+
+TEST_F(PauseMenuTest, SettingsPropertiesStoreWithoutApplying) {
+  AudioManager* audio = AudioManager::Instance();
+  const float before = audio->get_MusicVolume();
+  PauseMenu::set_MusicVolume(0.125f);
+  PauseMenu::set_SoundVolume(0.375f);
+  PauseMenu::set_CameraSensitivity(0.9f);
+  EXPECT_FLOAT_EQ(PauseMenu::get_MusicVolume(), 0.125f);
+  EXPECT_FLOAT_EQ(PauseMenu::get_SoundVolume(), 0.375f);
+  EXPECT_FLOAT_EQ(PauseMenu::get_CameraSensitivity(), 0.9f);
+  EXPECT_FLOAT_EQ(audio->get_MusicVolume(), before);
+  PauseMenu::ApplyAudioSettings();
+  EXPECT_FLOAT_EQ(audio->get_MusicVolume(), 0.125f);
+  EXPECT_FLOAT_EQ(audio->get_EffectsVolume(), 0.375f);
+}
+
+}  // namespace
