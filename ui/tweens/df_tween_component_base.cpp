@@ -1,6 +1,7 @@
 #include "ui/tweens/df_tween_component_base.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/game_object.h"
 #include "engine/reflection.h"
@@ -87,10 +88,14 @@ void dfTweenComponentBase::ReleaseBinding() {
 }
 
 std::u16string dfTweenComponentBase::GetPath(const engine::Transform* transform) {
+  // Gathered leaf first, then appended piece by piece from the root (g++ 12 warns falsely
+  // about inserting at the front in Release).
+  std::vector<const std::string*> names;
+  for (const engine::Transform* t = transform; t != nullptr; t = t->parent()) names.push_back(&t->gameObject()->name());
   std::u16string path;
-  for (const engine::Transform* t = transform; t != nullptr; t = t->parent()) {
-    if (!path.empty()) path.insert(0, u"/");
-    path.insert(0, engine::ToUtf16(t->gameObject()->name()));
+  for (auto name = names.rbegin(); name != names.rend(); ++name) {
+    if (name != names.rbegin()) path += u'/';
+    path += engine::ToUtf16(**name);
   }
   return path;
 }
