@@ -11,6 +11,7 @@
 #include "engine/render/camera.h"
 #include "engine/time.h"
 #include "engine/transform.h"
+#include "ui/controls/df_layout_suspension.h"
 #include "ui/controls/df_sliced_sprite.h"
 #include "ui/controls/df_sprite.h"
 #include "ui/core/df_gui_manager.h"
@@ -61,18 +62,6 @@ engine::Rect RoundRect(float x, float y, float w, float h) {
 constexpr float kFloatMax = std::numeric_limits<float>::max();
 // Scrolled to the far end: the setter's clamp turns this into the largest position.
 constexpr float kFarEnd = 2147483648.0f;
-
-// Suspends a control's layout for a scope, resumed also when an error escapes.
-class LayoutSuspension {
- public:
-  explicit LayoutSuspension(dfControl& control) : control_(control) { control_.SuspendLayout(); }
-  ~LayoutSuspension() { control_.ResumeLayout(); }
-  LayoutSuspension(const LayoutSuspension&) = delete;
-  LayoutSuspension& operator=(const LayoutSuspension&) = delete;
-
- private:
-  dfControl& control_;
-};
 
 }  // namespace
 
@@ -265,7 +254,7 @@ void dfScrollPanel::OnVertScrollbarValueChanged(dfControl* /*sender*/, float val
 }
 
 void dfScrollPanel::PerformFlowLayout() {
-  const LayoutSuspension suspended(*this);
+  const dfLayoutSuspension suspended(*this);
   const engine::RectOffset& cp = contentPadding_;
   const engine::RectOffset& fp = flowPadding_;
   const bool vertical = IsVerticalFlow();
@@ -307,7 +296,7 @@ void dfScrollPanel::PerformFlowLayout() {
 }
 
 void dfScrollPanel::ResetContent() {
-  const LayoutSuspension suspended(*this);
+  const dfLayoutSuspension suspended(*this);
   if (autoLayout_) {
     const engine::Vector2 remembered = scrollPosition_;
     set_ScrollPosition(engine::Vector2());
@@ -567,19 +556,7 @@ const std::array<engine::Plane, 4>& dfScrollPanel::GetClippingPlanes() {
 }
 
 void dfScrollPanel::OnRebuildRenderData() {
-  dfAtlas* atlas = get_Atlas();
-  if (atlas == nullptr || backgroundSprite_.empty()) return;
-  const dfAtlasItem* sprite = atlas->get_Item(backgroundSprite_);
-  if (sprite == nullptr) return;
-  renderData_->Material = atlas->get_Material();
-  RenderOptions options;
-  options.atlas = atlas;
-  options.spriteInfo = sprite;
-  options.color = ApplyOpacity(backgroundColor_);
-  options.pixelsToUnits = PixelsToUnits();
-  options.size = get_Size();
-  options.offset = dfPivotPointExtensions::TransformToUpperLeft(get_Pivot(), get_Size());
-  dfSlicedSprite::renderPlainOrSliced(*renderData_, options);
+  dfSlicedSprite::renderBackground(*this, *renderData_, get_Atlas(), backgroundSprite_, backgroundColor_);
 }
 
 void dfScrollPanel::OnControlAdded(dfControl* child) {
@@ -659,7 +636,7 @@ void dfScrollPanel::OnEnable() {
   dfControl::OnEnable();
   if (get_Size() == engine::Vector2(0.0f, 0.0f)) {
     if (engine::Camera* camera = GetCamera()) {
-      const LayoutSuspension suspended(*this);
+      const dfLayoutSuspension suspended(*this);
       set_Size(engine::Vector2(static_cast<float>(camera->pixelWidth() / 2), static_cast<float>(camera->pixelHeight() / 2)));
     }
   }

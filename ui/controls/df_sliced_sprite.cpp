@@ -86,6 +86,22 @@ void dfSlicedSprite::renderPlainOrSliced(dfRenderData& renderData, RenderOptions
   }
 }
 
+void dfSlicedSprite::renderBackground(dfControl& control, dfRenderData& renderData, dfAtlas* atlas,
+                                      const std::string& spriteName, engine::Color32 color) {
+  if (atlas == nullptr || spriteName.empty()) return;
+  const dfAtlasItem* sprite = atlas->get_Item(spriteName);
+  if (sprite == nullptr) return;
+  renderData.Material = atlas->get_Material();
+  RenderOptions options;
+  options.atlas = atlas;
+  options.spriteInfo = sprite;
+  options.color = control.ApplyOpacity(color);
+  options.pixelsToUnits = control.PixelsToUnits();
+  options.size = control.get_Size();
+  options.offset = dfPivotPointExtensions::TransformToUpperLeft(control.get_Pivot(), control.get_Size());
+  renderPlainOrSliced(renderData, options);
+}
+
 void dfSlicedSprite::RenderTriangles(dfRenderData& renderData, const RenderOptions& options) {
   renderData.Triangles.EnsureCapacity(renderData.Triangles.Count() + static_cast<int>(kTriangles.size()));
   for (int index : kTriangles) renderData.Triangles.Add(options.baseIndex + index);

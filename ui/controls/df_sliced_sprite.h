@@ -5,6 +5,7 @@
 // build the sixteen vertices (four corner blocks of four, each in the quad order of
 // dfSprite) for any control whose sprite has a border.
 #include <array>
+#include <string>
 
 #include "ui/controls/df_class_description_attribute.h"
 #include "ui/core/df_help_link_attribute.h"
@@ -28,6 +29,11 @@ class dfSlicedSprite : public dfSprite {
 
   // The plain quad for a sprite without a border, else the nine-slice geometry.
   static void renderPlainOrSliced(dfRenderData& renderData, RenderOptions& options);
+  // A container's background: the atlas sprite of that name over the whole control, in
+  // `color` with the control's opacity, plain or nine-sliced. Nothing without an atlas,
+  // a name or such a sprite.
+  static void renderBackground(dfControl& control, dfRenderData& renderData, dfAtlas* atlas,
+                               const std::string& spriteName, engine::Color32 color);
 
   static void RenderTriangles(dfRenderData& renderData, const RenderOptions& options);
   static void RenderVertices(dfRenderData& renderData, const RenderOptions& options);

@@ -6,16 +6,25 @@
 #include <set>
 #include <string>
 
+#include "ui/controls/controls/df_button.h"
+#include "ui/controls/controls/df_checkbox.h"
+#include "ui/controls/controls/df_dropdown.h"
+#include "ui/controls/controls/df_listbox.h"
+#include "ui/controls/controls/df_panel.h"
 #include "ui/controls/controls/df_progress_bar.h"
+#include "ui/controls/controls/df_radial_sprite.h"
 #include "ui/controls/df_scroll_panel.h"
 #include "ui/controls/df_scrollbar.h"
 #include "ui/controls/df_sliced_sprite.h"
 #include "ui/controls/df_slider.h"
 #include "ui/controls/df_sprite.h"
+#include "ui/controls/df_tab_container.h"
+#include "ui/controls/df_tabstrip.h"
 #include "ui/controls/df_texture_sprite.h"
 #include "ui/controls/df_tiled_sprite.h"
 #include "ui/controls/df_web_sprite.h"
 #include "ui/text/controls/df_label.h"
+#include "ui/text/controls/df_textbox.h"
 #include "ui/text/fonts/df_font.h"
 
 namespace {
@@ -25,14 +34,23 @@ TEST(dfHelpLinkAttribute, EachControlClassLinksItsOwnPage) {
     const char* type;
     const dfHelpLinkAttribute& link;
   } rows[] = {
+      {"dfButton", dfButton::kHelpLink},
+      {"dfCheckbox", dfCheckbox::kHelpLink},
+      {"dfDropdown", dfDropdown::kHelpLink},
       {"dfFont", dfFont::kHelpLink},
       {"dfLabel", dfLabel::kHelpLink},
+      {"dfListbox", dfListbox::kHelpLink},
+      {"dfPanel", dfPanel::kHelpLink},
       {"dfProgressBar", dfProgressBar::kHelpLink},
+      {"dfRadialSprite", dfRadialSprite::kHelpLink},
       {"dfScrollPanel", dfScrollPanel::kHelpLink},
       {"dfScrollbar", dfScrollbar::kHelpLink},
       {"dfSlicedSprite", dfSlicedSprite::kHelpLink},
       {"dfSlider", dfSlider::kHelpLink},
       {"dfSprite", dfSprite::kHelpLink},
+      {"dfTabContainer", dfTabContainer::kHelpLink},
+      {"dfTabstrip", dfTabstrip::kHelpLink},
+      {"dfTextbox", dfTextbox::kHelpLink},
       {"dfTextureSprite", dfTextureSprite::kHelpLink},
       {"dfTiledSprite", dfTiledSprite::kHelpLink},
       {"dfWebSprite", dfWebSprite::kHelpLink},

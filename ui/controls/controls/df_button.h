@@ -16,6 +16,7 @@
 #include "engine/math/vector3.h"
 #include "engine/ref.h"
 #include "engine/render/rect_offset.h"
+#include "ui/core/df_help_link_attribute.h"
 #include "ui/controls/controls/df_category_attribute.h"
 #include "ui/core/df_event_handlers.h"
 #include "ui/core/df_gui_manager.h"
@@ -29,6 +30,7 @@ class dfTextRenderer;
 
 class dfButton : public dfInteractiveBase, public dfBufferListSource, public IDynamicFontUser {
  public:
+  static inline const dfHelpLinkAttribute kHelpLink{"docs/toolkit.md#dfbutton"};
   enum class ButtonState : int { Default = 0, Focus = 1, Hover = 2, Pressed = 3, Disabled = 4 };
 
   static constexpr std::string_view kStateChangedMessage = "OnButtonStateChanged";

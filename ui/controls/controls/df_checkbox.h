@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/ref.h"
+#include "ui/core/df_help_link_attribute.h"
 #include "ui/controls/controls/df_category_attribute.h"
 #include "ui/core/df_control.h"
 #include "ui/core/df_event_handlers.h"
@@ -15,6 +16,7 @@
 
 class dfCheckbox : public dfControl {
  public:
+  static inline const dfHelpLinkAttribute kHelpLink{"docs/toolkit.md#dfcheckbox"};
   static constexpr std::string_view kCheckChangedMessage = "OnCheckChanged";
   static constexpr std::u16string_view kNoLabelText = u"[LABEL NOT SET]";
   static constexpr int kSpaceKeyCode = 32;

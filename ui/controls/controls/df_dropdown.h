@@ -16,6 +16,7 @@
 #include "engine/math/vector3.h"
 #include "engine/ref.h"
 #include "engine/render/rect_offset.h"
+#include "ui/core/df_help_link_attribute.h"
 #include "ui/controls/controls/df_category_attribute.h"
 #include "ui/controls/controls/df_listbox.h"
 #include "ui/controls/df_scrollbar.h"
@@ -30,6 +31,7 @@ class dfDropdown;
 
 class dfDropdown : public dfInteractiveBase, public dfBufferListSource, public IDynamicFontUser {
  public:
+  static inline const dfHelpLinkAttribute kHelpLink{"docs/toolkit.md#dfdropdown"};
   enum class PopupListPosition : int { Below = 0, Above = 1, Automatic = 2 };
   // (drop-down, popup, overridden): a close handler that sets the flag takes the popup
   // over and disposes of it itself.

@@ -15,6 +15,7 @@
 #include "engine/math/vector2.h"
 #include "engine/ref.h"
 #include "engine/render/rect_offset.h"
+#include "ui/core/df_help_link_attribute.h"
 #include "ui/controls/controls/df_category_attribute.h"
 #include "ui/controls/df_scrollbar.h"
 #include "ui/core/df_event_handlers.h"
@@ -28,6 +29,7 @@ class dfFontBase;
 
 class dfListbox : public dfInteractiveBase, public dfBufferListSource, public IDynamicFontUser {
  public:
+  static inline const dfHelpLinkAttribute kHelpLink{"docs/toolkit.md#dflistbox"};
   // Shared with the drop-down and the tab controls: one name for every selection change.
   static constexpr std::string_view kSelectedIndexChangedMessage = "OnSelectedIndexChanged";
   static constexpr std::string_view kItemClickedMessage = "OnItemClicked";

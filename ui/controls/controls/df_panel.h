@@ -13,12 +13,14 @@
 #include "engine/math/plane.h"
 #include "engine/ref.h"
 #include "engine/render/rect_offset.h"
+#include "ui/core/df_help_link_attribute.h"
 #include "ui/controls/controls/df_category_attribute.h"
 #include "ui/core/df_atlas.h"
 #include "ui/core/df_control.h"
 
 class dfPanel : public dfControl {
  public:
+  static inline const dfHelpLinkAttribute kHelpLink{"docs/toolkit.md#dfpanel"};
   static constexpr const char* kTooltip = "Basic container control to facilitate user interface layout";
   static dfCategoryAttribute GetCategoryAttribute() { return dfCategoryAttribute(dfCategoryAttribute::kBasicControls); }
 

@@ -9,12 +9,14 @@
 #include "engine/math/color32.h"
 #include "engine/math/vector2.h"
 #include "engine/math/vector3.h"
+#include "ui/core/df_help_link_attribute.h"
 #include "ui/controls/controls/df_category_attribute.h"
 #include "ui/controls/df_sprite.h"
 #include "ui/core/df_pivot_point.h"
 
 class dfRadialSprite : public dfSprite {
  public:
+  static inline const dfHelpLinkAttribute kHelpLink{"docs/toolkit.md#dfradialsprite"};
   static dfCategoryAttribute GetCategoryAttribute() { return dfCategoryAttribute(dfCategoryAttribute::kBasicControls); }
 
   // The unit square's edge points, clockwise from the top centre (y up).

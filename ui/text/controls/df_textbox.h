@@ -19,6 +19,7 @@
 #include "engine/ref.h"
 #include "engine/render/rect_offset.h"
 #include "engine/routine.h"
+#include "ui/core/df_help_link_attribute.h"
 #include "ui/controls/controls/df_category_attribute.h"
 #include "ui/core/df_event_handlers.h"
 #include "ui/core/df_gui_manager.h"
@@ -35,6 +36,7 @@ enum class dfMobileKeyboardTrigger : int { Manual = 0, ShowOnFocus = 1, ShowOnCl
 
 class dfTextbox : public dfInteractiveBase, public dfBufferListSource, public IDynamicFontUser {
  public:
+  static inline const dfHelpLinkAttribute kHelpLink{"docs/toolkit.md#dftextbox"};
   // The label's message name: listeners of either hear the same thing.
   static constexpr std::string_view kTextChangedMessage = "OnTextChanged";
   static constexpr std::string_view kSubmitMessage = "OnTextSubmitted";
