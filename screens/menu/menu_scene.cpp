@@ -75,6 +75,26 @@ class MenuFont final : public engine::Behaviour {
   std::unique_ptr<engine::Font> font_;
 };
 
+// Shows the settings page's language name and option as the settings hold them when the
+// menu starts (the controls themselves only write).
+class SettingsPageSync final : public engine::Behaviour {
+ public:
+  void Start() override {
+    MenuController* controller = controller_.get();
+    if (controller == nullptr || SettingsManager::Instance() == nullptr) return;
+    if (ui::Text* name = languageName_.get()) UITextExtensions::SetText(name, controller->get_LanguageName());
+    if (ui::Toggle* toggle = skipIntro_.get()) toggle->SetIsOnWithoutNotify(controller->get_OptionKey4());
+  }
+  void SetParts(MenuController* controller, ui::Text* languageName, ui::Toggle* skipIntro) {
+    controller_ = controller, languageName_ = languageName, skipIntro_ = skipIntro;
+  }
+
+ private:
+  engine::Ref<MenuController> controller_;
+  engine::Ref<ui::Text> languageName_;
+  engine::Ref<ui::Toggle> skipIntro_;
+};
+
 class Builder {
  public:
   explicit Builder(engine::Font* font) : font_(font) {}
@@ -299,6 +319,7 @@ void BuildMenuScene() {
     c.ShowLinkedPage();
   });
   settingsView->SetParts(camera, sound, music, version);
+  settings.root->AddComponent<SettingsPageSync>()->SetParts(controller, languageName, skipIntro);
   controller->SetPage(2, settingsView);
 
   // Page 3: the records page.
@@ -355,8 +376,11 @@ void BuildMenuScene() {
   auto [detailsView, details] = MakePage<ScenarioDetailsView>("DetailsPage", canvasObject, false);
   ui::Image* headerPicture = Builder::Box("Picture", details.content, top, {-360.0f, -90.0f}, {96.0f, 96.0f}, kHighlight);
   ui::Text* headerTitle = b.Value("Title", details.content, top, {60.0f, -70.0f}, {700.0f, 56.0f}, 40, Align::MiddleLeft, kHighlight);
-  ui::Text* headerSubtitle = b.Value("Subtitle", details.content, top, {60.0f, -150.0f}, {700.0f, 100.0f}, 35, Align::UpperLeft);
-  headerSubtitle->set_fontSize(20);
+  // The subtitle's font sizes (35 to 40 by language) are for a canvas twice as fine: the
+  // text is laid out at that size and drawn at half scale.
+  ui::Text* headerSubtitle =
+      b.Value("Subtitle", details.content, top, {60.0f, -160.0f}, {1400.0f, 180.0f}, 35, Align::UpperLeft);
+  headerSubtitle->transform()->set_localScale({0.5f, 0.5f, 1.0f});
   auto statRows = [&b](const std::string& name, GameObject* parent, std::vector<std::u16string_view> rows) {
     GameObject* panelObject = Builder::Element(name, parent, {0.5f, 0.5f}, {0.0f, 10.0f}, {800.0f, 300.0f});
     auto* panel = panelObject->AddComponent<StatRowsPanel>();

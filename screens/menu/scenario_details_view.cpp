@@ -81,7 +81,11 @@ void ScenarioDetailsView::ApplyLanguageFontSize(std::u16string_view code) {
   subtitle_->set_fontSize(size);
 }
 
-void StatRowsPanel::Start() {
+void StatRowsPanel::Start() { Register(); }
+
+void StatRowsPanel::Register() const {
+  if (registered_) return;
+  registered_ = true;
   for (const engine::Ref<StatRow>& row : rows_) {
     if (!row) continue;
     std::u16string name = engine::ToUtf16(row->gameObject()->name());
@@ -93,6 +97,7 @@ void StatRowsPanel::Start() {
 }
 
 StatRow* StatRowsPanel::Find(std::u16string_view key) const {
+  Register();
   if (auto it = byName_.find(key); it != byName_.end() && it->second) return it->second.get();
   engine::Debug::LogError(engine::ToUtf8(names::kUnknownRowBefore) + engine::ToUtf8(key) +
                           engine::ToUtf8(names::kUnknownRowAfter));

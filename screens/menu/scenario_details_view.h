@@ -87,7 +87,8 @@ class ScenarioDetailsView final : public PanelSwitch {
 class StatRowsPanel final : public engine::Behaviour {
  public:
   // Registers every row under its object's name; a second row of a name is a scene error
-  // that stops the registration there.
+  // that stops the registration there. A panel filled while its page is still hidden (its
+  // start not yet run) registers at that first lookup, so the rows are never lost.
   void Start() override;
 
   // Unknown keys (compared ordinally) are logged and ignored; the getters answer null.
@@ -100,7 +101,9 @@ class StatRowsPanel final : public engine::Behaviour {
 
  private:
   StatRow* Find(std::u16string_view key) const;
+  void Register() const;
 
   std::vector<engine::Ref<StatRow>> rows_;
-  std::map<std::u16string, engine::Ref<StatRow>, std::less<>> byName_;
+  mutable std::map<std::u16string, engine::Ref<StatRow>, std::less<>> byName_;
+  mutable bool registered_ = false;
 };
