@@ -24,7 +24,7 @@
 #include "screens/menu/ui_text_extensions.h"
 #include "simulation/s_difficulty_data.h"
 #include "simulation/text_variant_pool.h"
-#include "world/item_data.h"
+#include "world/character/item_data.h"
 
 namespace names = menu_names;
 
