@@ -469,7 +469,9 @@ void BuildMenuScene() {
   float entryY = 120.0f;
   // Only modes that start in the shelter are offered: the house of the collection phase
   // is not built yet.
-  for (const auto& definition : Definitions(4)) {
+  const std::vector<std::shared_ptr<GameDefinition>> survival = Definitions(4);
+  controller->set_ScenarioAssignments({{4, survival}});
+  for (const auto& definition : survival) {
     ui::Button* entryButton = b.Button("Entry_" + definition->name(), choice.content, mid, {0.0f, entryY},
                                        {520.0f, 80.0f}, u"");
     ui::Text* entryTitle = entryButton->gameObject()->GetComponentInChildren<ui::Text>(true);

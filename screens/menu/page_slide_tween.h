@@ -6,14 +6,9 @@
 
 #include "engine/math/vector2.h"
 #include "engine/ref.h"
+#include "engine/ui/rect_transform.h"
 #include "ui/tweens/df_playable_base.h"
 
-namespace engine {
-class GameObject;
-}
-namespace engine::ui {
-class RectTransform;
-}
 
 class PageSlideTween final : public dfPlayableBase {
  public:

@@ -18,6 +18,7 @@
 #include "engine/ui/sprite.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
+#include "screens/menu/menu_views.h"
 #include "screens/menu/panel_switch.h"
 
 class DifficultySelector;

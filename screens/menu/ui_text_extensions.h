@@ -7,10 +7,8 @@
 
 #include "engine/behaviour.h"
 #include "engine/ref.h"
+#include "engine/ui/text.h"
 
-namespace engine::ui {
-class Text;
-}
 
 class UITextExtensions {
  public:

@@ -59,7 +59,8 @@ TEST_F(ChallengeListTest, StartUpHandsTheListTheShippedChallengesOfModesFiveAndS
     SCOPED_TRACE(definition->name());
     EXPECT_TRUE(definition->IsModeFiveOrSix());
   }
-  EXPECT_EQ(controller->get_ScenarioTable().count(4), 0u);
+  // The scene assigns the survival scenarios; the table refuses a mode type twice.
+  EXPECT_EQ(controller->get_ScenarioTable().at(4).size(), 1u);
   EXPECT_FALSE(controller->AddScenarios(6, {}));
 }
 
