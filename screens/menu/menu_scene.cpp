@@ -23,6 +23,8 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/slider.h"
+#include "engine/ui/sprite.h"
+#include "engine/ui/sprite_atlas_table.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "framework/framework_names.h"
@@ -59,10 +61,12 @@ const Color kPaper{0.93f, 0.90f, 0.82f, 1.0f};
 const Color kMuted{0.62f, 0.62f, 0.60f, 1.0f};
 const Color kHighlight{0.95f, 0.78f, 0.30f, 1.0f};
 
-// The font every text of the scene draws with; the scene owns it.
-class MenuFont final : public engine::Behaviour {
+const Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+
+// The font every text of the scene draws with and the menu's atlas; the scene owns them.
+class MenuAssets final : public engine::Behaviour {
  public:
-  engine::Font* Load() {
+  engine::Font* Font() {
     if (!font_) {
       std::string error;
       font_ = engine::SystemFonts::Load(engine::SystemFontFamily::Sans, 24, &error);
@@ -70,10 +74,22 @@ class MenuFont final : public engine::Behaviour {
     }
     return font_.get();
   }
+  ui::SpriteAtlas* Atlas() {
+    if (!atlas_) atlas_ = ui::SpriteAtlasLoader::Load("atlases/menu");
+    return atlas_.get();
+  }
 
  private:
   std::unique_ptr<engine::Font> font_;
+  std::unique_ptr<ui::SpriteAtlas> atlas_;
 };
+
+// The atlas sprite of that name drawn untinted (a plain box when there is none).
+void ShowSprite(ui::Image* image, ui::SpriteAtlas* atlas, std::string_view name) {
+  ui::Sprite* sprite = atlas != nullptr ? atlas->GetSprite(name) : nullptr;
+  image->set_sprite(sprite);
+  if (sprite != nullptr) image->set_color(kWhite);
+}
 
 // Shows the settings page's language name and option as the settings hold them when the
 // menu starts (the controls themselves only write).
@@ -232,7 +248,9 @@ void BuildMenuScene() {
   scaler->set_scaleMode(ui::CanvasScaleMode::ScaleWithScreenSize);
   scaler->set_referenceResolution(kReference);
   scaler->set_matchWidthOrHeight(0.5f);
-  Builder b(canvasObject->AddComponent<MenuFont>()->Load());
+  auto* assets = canvasObject->AddComponent<MenuAssets>();
+  Builder b(assets->Font());
+  ui::SpriteAtlas* atlas = assets->Atlas();
   Builder::Fill("Background", canvasObject)->AddComponent<ui::Image>()->set_color(kBackground);
 
   // Built inactive so every reference is in place before the controller starts.
@@ -338,7 +356,9 @@ void BuildMenuScene() {
   ui::Text* tileTitle = b.Value("Title", tilePrefab, {0.0f, 1.0f}, {90.0f, -8.0f}, {320.0f, 32.0f}, 20, Align::UpperLeft);
   ui::Text* tileDescription =
       b.Value("Description", tilePrefab, {0.0f, 1.0f}, {90.0f, -40.0f}, {320.0f, 52.0f}, 16, Align::UpperLeft, kMuted);
-  tilePrefab->AddComponent<AchievementTile>()->SetParts(tileIcon, tileTitle, tileDescription, nullptr,
+  tileIcon->set_color(kWhite);
+  tileIcon->set_preserveAspect(true);
+  tilePrefab->AddComponent<AchievementTile>()->SetParts(tileIcon, tileTitle, tileDescription, atlas,
                                                         ui::RectOf(tilePrefab));
   tilePrefab->SetActive(false);
   ui::Button* tilesUp = b.Button("Previous", recordsPage.content, mid, {-200.0f, 260.0f}, {120.0f, 36.0f}, u"RECORDS_UP", 18);
@@ -354,6 +374,9 @@ void BuildMenuScene() {
   CatalogueView::Parts recordParts;
   recordParts.statistics = statistics;
   recordParts.picture = picture;
+  picture->set_color(kWhite);
+  recordParts.pictureNames = {"picture_1", "picture_2", "picture_3"};
+  recordParts.pictureAtlas = atlas;
   recordParts.tileContainer = ui::RectOf(tileContainer);
   recordParts.tilePrefab = tilePrefab;
   recordParts.previousButton = tilesUp;
@@ -413,7 +436,7 @@ void BuildMenuScene() {
   ui::Text* caption = b.Value("Caption", listsObject, mid, {}, {800.0f, 40.0f}, 20, Align::MiddleLeft);
   GameObject* iconPrefab = Builder::Element("IconRow", details.root, {0.0f, 0.5f}, {}, {64.0f, 64.0f});
   auto* iconImage = iconPrefab->AddComponent<ui::Image>();
-  iconPrefab->AddComponent<IconRow>()->SetParts(iconImage, nullptr);
+  iconPrefab->AddComponent<IconRow>()->SetParts(iconImage, atlas);
   iconPrefab->SetActive(false);
   auto* itemLists = listsObject->AddComponent<IconListsPanel>();
   itemLists->SetParts(firstList->transform(), secondList->transform(), iconPrefab, caption);
@@ -438,7 +461,8 @@ void BuildMenuScene() {
   ui::Button* variantSecond = b.Button("Second", variantObject, {1.0f, 0.5f}, {}, {48.0f, 48.0f}, u">");
   ui::Image* variantImage = Builder::Box("Icon", variantObject, mid, {}, {64.0f, 64.0f}, kPaper);
   auto* stateIcon = variantObject->AddComponent<ToggleIconButton>();
-  stateIcon->SetParts(variantFirst, variantSecond, variantImage, nullptr);
+  variantImage->set_color(kWhite);
+  stateIcon->SetParts(variantFirst, variantSecond, variantImage, atlas);
   ui::Button* start = b.Button("Start", details.content, mid, {200.0f, -280.0f}, {300.0f, 64.0f}, u"DETAILS_START");
   ui::Button* detailsBack = b.Button("Back", details.content, mid, {-200.0f, -280.0f}, {240.0f, 64.0f}, u"MENU_BACK");
   OnClick(detailsBack, controller, [](MenuController& c) {
@@ -477,6 +501,7 @@ void BuildMenuScene() {
     ui::Text* entryTitle = entryButton->gameObject()->GetComponentInChildren<ui::Text>(true);
     ui::RectOf(entryTitle->gameObject())->set_anchoredPosition({40.0f, 0.0f});
     ui::Image* entryIcon = Builder::Box("Icon", entryButton->gameObject(), {0.0f, 0.5f}, {10.0f, 0.0f}, {60.0f, 60.0f}, kInk);
+    ShowSprite(entryIcon, atlas, "scenario_survival");
     auto* entry = entryButton->gameObject()->AddComponent<TitleView>();
     entry->SetParts(entryTitle, entryIcon);
     entry->set_Definition(definition);
@@ -509,11 +534,15 @@ void BuildMenuScene() {
     ui::RectOf(rowTitle->gameObject())->set_anchoredPosition({60.0f, -4.0f});
     ui::Image* rowIcon = Builder::Box("Icon", rowButton->gameObject(), {0.0f, 0.5f}, {8.0f, 0.0f}, {40.0f, 40.0f}, kInk);
     ui::Image* mark = Builder::Box("Done", rowButton->gameObject(), {1.0f, 0.5f}, {-8.0f, 0.0f}, {24.0f, 24.0f}, kInk);
+    ShowSprite(mark, atlas, "done_mark");
+    rowIcon->set_color(kWhite);
     ui::Text* date = b.Value("Date", rowButton->gameObject(), {0.0f, 0.0f}, {60.0f, 4.0f}, {180.0f, 22.0f}, 14, Align::LowerLeft, kInk);
     ui::Text* value = b.Value("Value", rowButton->gameObject(), {1.0f, 0.0f}, {-40.0f, 4.0f}, {160.0f, 22.0f}, 14, Align::LowerRight, kInk);
     auto* row = rowButton->gameObject()->AddComponent<ChallengeRow>();
     row->SetParts(rowTitle, rowIcon);
-    row->SetRowParts(nullptr, nullptr, nullptr, mark, date, value);
+    auto sprite = [atlas](const char* name) { return atlas != nullptr ? atlas->GetSprite(name) : nullptr; };
+    row->SetRowParts(sprite("challenge_default"), sprite("challenge_timed"), sprite("challenge_shelter"), mark, date,
+                     value);
     row->set_Button(rowButton);
     OnClick(rowButton, controller, [detailsRef](MenuController& c) {
       if (detailsRef) detailsRef->set_LinkedPage(7);
@@ -606,7 +635,8 @@ void BuildMenuScene() {
   controller->ConfirmationClosed.AddListener(confirmView, [confirmRef] { if (confirmRef) confirmRef->Close(); });
 
   // The shelter's lamp flickers into the corner now and then.
-  ui::Image* lamp = Builder::Box("Lamp", canvasObject, {1.0f, 1.0f}, {-40.0f, -40.0f}, {24.0f, 24.0f}, kHighlight);
+  ui::Image* lamp = Builder::Box("Lamp", canvasObject, {1.0f, 1.0f}, {-40.0f, -40.0f}, {48.0f, 48.0f}, kHighlight);
+  ShowSprite(lamp, atlas, "lamp");
   controller->set_Decorations({engine::Ref<engine::Behaviour>(lamp)});
   // Flipped by the idle loop; its panel plays no tween.
   controller->set_IdleAnimationTargets({engine::Ref<TweenPanel>(lamp->gameObject()->AddComponent<TweenPanel>())});
