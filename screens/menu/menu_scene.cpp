@@ -111,6 +111,26 @@ class SettingsPageSync final : public engine::Behaviour {
   engine::Ref<ui::Toggle> skipIntro_;
 };
 
+// Stacks the tile container's children from its top down, 10 units apart, as the
+// container grows by one tile and its gap for each new tile.
+class TileColumn final : public engine::Behaviour {
+ public:
+  void LateUpdate() override {
+    float y = 0.0f;
+    engine::Transform* container = transform();
+    for (int i = 0; i < container->childCount(); ++i) {
+      GameObject* child = container->GetChild(i)->gameObject();
+      if (!child->activeSelf()) continue;
+      ui::RectTransform* rect = ui::RectOf(child);
+      rect->set_anchorMin({0.5f, 1.0f});
+      rect->set_anchorMax({0.5f, 1.0f});
+      rect->set_pivot({0.5f, 1.0f});
+      rect->set_anchoredPosition({0.0f, y});
+      y -= rect->sizeDelta().y + 10.0f;
+    }
+  }
+};
+
 class Builder {
  public:
   explicit Builder(engine::Font* font) : font_(font) {}
@@ -346,8 +366,12 @@ void BuildMenuScene() {
           Align::MiddleCenter, kHighlight);
   ui::Image* viewport = Builder::Box("Tiles", recordsPage.content, mid, {-200.0f, -10.0f}, {440.0f, 480.0f}, kBackground);
   auto* scroll = viewport->gameObject()->AddComponent<ui::ScrollRect>();
-  GameObject* tileContainer = Builder::Element("TileContainer", viewport->gameObject(), {0.0f, 1.0f}, {}, {420.0f, 0.0f});
+  // The controller places the tile container at (-300, 380) of this origin, which puts
+  // it at the top middle of the viewport.
+  GameObject* tileOrigin = Builder::Element("TileOrigin", viewport->gameObject(), {0.5f, 1.0f}, {300.0f, -380.0f}, {0.0f, 0.0f});
+  GameObject* tileContainer = Builder::Element("TileContainer", tileOrigin, {0.5f, 0.5f}, {}, {420.0f, 0.0f});
   ui::RectOf(tileContainer)->set_pivot({0.5f, 1.0f});
+  tileContainer->AddComponent<TileColumn>();
   scroll->set_content(ui::RectOf(tileContainer));
   scroll->set_horizontal(false);
   GameObject* tilePrefab = Builder::Element("TilePrefab", recordsPage.root, {0.5f, 1.0f}, {}, {420.0f, 96.0f});
