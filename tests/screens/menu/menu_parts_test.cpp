@@ -15,6 +15,8 @@
 #include "screens/level/input_gate.h"
 #include "screens/level/screen_fader.h"
 #include "screens/menu/menu_controller.h"
+#include "screens/menu/catalogue_view.h"
+#include "screens/menu/menu_views.h"
 #include "screens/menu/panel_switch.h"
 #include "screens/menu/ui_text_extensions.h"
 
@@ -158,6 +160,75 @@ TEST(ScreenFaderCompanions, TheGateIsFoundByTypeAndTheHoldersAnswerByIndex) {
   auto* activator = listObject->AddComponent<SelfActivator>();
   activator->SetActive(false);
   EXPECT_FALSE(listObject->activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MenuHolders, VariantIconsLanguageOffsetsIconListsAndButtonColours) {
+  engine::Player player;
+  engine::ui::SpriteAtlas atlas("menu");
+  atlas.Add("variant_a", nullptr, {0, 0, 8, 8});
+  atlas.Add("variant_b", nullptr, {8, 0, 8, 8});
+  engine::GameObject* iconObject = engine::GameObject::Create("Variant");
+  auto* image = iconObject->AddComponent<engine::ui::Image>();
+  auto* icon = iconObject->AddComponent<ToggleIconButton>();
+  icon->SetParts(nullptr, nullptr, image, &atlas);
+  // Icon A for variant 2 only; 1, 0 and anything else show icon B.
+  for (auto [state, sprite] : std::vector<std::pair<int, const char*>>{{2, "variant_b"}, {1, "variant_a"}, {0, "variant_a"}}) {
+    SCOPED_TRACE(state);
+    icon->SetState(state);
+    EXPECT_EQ(image->sprite(), atlas.GetSprite(sprite));
+  }
+
+  // Only language code B moves the main page's two objects, by 80 along x, each call again.
+  engine::GameObject* mainObject = engine::GameObject::Create("Main");
+  auto* button = engine::GameObject::Create("Continue")->AddComponent<engine::ui::Button>();
+  auto* second = engine::GameObject::Create("Second")->transform();
+  auto* main = mainObject->AddComponent<MainPageView>();
+  main->set_ContinueButton(button);
+  main->set_SecondObject(second);
+  for (auto [code, x] : std::vector<std::pair<std::u16string, float>>{{u"EN", 0.0f}, {u"", 0.0f}, {u"DE", 80.0f}, {u"DE", 160.0f}}) {
+    SCOPED_TRACE(x);
+    main->ApplyLanguageOffset(code);
+    EXPECT_FLOAT_EQ(button->transform()->position().x, x);
+    EXPECT_FLOAT_EQ(second->position().x, x);
+  }
+
+  // Showing the lists again replaces every old row; empty lists leave none, with the caption.
+  engine::GameObject* prefab = engine::GameObject::Create("RowPrefab");
+  prefab->AddComponent<IconRow>()->SetParts(prefab->AddComponent<engine::ui::Image>(), &atlas);
+  prefab->SetActive(false);
+  engine::GameObject* listsObject = engine::GameObject::Create("Lists");
+  auto* caption = listsObject->AddComponent<engine::ui::Text>();
+  auto* lists = listsObject->AddComponent<IconListsPanel>();
+  lists->SetParts(listsObject->transform(), listsObject->transform(), prefab, caption);
+  const std::vector<std::u16string> keys = {u"variant_a", u"unknown"};
+  lists->Show(&keys, u"first", &keys);
+  ASSERT_EQ(lists->get_FirstRows().size(), 2u);
+  EXPECT_EQ(lists->get_FirstRows()[0]->get_Image()->sprite(), atlas.GetSprite("variant_a"));
+  EXPECT_EQ(lists->get_FirstRows()[1]->get_Image()->sprite(), nullptr);
+  const std::vector<std::u16string> none;
+  lists->Show(&none, u"second", nullptr);
+  EXPECT_TRUE(lists->get_FirstRows().empty());
+  EXPECT_TRUE(lists->get_SecondRows().empty());
+  EXPECT_EQ(caption->text(), u"second");
+  player.Step();
+  EXPECT_EQ(listsObject->transform()->childCount(), 0);
+
+  // The follower takes the pressed colour on a press and the normal one after, only while
+  // the button is interactable.
+  auto* graphic = engine::GameObject::Create("Face")->AddComponent<engine::ui::Image>();
+  auto* follower = button->gameObject()->AddComponent<ButtonColorFollower>();
+  follower->SetParts(graphic, button);
+  follower->OnPointerDown({});
+  EXPECT_EQ(graphic->color(), button->colourBlock().pressedColour);
+  follower->OnPointerExit({});
+  EXPECT_EQ(graphic->color(), button->colourBlock().normalColour);
+  button->set_interactable(false);
+  follower->OnPointerDown({});
+  EXPECT_EQ(graphic->color(), button->colourBlock().normalColour);
 }
 
 }  // namespace
