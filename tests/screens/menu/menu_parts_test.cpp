@@ -25,7 +25,7 @@ namespace {
 // A tween that plays until the test stops it, counting its resets.
 class HeldTween final : public dfPlayableBase {
  public:
-  std::u16string get_TweenName() const override { return u"held"; }
+  const std::u16string& get_TweenName() const override { return name; }
   void set_TweenName(std::u16string) override {}
   bool get_IsPlaying() const override { return playing; }
   void Play() override { playing = true; }
@@ -37,6 +37,7 @@ class HeldTween final : public dfPlayableBase {
   }
   bool playing = false;
   int resets = 0;
+  std::u16string name = u"held";
 };
 
 TEST(UITextExtensions, WrapsOnlyInCharacterWrapLanguagesAndLocalizedTextKeepsItsDerivedKey) {
