@@ -10,6 +10,7 @@
 #include "framework/loading_scene.h"
 #include "framework/scene_loader.h"
 #include "framework/startup.h"
+#include "screens/menu/menu_scene.h"
 #include "simulation/shelter_scene.h"
 #include "world/character/stub_overlay.h"
 
@@ -24,9 +25,6 @@ void BuildIntroScene() {
   intro->AddComponent<IntroSplash>();
 }
 
-// Filled by the menu's screens; until then the menu is an empty scene with its camera.
-void BuildMenuScene() { engine::GameObject::Create("MenuCamera")->AddComponent<engine::Camera>(); }
-
 }  // namespace
 
 void RegisterScenes(bool withStarter) {
@@ -37,7 +35,7 @@ void RegisterScenes(bool withStarter) {
     starter->set_SceneName(std::string(names::kIntroSceneName));
   });
   engine::SceneManager::RegisterScene(std::string(names::kIntroSceneName), [](engine::Scene) { BuildIntroScene(); });
-  engine::SceneManager::RegisterScene(std::string(names::kMenuSceneName), [](engine::Scene) { BuildMenuScene(); });
+  InstallMenuScene();
   InstallLoadingScene();
   InstallShelter();
 }

@@ -4,7 +4,10 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "engine/debug.h"
+#include "engine/file_io.h"
 #include "engine/player.h"
+#include "engine/static_reset.h"
 
 namespace engine {
 namespace {
@@ -70,5 +73,28 @@ bool Application::isPlaying() { return Player::current() != nullptr; }
 void Application::Quit() { gQuitRequested.store(true); }
 bool Application::isQuitRequested() { return gQuitRequested.load(); }
 void Application::ClearQuitRequest() { gQuitRequested.store(false); }
+
+namespace {
+std::vector<std::string>& OpenedUrls() {
+  static std::vector<std::string> urls;
+  return urls;
+}
+const bool kOpenedUrlsResetRegistered = (StaticReset::Register(&Application::ResetOpenedURLs), true);
+}  // namespace
+
+void Application::OpenURL(std::string_view url) {
+  OpenedUrls().emplace_back(url);
+  Debug::Log("Application: open URL " + std::string(url));
+  std::error_code error;
+  const std::filesystem::path file = persistentDataPath() / "opened_urls.txt";
+  std::string text = ReadFile(file).value_or(std::string());
+  text.append(url);
+  text.push_back('\n');
+  if (error = WriteFileAtomic(file, text); error) Debug::LogWarning("Application: cannot record the URL: " + error.message());
+}
+
+const std::vector<std::string>& Application::openedURLs() { return OpenedUrls(); }
+
+void Application::ResetOpenedURLs() { OpenedUrls().clear(); }
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 // The application shell: where player data lives, where shipped data lives, and the
 // quit request the frame loop honours.
 #include <filesystem>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -33,6 +35,14 @@ class Application {
   static bool isQuitRequested();
   // The frame loop clears the request when a new run starts.
   static void ClearQuitRequest();
+
+  // Opening a web address in the system browser. There is no browser to hand it to, so
+  // the stand-in records the address: to the log, to the list below and as a line of
+  // opened_urls.txt in the persistent data folder (appended, so every request is kept).
+  static void OpenURL(std::string_view url);
+  // The addresses asked for since the run began (a player's teardown forgets them).
+  static const std::vector<std::string>& openedURLs();
+  static void ResetOpenedURLs();
 };
 
 }  // namespace engine

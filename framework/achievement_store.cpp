@@ -441,3 +441,11 @@ std::filesystem::path AchievementStore::CaptureTimestampedScreenshot(std::string
   const std::filesystem::path folder = engine::Application::persistentDataPath() / std::filesystem::path(prefix).relative_path();
   return WriteFrame(FreePath(folder, TimeStamp(LocalTime(std::time(nullptr))), suffix));
 }
+
+std::vector<NamedEntry*> AchievementStore::CollectUnlocked(std::u16string_view scenarioName) const {
+  std::vector<NamedEntry*> found;
+  for (const std::shared_ptr<NamedEntry>& entry : entries_) {
+    if (entry != nullptr && entry->get_Id() == scenarioName) found.push_back(entry.get());
+  }
+  return found;
+}

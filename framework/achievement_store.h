@@ -96,6 +96,9 @@ class AchievementStore {
   bool FindEntriesByKey(std::u16string_view key, std::vector<NamedEntry*>& out) const;
   bool FindEntriesForCharacter(int kind, std::u16string_view characterName, std::vector<NamedEntry*>& out) const;
   const std::vector<std::shared_ptr<NamedEntry>>& GetEntries() const { return entries_; }
+  // The entries whose id equals the scenario name, in entry order. Valid while the
+  // entries are loaded.
+  std::vector<NamedEntry*> CollectUnlocked(std::u16string_view scenarioName) const;
   // The preference key of a character's variant choice; empty for other names.
   static std::u16string GetCharacterKey(const std::u16string* characterName);
   void SaveCharacterChoice(std::u16string_view characterName, std::u16string_view choice);

@@ -68,6 +68,10 @@ class SessionManager : public engine::Behaviour, public ILocatable {
   static void set_SeedSource(SeedSource source);
   static int NextSeed();
 
+  // Maintenance: makes the rate prompt due at the next menu (its finished-games counter
+  // at 3), for trying the prompt out.
+  void SetRatingTestValues();
+
   // [SECTION] accessors; the pointers are lent for the length of a call
   CharacterRegistry& get_Registry() { return registry_; }
   EventManager& get_Events() { return events_; }

@@ -23,6 +23,8 @@
 #include "simulation/event_asset.h"
 #include "simulation/ration_buttons.h"
 #include "simulation/session_manager.h"
+
+#include "framework/rate_prompt.h"
 #include "simulation/session_names.h"
 #include "simulation/simulation_names.h"
 
@@ -246,6 +248,8 @@ engine::Routine SessionManager::EndRoutine() {
         AchievementStore::CheckProgressAchievements(profile != nullptr ? profile->get_Difficulty() : 0, mode);
       }
       if (mode == 5) store->UnlockAchievement(session_names::kModeFiveDone);
+      RatePrompt::PromptDue = true;
+      store->AddToPref(RatePrompt::kGamesSinceKey, engine::Value(1));
       engine::Debug::Log("the shelter game was won");
     }
     store->AddToPref(session_names::kLifetimeDays, engine::Value(day));
@@ -367,4 +371,11 @@ void SessionManager::StartEndSequence() {
 void SessionManager::EndGameNow() {
   gameEnded_ = true;
   StartEndSequence();
+}
+
+void SessionManager::SetRatingTestValues() {
+  RatePrompt::PromptDue = true;
+  const int games = engine::PlayerPrefs::GetInt(RatePrompt::kGamesSinceKey, 0);
+  engine::PlayerPrefs::SetInt(RatePrompt::kGamesSinceKey, 3);
+  engine::Debug::Log("Rate prompt test values set (finished games were " + std::to_string(games) + ")");
 }

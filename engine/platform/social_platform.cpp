@@ -65,6 +65,16 @@ void LocalSocialPlatform::ReportProgress(std::u16string_view achievementId, doub
   if (callback) callback(ok);
 }
 
+void LocalSocialPlatform::ShowAchievementsUI() {
+  ++achievementViews_;
+  Debug::Log("Social: show the achievements view");
+}
+
+void LocalSocialPlatform::ShowLeaderboardUI() {
+  ++leaderboardViews_;
+  Debug::Log("Social: show the leaderboard view");
+}
+
 void LocalSocialPlatform::ReportScore(std::u16string_view boardId, std::int64_t score, BoolCallback callback) {
   bool ok = authenticated_;
   if (ok) {

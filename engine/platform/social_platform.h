@@ -34,6 +34,9 @@ class ISocialPlatform {
   virtual void ReportProgress(std::u16string_view achievementId, double percent, BoolCallback callback) = 0;
   virtual void ReportScore(std::u16string_view boardId, std::int64_t score, BoolCallback callback) = 0;
   virtual void LoadAchievements(AchievementsCallback callback) = 0;
+  // The system's own achievement and leaderboard views.
+  virtual void ShowAchievementsUI() = 0;
+  virtual void ShowLeaderboardUI() = 0;
 };
 
 class LocalSocialPlatform final : public ISocialPlatform {
@@ -51,6 +54,11 @@ class LocalSocialPlatform final : public ISocialPlatform {
   void ReportProgress(std::u16string_view achievementId, double percent, BoolCallback callback) override;
   void ReportScore(std::u16string_view boardId, std::int64_t score, BoolCallback callback) override;
   void LoadAchievements(AchievementsCallback callback) override;
+  // There are no system views here: the request is logged and counted.
+  void ShowAchievementsUI() override;
+  void ShowLeaderboardUI() override;
+  int achievementViewsShown() const { return achievementViews_; }
+  int leaderboardViewsShown() const { return leaderboardViews_; }
 
   struct ScoreReport {
     std::u16string board;
@@ -71,6 +79,8 @@ class LocalSocialPlatform final : public ISocialPlatform {
   bool authenticated_ = false;
   std::vector<SocialAchievement> achievements_;
   std::vector<ScoreReport> scores_;
+  int achievementViews_ = 0;
+  int leaderboardViews_ = 0;
 };
 
 // The engine's social interface: its active platform.

@@ -1,17 +1,36 @@
 #pragma once
-// Text on the engine's own UI: the one place where it passes through the game's word
-// wrapper, in the languages that wrap by character.
+// Localized text on the engine's UI. UITextExtensions is the one way the screens set an
+// engine text, so that languages written without spaces are wrapped by the game's word
+// wrapper; LocalizedText replaces a scene text by its localized form when it starts.
 #include <string>
 #include <string_view>
 
-namespace engine::ui {
-class Text;
-}
+#include "engine/behaviour.h"
+#include "engine/ref.h"
+#include "engine/ui/text.h"
+
 
 class UITextExtensions {
  public:
-  static const std::u16string& GetText(const engine::ui::Text& text);
-  // Sets the string; in a character-wrap language it is first wrapped (balanced) to as
-  // many characters a line as the text's rectangle is wide.
-  static void SetText(engine::ui::Text& text, std::u16string_view value);
+  static std::u16string GetText(const engine::ui::Text* text);
+  // In a character-wrap language the value is wrapped (balanced) at the text's width,
+  // counted as characters; otherwise it is set as it stands.
+  static void SetText(engine::ui::Text* text, std::u16string_view value);
+};
+
+class LocalizedText final : public engine::Behaviour {
+ public:
+  void Start() override;
+
+  engine::ui::Text* get_Text() const { return text_.get(); }
+  void set_Text(engine::ui::Text* text) { text_ = text; }
+  bool get_Localize() const { return localize_; }
+  void set_Localize(bool value) { localize_ = value; }
+  const std::u16string& get_Key() const { return key_; }
+  void set_Key(std::u16string key) { key_ = std::move(key); }
+
+ private:
+  engine::Ref<engine::ui::Text> text_;
+  bool localize_ = true;
+  std::u16string key_;
 };

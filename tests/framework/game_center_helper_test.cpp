@@ -48,6 +48,8 @@ class ScriptedPlatform final : public engine::ISocialPlatform {
     Fail();
     callback({});
   }
+  void ShowAchievementsUI() override { Fail(); }
+  void ShowLeaderboardUI() override { Fail(); }
 
  private:
   void Fail() const {

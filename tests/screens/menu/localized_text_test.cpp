@@ -1,4 +1,4 @@
-#include "screens/menu/localized_text.h"
+#include "screens/menu/ui_text_extensions.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,6 @@
 #include "framework/resolution_manager.h"
 #include "framework/settings_manager.h"
 #include "framework/word_wrapper.h"
-#include "screens/menu/ui_text_extensions.h"
 
 namespace {
 
@@ -46,16 +45,16 @@ class LocalizedTextTest : public ::testing::Test {
 TEST_F(LocalizedTextTest, SetTextWrapsByTheRectangleOnlyInCharacterWrapLanguages) {
   const std::u16string value = u"one two three four";
   engine::ui::Text* text = MakeText(4.0f, u"");
-  UITextExtensions::SetText(*text, value);
-  EXPECT_EQ(UITextExtensions::GetText(*text), value);
+  UITextExtensions::SetText(text, value);
+  EXPECT_EQ(UITextExtensions::GetText(text), value);
   settings->set_LanguageIndex(1);
   ASSERT_TRUE(settings->UsesCharacterWrap());
-  UITextExtensions::SetText(*text, value);
+  UITextExtensions::SetText(text, value);
   EXPECT_EQ(text->text(), WordWrapper::get_Instance().Wrap(value, 4, WordWrapper::kModeBalanced));
   EXPECT_NE(text->text(), value);
   // A rectangle of no width wraps with a line length of 0.
   engine::ui::Text* narrow = MakeText(0.0f, u"");
-  UITextExtensions::SetText(*narrow, value);
+  UITextExtensions::SetText(narrow, value);
   EXPECT_EQ(narrow->text(), WordWrapper::get_Instance().Wrap(value, 0, WordWrapper::kModeBalanced));
   settings->set_LanguageIndex(0);
 }
@@ -64,13 +63,13 @@ TEST_F(LocalizedTextTest, StartLooksTheLowerCaseTextUpAndKeepsTheKey) {
   engine::ui::Text* text = MakeText(200.0f, u"Menu_Title");
   auto* localized = text->gameObject()->AddComponent<LocalizedText>();
   player.Step();
-  EXPECT_EQ(localized->key, u"menu_title");
+  EXPECT_EQ(localized->get_Key(), u"menu_title");
   // No text for the key: the key itself, never the scene's capitals.
   EXPECT_EQ(text->text(), u"menu_title");
 
   engine::ui::Text* kept = MakeText(200.0f, u"As Is");
   auto* off = kept->gameObject()->AddComponent<LocalizedText>();
-  off->localize = false;
+  off->set_Localize(false);
   player.Step();
   EXPECT_EQ(kept->text(), u"As Is");
 }

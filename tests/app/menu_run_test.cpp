@@ -1,0 +1,130 @@
+// The menu in the game executable: a new shelter game started by scripted clicks from a
+// fresh data folder, continued after a restart, and the pages' screenshots checked
+// against where the scene puts its buttons and texts.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include <sys/wait.h>
+
+#include "engine/application.h"
+#include "engine/file_io.h"
+#include "engine/render/image.h"
+#include "engine/render/png_writer.h"
+
+namespace {
+
+std::filesystem::path GameExecutable() {
+  std::error_code error;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  return self.parent_path().parent_path() / "app" / "shelter";
+}
+
+class MenuRun : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(std::filesystem::exists(GameExecutable())) << "build the shelter target first";
+    data = engine::Application::persistentDataPath();
+  }
+  // Runs the game headless with a script of clicks (frame, x, y in screen pixels).
+  std::string Run(int frames, const std::vector<std::tuple<int, int, int>>& clicks, const std::string& shots) {
+    std::string script;
+    for (auto [frame, x, y] : clicks) {
+      const std::string at = " " + std::to_string(x) + " " + std::to_string(y) + "\n";
+      script += std::to_string(frame) + " mouse move" + at;
+      script += std::to_string(frame + 1) + " mouse down 0" + at;
+      script += std::to_string(frame + 2) + " mouse up 0" + at;
+    }
+    const std::filesystem::path file = data / "clicks.txt";
+    EXPECT_FALSE(engine::WriteFileAtomic(file, script));
+    const std::filesystem::path log = data / "run.log";
+    const std::string command = "'" + GameExecutable().string() + "' --headless --frames " + std::to_string(frames) +
+                                " --input-script '" + file.string() + "' " + shots + " > '" + log.string() + "' 2>&1";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    return engine::ReadFile(log).value_or("");
+  }
+  std::filesystem::path data;
+};
+
+// Screen pixels from the bottom-left corner, as the input script counts them.
+engine::Rgba8 At(const engine::Image& frame, int x, int y) { return frame.at(x, frame.height() - 1 - y); }
+
+// The share of pixels of a box that are dark ink (button labels) on the button colour.
+struct BoxLook {
+  int button = 0;
+  int ink = 0;
+};
+BoxLook Look(const engine::Image& frame, int left, int bottom, int width, int height) {
+  BoxLook look;
+  for (int x = left; x < left + width; ++x) {
+    for (int y = bottom; y < bottom + height; ++y) {
+      const engine::Rgba8 p = At(frame, x, y);
+      if (p.r > 180 && p.g > 110 && p.g < 160 && p.b < 80) ++look.button;
+      if (p.r < 60 && p.g < 60 && p.b < 60) ++look.ink;
+    }
+  }
+  return look;
+}
+
+TEST_F(MenuRun, ANewShelterGameFromTheMenuAndAContinueAfterARestart) {
+  // Main page: New game at (512, 454); the scenario page's Survival entry at (512, 504);
+  // the details page's Start at (712, 104).
+  const std::string main = (data / "main.png").string();
+  const std::string details = (data / "details.png").string();
+  const std::string first = Run(900, {{120, 512, 454}, {160, 512, 504}, {210, 712, 104}},
+                                "--screenshot-at 100:" + main + " --screenshot-at 200:" + details);
+  const std::size_t menu = first.find("Scene Menu loaded");
+  const std::size_t loading = first.find("Scene Loading loaded");
+  const std::size_t shelter = first.find("Scene Shelter loaded");
+  ASSERT_NE(menu, std::string::npos) << first;
+  ASSERT_NE(loading, std::string::npos) << first;
+  ASSERT_NE(shelter, std::string::npos) << first;
+  EXPECT_LT(menu, loading);
+  EXPECT_LT(loading, shelter);
+  // A new game's first day is saved.
+  EXPECT_NE(first.find("Progress saved", shelter), std::string::npos) << first;
+  ASSERT_TRUE(std::filesystem::exists(data / "shelter_save.dat"));
+
+  const std::optional<engine::Image> mainShot = engine::PngWriter::Read(main);
+  ASSERT_TRUE(mainShot.has_value());
+  // With no saved game the continue button is dimmed; the other five are lit, each with
+  // its label's ink inside.
+  const BoxLook dimmed = Look(*mainShot, 340, 510, 340, 48);
+  EXPECT_EQ(dimmed.button, 0);
+  for (int y : {430, 350, 270, 190, 110}) {
+    SCOPED_TRACE(y);
+    const BoxLook lit = Look(*mainShot, 340, y, 340, 48);
+    EXPECT_GT(lit.button, 340 * 48 / 2);
+    EXPECT_GT(lit.ink, 100);
+  }
+  const std::optional<engine::Image> detailsShot = engine::PngWriter::Read(details);
+  ASSERT_TRUE(detailsShot.has_value());
+  const BoxLook start = Look(*detailsShot, 570, 80, 280, 48);
+  EXPECT_GT(start.button, 280 * 48 / 2);
+  EXPECT_GT(start.ink, 50);
+
+  // After a restart the continue button resumes the saved game: it loads without a new
+  // first-day save.
+  const std::string settings = (data / "settings.png").string();
+  const std::string second = Run(700, {{120, 512, 534}}, "--screenshot-at 100:" + main);
+  const std::size_t resumed = second.find("Scene Shelter loaded");
+  ASSERT_NE(resumed, std::string::npos) << second;
+  EXPECT_EQ(second.find("Progress saved", resumed), std::string::npos) << second;
+  EXPECT_EQ(second.find("cannot be continued"), std::string::npos) << second;
+  const std::optional<engine::Image> again = engine::PngWriter::Read(main);
+  ASSERT_TRUE(again.has_value());
+  EXPECT_GT(Look(*again, 340, 510, 340, 48).button, 340 * 48 / 2);
+
+  // The settings page (Settings at (512, 314)) shows its sliders and buttons.
+  Run(200, {{120, 512, 314}}, "--screenshot-at 190:" + settings);
+  const std::optional<engine::Image> settingsShot = engine::PngWriter::Read(settings);
+  ASSERT_TRUE(settingsShot.has_value());
+  EXPECT_GT(Look(*settingsShot, 200, 160, 220, 50).button, 220 * 50 / 2);  // Save
+  EXPECT_GT(Look(*settingsShot, 200, 80, 220, 50).ink, 50);                // Back's label
+}
+
+}  // namespace

@@ -1,0 +1,320 @@
+// The challenge list, the records page, the statistics text, the settings page and the
+// rate prompt, on the menu scene.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "engine/application.h"
+#include "engine/file_io.h"
+#include "engine/player_prefs.h"
+#include "engine/text/utf16.h"
+#include "engine/ui/scroll_rect.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "framework/audio_manager.h"
+#include "framework/rate_prompt.h"
+#include "screens/menu/catalogue_view.h"
+#include "screens/menu/challenge_list_panel.h"
+#include "screens/menu/menu_names.h"
+#include "screens/menu/menu_views.h"
+#include "simulation/text_variant_pool.h"
+#include "tests/screens/menu/menu_fixture.h"
+
+namespace {
+
+using Definitions = ChallengeListPanel::Definitions;
+
+class ChallengeListTest : public MenuSceneTest {
+ protected:
+  void SetUp() override {
+    MenuSceneTest::SetUp();
+    list = controller->get_Page7();
+    ASSERT_NE(list, nullptr);
+  }
+  // A challenge whose title key is its own title (no text in the table).
+  std::shared_ptr<GameDefinition> Challenge(const std::string& title, int mode, int version = 1200, bool listed = true) {
+    return Definition(title, {{"titleKey", title}, {"modeType", mode}, {"minVersion", version}, {"listed", listed}});
+  }
+  std::vector<std::string> Titles() const {
+    std::vector<std::string> titles;
+    for (const engine::Ref<ChallengeRow>& row : list->get_Rows()) {
+      if (row->get_Definition() != nullptr) titles.push_back(engine::ToUtf8(row->GetTitleText()));
+    }
+    return titles;
+  }
+  void Complete(const std::string& name, float value) {
+    settings->get_Achievements().SetRecordValues(engine::ToUtf16(name),
+                                                 std::chrono::year_month_day{std::chrono::year(2026), std::chrono::month(3),
+                                                                             std::chrono::day(5)},
+                                                 u"", value);
+  }
+  ChallengeListPanel* list = nullptr;
+};
+
+TEST_F(ChallengeListTest, StartUpHandsTheListTheShippedChallengesOfModesFiveAndSix) {
+  ASSERT_FALSE(list->get_Source().empty());
+  for (const auto& definition : list->get_Source()) {
+    SCOPED_TRACE(definition->name());
+    EXPECT_TRUE(definition->IsModeFiveOrSix());
+  }
+  // The scene assigns the survival scenarios; the table refuses a mode type twice.
+  EXPECT_EQ(controller->get_ScenarioTable().at(4).size(), 1u);
+  EXPECT_FALSE(controller->AddScenarios(6, {}));
+}
+
+TEST_F(ChallengeListTest, EachOrderSortsAsItSays) {
+  Complete("Bravo", 12.5f);
+  struct Case {
+    int order;
+    std::vector<std::string> titles;
+  };
+  const std::vector<Case> cases = {
+      {1, {"Alpha", "Bravo", "Charlie", "Delta"}},
+      {2, {"Bravo", "Alpha", "Charlie", "Delta"}},
+      {3, {"Alpha", "Charlie", "Delta", "Bravo"}},
+      {4, {"Delta", "Charlie", "Alpha", "Bravo"}},
+      // The type filters leave no empty rows between the entries they keep.
+      {5, {"Bravo", "Delta"}},
+      {6, {"Alpha", "Charlie"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.order);
+    Definitions source = {Challenge("Charlie", 6, 1210), Challenge("Alpha", 6, 1200), Challenge("Delta", 5, 1214),
+                          Challenge("Bravo", 5, 1100)};
+    list->set_Source(source);
+    list->ShowPage(nullptr, c.order, ChallengeListPanel::kRowsPerPage);
+    EXPECT_EQ(Titles(), c.titles);
+  }
+  // A completed challenge shows its record; the others only their title.
+  list->ShowPage(nullptr, 1, ChallengeListPanel::kRowsPerPage);
+  ChallengeRow* bravo = list->get_Rows()[1].get();
+  EXPECT_TRUE(bravo->get_CompletionMark()->enabled());
+  EXPECT_EQ(bravo->get_DateText()->text(), u"03/05/2026");
+  EXPECT_EQ(bravo->get_ValueText()->text().substr(0, 5), u"12.50");
+  EXPECT_FALSE(list->get_Rows()[0]->get_CompletionMark()->enabled());
+}
+
+TEST_F(ChallengeListTest, TwelveShownEntriesAPageWithNewerAndUnlistedOnesHidden) {
+  Definitions source;
+  for (int i = 0; i < 14; ++i) source.push_back(Challenge("Entry" + std::string(1, static_cast<char>('A' + i)), 6));
+  source.push_back(Challenge("Newer", 6, 1215));
+  source.push_back(Challenge("Unlisted", 6, 1200, false));
+  source.push_back(Challenge("Zulu", 5));
+  list->set_Source(source);
+  list->ShowPage(nullptr, 1, ChallengeListPanel::kRowsPerPage);
+  std::vector<std::string> first = Titles();
+  ASSERT_EQ(first.size(), 12u);
+  EXPECT_EQ(first.front(), "EntryA");
+  EXPECT_FALSE(list->get_HasPrevious());
+  EXPECT_TRUE(list->HasMore());
+  list->NextPage();
+  EXPECT_EQ(Titles(), (std::vector<std::string>{"EntryM", "EntryN", "Zulu"}));
+  EXPECT_TRUE(list->get_HasPrevious());
+  EXPECT_FALSE(list->HasMore());
+  list->PreviousPage();
+  EXPECT_EQ(Titles(), first);
+
+  // A filtered view does not survive a page change: next shows every mode type again.
+  list->ShowPage(nullptr, 5, ChallengeListPanel::kRowsPerPage);
+  EXPECT_EQ(Titles(), (std::vector<std::string>{"Zulu"}));
+  list->NextPage();
+  EXPECT_EQ(Titles().back(), "Zulu");
+  EXPECT_EQ(Titles().size(), 3u);
+
+  // A listed entry of a newer version is never shown, but still counts as more to come.
+  Definitions full(source.begin(), source.begin() + 12);
+  full.push_back(Challenge("Newer", 6, 1215));
+  list->set_Source(full);
+  list->PreviousPage();
+  EXPECT_EQ(Titles().size(), 12u);
+  EXPECT_TRUE(list->HasMore());
+
+  // An empty source keeps the start at 0 and both page buttons hidden.
+  list->set_Source({});
+  list->PreviousPage();
+  EXPECT_EQ(list->get_PageStart(), 0);
+  EXPECT_TRUE(Titles().empty());
+  EXPECT_FALSE(list->HasMore());
+}
+
+class RecordsPageTest : public MenuSceneTest {
+ protected:
+  void SetUp() override {
+    MenuSceneTest::SetUp();
+    records = dynamic_cast<CatalogueView*>(controller->GetPage(3));
+    ASSERT_NE(records, nullptr);
+  }
+  CatalogueView* records = nullptr;
+};
+
+TEST_F(RecordsPageTest, OneTilePerAchievementAndTheListSnapsToEachTile) {
+  const int count = settings->get_Achievements().get_AchievementTable()->get_Count();
+  ASSERT_EQ(static_cast<int>(records->get_Tiles().size()), count);
+  engine::ui::RectTransform* container = records->get_Tiles().begin()->second->get_Rect()->parentRect();
+  const float height = container->sizeDelta().y;
+  records->ShowEntry(0);
+  EXPECT_EQ(static_cast<int>(records->get_Tiles().size()), count);
+  EXPECT_EQ(container->sizeDelta().y, height);
+  EXPECT_EQ(container->anchoredPosition(), (engine::Vector2{-300.0f, 380.0f}));
+
+  // Scroll requests during a scroll are dropped; each scroll ends exactly on its target.
+  controller->ShowPage(3);
+  RunFor(0.5);
+  engine::ui::ScrollRect* view = records->get_Tiles().begin()->second->gameObject()->GetComponentInParent<engine::ui::ScrollRect>();
+  ASSERT_NE(view, nullptr);
+  // A viewport smaller than the tiles, so the list scrolls.
+  engine::ui::RectOf(view->gameObject())->SetSize({440.0f, 100.0f});
+  view->set_verticalNormalizedPosition(0.0f);
+  records->ScrollNext();
+  EXPECT_TRUE(records->get_Scrolling());
+  records->ScrollNext();
+  RunFor(2.0);
+  EXPECT_FALSE(records->get_Scrolling());
+  EXPECT_EQ(view->verticalNormalizedPosition(), 1.0f / static_cast<float>(count - 1));
+  records->ScrollPrevious();
+  RunFor(2.0);
+  EXPECT_EQ(view->verticalNormalizedPosition(), 0.0f);
+}
+
+class StatisticsTest : public MenuSceneTest {
+ protected:
+  std::vector<std::u16string> Lines() {
+    const std::u16string text = dynamic_cast<CatalogueView*>(controller->GetPage(3))->get_LogLabel()->text();
+    std::vector<std::u16string> lines;
+    std::size_t start = 0;
+    for (std::size_t at = text.find(u'\n'); at != std::u16string::npos; at = text.find(u'\n', start)) {
+      lines.push_back(text.substr(start, at - start));
+      start = at + 1;
+    }
+    return lines;
+  }
+  // Reloads the menu so the text is written again from the preferences.
+  void Reload() {
+    engine::SceneManager::LoadScene(framework_names::kMenuSceneName);
+    player.Step();
+    controller = engine::Object::FindObjectOfType<MenuController>();
+    player.Step();
+  }
+};
+
+TEST_F(StatisticsTest, NineteenLinesFromThePreferences) {
+  player.Step();
+  std::vector<std::u16string> lines = Lines();
+  ASSERT_EQ(lines.size(), 19u);
+  EXPECT_EQ(lines[0], u"Runs through the house (new game): 0");
+  EXPECT_EQ(lines[8], u"Won: - %");
+  EXPECT_EQ(lines[9], u"Came back from expeditions: 0 of 0");
+  EXPECT_EQ(lines[18], u"Days per event: 0");
+
+  struct Case {
+    std::vector<std::pair<int, int>> stats;  // statistic number, value
+    int line;
+    std::u16string text;
+  };
+  const std::vector<Case> cases = {
+      {{{7, 1}, {8, 3}}, 9, u"Won: 25 %"},
+      {{{5, 10}, {18, 4}}, 19, u"Days per event: 2"},
+      {{{5, 10}, {18, 0}}, 19, u"Days per event: 0"},
+      {{{9, 5}, {10, 2}}, 10, u"Came back from expeditions: 3 of 5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    engine::PlayerPrefs::DeleteAll();
+    for (auto [key, value] : c.stats) engine::PlayerPrefs::SetInt(menu_names::kStatKeys[key - 1], value);
+    Reload();
+    lines = Lines();
+    ASSERT_EQ(lines.size(), 19u);
+    EXPECT_EQ(lines[static_cast<std::size_t>(c.line - 1)], c.text);
+  }
+}
+
+class SettingsPageTest : public MenuSceneTest {};
+
+TEST_F(SettingsPageTest, SlidersShowTheSettingsAndVolumesApplyATenthOfASecondLater) {
+  auto* page = dynamic_cast<SettingsPageView*>(controller->GetPage(2));
+  ASSERT_NE(page, nullptr);
+  EXPECT_FLOAT_EQ(page->get_FirstSlider()->value(), settings->get_CameraSensitivity());
+  EXPECT_FLOAT_EQ(page->get_SecondSlider()->value(), settings->get_EffectsVolume());
+  EXPECT_FLOAT_EQ(page->get_ThirdSlider()->value(), settings->get_MusicVolume());
+  EXPECT_EQ(page->get_VersionText()->text(), SettingsManager::DisplayText);
+
+  AudioManager* audio = AudioManager::Instance();
+  ASSERT_NE(audio, nullptr);
+  page->get_ThirdSlider()->set_value(0.25f);
+  EXPECT_FLOAT_EQ(settings->get_MusicVolume(), 0.25f);
+  EXPECT_NE(audio->get_MusicVolume(), 0.25f);
+  RunFor(0.15);
+  EXPECT_FLOAT_EQ(audio->get_MusicVolume(), 0.25f);
+
+  // Options and the language change in memory only until a save.
+  const std::optional<std::string> before = engine::ReadFile(SettingsManager::GetSettingsPath());
+  controller->set_OptionKey9(!controller->get_OptionKey9());
+  EXPECT_EQ(controller->get_LanguageName(), u"ENGLISH");
+  EXPECT_EQ(controller->PreviousLanguage(), u"LANGUAGE_DE");
+  EXPECT_EQ(controller->get_LanguageName(), u"GERMAN");
+  EXPECT_EQ(controller->NextLanguage(), u"LANGUAGE_EN");
+  RunFor(0.5);
+  EXPECT_EQ(engine::ReadFile(SettingsManager::GetSettingsPath()), before);
+  controller->SaveSettings();
+  RunFor(1.0);
+  EXPECT_NE(engine::ReadFile(SettingsManager::GetSettingsPath()), before);
+}
+
+class RatePromptTest : public MenuSceneTest {
+ protected:
+  RatePrompt* prompt() { return engine::Object::FindObjectOfType<RatePrompt>(); }
+};
+
+TEST_F(RatePromptTest, DueAfterEveryThirdFinishedGameUntilRatedOrDeclined) {
+  ASSERT_NE(prompt(), nullptr);
+  struct Case {
+    int enabled;
+    int games;
+    bool opens;
+  };
+  for (const Case& c : {Case{1, 2, false}, Case{1, 3, true}, Case{1, 5, true}, Case{0, 3, false}, Case{2, 4, false}}) {
+    SCOPED_TRACE(c.games + 10 * c.enabled);
+    engine::PlayerPrefs::SetInt(RatePrompt::kPromptEnabledKey, c.enabled);
+    engine::PlayerPrefs::SetInt(RatePrompt::kGamesSinceKey, c.games);
+    engine::PlayerPrefs::SetInt(RatePrompt::kTimesShownKey, 1);
+    RatePrompt::PromptDue = true;
+    prompt()->CheckAndShow();
+    EXPECT_EQ(RatePrompt::PromptDue, !c.opens);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(RatePrompt::kGamesSinceKey), c.opens ? 0 : c.games);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(RatePrompt::kTimesShownKey), c.opens ? 2 : 1);
+  }
+}
+
+TEST_F(RatePromptTest, TheRatePageOpensAfterTheMenuComesUpAndRatingRecordsTheStore) {
+  // A won game set the prompt due and counted; the third one makes the next menu ask.
+  engine::PlayerPrefs::SetInt(RatePrompt::kGamesSinceKey, 3);
+  ASSERT_FALSE(engine::PlayerPrefs::Save());
+  engine::PlayerPrefs::Reload();
+  RatePrompt::PromptDue = true;
+  engine::SceneManager::LoadScene(framework_names::kMenuSceneName);
+  player.Step();
+  controller = engine::Object::FindObjectOfType<MenuController>();
+  player.Step();
+  auto* popup = dynamic_cast<RatePopup*>(controller->GetPage(9));
+  ASSERT_NE(popup, nullptr);
+  RunFor(1.6);
+  EXPECT_EQ(controller->get_CurrentPage(), popup);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt(RatePrompt::kTimesShownKey), 1);
+
+  popup->OnRate();
+  ASSERT_FALSE(engine::Application::openedURLs().empty());
+  EXPECT_EQ(engine::Application::openedURLs().back(), RatePrompt::kStoreAddress);
+  EXPECT_EQ(controller->get_CurrentPage(), controller->GetPage(1));
+  EXPECT_EQ(engine::PlayerPrefs::GetInt(RatePrompt::kPromptEnabledKey, 1), 0);
+  // The address is kept in the persistent folder too, and the choice across a restart.
+  EXPECT_NE(engine::ReadFile(engine::Application::persistentDataPath() / "opened_urls.txt").value_or("").find(
+                RatePrompt::kStoreAddress),
+            std::string::npos);
+  ASSERT_FALSE(engine::PlayerPrefs::Save());
+  engine::PlayerPrefs::Reload();
+  EXPECT_EQ(engine::PlayerPrefs::GetInt(RatePrompt::kPromptEnabledKey, 1), 0);
+}
+
+}  // namespace

@@ -1,0 +1,251 @@
+// Choosing a scenario, its difficulty and variant, the details rows and new-game set-up.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/random.h"
+#include "engine/text/utf16.h"
+#include "engine/ui/text.h"
+#include "engine/ui/toggle.h"
+#include "screens/menu/menu_views.h"
+#include "screens/menu/scenario_details_view.h"
+#include "tests/screens/menu/menu_fixture.h"
+
+namespace {
+
+class MenuScenarioTest : public MenuSceneTest {
+ protected:
+  void SetUp() override {
+    MenuSceneTest::SetUp();
+    details = dynamic_cast<ScenarioDetailsView*>(controller->GetPage(5));
+    ASSERT_NE(details, nullptr);
+    controller->MenuLeaving.AddListener([this] { ++leaving; });
+  }
+  // Chooses the definition through an entry, as a click on a scenario list does.
+  void Choose(std::shared_ptr<GameDefinition> definition) {
+    engine::GameObject* object = engine::GameObject::Create("Entry");
+    auto* entry = object->AddComponent<TitleView>();
+    entry->set_Definition(std::move(definition));
+    controller->ChooseScenario(entry);
+  }
+  std::u16string Row(StatRowsPanel* rows, std::u16string_view key) { return rows->GetValue(key)->text(); }
+
+  static nlohmann::json Record(std::pair<int, int> items, std::pair<int, int> people, std::pair<int, int> soup,
+                               std::pair<int, int> water) {
+    return {{"timeOffset", 15},
+            {"timeLimit", 90},
+            {"randomItemCount", {items.first, items.second}},
+            {"extraCharacterCount", {people.first, people.second}},
+            {"supplyAUnits", {soup.first, soup.second}},
+            {"supplyBUnits", {water.first, water.second}}};
+  }
+
+  ScenarioDetailsView* details = nullptr;
+  int leaving = 0;
+};
+
+TEST_F(MenuScenarioTest, DifficultyCyclesThroughItsTableAndChoosingResetsItToNormal) {
+  Choose(Definition("survival", {{"modeType", 4}, {"numberFormat", "Shelter"}}));
+  EXPECT_EQ(profile->get_Difficulty(), 2);
+  struct Step {
+    bool next;
+    int expected;
+  };
+  for (const Step& step : {Step{true, 3}, Step{true, 1}, Step{false, 3}, Step{false, 2}, Step{false, 1}}) {
+    SCOPED_TRACE(step.expected);
+    step.next ? controller->NextDifficulty() : controller->PreviousDifficulty();
+    EXPECT_EQ(profile->get_Difficulty(), step.expected);
+    // The selected difficulty's highlight alone is shown.
+    DifficultySelector* selector = details->get_Selector();
+    EXPECT_EQ(selector->get_EasyHighlight()->activeSelf(), step.expected == 1);
+    EXPECT_EQ(selector->get_NormalHighlight()->activeSelf(), step.expected == 2);
+    EXPECT_EQ(selector->get_HardHighlight()->activeSelf(), step.expected == 3);
+  }
+  // Outside 1..3 neither way moves.
+  profile->set_Difficulty(0);
+  controller->NextDifficulty();
+  controller->PreviousDifficulty();
+  EXPECT_EQ(profile->get_Difficulty(), 0);
+  EXPECT_EQ(details->SelectHeaderButton(0), u"");
+  Choose(Definition("survival", {{"modeType", 4}}));
+  EXPECT_EQ(profile->get_Difficulty(), 2);
+}
+
+TEST_F(MenuScenarioTest, TheVariantTogglesBetweenOneAndTwoAndAnythingElseGoesToOne) {
+  struct Case {
+    int before;
+    int after;
+  };
+  for (const Case& c : {Case{1, 2}, Case{2, 1}, Case{0, 1}, Case{7, 1}}) {
+    SCOPED_TRACE(c.before);
+    profile->set_PlayerCharacter(c.before);
+    controller->ToggleVariant();
+    EXPECT_EQ(profile->get_PlayerCharacter(), c.after);
+  }
+  controller->ToggleVariantAgain();
+  controller->ToggleVariant();
+  EXPECT_EQ(profile->get_PlayerCharacter(), 1);
+}
+
+TEST_F(MenuScenarioTest, TheConfirmationTextSetsTheFirstTwoItemsApart) {
+  // Keys without a text stand for themselves.
+  struct Case {
+    std::vector<std::u16string> keys;
+    std::u16string text;
+  };
+  const std::vector<Case> cases = {
+      {{}, u""},
+      {{u"a"}, u"* a *|"},
+      {{u"a", u"b"}, u"* a *|* b *||"},
+      {{u"a", u"b", u"c", u"d"}, u"* a *|* b *||c||d||"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(engine::ToUtf8(c.text));
+    EXPECT_EQ(MenuController::BuildConfirmationText(c.keys), c.text);
+  }
+}
+
+TEST_F(MenuScenarioTest, AScenarioWithStartingItemsStartsOnlyOnceBothTogglesAreOn) {
+  Settle();
+  Choose(Definition("pantry", {{"modeType", 6}, {"numberFormat", "Shelter"}, {"infoKeys", {"a", "b"}}}));
+  int shown = 0;
+  controller->ConfirmationShown.AddListener([&shown] { ++shown; });
+  controller->StartNewGame();
+  EXPECT_EQ(shown, 1);
+  EXPECT_TRUE(controller->get_ConfirmationShown());
+  EXPECT_EQ(controller->get_ConfirmationPanel()->get_Label()->text(), u"* a *|* b *||");
+  EXPECT_EQ(controller->get_LeaveAction(), MenuController::kNone);
+  controller->get_ConfirmationPanel()->get_FirstToggle()->set_isOn(true);
+  controller->ConfirmStart();
+  EXPECT_EQ(controller->get_LeaveAction(), MenuController::kNone);
+  controller->get_ConfirmationPanel()->get_SecondToggle()->set_isOn(true);
+  controller->ConfirmStart();
+  EXPECT_EQ(controller->get_LeaveAction(), MenuController::kNewGame);
+  EXPECT_FALSE(controller->get_ConfirmationShown());
+  EXPECT_TRUE(std::filesystem::exists(SettingsManager::GetSettingsPath()));
+}
+
+TEST_F(MenuScenarioTest, ModeFourDrawsItsKitFromItsRangesAndModeSixStartsBare) {
+  const nlohmann::json mode4 = {
+      {"modeType", 4},
+      {"numberFormat", "Shelter"},
+      {"itemsA", {"medkit", "radio", "axe", "map", "rifle", "Mary Jane", "Timmy"}},
+      {"difficulties", {{"normal", Record({2, 4}, {1, 2}, {5, 5}, {6, 8})}}}};
+  for (int seed = 1; seed <= 12; ++seed) {
+    SCOPED_TRACE(seed);
+    engine::Random::InitState(seed);
+    Choose(Definition("survival", mode4));
+    controller->SetupModeFour();
+    const std::vector<std::u16string>& kit = profile->get_Kit();
+    const auto count = [&kit](std::u16string_view name) { return std::count(kit.begin(), kit.end(), name); };
+    const long people = count(u"Mary Jane") + count(u"Timmy");
+    const long supplies = count(u"soup") + count(u"water");
+    EXPECT_EQ(count(u"soup"), 5);  // soup's range is 5..5: always 5
+    EXPECT_GE(count(u"water"), 6);
+    EXPECT_LE(count(u"water"), 8);
+    EXPECT_GE(people, 1);
+    EXPECT_LE(people, 2);
+    const long items = static_cast<long>(kit.size()) - people - supplies;
+    EXPECT_GE(items, 2);
+    EXPECT_LE(items, 4);
+    EXPECT_TRUE(profile->get_PlayerInShelter());
+    EXPECT_TRUE(profile->get_RunContinues());
+    EXPECT_EQ(controller->get_TargetScene(), "Shelter");
+  }
+  Choose(Definition("alone", {{"modeType", 6}, {"numberFormat", "Shelter"}}));
+  controller->SetupModeSix();
+  EXPECT_TRUE(profile->get_Kit().empty());
+  EXPECT_FALSE(profile->get_PlayerInShelter());
+  EXPECT_TRUE(profile->get_RunContinues());
+}
+
+TEST_F(MenuScenarioTest, ModeTwoTakesItsSceneFromTheNumberRangeAndANamelessSceneStaysOnThePage) {
+  Settle();
+  std::vector<std::string> seen;
+  for (int seed = 1; seed <= 20; ++seed) {
+    engine::Random::InitState(seed);
+    controller->set_TargetScene("");
+    Choose(Definition("level", {{"modeType", 2}, {"numberFormat", "Level{0}"}, {"numberMin", 1}, {"numberMax", 3},
+                                {"difficulties", {{"normal", Record({1, 1}, {1, 1}, {1, 1}, {1, 1})}}}}));
+    controller->SetupModeTwo();
+    EXPECT_EQ(profile->get_IntRangeFirst(), 15);
+    EXPECT_EQ(profile->get_IntRangeSecond(), 90);
+    std::optional<std::u16string> scene = profile->get_GameDefinition()->GetRandomNumberText();
+    ASSERT_TRUE(scene.has_value());
+    seen.push_back(engine::ToUtf8(*scene));
+  }
+  std::sort(seen.begin(), seen.end());
+  seen.erase(std::unique(seen.begin(), seen.end()), seen.end());
+  EXPECT_EQ(seen, (std::vector<std::string>{"Level1", "Level2", "Level3"}));
+
+  // A range whose minimum is not below its maximum names no scene: the start stays.
+  controller->set_TargetScene("");
+  Choose(Definition("level", {{"modeType", 2}, {"numberFormat", "Level"}, {"numberMin", 2}, {"numberMax", 2}}));
+  controller->StartNewGame();
+  EXPECT_EQ(controller->get_LeaveAction(), MenuController::kNone);
+  EXPECT_EQ(leaving, 0);
+  EXPECT_EQ(profile->get_GameDefinition()->name(), "level");
+}
+
+TEST_F(MenuScenarioTest, TheDetailsRowsShowTheRecordOfTheDifficulty) {
+  const nlohmann::json records = {{"easy", Record({1, 1}, {2, 2}, {3, 5}, {4, 4})},
+                                  {"normal", Record({1, 1}, {1, 3}, {6, 6}, {7, 9})}};
+  Choose(Definition("survival", {{"modeType", 4}, {"difficulties", records}}));
+  StatRowsPanel* rows = details->get_ThirdStatRows();
+  EXPECT_TRUE(rows->gameObject()->activeSelf());
+  EXPECT_FALSE(details->get_FirstStatRows()->gameObject()->activeSelf());
+  // Range row 1 counts the player too; min = max shows one number.
+  EXPECT_EQ(Row(rows, u"Range1"), u"2 - 4");
+  EXPECT_EQ(Row(rows, u"Range2"), u"6");
+  EXPECT_EQ(Row(rows, u"Range3"), u"7 - 9");
+  EXPECT_EQ(Row(rows, u"Text1"), u"A random kit from the house");
+  controller->PreviousDifficulty();
+  EXPECT_EQ(Row(rows, u"Range1"), u"3");
+  EXPECT_EQ(Row(rows, u"Range2"), u"3 - 5");
+  EXPECT_EQ(Row(rows, u"Range3"), u"4");
+  EXPECT_EQ(Row(rows, u"Text1"), u"A random kit from the house (often)");
+
+  Choose(Definition("level", {{"modeType", 2}, {"difficulties", records}}));
+  EXPECT_EQ(Row(details->get_FirstStatRows(), u"CountA"), u"15");
+  EXPECT_EQ(Row(details->get_FirstStatRows(), u"CountB"), u"90");
+  Choose(Definition("timed", {{"modeType", 3}, {"difficulties", records}}));
+  EXPECT_EQ(Row(details->get_SecondStatRows(), u"CountB"), u"90");
+  EXPECT_TRUE(details->get_StateIcon()->gameObject()->activeSelf());
+}
+
+TEST_F(MenuScenarioTest, ModeFiveListsItsItemsAndWhatItsScenarioUnlocked) {
+  settings->get_Achievements().LoadEntries();
+  Choose(Definition("run", {{"modeType", 5}, {"unlockId", "variant_hazmat"}, {"itemsB", {"radio", "map"}}}));
+  IconListsPanel* lists = details->get_ItemLists();
+  EXPECT_TRUE(lists->gameObject()->activeSelf());
+  EXPECT_EQ(lists->get_FirstRows().size(), 2u);
+  EXPECT_EQ(lists->get_SecondRows().size(), 4u);
+  EXPECT_EQ(lists->get_Caption()->text(), u"Unlocked with HAZMAT SUITS:");
+  Choose(Definition("run", {{"modeType", 5}, {"unlockId", "nothing"}}));
+  EXPECT_EQ(lists->get_FirstRows().size(), 0u);
+  EXPECT_EQ(lists->get_SecondRows().size(), 0u);
+  EXPECT_EQ(lists->get_Caption()->text(), u"Nothing unlocked yet");
+}
+
+TEST_F(MenuScenarioTest, TabsShowThePartsOfTheirModeType) {
+  struct Case {
+    int tab;
+    bool selector;
+    bool variant;
+  };
+  for (const Case& c : {Case{1, false, false}, Case{2, true, true}, Case{4, true, false}, Case{5, false, false},
+                        Case{6, false, false}, Case{7, true, true}}) {
+    SCOPED_TRACE(c.tab);
+    details->ShowTab(c.tab);
+    EXPECT_EQ(details->get_Selector()->gameObject()->activeSelf(), c.selector);
+    EXPECT_EQ(details->get_StateIcon()->gameObject()->activeSelf(), c.variant);
+    EXPECT_EQ(details->get_FirstStatRows()->gameObject()->activeSelf(), c.tab == 2);
+    EXPECT_EQ(details->get_ThirdStatRows()->gameObject()->activeSelf(), c.tab == 4);
+    EXPECT_EQ(details->get_ItemLists()->gameObject()->activeSelf(), c.tab == 5);
+    EXPECT_EQ(details->get_SixthPanel()->gameObject()->activeSelf(), c.tab == 6);
+  }
+}
+
+}  // namespace
