@@ -17,18 +17,9 @@ using engine::Vector2;
 using engine::Vector3;
 }  // namespace
 
-dfAtlas* dfPanel::get_Atlas() {
-  if (!atlas_) {
-    if (dfGUIManager* manager = GetManager()) atlas_ = manager->get_DefaultAtlas();
-  }
-  return atlas_.get();
-}
+dfAtlas* dfPanel::get_Atlas() { return dfOwnOrDefaultAtlas(atlas_, *this); }
 
-void dfPanel::set_Atlas(dfAtlas* value) {
-  if (dfAtlas::Equals(value, atlas_.get())) return;
-  atlas_ = value;
-  Invalidate();
-}
+void dfPanel::set_Atlas(dfAtlas* value) { dfStoreAtlas(atlas_, value, *this); }
 
 void dfPanel::set_BackgroundSprite(const std::string& value) {
   spriteKey_ = value;

@@ -20,18 +20,9 @@ using engine::Vector3;
 
 }  // namespace
 
-dfAtlas* dfResizeHandle::get_Atlas() {
-  if (!atlas_) {
-    if (dfGUIManager* manager = GetManager()) atlas_ = manager->get_DefaultAtlas();
-  }
-  return atlas_.get();
-}
+dfAtlas* dfResizeHandle::get_Atlas() { return dfOwnOrDefaultAtlas(atlas_, *this); }
 
-void dfResizeHandle::set_Atlas(dfAtlas* value) {
-  if (dfAtlas::Equals(value, atlas_.get())) return;
-  atlas_ = value;
-  Invalidate();
-}
+void dfResizeHandle::set_Atlas(dfAtlas* value) { dfStoreAtlas(atlas_, value, *this); }
 
 void dfResizeHandle::set_BackgroundSprite(std::string value) {
   if (value == backgroundSprite_) return;
