@@ -24,8 +24,8 @@ class Collider : public Component {
   // The nearest hit within maxDistance along the ray, if any.
   virtual bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) = 0;
   // The point of the shape (surface or inside) nearest to `point`; the point itself
-  // when it lies inside.
-  virtual Vector3 ClosestPoint(const Vector3& point) const = 0;
+  // when it lies inside. Shapes that say nothing better answer for their bounds.
+  virtual Vector3 ClosestPoint(const Vector3& point) const;
 
   // The rigid body on this object or the nearest ancestor, or null.
   Rigidbody* attachedRigidbody() const;

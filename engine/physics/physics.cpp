@@ -12,6 +12,11 @@ namespace engine {
 
 bool Collider::IsLive() const { return enabled_ && gameObject() != nullptr && gameObject()->activeInHierarchy(); }
 
+Vector3 Collider::ClosestPoint(const Vector3& point) const {
+  const Bounds box = bounds();
+  return Vector3::Max(box.min(), Vector3::Min(box.max(), point));
+}
+
 Rigidbody* Collider::attachedRigidbody() const {
   for (Transform* t = transform(); t != nullptr; t = t->parent())
     if (Rigidbody* body = t->gameObject()->GetComponent<Rigidbody>()) return body;

@@ -17,10 +17,10 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/projector.h"
 #include "engine/routine.h"
+#include "world/character/item_data.h"
 
 class Carrier;
 class GameManager;
-class ItemData;
 class PlayerMotor;
 
 class PlayerController : public engine::Behaviour {

@@ -9,6 +9,9 @@
 #include "engine/player.h"
 #include "engine/render/camera.h"
 #include "engine/render/command_buffer.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/image.h"
+#include "engine/render/software_renderer.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
@@ -133,6 +136,64 @@ TEST_F(Drawn, CommandBuffersRecordDrawsWithWeakReferences) {
   EXPECT_EQ(buffer.commands()[0].renderer.get(), nullptr);
   buffer.Clear();
   EXPECT_TRUE(buffer.commands().empty());
+}
+
+TEST_F(Drawn, LitMeshesTakeTheLightsAndShowOnlyTheirFrontFaces) {
+  // Two quads facing the camera (normal -z), one wound clockwise as seen (front), one
+  // the other way (back).
+  auto lit = std::make_unique<engine::Mesh>("lit");
+  const engine::Vector3 v[] = {{-1, -1, 0}, {-1, 1, 0}, {1, 1, 0}, {1, -1, 0}};
+  lit->SetVertices(v);
+  const engine::Vector3 n[] = {{0, 0, -1}, {0, 0, -1}, {0, 0, -1}, {0, 0, -1}};
+  lit->SetNormals(n);
+  const int front[] = {0, 1, 2, 0, 2, 3};
+  const int back[] = {0, 2, 1, 0, 3, 2};
+  lit->SetTriangles(front, 0);
+  lit->SetTriangles(back, 1);
+  engine::MeshRenderer* quad = Quad("lit quad", {0, 0, 5});
+  quad->GetComponent<engine::MeshFilter>()->set_sharedMesh(lit.get());
+  Material* materials[] = {material.get(), material.get()};
+  quad->set_sharedMaterials(materials);
+  engine::DrawList::set_ambientLight({0.2f, 0.2f, 0.2f, 1});
+  camera->set_clearFlags(engine::CameraClearFlags::SolidColor);
+  camera->set_backgroundColor({0, 0, 0, 1});
+
+  struct Row {
+    const char* name;
+    engine::Vector3 sunAngles;
+    int expectedRed;
+  };
+  // The sun shines along its forward axis: from behind the camera it lights the face
+  // fully (0.2 + 0.8), from behind the quad not at all (ambient only).
+  const Row rows[] = {{"sun behind the camera", {0, 0, 0}, 255}, {"sun behind the quad", {0, 180, 0}, 51}};
+  auto* sun = engine::GameObject::Create("sun")->AddComponent<engine::Light>();
+  sun->set_type(engine::LightType::Directional);
+  sun->set_intensity(0.8f);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    sun->transform()->set_eulerAngles(row.sunAngles);
+    engine::DrawList list;
+    list.RecordFrame();
+    ASSERT_EQ(list.commands().size(), 2u);
+    for (const engine::DrawCommand& c : list.commands()) {
+      EXPECT_TRUE(c.cullBack);
+      ASSERT_GE(c.litColorsOffset, 0);
+      EXPECT_NEAR(list.litColors()[static_cast<std::size_t>(c.litColorsOffset)].r, row.expectedRed, 1);
+    }
+  }
+  engine::Image picture;
+  engine::SoftwareRenderer renderer(1);
+  engine::DrawList list;
+  list.RecordFrame();
+  renderer.Render(list, picture);
+  const engine::Rgba8 middle = picture.at(picture.width() / 2, picture.height() / 2);
+  EXPECT_GT(middle.r, 40) << "the front face is drawn";
+  // Only the back-facing sub-mesh: nothing shows.
+  const int backOnly[] = {0, 2, 1, 0, 3, 2};
+  lit->SetTriangles(backOnly, 0);
+  list.RecordFrame();
+  renderer.Render(list, picture);
+  EXPECT_LT(picture.at(picture.width() / 2, picture.height() / 2).r, 40) << "back faces are culled";
 }
 
 TEST(ParticleSystemStandIn, LoopsRunsOutAndStaysAliveForItsParticles) {
