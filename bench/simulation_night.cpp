@@ -61,8 +61,8 @@ struct Shelter {
     engine::GameObject* managers = engine::GameObject::Create("managers");
     profile = managers->AddComponent<ProfileStore>();
     catalogue = managers->AddComponent<ItemCatalogue>();
-    catalogue->set_Items({std::make_shared<ItemData>(sim_names::kSupplyAItemName, u"Soup"),
-                          std::make_shared<ItemData>(sim_names::kSupplyBItemName, u"Water")});
+    catalogue->set_Items({ItemCatalogue::CreateTemplate(sim_names::kSupplyAItemName, u"Soup"),
+                          ItemCatalogue::CreateTemplate(sim_names::kSupplyBItemName, u"Water")});
     session = managers->AddComponent<SessionManager>();
     session->set_ObjectRegistry(catalogue);
     session->set_Profile(profile);

@@ -18,6 +18,9 @@
 
 namespace engine {
 
+class Collider;
+struct ControllerColliderHit;
+
 class Behaviour : public Component {
  public:
   ~Behaviour() override;
@@ -67,6 +70,12 @@ class Behaviour : public Component {
   virtual void OnApplicationQuit() {}
   // The immediate-mode GUI: called once per GUI event while the GUI pass runs.
   virtual void OnGUI() {}
+  // Physics (engine/physics/character_controller.h): a character controller on this
+  // object, or the trigger on this object, began or ended touching `other`; the
+  // controller on this object touched a solid collider during a move.
+  virtual void OnTriggerEnter(Collider* /*other*/) {}
+  virtual void OnTriggerExit(Collider* /*other*/) {}
+  virtual void OnControllerColliderHit(const ControllerColliderHit& /*hit*/) {}
 
  protected:
   Behaviour() = default;

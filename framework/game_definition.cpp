@@ -6,6 +6,7 @@
 #include "engine/text/format.h"
 #include "engine/text/utf16.h"
 #include "simulation/simulation_names.h"
+#include "world/character/item_catalogue.h"
 #include "world/character/item_data.h"
 
 namespace {
@@ -75,18 +76,18 @@ bool GameDefinition::ReadJson(const nlohmann::json& data, std::string& error) {
       for (const auto& t : *it)
         if (t.is_string()) out.push_back(engine::ToUtf16(t.get<std::string>()));
   };
-  std::vector<std::shared_ptr<ItemData>> known;
+  const ItemCatalogue::Items* known = nullptr;
   auto items = [&](const char* key, Items& out) {
     if (auto it = data.find(key); it != data.end() && it->is_array()) {
       // Items are named by id; the file names need not match.
-      if (known.empty()) known = engine::Resources::LoadAll<ItemData>(sim_names::kItemsFolder);
+      if (known == nullptr) known = &ItemCatalogue::LoadTemplates();
       for (const auto& id : *it) {
         if (!id.is_string()) continue;
         const std::u16string wanted = engine::ToUtf16(id.get<std::string>());
-        std::shared_ptr<ItemData> item;
-        for (const auto& k : known)
-          if (k->get_Id() == wanted) item = k;
-        if (item == nullptr) {
+        engine::Ref<ItemData> item;
+        for (const auto& k : *known)
+          if (k.get() != nullptr && k->get_Id() == wanted) item = k;
+        if (item.get() == nullptr) {
           error = "unknown item " + id.get<std::string>();
           return false;
         }

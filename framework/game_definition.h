@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/binary_stream.h"
+#include "engine/ref.h"
 #include "engine/resources.h"
 #include "framework/s_level_data.h"
 #include "simulation/s_difficulty_collection.h"
@@ -18,7 +19,7 @@ class ItemData;
 
 class GameDefinition : public engine::ScriptableObject {
  public:
-  using Items = std::vector<std::shared_ptr<ItemData>>;
+  using Items = std::vector<engine::Ref<ItemData>>;
   static constexpr int kFirstMode = 1;
   static constexpr int kLastMode = 7;
 

@@ -202,7 +202,13 @@ class ProfileStore : public engine::Behaviour {
   void WriteHead(engine::BinaryWriter& writer) const;
   void WriteTail(engine::BinaryWriter& writer) const;
 
+  // [SECTION] Collection phase (first share; the new game draws it): the character
+  // variant, 1 or 2.
+  int get_Variant() const { return variant_; }
+  void set_Variant(int value) { variant_ = value; }
+
  private:
+  int variant_ = 1;
   // The rows a load reads, staged here and committed only when the whole file has read.
   struct SavedRows;
   static bool ReadHead(engine::BinaryReader& reader, SavedRows& rows);

@@ -9,6 +9,12 @@
 #include "engine/transform.h"
 #include "framework/framework_names.h"
 #include "framework/audio_manager.h"
+#include "world/character/carrier.h"
+#include "world/character/name_registry.h"
+#include "world/character/player_controller.h"
+#include "world/character/scene_links.h"
+#include "world/character/tinted_marker.h"
+#include "world/character/world_names.h"
 
 bool SceneUtils::IsDebugBuild() {
 #ifdef NDEBUG
@@ -98,4 +104,14 @@ void SceneUtils::RemoveOverlay() {
     if (auto* host = parent->gameObject()->GetComponent<OverlayHost>()) host->SetOverlay(false);
   }
   engine::Object::Destroy(overlay);
+}
+
+Carrier* SceneUtils::FindCarrier() { return engine::Object::FindObjectOfType<Carrier>(); }
+SceneLinks* SceneUtils::FindSceneLinks() { return engine::Object::FindObjectOfType<SceneLinks>(); }
+NameRegistry* SceneUtils::FindDeliveredItemRegistry() { return engine::Object::FindObjectOfType<NameRegistry>(); }
+PlayerController* SceneUtils::FindSequenceManager() { return engine::Object::FindObjectOfType<PlayerController>(); }
+
+TintedMarker* SceneUtils::FindTaggedController() {
+  engine::GameObject* tagged = engine::GameObject::FindWithTag(world_names::kControllerTag);
+  return tagged != nullptr ? tagged->GetComponent<TintedMarker>() : nullptr;
 }

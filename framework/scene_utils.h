@@ -12,8 +12,9 @@
 #include "framework/sound_entry.h"
 
 class Carrier;
-class DeliveredItemRegistry;
+class NameRegistry;
 class ObjectRegistry;
+class PlayerController;
 class SceneLinks;
 class TintedMarker;
 
@@ -25,13 +26,16 @@ class OverlayHost : public engine::Behaviour {
 
 class SceneUtils {
  public:
-  // Scene finders: the first live object of the type, or none. The world's classes
-  // come with the collection phase; until they exist nothing is found.
-  static Carrier* FindCarrier() { return nullptr; }
+  // Scene finders: the first live object of the type, or none.
+  static Carrier* FindCarrier();
   static ObjectRegistry* FindObjectRegistry() { return nullptr; }
-  static SceneLinks* FindSceneLinks() { return nullptr; }
-  static DeliveredItemRegistry* FindDeliveredItemRegistry() { return nullptr; }
-  static TintedMarker* FindTaggedController() { return nullptr; }
+  static SceneLinks* FindSceneLinks();
+  // The level's registry of delivered items.
+  static NameRegistry* FindDeliveredItemRegistry();
+  // The drop-off marker on the object with the controller tag; none without that object.
+  static TintedMarker* FindTaggedController();
+  // The scavenging character's controller.
+  static PlayerController* FindSequenceManager();
 
   // The debug overlay, a prefab of that name under the object tagged as its parent.
   static void ToggleOverlay();

@@ -102,6 +102,10 @@ float Input::GetAxisRaw(std::string_view axisName) {
   }
   if (axisName == kMouseScrollWheel) return G().frame.mouseScrollDelta.y;
   if (axisName == kHorizontal || axisName == kVertical) return 0.0f;
+  if (axisName == kGamepadLeftX || axisName == kGamepadLeftY || axisName == kGamepadRightX ||
+      axisName == kGamepadRightY) {
+    return 0.0f;
+  }
   throw InputError::UnknownAxis(axisName);
 }
 

@@ -25,6 +25,11 @@ class Input {
   static constexpr std::string_view kHorizontal = "Horizontal";
   static constexpr std::string_view kVertical = "Vertical";
   static constexpr std::string_view kMouseScrollWheel = "Mouse ScrollWheel";
+  // A gamepad's sticks, -1..1 with y up (0 while no gamepad reports them).
+  static constexpr std::string_view kGamepadLeftX = "Gamepad Left X";
+  static constexpr std::string_view kGamepadLeftY = "Gamepad Left Y";
+  static constexpr std::string_view kGamepadRightX = "Gamepad Right X";
+  static constexpr std::string_view kGamepadRightY = "Gamepad Right Y";
   // Virtual buttons the keyboard drives (engine/input/input_bindings.h): the back
   // button (Escape), confirming (Return, Enter, Space) and acting (Left Ctrl, left mouse).
   static constexpr std::string_view kBackButton = "Cancel";

@@ -33,8 +33,19 @@ Bounds BoxCollider::bounds() const {
   return result;
 }
 
+Vector3 BoxCollider::ClosestPoint(const Vector3& point) const {
+  const Vector3 local = transform()->worldToLocalMatrix().MultiplyPoint(point);
+  if (!IsFinite(local)) return transform()->position();
+  const Vector3 half = size_ * 0.5f;
+  const Vector3 lo = center_ - half;
+  const Vector3 hi = center_ + half;
+  const Vector3 clamped(std::clamp(local.x, lo.x, hi.x), std::clamp(local.y, lo.y, hi.y),
+                        std::clamp(local.z, lo.z, hi.z));
+  return transform()->localToWorldMatrix().MultiplyPoint(clamped);
+}
+
 bool BoxCollider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) {
-  if (!enabled() || !gameObject()->activeInHierarchy()) return false;
+  if (!IsLive()) return false;
   const Matrix4x4 toLocal = transform()->worldToLocalMatrix();
   const Vector3 origin = toLocal.MultiplyPoint(ray.origin());
   const Vector3 direction = toLocal.MultiplyVector(ray.direction());

@@ -19,6 +19,7 @@ class BoxCollider final : public Collider {
   // Tested in the box's local space, so rotated and scaled boxes hit where they are
   // drawn. A ray starting inside the box hits at its origin.
   bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) override;
+  Vector3 ClosestPoint(const Vector3& point) const override;
 
  private:
   Vector3 center_{0.0f, 0.0f, 0.0f};

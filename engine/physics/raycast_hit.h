@@ -5,6 +5,9 @@
 namespace engine {
 
 class Collider;
+class GameObject;
+class Rigidbody;
+class Transform;
 
 struct RaycastHit {
   Vector3 point;
@@ -12,6 +15,12 @@ struct RaycastHit {
   float distance = 0.0f;
   // Lent for the current call.
   Collider* collider = nullptr;
+
+  // The hit collider's object and transform, and its attached rigid body (null when
+  // nothing was hit).
+  GameObject* gameObject() const;
+  Transform* transform() const;
+  Rigidbody* rigidbody() const;
 };
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include "engine/math/quaternion.h"
 #include "engine/math/rect.h"
 #include "engine/render/camera.h"
+#include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_filter.h"
@@ -17,10 +18,40 @@
 #include "engine/render/texture2d.h"
 #include "engine/scene_store.h"
 #include "engine/screen.h"
+#include "engine/static_reset.h"
 #include "engine/transform.h"
 #include "engine/ui/canvas_painter.h"
 
 namespace engine {
+
+namespace {
+
+// Whether any of the box's corners may fall in the camera's view volume: false only when
+// all eight lie outside one of its planes. Drawing does not depend on it; renderers learn
+// from it whether a camera saw them.
+bool BoundsInView(const Camera& camera, const RenderPass& pass, const Matrix4x4& localToWorld, const Bounds& box) {
+  int common = 0x3f;
+  for (int i = 0; i < 8; ++i) {
+    const Vector3 corner(i & 1 ? box.max().x : box.min().x, i & 2 ? box.max().y : box.min().y,
+                         i & 4 ? box.max().z : box.min().z);
+    const Vector3 v = camera.WorldToView(localToWorld.MultiplyPoint(corner));
+    const float x = v.x * pass.scaleX;
+    const float y = v.y * pass.scaleY;
+    const float w = pass.orthographic ? 1.0f : v.z;
+    int code = 0;
+    if (x > w) code |= 1;
+    if (x < -w) code |= 2;
+    if (y > w) code |= 4;
+    if (y < -w) code |= 8;
+    if (v.z < pass.nearPlane) code |= 16;
+    if (v.z > pass.farPlane) code |= 32;
+    common &= code;
+    if (common == 0) return true;
+  }
+  return false;
+}
+
+}  // namespace
 
 namespace {
 
@@ -59,11 +90,73 @@ DrawMaterial DrawMaterial::From(const Material& material) {
   return state;
 }
 
+namespace {
+
+// The lit shader is the default one, drawing opaque; meshes without normals (flat
+// sprites, the house's tiles) keep their own colours.
+bool IsLit(const Material& material, const Mesh& mesh) {
+  const Shader* shader = material.shader();
+  return shader != nullptr && shader->name() == Shader::kDefaultName && !shader->alphaBlended() &&
+         mesh.normals().size() == static_cast<std::size_t>(mesh.vertexCount()) && mesh.vertexCount() > 0;
+}
+
+float Clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
+
+}  // namespace
+
+void DrawList::ResetLighting() { ambientLight_ = Color(0.35f, 0.35f, 0.38f, 1.0f); }
+
+namespace {
+const bool kLightingResetRegistered = (StaticReset::Register(&DrawList::ResetLighting), true);
+}  // namespace
+
+int DrawList::LightVertices(const Mesh& mesh, const Matrix4x4& localToWorld) {
+  const int offset = static_cast<int>(litColors_.size());
+  const auto& positions = mesh.vertices();
+  const auto& normals = mesh.normals();
+  const auto& colours = mesh.colors32();
+  const std::vector<Light*>& lights = Light::allLights();
+  for (std::size_t i = 0; i < positions.size(); ++i) {
+    const Vector3 p = localToWorld.MultiplyPoint3x4(positions[i]);
+    const Vector3 n = localToWorld.MultiplyVector(normals[i]).normalized();
+    Color sum = ambientLight_;
+    for (const Light* light : lights) {
+      const Vector3 forward = light->transform()->forward();
+      Vector3 toLight;
+      float attenuation = 1.0f;
+      if (light->type() == LightType::Directional) {
+        toLight = forward * -1.0f;
+      } else {
+        const Vector3 offsetToLight = light->transform()->position() - p;
+        const float distance = offsetToLight.magnitude();
+        if (distance >= light->range() || distance <= 0.0f) continue;
+        toLight = offsetToLight / distance;
+        const float fall = 1.0f - distance / light->range();
+        attenuation = fall * fall;
+        if (light->type() == LightType::Spot) {
+          const float cosHalf = std::cos(light->spotAngle() * 0.5f * kDegToRad);
+          if (Vector3::Dot(toLight * -1.0f, forward) < cosHalf) continue;
+        }
+      }
+      const float lambert = Vector3::Dot(n, toLight);
+      if (lambert <= 0.0f) continue;
+      const float k = lambert * attenuation * light->intensity();
+      const Color c = light->color();
+      sum = Color(sum.r + c.r * k, sum.g + c.g * k, sum.b + c.b * k, 1.0f);
+    }
+    const Color base = colours.empty() ? Color(1.0f, 1.0f, 1.0f, 1.0f) : static_cast<Color>(colours[i]);
+    litColors_.push_back(
+        static_cast<Color32>(Color(Clamp01(base.r * sum.r), Clamp01(base.g * sum.g), Clamp01(base.b * sum.b), base.a)));
+  }
+  return offset;
+}
+
 void DrawList::Begin(int width, int height) {
   width_ = std::max(width, 1);
   height_ = std::max(height, 1);
   passes_.clear();
   commands_.clear();
+  litColors_.clear();
 }
 
 void DrawList::RecordFrame() {
@@ -169,7 +262,9 @@ void DrawList::RecordCamera(const Camera& camera) {
     if (mesh == nullptr || mesh->vertexCount() == 0 || !mesh->IsDrawable()) continue;
     const Material* first = renderer->sharedMaterial();
     const int queue = first != nullptr ? first->renderQueue() : Shader::kGeometryQueue;
-    const Vector3 centre = renderer->transform()->localToWorldMatrix().MultiplyPoint(mesh->bounds().center);
+    const Matrix4x4 localToWorld = renderer->transform()->localToWorldMatrix();
+    const Vector3 centre = localToWorld.MultiplyPoint(mesh->bounds().center);
+    if (BoundsInView(camera, pass, localToWorld, mesh->bounds())) renderer->MarkDrawn();
     sortScratch_.push_back(SortItem{renderer, queue, renderer->sortingOrder(), camera.WorldToView(centre).z, sequence++});
   }
   // The sequence makes the order total, so a plain sort (which takes no heap buffer, as a
@@ -189,10 +284,17 @@ void DrawList::RecordCamera(const Camera& camera) {
   for (const SortItem& item : sortScratch_) {
     const Mesh* mesh = item.renderer->GetComponent<MeshFilter>()->sharedMesh();
     const Matrix4x4 localToView = worldToView * item.renderer->transform()->localToWorldMatrix();
+    int litOffset = -2;  // not worked out yet for this renderer
     for (int sub = 0; sub < mesh->subMeshCount(); ++sub) {
       const Material* material = item.renderer->MaterialForSubMesh(sub);
       if (material == nullptr || mesh->GetTriangles(sub).empty()) continue;
-      AddCommand(DrawCommand{mesh, sub, localToView, DrawMaterial::From(*material)});
+      DrawCommand command{mesh, sub, localToView, DrawMaterial::From(*material)};
+      if (IsLit(*material, *mesh)) {
+        if (litOffset == -2) litOffset = LightVertices(*mesh, item.renderer->transform()->localToWorldMatrix());
+        command.litColorsOffset = litOffset;
+        command.cullBack = true;
+      }
+      AddCommand(command);
     }
   }
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/math/color.h"
+#include "engine/math/color32.h"
 #include "engine/math/matrix4x4.h"
 #include "engine/math/vector2.h"
 #include "engine/render/image.h"
@@ -52,6 +53,12 @@ struct DrawCommand {
   // Mesh space to the pass's view space: x right, y up, z the distance in front.
   Matrix4x4 localToView;
   DrawMaterial material;
+  // Lit draws (the lit shader on a mesh with normals): the vertex colours with the
+  // scene's lights applied, DrawList::litColors()[litColorsOffset, + vertex count), used
+  // in place of the mesh's; -1 for the mesh's own colours.
+  int litColorsOffset = -1;
+  // Triangles facing away from the camera (counter-clockwise as seen) are not drawn.
+  bool cullBack = false;
 };
 
 enum class PassKind { Camera, Overlay };
@@ -95,6 +102,12 @@ class DrawList {
   int height() const { return height_; }
   const std::vector<RenderPass>& passes() const { return passes_; }
   const std::vector<DrawCommand>& commands() const { return commands_; }
+  const std::vector<Color32>& litColors() const { return litColors_; }
+
+  // The light every lit surface gets from all around, before the scene's lights.
+  static Color ambientLight() { return ambientLight_; }
+  static void set_ambientLight(const Color& value) { ambientLight_ = value; }
+  static void ResetLighting();
 
  private:
   struct SortItem {
@@ -123,6 +136,11 @@ class DrawList {
   std::vector<const Camera*> cameraScratch_;
   std::vector<PlacedRenderer> rendererScratch_;
   std::vector<int> pathScratch_;
+  std::vector<Color32> litColors_;
+  inline static Color ambientLight_{0.35f, 0.35f, 0.38f, 1.0f};
+
+  // Appends the lit vertex colours of `mesh` placed by `localToWorld`; their offset.
+  int LightVertices(const Mesh& mesh, const Matrix4x4& localToWorld);
 };
 
 }  // namespace engine

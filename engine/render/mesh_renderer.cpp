@@ -37,34 +37,6 @@ void MeshRenderer::OnEnable() {
 
 void MeshRenderer::OnDisable() { Unlist(this); }
 
-std::vector<Material*> MeshRenderer::sharedMaterials() const {
-  std::vector<Material*> result;
-  result.reserve(materials_.size());
-  for (const auto& material : materials_) result.push_back(material.get());
-  return result;
-}
-
-void MeshRenderer::set_sharedMaterials(std::span<Material* const> materials) {
-  // Reuses the stored capacity: the UI hands a new array every frame it renders.
-  materials_.resize(materials.size());
-  std::copy(materials.begin(), materials.end(), materials_.begin());
-}
-
-Material* MeshRenderer::sharedMaterial() const { return materials_.empty() ? nullptr : materials_.front().get(); }
-
-void MeshRenderer::set_sharedMaterial(Material* material) {
-  if (materials_.empty()) {
-    materials_.emplace_back(material);
-  } else {
-    materials_.front() = material;
-  }
-}
-
-Material* MeshRenderer::MaterialForSubMesh(int subMesh) const {
-  if (subMesh < 0 || static_cast<std::size_t>(subMesh) >= materials_.size()) return nullptr;
-  return materials_[static_cast<std::size_t>(subMesh)].get();
-}
-
 Bounds MeshRenderer::bounds() const {
   const MeshFilter* filter = GetComponent<MeshFilter>();
   const Mesh* mesh = filter != nullptr ? filter->sharedMesh() : nullptr;

@@ -1,7 +1,13 @@
 #include "engine/render/shader.h"
 
+#include <algorithm>
 #include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
 #include <vector>
+
+#include "engine/static_reset.h"
 
 namespace engine {
 
@@ -18,7 +24,56 @@ ShaderTable& Table() {
   return *table;
 }
 
+struct PropertyIds {
+  std::mutex mutex;
+  std::unordered_map<std::string, int> ids;
+};
+
+// Ids are program-wide, as names are: never reset, never freed.
+PropertyIds& Ids() {
+  static PropertyIds* ids = new PropertyIds();
+  return *ids;
+}
+
+std::unordered_map<int, float>& Globals() {
+  static std::unordered_map<int, float> globals;
+  return globals;
+}
+
 }  // namespace
+
+int Shader::PropertyToID(std::string_view name) {
+  PropertyIds& table = Ids();
+  std::lock_guard<std::mutex> lock(table.mutex);
+  auto [it, added] = table.ids.try_emplace(std::string(name), static_cast<int>(table.ids.size()) + 1);
+  return it->second;
+}
+
+void Shader::SetGlobalFloat(int id, float value) {
+  static const bool registered = (StaticReset::Register(&Shader::ResetGlobals), true);
+  (void)registered;
+  Globals()[id] = value;
+}
+
+float Shader::GetGlobalFloat(int id) {
+  auto it = Globals().find(id);
+  return it == Globals().end() ? 0.0f : it->second;
+}
+
+void Shader::ResetGlobals() { Globals().clear(); }
+
+void Shader::SetTag(std::string_view tag, std::string_view value) { tags_[std::string(tag)] = std::string(value); }
+
+std::string Shader::GetTag(std::string_view tag, std::string_view fallback) const {
+  auto it = tags_.find(std::string(tag));
+  return it == tags_.end() ? std::string(fallback) : it->second;
+}
+
+void Shader::DeclareProperty(int id) {
+  if (!HasProperty(id)) properties_.push_back(id);
+}
+
+bool Shader::HasProperty(int id) const { return std::find(properties_.begin(), properties_.end(), id) != properties_.end(); }
 
 Shader::Shader(std::string name, int renderQueue, bool alphaBlended)
     : Object(std::move(name)), renderQueue_(renderQueue), alphaBlended_(alphaBlended) {}

@@ -4,6 +4,8 @@
 // objects live for the whole run of the program.
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/object.h"
 
@@ -31,6 +33,22 @@ class Shader final : public Object {
   bool alphaBlended() const { return alphaBlended_; }
   bool isSupported() const { return true; }
 
+  // Shader property names map to ids, the same id for the same name for the whole run.
+  static int PropertyToID(std::string_view name);
+  // Values every material's draw can read by id.
+  static void SetGlobalFloat(int id, float value);
+  // 0 when never set.
+  static float GetGlobalFloat(int id);
+  static void ResetGlobals();
+
+  // The shader's tags (its sub-shader's, as a material reads them); GetTag gives
+  // `fallback` for a tag it does not have.
+  void SetTag(std::string_view tag, std::string_view value);
+  std::string GetTag(std::string_view tag, std::string_view fallback) const;
+  // The properties the shader declares (materials with it have them).
+  void DeclareProperty(int id);
+  bool HasProperty(int id) const;
+
   static constexpr int kGeometryQueue = 2000;
   static constexpr int kTransparentQueue = 3000;
 
@@ -41,6 +59,8 @@ class Shader final : public Object {
 
   int renderQueue_;
   bool alphaBlended_;
+  std::unordered_map<std::string, std::string> tags_;
+  std::vector<int> properties_;
 };
 
 }  // namespace engine

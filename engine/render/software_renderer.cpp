@@ -305,6 +305,7 @@ void SoftwareRenderer::Render(const DrawList& list, Image& target) {
 }
 
 void SoftwareRenderer::DrawPass(const DrawList& list, const RenderPass& pass, Image& target) {
+  list_ = &list;
   vx0_ = std::clamp(static_cast<int>(std::floor(pass.x)), 0, width_);
   vx1_ = std::clamp(static_cast<int>(std::ceil(pass.x + pass.width)), 0, width_);
   vy0_ = std::clamp(static_cast<int>(std::floor(height_ - (pass.y + pass.height))), 0, height_);
@@ -421,6 +422,9 @@ void SoftwareRenderer::SetUpCommand(const RenderPass& pass, const DrawCommand& c
   const auto& positions = mesh.vertices();
   const auto& uvs = mesh.uv();
   const auto& colours = mesh.colors32();
+  const Color32* lit = command.litColorsOffset >= 0 && list_ != nullptr
+                           ? list_->litColors().data() + command.litColorsOffset
+                           : nullptr;
   for (int i = 0; i < vertexCount; ++i) {
     const std::size_t k = static_cast<std::size_t>(i);
     ViewVertex& v = viewVertices_[k];
@@ -429,7 +433,11 @@ void SoftwareRenderer::SetUpCommand(const RenderPass& pass, const DrawCommand& c
     Vector2 uv = uvs.empty() ? Vector2(0.0f, 0.0f) : uvs[k];
     if (m.uvTransform) uv = Vector2(uv.x * m.uvScale.x + m.uvOffset.x, uv.y * m.uvScale.y + m.uvOffset.y);
     v.uv = uv;
-    v.color = colours.empty() ? Color(1.0f, 1.0f, 1.0f, 1.0f) : static_cast<Color>(colours[k]);
+    if (lit != nullptr) {
+      v.color = static_cast<Color>(lit[k]);
+    } else {
+      v.color = colours.empty() ? Color(1.0f, 1.0f, 1.0f, 1.0f) : static_cast<Color>(colours[k]);
+    }
     v.local = Vector2(p.x, p.y);
   }
   for (std::size_t i = 0; i + 2 < triangles.size(); i += 3) {
@@ -437,6 +445,13 @@ void SoftwareRenderer::SetUpCommand(const RenderPass& pass, const DrawCommand& c
     const ViewVertex v[3] = {viewVertices_[static_cast<std::size_t>(triangles[i])],
                              viewVertices_[static_cast<std::size_t>(triangles[i + 1])],
                              viewVertices_[static_cast<std::size_t>(triangles[i + 2])]};
+    if (command.cullBack) {
+      // Front faces wind clockwise as seen: their normal (b - a) x (c - a) points back at
+      // the eye (the origin of view space, or along -z for an orthographic view).
+      const Vector3 n = Vector3::Cross(v[1].view - v[0].view, v[2].view - v[0].view);
+      const float facing = pass.orthographic ? n.z : Vector3::Dot(n, v[0].view);
+      if (facing >= 0.0f) continue;
+    }
     if (pass.orthographic) {
       SetUpTriangle(pass, command, commandIndex, v[0], v[1], v[2]);
       continue;

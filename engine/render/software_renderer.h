@@ -3,8 +3,10 @@
 // way a graphics device would draw it. Used for screenshots, headless runs and tests, and
 // by a window that has no OpenGL.
 //
-// What it draws: each command's sub-mesh, textured (the material's main texture, point or
-// bilinear by the texture's filter mode), multiplied by the vertex colours and the
+// What it draws: each command's sub-mesh (without the triangles facing away when the
+// command culls back faces), textured (the material's main texture, point or bilinear by
+// the texture's filter mode), multiplied by the vertex colours (the list's lit ones when
+// the command has them) and the
 // material colour, depth-tested (less or equal) and, for alpha-blended shaders, blended
 // over what is there. Opaque materials also write depth. Pixel centres on an edge shared
 // by two triangles belong to exactly one of them, so a quad of two blended triangles
@@ -101,6 +103,7 @@ class SoftwareRenderer {
   bool stopping_ = false;
 
   // Per frame and pass.
+  const DrawList* list_ = nullptr;  // the list being drawn (its lit vertex colours)
   int width_ = 0, height_ = 0;
   int tilesX_ = 0, tilesY_ = 0;
   int vx0_ = 0, vy0_ = 0, vx1_ = 0, vy1_ = 0;  // the pass's viewport in image pixels

@@ -11,12 +11,13 @@
 #include "engine/random.h"
 #include "framework/profile_store.h"
 #include "framework/s_level_data.h"
+#include "world/character/item_catalogue.h"
 #include "world/character/item_data.h"
 
 namespace {
 
-std::shared_ptr<ItemData> Item(const char16_t* id, int character) {
-  return std::make_shared<ItemData>(id, id, character == 0, character);
+engine::Ref<ItemData> Item(const char16_t* id, int character) {
+  return ItemCatalogue::CreateTemplate(id, id, character == 0, character);
 }
 
 TEST(GameDefinition, LoadsTheDefinitionsOfAMode) {

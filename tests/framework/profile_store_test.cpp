@@ -189,15 +189,15 @@ TEST_F(ProfileStoreTest, ASecondStoreRemovesItselfAndKeepsTheFirst) {
 TEST_F(ProfileStoreTest, NewGameLaysTheKitOutSuppliesItemsThenCharacters) {
   auto definition = std::make_shared<GameDefinition>();
   definition->ItemsA() = {
-      std::make_shared<ItemData>(sim_names::kSupplyAItemName, u"Soup", false),
-      std::make_shared<ItemData>(u"radio", u"Radio", true),
-      std::make_shared<ItemData>(u"axe", u"Axe", true),
-      std::make_shared<ItemData>(u"not pickable", u"No", false),
-      std::make_shared<ItemData>(u"map", u"Map", true),
-      std::make_shared<ItemData>(sim_names::kCharacterName1, u"Ted", false, 1),
-      std::make_shared<ItemData>(sim_names::kCharacterName2, u"Dolores", false, 2),
-      std::make_shared<ItemData>(sim_names::kCharacterName3, u"Mary Jane", false, 3),
-      std::make_shared<ItemData>(sim_names::kCharacterName4, u"Timmy", false, 4),
+      ItemCatalogue::CreateTemplate(sim_names::kSupplyAItemName, u"Soup", false),
+      ItemCatalogue::CreateTemplate(u"radio", u"Radio", true),
+      ItemCatalogue::CreateTemplate(u"axe", u"Axe", true),
+      ItemCatalogue::CreateTemplate(u"not pickable", u"No", false),
+      ItemCatalogue::CreateTemplate(u"map", u"Map", true),
+      ItemCatalogue::CreateTemplate(sim_names::kCharacterName1, u"Ted", false, 1),
+      ItemCatalogue::CreateTemplate(sim_names::kCharacterName2, u"Dolores", false, 2),
+      ItemCatalogue::CreateTemplate(sim_names::kCharacterName3, u"Mary Jane", false, 3),
+      ItemCatalogue::CreateTemplate(sim_names::kCharacterName4, u"Timmy", false, 4),
   };
   profile->set_GameDefinition(definition);
   profile->NewGame(true, true, 5, 2, 1, 2);
@@ -278,8 +278,8 @@ TEST_F(ProfileStoreTest, ReservedItemIsAbsentWhileACharacterWaitsForIt) {
 }
 
 TEST_F(ProfileStoreTest, RequiredKitCountsEveryRequirement) {
-  auto radio = std::make_shared<ItemData>(u"radio", u"Radio", true);
-  const std::vector<ItemData*> twice = {radio.get(), radio.get()};
+  ItemData* radio = ItemCatalogue::CreateTemplate(u"radio", u"Radio", true);
+  const std::vector<ItemData*> twice = {radio, radio};
   EXPECT_TRUE(ProfileStore::KitCoversRequirements({}, {}));
   EXPECT_FALSE(ProfileStore::KitCoversRequirements(twice, {u"radio"}));
   EXPECT_TRUE(ProfileStore::KitCoversRequirements(twice, {u"radio", u"map", u"radio"}));

@@ -78,15 +78,15 @@ class ShelterFixture : public ::testing::Test {
     profile = managers_->AddComponent<ProfileStore>();
     catalogue = managers_->AddComponent<ItemCatalogue>();
     catalogue->set_Items({
-        std::make_shared<ItemData>(sim_names::kSupplyAItemName, u"Soup", true),
-        std::make_shared<ItemData>(sim_names::kSupplyBItemName, u"Water", true),
-        std::make_shared<ItemData>(sim_names::kReservedItemName, u"Medkit", true, 0, u"medkit_used"),
-        std::make_shared<ItemData>(sim_names::kGuardItemName, u"Gas mask", true),
-        std::make_shared<ItemData>(sim_names::kNightGuardItemName, u"Padlock", true),
-        std::make_shared<ItemData>(u"radio", u"Radio", true),
-        std::make_shared<ItemData>(u"axe", u"Axe", true),
-        std::make_shared<ItemData>(u"map", u"Map", true),
-        std::make_shared<ItemData>(u"rifle", u"Rifle", true),
+        ItemCatalogue::CreateTemplate(sim_names::kSupplyAItemName, u"Soup", true),
+        ItemCatalogue::CreateTemplate(sim_names::kSupplyBItemName, u"Water", true),
+        ItemCatalogue::CreateTemplate(sim_names::kReservedItemName, u"Medkit", true, 0, u"medkit_used"),
+        ItemCatalogue::CreateTemplate(sim_names::kGuardItemName, u"Gas mask", true),
+        ItemCatalogue::CreateTemplate(sim_names::kNightGuardItemName, u"Padlock", true),
+        ItemCatalogue::CreateTemplate(u"radio", u"Radio", true),
+        ItemCatalogue::CreateTemplate(u"axe", u"Axe", true),
+        ItemCatalogue::CreateTemplate(u"map", u"Map", true),
+        ItemCatalogue::CreateTemplate(u"rifle", u"Rifle", true),
     });
     session = managers_->AddComponent<SessionManager>();
     session->set_ObjectRegistry(catalogue);

@@ -1,16 +1,95 @@
 #include "world/character/item_catalogue.h"
 
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/debug.h"
 #include "engine/game_object.h"
 #include "engine/random.h"
+#include "engine/resources.h"
+#include "engine/static_reset.h"
+#include "engine/text/utf16.h"
+#include "engine/transform.h"
 #include "framework/profile_store.h"
+#include "framework/service_locator.h"
 #include "simulation/session_manager.h"
 #include "simulation/simulation_names.h"
 
-void ItemCatalogue::LoadItems() { items_ = engine::Resources::LoadAll<ItemData>(sim_names::kItemsFolder); }
+namespace {
+
+constexpr const char* kTemplatesHolderName = "ItemTemplates";
+
+struct Templates {
+  engine::Ref<engine::GameObject> holder;
+  ItemCatalogue::Items items;
+  bool loaded = false;
+};
+
+Templates& State() {
+  static Templates state;
+  return state;
+}
+
+void ResetTemplates() { State() = Templates{}; }
+
+// Inactive, so templates never start; kept across scene loads.
+engine::GameObject* Holder() {
+  Templates& state = State();
+  if (engine::GameObject* live = state.holder.get()) return live;
+  engine::StaticReset::Register(&ResetTemplates);
+  engine::GameObject* holder = engine::GameObject::Create(kTemplatesHolderName);
+  holder->SetActive(false);
+  engine::Object::DontDestroyOnLoad(holder);
+  state.holder = holder;
+  return holder;
+}
+
+}  // namespace
+
+ItemData* ItemCatalogue::CreateTemplate(std::u16string_view id, std::u16string_view displayName, bool pickable,
+                                        int characterNumber, std::u16string_view usedObjectName) {
+  engine::GameObject* object = engine::GameObject::Create(engine::ToUtf8(std::u16string(id)), Holder()->transform());
+  return object->AddComponent<ItemData>(id, displayName, pickable, characterNumber, usedObjectName);
+}
+
+const ItemCatalogue::Items& ItemCatalogue::LoadTemplates() {
+  Templates& state = State();
+  const bool intact =
+      state.loaded && std::all_of(state.items.begin(), state.items.end(), [](const auto& i) { return i.get() != nullptr; });
+  if (intact) return state.items;
+  state.items.clear();
+  for (const auto& asset : engine::Resources::LoadAll<engine::TextAsset>(sim_names::kItemsFolder)) {
+    const nlohmann::json data = nlohmann::json::parse(asset->bytes(), nullptr, /*allow_exceptions=*/false);
+    ItemData* item = CreateTemplate(u"", u"");
+    std::string error;
+    bool read = false;
+    if (!data.is_discarded()) {
+      try {
+        read = item->ReadJson(data, error);
+      } catch (const nlohmann::json::exception& e) {
+        error = e.what();
+      }
+    } else {
+      error = "not JSON";
+    }
+    if (!read) {
+      engine::Debug::LogError("item " + asset->name() + ": " + error);
+      engine::Object::DestroyImmediate(item->gameObject());
+      continue;
+    }
+    item->gameObject()->set_name(engine::ToUtf8(item->get_Id()));
+    state.items.emplace_back(item);
+  }
+  state.loaded = true;
+  return state.items;
+}
+
+void ItemCatalogue::LoadItems() { items_ = LoadTemplates(); }
 
 ItemData* ItemCatalogue::FindByName(std::u16string_view id) const {
   for (const auto& item : items_)
-    if (item != nullptr && item->get_Id() == id) return item.get();
+    if (item.get() != nullptr && item->get_Id() == id) return item.get();
   return nullptr;
 }
 
@@ -28,6 +107,13 @@ ItemData* ItemCatalogue::GrantRandomMissingItem(bool recordGained, bool includeC
     return item;
   }
   return nullptr;
+}
+
+SessionManager* ItemCatalogue::get_SessionManager() {
+  // The reference reads as none once the session is destroyed, which is when its
+  // release would clear the cache.
+  if (session_.get() == nullptr) session_ = ServiceLocator::Get<SessionManager>();
+  return session_.get();
 }
 
 engine::GameObject* ItemCatalogue::PickRandom(const std::vector<engine::Ref<engine::GameObject>>& list) {

@@ -1,8 +1,13 @@
 #pragma once
-// The shelter's item catalogue: every item definition in a fixed order, found by id,
-// and the random grant of an item the group does not have yet.
+// The game's item catalogue, held by the survival session: every item definition in a
+// fixed order, found by id, the random grant of an item the group does not have yet,
+// two pools of scene objects drawn at random, and two count thresholds the session
+// chooses its texts with.
+//
+// Item definitions are ItemData components on template objects: the item files are read
+// once per run into inactive objects kept across scenes (LoadTemplates), so every part
+// of the game that names an item holds the same component.
 
-#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -17,15 +22,25 @@ class SessionManager;
 
 class ItemCatalogue : public engine::Behaviour {
  public:
-  // Entries are shared assets; pointers handed out stay valid while the catalogue lives.
-  const std::vector<std::shared_ptr<ItemData>>& get_Items() const { return items_; }
-  void set_Items(std::vector<std::shared_ptr<ItemData>> items) { items_ = std::move(items); }
-  // Loads every item definition of the items folder, in path order.
+  using Items = std::vector<engine::Ref<ItemData>>;
+
+  // The items of the items folder, in path order, read into template objects on first
+  // use; read again when a template has gone (a new player).
+  static const Items& LoadTemplates();
+  // A template item of the given fields under the templates' holder (also for items
+  // that come from no file).
+  static ItemData* CreateTemplate(std::u16string_view id, std::u16string_view displayName, bool pickable = true,
+                                  int characterNumber = 0, std::u16string_view usedObjectName = {});
+
+  const Items& get_Items() const { return items_; }
+  void set_Items(Items items) { items_ = std::move(items); }
+  // Takes the templates of the items folder.
   void LoadItems();
 
   ItemData* FindByName(std::u16string_view id) const;
   // Adds an item the group neither holds (nor, with includeCarried, carries) to the
-  // progress store, starting the search at a random entry; null when all are held.
+  // progress store, starting the search at a random entry; null when all are held or
+  // the catalogue is empty.
   ItemData* GrantRandomMissingItem(bool recordGained, bool includeCarried);
 
   // Scene objects the supplies' day-end events may show.
@@ -34,10 +49,22 @@ class ItemCatalogue : public engine::Behaviour {
   engine::GameObject* PickRandomFromFirst() const { return PickRandom(firstList_); }
   engine::GameObject* PickRandomFromSecond() const { return PickRandom(secondList_); }
 
+  // The session's text thresholds: a count above the upper one, at most the lower one,
+  // or in between.
+  int get_Int40() const { return upperThreshold_; }
+  int get_Int44() const { return lowerThreshold_; }
+
+  // The session, looked up once; its release event clears the cache.
+  SessionManager* get_SessionManager();
+  void OnSessionReleased() { session_ = nullptr; }
+
  private:
   static engine::GameObject* PickRandom(const std::vector<engine::Ref<engine::GameObject>>& list);
 
-  std::vector<std::shared_ptr<ItemData>> items_;
+  Items items_;
   std::vector<engine::Ref<engine::GameObject>> firstList_;
   std::vector<engine::Ref<engine::GameObject>> secondList_;
+  int upperThreshold_ = 15;
+  int lowerThreshold_ = 8;
+  engine::Ref<SessionManager> session_;
 };

@@ -2,9 +2,11 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
+#include "engine/input/input.h"
 #include "engine/math/vector2.h"
 #include "engine/math/vector3.h"
 #include "engine/screen.h"
@@ -185,9 +187,61 @@ void SdlInputBackend::HandleEvent(const SDL_Event& event) {
       pending_.mouseScrollDelta.y += sign * event.wheel.preciseY;
       break;
     }
+    case SDL_CONTROLLERDEVICEADDED:
+      // Opened for the rest of the run; SDL closes it when the subsystem quits.
+      SDL_GameControllerOpen(event.cdevice.which);
+      break;
+    case SDL_CONTROLLERAXISMOTION:
+      SetGamepadAxis(event.caxis.axis, event.caxis.value);
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+      // The gamepad's buttons in SDL's order (A, B, X, Y, ...) are joystick buttons 0 up.
+      const int button = event.cbutton.button;
+      if (button < 0 || button >= 20) break;
+      const auto key = static_cast<KeyCode>(static_cast<int>(KeyCode::JoystickButton0) + button);
+      if (event.type == SDL_CONTROLLERBUTTONDOWN) {
+        Press(key);
+      } else {
+        Release(key);
+      }
+      break;
+    }
     default:
       break;
   }
+}
+
+void SdlInputBackend::SetGamepadAxis(int axis, int value) {
+  // Sticks report -32768..32767 with y growing downwards; the engine's y grows up.
+  std::string_view name;
+  float sign = 1.0f;
+  switch (axis) {
+    case SDL_CONTROLLER_AXIS_LEFTX:
+      name = Input::kGamepadLeftX;
+      break;
+    case SDL_CONTROLLER_AXIS_LEFTY:
+      name = Input::kGamepadLeftY;
+      sign = -1.0f;
+      break;
+    case SDL_CONTROLLER_AXIS_RIGHTX:
+      name = Input::kGamepadRightX;
+      break;
+    case SDL_CONTROLLER_AXIS_RIGHTY:
+      name = Input::kGamepadRightY;
+      sign = -1.0f;
+      break;
+    default:
+      return;
+  }
+  const float v = std::clamp(static_cast<float>(value) / 32767.0f, -1.0f, 1.0f) * sign;
+  for (auto& entry : pending_.axes) {
+    if (entry.first == name) {
+      entry.second = v;
+      return;
+    }
+  }
+  pending_.axes.emplace_back(std::string(name), v);
 }
 
 void SdlInputBackend::ReleaseAll() {

@@ -24,11 +24,14 @@ int MouseButtonFromSdl(int sdlButton);
 
 class SdlInputBackend : public InputBackend {
  public:
+  // A gamepad's sticks are the Input::kGamepad* axes; its buttons are the joystick
+  // buttons (A is button 0).
+
   // The window's size in its own pixels. Mouse positions are scaled from it to the
   // screen (engine::Screen) the frame is drawn for, and flipped to a bottom-left origin.
   void SetWindowSize(int width, int height);
 
-  // Takes in one event; events that are not keyboard, mouse or text are ignored.
+  // Takes in one event; events that are not keyboard, mouse, text or gamepad are ignored.
   void HandleEvent(const SDL_Event& event);
 
   // Everything held is released, as when the window loses the keyboard and mouse: the
@@ -43,6 +46,7 @@ class SdlInputBackend : public InputBackend {
   void PressMouse(int button);
   void ReleaseMouse(int button);
   void MoveMouse(int x, int y);
+  void SetGamepadAxis(int axis, int value);
 
   InputState pending_;
   int windowWidth_ = 0;

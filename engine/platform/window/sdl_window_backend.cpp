@@ -26,6 +26,7 @@ namespace {
 // The last user of SDL also lets go of what SDL holds for itself (its bus connection,
 // its hints), so a run ends with nothing left allocated.
 void ReleaseVideo() {
+  SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
@@ -39,6 +40,11 @@ std::unique_ptr<SdlWindowBackend> SdlWindowBackend::Create(std::string_view titl
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     Debug::LogError(std::string("Cannot open a window: ") + SDL_GetError());
     return nullptr;
+  }
+  // Gamepads report through the window's events (their input goes to the input backend);
+  // a machine without the subsystem plays on with keyboard and mouse.
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+    Debug::LogWarning(std::string("No gamepads: ") + SDL_GetError());
   }
   // SDL falls back to drivers that show nothing when there is no display; such a
   // "window" would only slow a run down to real time, so it counts as none unless

@@ -1,0 +1,51 @@
+#pragma once
+// Base of the components that draw: the materials of their sub-meshes, the order within
+// a render queue, and whether a camera drew them. isVisible is true for a renderer that
+// a camera drew in the last frame (or already in this one), headless runs included:
+// every frame's draw list is recorded whether or not pixels are made.
+#include <span>
+#include <vector>
+
+#include "engine/behaviour.h"
+#include "engine/math/bounds.h"
+#include "engine/ref.h"
+#include "engine/render/material.h"
+
+namespace engine {
+
+class Renderer : public Behaviour {
+ public:
+  // Destroyed materials read as null entries.
+  std::vector<Material*> sharedMaterials() const;
+  void set_sharedMaterials(std::span<Material* const> materials);
+  // The first material, or null.
+  Material* sharedMaterial() const;
+  void set_sharedMaterial(Material* material);
+  int materialCount() const { return static_cast<int>(materials_.size()); }
+  // Material for `subMesh`, or null when it has none.
+  Material* MaterialForSubMesh(int subMesh) const;
+
+  // Within one render queue, higher orders draw later.
+  int sortingOrder() const { return sortingOrder_; }
+  void set_sortingOrder(int value) { sortingOrder_ = value; }
+
+  // World-space box of what it draws (empty when nothing).
+  virtual Bounds bounds() const = 0;
+
+  bool isVisible() const;
+  // The draw list tells a renderer that a camera draws it in the current frame.
+  void MarkDrawn() const;
+
+ protected:
+  Renderer() = default;
+  // A copy has not been drawn.
+  Renderer(const Renderer& other)
+      : Behaviour(other), materials_(other.materials_), sortingOrder_(other.sortingOrder_) {}
+
+ private:
+  std::vector<Ref<Material>> materials_;
+  int sortingOrder_ = 0;
+  mutable int drawnFrame_ = -2;
+};
+
+}  // namespace engine

@@ -1,0 +1,105 @@
+// The item: its file, its template in the catalogue, its highlight switched by the
+// character's colours, and its animation trigger's cooldown.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "world/character/item_catalogue.h"
+#include "tests/world/character/collection_fixture.h"
+
+namespace {
+
+TEST(ItemFile, ReadsTheItemsFieldsAndRejectsWhatCannotBeAnItem) {
+  engine::Player player;
+  struct Row {
+    const char* json;
+    bool ok;
+    int size;
+    int placement;
+  };
+  const Row rows[] = {
+      {R"({"id": "axe", "name": "Axe", "size": 2, "placement": 1, "displayNameKey": "item_axe"})", true, 2, 1},
+      {R"({"id": "cup"})", true, 1, 0},
+      {R"({"name": "nameless"})", false, 0, 0},
+      {R"({"id": "void", "size": 0})", false, 0, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.json);
+    ItemData item;
+    std::string error;
+    ASSERT_EQ(item.ReadJson(nlohmann::json::parse(row.json), error), row.ok) << error;
+    if (!row.ok) continue;
+    EXPECT_EQ(item.get_Size(), row.size);
+    EXPECT_EQ(item.get_HasPlacement(), row.placement != 0);
+  }
+  ItemData axe;
+  std::string error;
+  axe.ReadJson(nlohmann::json::parse(rows[0].json), error);
+  EXPECT_EQ(axe.get_Id(), u"axe");
+  EXPECT_EQ(axe.get_Name(), u"Axe");
+  EXPECT_EQ(axe.GetLocalizedName(), u"item_axe") << "no table: the key itself";
+}
+
+TEST(ItemTemplates, TheShippedItemsAreReadOncePerRunIntoInactiveTemplates) {
+  engine::Player player;
+  const ItemCatalogue::Items& items = ItemCatalogue::LoadTemplates();
+  ASSERT_FALSE(items.empty());
+  const ItemData* first = items.front().get();
+  EXPECT_FALSE(first->gameObject()->activeInHierarchy()) << "templates never start";
+  EXPECT_EQ(&ItemCatalogue::LoadTemplates().front(), &items.front());
+  EXPECT_EQ(ItemCatalogue::LoadTemplates().front().get(), first) << "the same components";
+  auto* catalogue = engine::GameObject::Create("session")->AddComponent<ItemCatalogue>();
+  catalogue->LoadItems();
+  EXPECT_EQ(catalogue->FindByName(first->get_Id()), first);
+  EXPECT_EQ(catalogue->FindByName(u"no such item"), nullptr);
+  EXPECT_EQ(catalogue->get_Int40(), 15);
+  EXPECT_EQ(catalogue->get_Int44(), 8);
+}
+
+class ItemHighlight : public CollectionLevel {};
+
+TEST_F(ItemHighlight, StartSwitchesTheIdleGlowOnAndHideShowRestoresIt) {
+  ItemData* item = MakeItem(u"axe", {10, 0, 0});
+  player.Step();
+  Highlighter* glow = item->gameObject()->GetComponent<Highlighter>();
+  ASSERT_EQ(item->get_Highlighters(), (std::vector<Highlighter*>{glow}));
+  EXPECT_TRUE(item->get_IdleHighlightOn());
+  EXPECT_TRUE(glow->get_Constant());
+  EXPECT_EQ(glow->get_ConstantColor(), controller->GetIdleColour());
+
+  item->ShowHighlight();
+  item->HideHighlight();
+  EXPECT_FALSE(glow->get_Constant());
+  EXPECT_TRUE(item->get_IdleHighlightOn()) << "the remembered state stays";
+  item->ShowHighlight();
+  EXPECT_TRUE(glow->get_Constant());
+
+  item->SetIdleHighlight(false, true);
+  item->SetTargetHighlight(false);
+  EXPECT_TRUE(glow->get_Constant()) << "unhighlighting the target leaves the idle glow";
+  EXPECT_EQ(glow->get_FadeValue(), 0.0f) << "the glow fades in again from nothing";
+
+  item->SetIdleHighlight(true, true);
+  item->set_IsPickable(false);
+  item->SetIdleHighlight(false, true);
+  EXPECT_TRUE(glow->get_Constant()) << "an item that cannot be taken keeps its highlight";
+  EXPECT_TRUE(item->get_IdleHighlightOn()) << "and what it remembers";
+}
+
+TEST_F(ItemHighlight, TheAnimationTriggerWaitsOutItsCooldown) {
+  ItemData* item = MakeItem(u"clock", {10, 0, 0});
+  auto* clockAnimator = item->gameObject()->AddComponent<engine::Animator>();
+  item->set_TriggerCooldown(0.5f);
+  player.Step();
+  EXPECT_NEAR(item->get_NextTriggerTime(), 0.5f, 1e-6f) << "the first cooldown starts with the item";
+  item->PlayTrigger();
+  EXPECT_EQ(clockAnimator->triggerCount(ItemData::kTriggerParameter), 0);
+  Run(Frames(0.5f));
+  item->PlayTrigger();
+  EXPECT_EQ(clockAnimator->triggerCount(ItemData::kTriggerParameter), 1);
+  item->DelayTrigger();
+  item->PlayTrigger();
+  EXPECT_EQ(clockAnimator->triggerCount(ItemData::kTriggerParameter), 1);
+}
+
+}  // namespace
