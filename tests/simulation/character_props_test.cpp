@@ -20,7 +20,7 @@ namespace {
 
 using Prop = std::shared_ptr<CharacterPropRecord>;
 
-struct PropSpec {
+struct PropRecipe {
   const char* name;
   int group = 0;
   int minStage = 0;
@@ -30,22 +30,22 @@ struct PropSpec {
   const char16_t* stateKey = u"";
 };
 
-Prop MakeProp(int kind, const PropSpec& spec) {
+Prop MakeProp(int kind, const PropRecipe& recipe) {
   auto prop = std::make_shared<CharacterPropRecord>();
   prop->set_Kind(kind);
-  prop->set_Name(engine::ToUtf16(spec.name));
-  prop->set_Group(spec.group);
-  prop->set_MinStage(spec.minStage);
-  prop->set_WhenLowA(spec.lowA);
-  prop->set_WhenAfflicted(spec.afflicted);
-  prop->set_DeadOnly(spec.deadOnly);
-  prop->set_StateKey(spec.stateKey);
+  prop->set_Name(engine::ToUtf16(recipe.name));
+  prop->set_Group(recipe.group);
+  prop->set_MinStage(recipe.minStage);
+  prop->set_WhenLowA(recipe.lowA);
+  prop->set_WhenAfflicted(recipe.afflicted);
+  prop->set_DeadOnly(recipe.deadOnly);
+  prop->set_StateKey(recipe.stateKey);
   return prop;
 }
 
-CharacterStats::PropList MakeList(int kind, const std::vector<PropSpec>& specs) {
+CharacterStats::PropList MakeList(int kind, const std::vector<PropRecipe>& recipes) {
   CharacterStats::PropList list;
-  for (const PropSpec& spec : specs) list.push_back(MakeProp(kind, spec));
+  for (const PropRecipe& recipe : recipes) list.push_back(MakeProp(kind, recipe));
   return list;
 }
 
@@ -65,7 +65,7 @@ TEST_F(CharacterPropsTest, ScoredChoiceFollowsFlagsStageGroupAndState) {
     const char* name;
     void (*prepare)(CharacterStats&);
     int group;
-    std::vector<PropSpec> props;
+    std::vector<PropRecipe> props;
     const char* chosen;  // "" for none
   };
   const Row rows[] = {
@@ -174,8 +174,8 @@ TEST_F(CharacterPropsTest, MatchingDetailsExcludeStatesTheCharacterIsNotInAndSor
 
 TEST_F(CharacterPropsTest, RefreshBuildsTheLookAroundTheMainLooksGroup) {
   CharacterStats character(u"Ted", false, true, true);
-  auto file = [&](int kind, const std::vector<PropSpec>& specs) {
-    for (auto& prop : MakeList(kind, specs)) character.FileProp(prop);
+  auto file = [&](int kind, const std::vector<PropRecipe>& recipes) {
+    for (auto& prop : MakeList(kind, recipes)) character.FileProp(prop);
   };
   file(CharacterPropRecord::kMainLook, {{"coat", 3}});
   file(CharacterPropRecord::kBaseLook, {{"body", 0}, {"coat body", 3}});
