@@ -1,24 +1,32 @@
-// The plain driver of the test build: runs a fuzz target once over each file named on
-// the command line (a folder stands for the files in it, in name order), so the seeds and
-// every crash input found stay tested without libFuzzer. A crash, a sanitizer report or
-// an abort fails the run; an input that cannot be read fails it too.
+// The plain driver of the test build: `fuzz_replay TARGET FILE_OR_FOLDER...` runs the named
+// fuzz target once over each file (a folder stands for the files in it, in name order),
+// so the seeds and every crash input found stay tested without libFuzzer. A crash, a
+// sanitizer report or an abort fails the run; an input that cannot be read, or an unknown
+// target, fails it too.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
-extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv);
+#include "replay_targets.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-bool RunFile(const fs::path& file) {
+const fuzz_replay::Target* FindTarget(const char* name) {
+  for (const fuzz_replay::Target* target = fuzz_replay::kTargets; target->name != nullptr; ++target) {
+    if (std::strcmp(target->name, name) == 0) return target;
+  }
+  return nullptr;
+}
+
+bool RunFile(const fuzz_replay::Target& target, const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     std::fprintf(stderr, "replay: cannot read %s\n", file.c_str());
@@ -29,18 +37,26 @@ bool RunFile(const fs::path& file) {
   // A copy of exactly the input's size, so reading past its end is caught as libFuzzer would.
   std::vector<std::uint8_t> input(bytes.begin(), bytes.end());
   const std::uint8_t* data = input.empty() ? nullptr : input.data();
-  LLVMFuzzerTestOneInput(data, input.size());
+  target.run(data, input.size());
   return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (LLVMFuzzerInitialize != nullptr) LLVMFuzzerInitialize(&argc, &argv);
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: %s FILE_OR_FOLDER...\n", argv[0]);
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: %s TARGET FILE_OR_FOLDER...\n", argv[0]);
     return 2;
   }
+  const fuzz_replay::Target* target = FindTarget(argv[1]);
+  if (target == nullptr) {
+    std::fprintf(stderr, "replay: no fuzz target named %s\n", argv[1]);
+    return 2;
+  }
+  // The target sees the files as its own arguments, as under libFuzzer.
+  ++argv;
+  --argc;
+  if (target->initialize != nullptr) target->initialize(&argc, &argv);
   int inputs = 0;
   for (int i = 1; i < argc; ++i) {
     const fs::path path = argv[i];
@@ -55,7 +71,7 @@ int main(int argc, char** argv) {
       files.push_back(path);
     }
     for (const fs::path& file : files) {
-      if (!RunFile(file)) return 1;
+      if (!RunFile(*target, file)) return 1;
       ++inputs;
     }
   }
