@@ -215,6 +215,10 @@ SoftwareRenderer::SoftwareRenderer(int threads) {
   threadCount_ = threads;
   ownerProcess_ = getpid();
   for (int i = 1; i < threads; ++i) workers_.emplace_back([this] { WorkerLoop(); });
+  // Return only once every worker waits for work: a thread still starting up allocates,
+  // and a process forked then (a death test) would inherit the allocator's lock held.
+  std::unique_lock<std::mutex> lock(mutex_);
+  done_.wait(lock, [&] { return parked_ == static_cast<int>(workers_.size()); });
 }
 
 SoftwareRenderer::~SoftwareRenderer() {
@@ -242,6 +246,8 @@ SoftwareRenderer::~SoftwareRenderer() {
 void SoftwareRenderer::WorkerLoop() {
   std::uint64_t seen = 0;
   std::unique_lock<std::mutex> lock(mutex_);
+  ++parked_;
+  done_.notify_all();
   for (;;) {
     wake_.wait(lock, [&] { return stopping_ || generation_ != seen; });
     if (stopping_) return;

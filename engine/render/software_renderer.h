@@ -100,6 +100,7 @@ class SoftwareRenderer {
   int nextJob_ = 0;
   int jobsLeft_ = 0;
   std::uint64_t generation_ = 0;
+  int parked_ = 0;  // workers that have reached their first wait
   bool stopping_ = false;
 
   // Per frame and pass.
