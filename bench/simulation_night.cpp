@@ -60,11 +60,10 @@ struct Shelter {
     engine::Random::InitState(4242);
     engine::GameObject* managers = engine::GameObject::Create("managers");
     profile = managers->AddComponent<ProfileStore>();
-    catalogue = managers->AddComponent<ItemCatalogue>();
+    session = managers->AddComponent<SessionManager>();
+    catalogue = session->get_ObjectRegistry();
     catalogue->set_Items({ItemCatalogue::CreateTemplate(sim_names::kSupplyAItemName, u"Soup"),
                           ItemCatalogue::CreateTemplate(sim_names::kSupplyBItemName, u"Water")});
-    session = managers->AddComponent<SessionManager>();
-    session->set_ObjectRegistry(catalogue);
     session->set_Profile(profile);
     for (std::u16string_view name : sim_names::kFamilyNames) {
       session->get_Registry().AddCharacter(name, true, false);

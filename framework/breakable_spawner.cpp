@@ -7,7 +7,7 @@
 #include "framework/scene_utils.h"
 
 void BreakableSpawner::Initialize() {
-  PrefabSpawner::Initialize();
+  get_SpawnPoint();
   hitPoints_ = maxHitPoints_;
   set_Offset({0.0f, 1.0f, 0.0f});
   started_ = true;

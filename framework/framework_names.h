@@ -126,4 +126,9 @@ inline constexpr std::string_view kDiagnosticsAddressRefused = "DiagnosticsUploa
 // Key bindings: group prefix and the one separator character after it.
 inline constexpr std::u16string_view kKeyBindingPrefix = u"Keys";
 
+// [SECTION] Scripted first level
+// The one-time hint's key: this prefix, the game mode, the settings' display text.
+inline constexpr std::u16string_view kHintKeyPrefix = u"hint_shown_";
+inline constexpr const char16_t* kCollectionStartSound = u"collection_start";
+
 }  // namespace framework_names

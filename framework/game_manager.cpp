@@ -1,9 +1,23 @@
 #include "framework/game_manager.h"
 
+#include <ctime>
 #include <string>
 
 #include "engine/application.h"
 #include "engine/object.h"
+#include "engine/player_prefs.h"
+#include "engine/text/utf16.h"
+#include "framework/game_definition.h"
+#include "framework/profile_store.h"
+#include "framework/scene_fade_controller.h"
+#include "framework/settings_manager.h"
+#include "framework/timestamped_name.h"
+#include "screens/level/hud_panel.h"
+#include "screens/level/interactive_object.h"
+#include "screens/level/pause_menu.h"
+#include "world/character/carrier.h"
+#include "world/character/player_controller.h"
+#include "world/character/player_motor.h"
 #include "framework/audio_manager.h"
 #include "framework/framework_names.h"
 #include "framework/scene_loading_manager.h"
@@ -104,4 +118,121 @@ SceneLinks* GameManager::get_SceneLinks() {
   sceneLinks_ = found;
   found->add_Triggered([this] { ClearSceneLinks(); }, this);
   return found;
+}
+
+// [SECTION] Scripted first level
+namespace {
+// The local date and time as text: only the hint key's presence is read.
+std::string LocalDateTimeText() { return TimeStamp(LocalTime(std::time(nullptr))); }
+}  // namespace
+
+void GameManager::RaiseEvent6Or7(bool on) { get_Event(on ? 6 : 7).Invoke(); }
+
+void GameManager::RaiseEvent8To11(bool first, bool second, std::u16string text) {
+  if (first) {
+    if (second) get_Event(8).Invoke();
+    get_Event(10).Invoke();
+    // After the raise: a handler still reads the page before.
+    messageA_ = std::move(text);
+    return;
+  }
+  if (second) get_Event(9).Invoke();
+  get_Event(11).Invoke();
+}
+
+void GameManager::RaiseEvent13Or14(bool flag, std::u16string text) {
+  if (!flag) {
+    get_Event(14).Invoke();
+    return;
+  }
+  get_Event(13).Invoke();
+  messageB_ = std::move(text);
+}
+
+void GameManager::ShowLinkedPanel(bool show) {
+  if (!show) {
+    if (engine::Behaviour* panel = linkedPanel_.get()) panel->gameObject()->SetActive(false);
+    return;
+  }
+  SceneLinks* links = get_SceneLinks();
+  Carrier* carrier = links != nullptr ? links->get_SecondLink() : nullptr;
+  if (carrier == nullptr || carrier->get_Int24() || get_Event(12).empty()) return;
+  get_Event(12).Invoke();
+  carrier->set_Int24(true);
+}
+
+engine::Routine GameManager::HintRoutine(bool force) {
+  const ProfileStore* profile = ProfileStore::Instance();
+  const GameDefinition* definition = profile != nullptr ? profile->get_GameDefinition() : nullptr;
+  const std::u16string key = std::u16string(framework_names::kHintKeyPrefix) +
+                             engine::ToUtf16(std::to_string(definition != nullptr ? definition->get_ModeType() : 0)) +
+                             std::u16string(SettingsManager::DisplayText);
+  if (!force && engine::PlayerPrefs::HasKey(key)) co_return;
+  // The hint itself (stopping the character while it shows) comes with the HUD.
+  engine::PlayerPrefs::SetString(key, engine::ToUtf16(LocalDateTimeText()));
+}
+
+void GameManager::StartCollection() {
+  SceneUtils::Log("GameManager: collection starts");
+  if (AudioManager* audio = AudioManager::Instance()) audio->ResumeMusic();
+  collecting_ = true;
+  introRunning_ = false;
+  if (PlayerController* player = FindPlayer()) {
+    if (PlayerMotor* motor = player->get_Motor()) motor->SetMovementFlags(false, true);
+    player->SetActionFlags(true, true, true);
+  }
+  ShowLinkedPanel(true);
+  SceneUtils::PlaySoundByName(framework_names::kCollectionStartSound, false, nullptr, 0.0f);
+  const ProfileStore* profile = ProfileStore::Instance();
+  const GameDefinition* definition = profile != nullptr ? profile->get_GameDefinition() : nullptr;
+  if (definition != nullptr && definition->get_ModeType() == 1) return;
+  if (TintedMarker* marker = get_TaggedController()) {
+    marker->StartPulse();
+    marker->Slide(true, 3.0f);
+  }
+  get_Event(2).Invoke();
+}
+
+void GameManager::StartPhaseSequence() {
+  SceneUtils::Log("GameManager: the end sequence starts");
+  if (PauseMenu* pause = engine::Object::FindObjectOfType<PauseMenu>()) pause->set_CanPause(false);
+  collecting_ = false;
+}
+
+void GameManager::FadeOut() {
+  StartCoroutine(SceneFadeController::FadeRoutine(false, false, false, nullptr, false, nullptr, kScriptedFadeSeconds, 0.0f));
+  get_Event(4).Invoke();
+}
+
+void GameManager::FadeIn() {
+  StartCoroutine(SceneFadeController::FadeRoutine(true, false, false, nullptr, false, nullptr, kScriptedFadeSeconds, 0.0f));
+  get_Event(5).Invoke();
+}
+
+HudPanel* GameManager::get_Hud() {
+  if (hud_.get() == nullptr) hud_ = engine::Object::FindObjectOfType<HudPanel>();
+  return hud_.get();
+}
+
+void GameManager::RegisterInteractive(InteractiveObject* object) {
+  if (object == nullptr) return;
+  for (const auto& known : interactiveObjects_)
+    if (known.get() == object) return;
+  interactiveObjects_.emplace_back(object);
+}
+
+ItemData* GameManager::ActivateInteractive(int index, bool on, const std::optional<std::u16string>& target,
+                                           float delay) {
+  if (index < 0 || index >= static_cast<int>(interactiveObjects_.size())) return nullptr;
+  InteractiveObject* object = interactiveObjects_[static_cast<std::size_t>(index)].get();
+  if (object == nullptr) return nullptr;
+  if (delay >= 0.0f) object->set_Delay(delay);
+  object->SetActivated(on, target);
+  return object->get_SelectedEntry();
+}
+
+PlayerController* GameManager::FindPlayer() {
+  SceneLinks* links = get_SceneLinks();
+  if (links != nullptr && links->get_FirstLink() != nullptr) return links->get_FirstLink();
+  return SceneUtils::FindSequenceManager();
 }

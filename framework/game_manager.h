@@ -4,17 +4,23 @@
 // two methods a leave fade ends in, and what the collection phase calls (the drop-zone
 // events, the wanted-item list, the cached lookups of the drop-off marker, the
 // delivered-item registry and the scene links).
+#include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/behaviour.h"
 #include "engine/event.h"
 #include "engine/ref.h"
+#include "engine/routine.h"
 #include "framework/service_locator.h"
 
+class HudPanel;
+class InteractiveObject;
 class ItemData;
 class NameRegistry;
+class PlayerController;
 class SceneLinks;
 class TintedMarker;
 
@@ -76,8 +82,48 @@ class GameManager : public engine::Behaviour, public ILocatable {
   SceneLinks* get_SceneLinks();
   void ClearSceneLinks() { sceneLinks_ = nullptr; }
 
+ // [SECTION] Scripted first level
+  // What the tutorial director drives. FIXME: first share, as far as the director calls
+  // it: the HUD countdown, the one-time hint, the interactive objects and the end
+  // sequence's camera, tweens and hand-over come with the level flow.
+  //
+  // Focus on (Event6) or off (Event7).
+  void RaiseEvent6Or7(bool on);
+  // Message pages: first shows a page (Event8 before the first, then Event10) and stores
+  // the text as message A after the raise; else the pages end (Event9 when second, then
+  // Event11).
+  void RaiseEvent8To11(bool first, bool second, std::u16string text);
+  // The instruction line: shown (Event13, then message B := text) or hidden (Event14).
+  void RaiseEvent13Or14(bool flag, std::u16string text);
+  const std::u16string& get_MessageA() const { return messageA_; }
+  const std::u16string& get_MessageB() const { return messageB_; }
+  Callback& get_Event(int index) { return scriptedEvents_[static_cast<std::size_t>(index)]; }
+  // Shows the linked panel (Event12, once per carrier) or hides it.
+  void ShowLinkedPanel(bool show);
+  // The one-time hint of the game mode; force shows it even when it has been shown.
+  engine::Routine HintRoutine(bool force);
+  // Collecting starts: the character may run, pick up and deliver; the linked panel
+  // shows; outside mode 1 the drop-off marker pulses and slides in (Event2).
+  void StartCollection();
+  // Collecting ends: pausing is forbidden and the end sequence begins.
+  void StartPhaseSequence();
+  bool get_Collecting() const { return collecting_; }
+  bool get_IntroRunning() const { return introRunning_; }
+  static constexpr float kScriptedFadeSeconds = 1.25f;
+  // Screen fades of 1.25 s: to black (Event4) and back (Event5).
+  void FadeOut();
+  void FadeIn();
+  // The level's HUD panel, cached.
+  HudPanel* get_Hud();
+  // The level's interactive objects, in registration order (each once).
+  void RegisterInteractive(InteractiveObject* object);
+  // Switches the object at index (giving it the delay when that is 0 or more) and
+  // returns the entry it selected; null for an index outside the list.
+  ItemData* ActivateInteractive(int index, bool on, const std::optional<std::u16string>& target, float delay);
+
  private:
   static void DoNothing() {}
+  PlayerController* FindPlayer();
 
   engine::Event<> event17_;
   std::function<void()> unregister_;
@@ -90,4 +136,13 @@ class GameManager : public engine::Behaviour, public ILocatable {
   engine::Ref<NameRegistry> nameRegistry_;
   engine::Ref<SceneLinks> sceneLinks_;
   bool releasedRaised_ = false;
+  // Event0 .. Event14 of the level's presentation; 15 and 16 are the drop-zone events,
+  // 17 the release.
+  std::array<Callback, 15> scriptedEvents_;
+  std::u16string messageA_;
+  std::u16string messageB_;
+  bool collecting_ = false;
+  bool introRunning_ = false;
+  engine::Ref<HudPanel> hud_;
+  std::vector<engine::Ref<InteractiveObject>> interactiveObjects_;
 };

@@ -38,6 +38,8 @@ class ProfileStore : public engine::Behaviour {
   static constexpr std::u16string_view kSaveFileName = u"shelter_save.dat";
   // Suffix of a save that failed its full load: kept for a bug report, never loaded again.
   static constexpr std::u16string_view kRejectedSuffix = u".rejected";
+  // The collection clock's length in seconds that the tutorial's timed try restores.
+  static constexpr int kDefaultClockDuration = 60;
 
   // The first store that woke; cleared when it is destroyed.
   static ProfileStore* Instance();

@@ -68,8 +68,6 @@ ProfileStore* SessionManager::get_Profile() const {
 
 void SessionManager::set_Profile(ProfileStore* profile) { profile_ = profile; }
 
-ItemCatalogue* SessionManager::get_ObjectRegistry() const { return catalogue_.get(); }
-void SessionManager::set_ObjectRegistry(ItemCatalogue* catalogue) { catalogue_ = catalogue; }
 
 // [SECTION] lifecycle
 

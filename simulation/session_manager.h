@@ -16,6 +16,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/behaviour.h"
@@ -27,6 +28,7 @@
 #include "simulation/character_registry.h"
 #include "simulation/event_manager.h"
 #include "simulation/supplies_manager.h"
+#include "world/character/item_catalogue.h"
 
 namespace engine {
 class AudioSource;
@@ -34,7 +36,6 @@ class BinaryReader;
 class BinaryWriter;
 class GameObject;
 }  // namespace engine
-class ItemCatalogue;
 class TouchExamineHandler;
 class ProfileStore;
 
@@ -80,8 +81,9 @@ class SessionManager : public engine::Behaviour, public ILocatable {
   ProfileStore* get_Profile() const;
   void set_Profile(ProfileStore* profile);
   JournalView* get_Presenter() { return &presenter_; }
-  ItemCatalogue* get_ObjectRegistry() const;
-  void set_ObjectRegistry(ItemCatalogue* catalogue);
+  // The session's item catalogue, a plain record of the session.
+  ItemCatalogue* get_ObjectRegistry() { return &catalogue_; }
+  const ItemCatalogue* get_ObjectRegistry() const { return &catalogue_; }
   bool get_RefreshSuspended() const { return refreshSuspended_; }
   void ResumeRefresh() { refreshSuspended_ = false; }
   void SuspendRefresh() { refreshSuspended_ = true; }
@@ -210,6 +212,11 @@ class SessionManager : public engine::Behaviour, public ILocatable {
   engine::Event<>& get_DayComposed() { return get_Event(SessionEvent::DayComposed); }
   // Raised when the session goes away: every cached session lookup drops its reference.
   engine::Event<>& get_Released() { return get_Event(SessionEvent::Released); }
+  // The 36th event (the release): holders of cached sessions forget them there.
+  template <class... Handler>
+  engine::Event<>::Token add_Event36(Handler&&... handler) {
+    return get_Released().AddListener(std::forward<Handler>(handler)...);
+  }
   engine::Event<>& get_ChoicePromptShown() { return get_Event(SessionEvent::ChoicePromptShown); }
   engine::Event<>& get_ChoicePromptHidden() { return get_Event(SessionEvent::ChoicePromptHidden); }
   void RaiseDayEnding() { Raise(SessionEvent::DayEnding); }
@@ -266,7 +273,7 @@ class SessionManager : public engine::Behaviour, public ILocatable {
   std::vector<engine::Ref<TouchExamineHandler>> dragHandlers_;
   bool dragHandlersFound_ = false;
   SuppliesManager supplies_;
-  engine::Ref<ItemCatalogue> catalogue_;
+  ItemCatalogue catalogue_;
   CharacterRegistry registry_;
   EventManager events_;
   std::vector<std::u16string> keyList_;

@@ -32,15 +32,14 @@ void BuildShelterScene() {
   cameraObject->set_tag(std::string(session_names::kJournalCameraTag));
   cameraObject->AddComponent<engine::Camera>()->set_clearFlags(engine::CameraClearFlags::Nothing);
   engine::GameObject* sessionObject = engine::GameObject::Create("Session", root->transform());
-  auto* catalogue = sessionObject->AddComponent<ItemCatalogue>();
+  auto* session = sessionObject->AddComponent<SessionManager>();
+  ItemCatalogue* catalogue = session->get_ObjectRegistry();
   catalogue->LoadItems();
   for (const auto& item : catalogue->get_Items()) {
     // The object that shows a held item; hidden until the item is held.
     engine::GameObject* shown = engine::GameObject::Create(engine::ToUtf8(item->get_Id()), root->transform());
     shown->SetActive(false);
   }
-  auto* session = sessionObject->AddComponent<SessionManager>();
-  session->set_ObjectRegistry(catalogue);
   // The four household slots the registry's group tests walk.
   std::vector<std::u16string> slots;
   for (std::u16string_view name : sim_names::kFamilyNames) slots.emplace_back(name);

@@ -34,6 +34,36 @@ Material* Renderer::MaterialForSubMesh(int subMesh) const {
   return materials_[static_cast<std::size_t>(subMesh)].get();
 }
 
+Renderer::Renderer(const Renderer& other)
+    : Behaviour(other), materials_(other.materials_), sortingOrder_(other.sortingOrder_) {
+  for (auto& slot : materials_) {
+    const Material* material = slot.get();
+    if (material == nullptr || !other.OwnsMaterial(material)) continue;
+    ownMaterials_.push_back(std::make_unique<Material>(*material));
+    slot = ownMaterials_.back().get();
+  }
+}
+
+bool Renderer::OwnsMaterial(const Material* material) const {
+  return std::any_of(ownMaterials_.begin(), ownMaterials_.end(),
+                     [material](const auto& own) { return own.get() == material; });
+}
+
+std::vector<Material*> Renderer::materials() {
+  std::vector<Material*> result;
+  result.reserve(materials_.size());
+  for (auto& slot : materials_) {
+    Material* material = slot.get();
+    if (material != nullptr && !OwnsMaterial(material)) {
+      ownMaterials_.push_back(std::make_unique<Material>(*material));
+      material = ownMaterials_.back().get();
+      slot = material;
+    }
+    result.push_back(material);
+  }
+  return result;
+}
+
 bool Renderer::isVisible() const { return drawnFrame_ >= Time::frameCount() - 1; }
 
 void Renderer::MarkDrawn() const { drawnFrame_ = Time::frameCount(); }

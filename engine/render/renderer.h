@@ -3,6 +3,7 @@
 // a render queue, and whether a camera drew them. isVisible is true for a renderer that
 // a camera drew in the last frame (or already in this one), headless runs included:
 // every frame's draw list is recorded whether or not pixels are made.
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -24,6 +25,10 @@ class Renderer : public Behaviour {
   int materialCount() const { return static_cast<int>(materials_.size()); }
   // Material for `subMesh`, or null when it has none.
   Material* MaterialForSubMesh(int subMesh) const;
+  // The renderer's own materials: each slot's shared material is copied into an
+  // instance the renderer owns on first use (and put in the slot), so changing one
+  // changes this renderer alone. Empty slots stay null.
+  std::vector<Material*> materials();
 
   // Within one render queue, higher orders draw later.
   int sortingOrder() const { return sortingOrder_; }
@@ -38,12 +43,14 @@ class Renderer : public Behaviour {
 
  protected:
   Renderer() = default;
-  // A copy has not been drawn.
-  Renderer(const Renderer& other)
-      : Behaviour(other), materials_(other.materials_), sortingOrder_(other.sortingOrder_) {}
+  // A copy has not been drawn; it gets copies of the original's own materials.
+  Renderer(const Renderer& other);
 
  private:
+  bool OwnsMaterial(const Material* material) const;
+
   std::vector<Ref<Material>> materials_;
+  std::vector<std::unique_ptr<Material>> ownMaterials_;
   int sortingOrder_ = 0;
   mutable int drawnFrame_ = -2;
 };

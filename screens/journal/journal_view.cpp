@@ -340,12 +340,6 @@ void JournalView::ShowStatusBars(bool show, float first, float second) {
   FillBar(barSegmentsA, barLabelA.get(), second);
 }
 
-std::u16string JournalView::ItemIconName(std::u16string_view itemId) {
-  std::u16string name(kItemIconPrefix);
-  for (const char16_t c : engine::ToLowerInvariant(itemId)) name += c == u' ' ? u'_' : c;
-  return name;
-}
-
 dfControl* JournalView::CardFor(int itemCount) const {
   if (itemCount < 1 || itemCount > static_cast<int>(eventCards.size())) return nullptr;
   return eventCards[static_cast<std::size_t>(itemCount - 1)].get();
@@ -369,7 +363,7 @@ void JournalView::ShowEventCard(const EventAsset* event) {
     if (entry == nullptr) continue;
     choice->set_ItemName(entry->get_Id());
     choice->set_Item(profile != nullptr ? profile->GetItemDefinition(*key) : nullptr);
-    std::u16string icon = ItemIconName(entry->get_Id());
+    std::u16string icon = entry->get_IconName();
     if (const int requested = event->GetRequestedCount(*key); requested > 1) {
       icon = engine::FormatOrRaw(kIconCountFormat, icon, requested);
     }

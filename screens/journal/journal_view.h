@@ -205,11 +205,9 @@ class JournalView {
   void HandleClick() { PlacePointerMarker(); }
 
   // [SECTION] event cards
-  // Item icons are "item_" and the item's id in lower case, spaces as underscores; a
-  // request of more than one names the icon with its count.
-  static constexpr std::u16string_view kItemIconPrefix = u"item_";
+  // Item icons are named by ItemData::IconName; a request of more than one names the
+  // icon with its count.
   static constexpr std::u16string_view kIconCountFormat = u"{0}_{1}";
-  static std::u16string ItemIconName(std::u16string_view itemId);
   // The card of an event with that many items (1 to 4), or null.
   dfControl* CardFor(int itemCount) const;
   // Fills the card of the event's item count: each choice button the event's item i.

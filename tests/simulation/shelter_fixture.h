@@ -76,7 +76,8 @@ class ShelterFixture : public ::testing::Test {
     engine::Random::InitState(12345);
     managers_ = engine::GameObject::Create("managers");
     profile = managers_->AddComponent<ProfileStore>();
-    catalogue = managers_->AddComponent<ItemCatalogue>();
+    session = managers_->AddComponent<SessionManager>();
+    catalogue = session->get_ObjectRegistry();
     catalogue->set_Items({
         ItemCatalogue::CreateTemplate(sim_names::kSupplyAItemName, u"Soup", true),
         ItemCatalogue::CreateTemplate(sim_names::kSupplyBItemName, u"Water", true),
@@ -88,8 +89,6 @@ class ShelterFixture : public ::testing::Test {
         ItemCatalogue::CreateTemplate(u"map", u"Map", true),
         ItemCatalogue::CreateTemplate(u"rifle", u"Rifle", true),
     });
-    session = managers_->AddComponent<SessionManager>();
-    session->set_ObjectRegistry(catalogue);
     session->set_Profile(profile);
   }
 

@@ -5,7 +5,11 @@
 #include "engine/object.h"
 #include "engine/reflection.h"
 #include "framework/scene_utils.h"
+#include "engine/text/format.h"
+#include "engine/text/utf16.h"
+#include "screens/level/info_panel_pair.h"
 #include "screens/level/linked_object_group.h"
+#include "world/character/world_names.h"
 #include "world/character/item_data.h"
 #include "world/character/name_registry.h"
 #include "world/character/player_controller.h"
@@ -21,7 +25,7 @@ bool Carrier::Fits(const ItemData* item) const { return item != nullptr && capac
 
 bool Carrier::TryAdd(ItemData* item) {
   if (!CanTake(item)) return false;
-  ShowInSlots(item->get_Name(), item->get_Size());
+  ShowInSlots(item->get_IconName(), item->get_Size());
   carriedItems_.emplace_back(item);
   slotTotal_ += item->get_Size();
   lastAdded_ = item;
@@ -77,10 +81,29 @@ void Carrier::DeliverAll(bool clearHands) {
 void Carrier::RefreshHud() {
   slotSprites_.fill(emptySlotSprite_);
   slotOpacities_.fill(1.0f);
-  if (LinkedObjectGroup* group = engine::Object::FindObjectOfType<LinkedObjectGroup>()) {
-    for (LinkedObjectGroup::Entry& entry : group->get_Entries())
-      if (dfDataObjectProxy* proxy = entry.proxy.get()) proxy->set_Data(this);
+  if (const InfoPanelPair* panels = engine::Object::FindObjectOfType<InfoPanelPair>()) {
+    BindTween(PanelBinding(panels->get_SecondPanel()), world_names::kRefusedEventName);
+    BindTween(PanelBinding(panels->get_FirstPanel()), world_names::kBecameFullEventName);
   }
+  if (LinkedObjectGroup* group = engine::Object::FindObjectOfType<LinkedObjectGroup>()) {
+    int slot = 1;
+    for (LinkedObjectGroup::Entry& entry : group->get_Entries()) {
+      if (dfDataObjectProxy* proxy = entry.proxy.get()) proxy->set_Data(this);
+      BindTween(entry.binding.get(), engine::FormatOrRaw(world_names::kSlotEventFormat, slot));
+      ++slot;
+    }
+  }
+}
+
+dfTweenEventBinding* Carrier::PanelBinding(engine::GameObject* panel) {
+  return panel != nullptr ? panel->GetComponent<dfTweenEventBinding>() : nullptr;
+}
+
+void Carrier::BindTween(dfTweenEventBinding* binding, std::u16string eventName) {
+  if (binding == nullptr) return;
+  binding->EventSource = this;
+  binding->StartEvent = std::move(eventName);
+  binding->Bind();
 }
 
 NameRegistry* Carrier::Registry() {
@@ -93,7 +116,30 @@ PlayerController* Carrier::Controller() {
   return controller_.get();
 }
 
+namespace {
+
+// The carrier's events by name, so the HUD's tween bindings can subscribe to them.
+template <class Get>
+void ReflectEvent(engine::TypeBuilder<Carrier>& r, std::string name, Get get) {
+  r.Event<>(
+      std::move(name),
+      [get](Carrier& carrier, std::function<void()> handler) { return get(carrier).AddListener(std::move(handler)); },
+      [get](Carrier& carrier, engine::SubscriptionToken token) {
+        get(carrier).RemoveListener(token);
+        return true;
+      });
+}
+
+}  // namespace
+
 ENGINE_REFLECT(Carrier, engine::Behaviour) {
+  ReflectEvent(r, engine::ToUtf8(world_names::kRefusedEventName), [](Carrier& c) -> auto& { return c.get_Refused(); });
+  ReflectEvent(r, engine::ToUtf8(world_names::kBecameFullEventName),
+               [](Carrier& c) -> auto& { return c.get_BecameFull(); });
+  for (int slot = 0; slot < Carrier::kSlotCount; ++slot) {
+    ReflectEvent(r, engine::ToUtf8(engine::FormatOrRaw(world_names::kSlotEventFormat, slot + 1)),
+                 [slot](Carrier& c) -> auto& { return *c.GetSlotEvent(slot); });
+  }
   r.Property("slotSprite1", &Carrier::get_SlotSprite1);
   r.Property("slotSprite2", &Carrier::get_SlotSprite2);
   r.Property("slotSprite3", &Carrier::get_SlotSprite3);

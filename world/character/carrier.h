@@ -16,6 +16,10 @@
 
 class NameRegistry;
 class PlayerController;
+class dfTweenEventBinding;
+namespace engine {
+class GameObject;
+}
 
 class Carrier : public engine::Behaviour {
  public:
@@ -68,6 +72,9 @@ class Carrier : public engine::Behaviour {
   engine::Routine SlotAnimation(int slot, std::u16string sprite, float opacity);
   NameRegistry* Registry();
   PlayerController* Controller();
+  static dfTweenEventBinding* PanelBinding(engine::GameObject* panel);
+  // Plays the binding's tween on the carrier's event of that name.
+  void BindTween(dfTweenEventBinding* binding, std::u16string eventName);
 
   bool panelShownOnce_ = false;
   int capacity_ = 4;

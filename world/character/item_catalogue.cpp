@@ -109,11 +109,41 @@ ItemData* ItemCatalogue::GrantRandomMissingItem(bool recordGained, bool includeC
   return nullptr;
 }
 
+ItemCatalogue::ItemCatalogue(const ItemCatalogue& other)
+    : items_(other.items_),
+      firstList_(other.firstList_),
+      secondList_(other.secondList_),
+      upperThreshold_(other.upperThreshold_),
+      lowerThreshold_(other.lowerThreshold_) {}
+
+ItemCatalogue& ItemCatalogue::operator=(const ItemCatalogue& other) {
+  if (this == &other) return *this;
+  OnSessionReleased();
+  items_ = other.items_;
+  firstList_ = other.firstList_;
+  secondList_ = other.secondList_;
+  upperThreshold_ = other.upperThreshold_;
+  lowerThreshold_ = other.lowerThreshold_;
+  return *this;
+}
+
+// The subscription holds this record: it goes with it.
+ItemCatalogue::~ItemCatalogue() { OnSessionReleased(); }
+
 SessionManager* ItemCatalogue::get_SessionManager() {
-  // The reference reads as none once the session is destroyed, which is when its
-  // release would clear the cache.
-  if (session_.get() == nullptr) session_ = ServiceLocator::Get<SessionManager>();
-  return session_.get();
+  if (SessionManager* cached = session_.get()) return cached;
+  SessionManager* session = ServiceLocator::Get<SessionManager>();
+  if (session == nullptr) return nullptr;
+  session_ = session;
+  releasedToken_ = session->add_Event36([this] { OnSessionReleased(); });
+  return session;
+}
+
+void ItemCatalogue::OnSessionReleased() {
+  if (SessionManager* session = session_.get(); session != nullptr && releasedToken_ != 0)
+    session->get_Released().RemoveListener(releasedToken_);
+  releasedToken_ = 0;
+  session_ = nullptr;
 }
 
 engine::GameObject* ItemCatalogue::PickRandom(const std::vector<engine::Ref<engine::GameObject>>& list) {

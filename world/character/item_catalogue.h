@@ -1,8 +1,8 @@
 #pragma once
-// The game's item catalogue, held by the survival session: every item definition in a
-// fixed order, found by id, the random grant of an item the group does not have yet,
-// two pools of scene objects drawn at random, and two count thresholds the session
-// chooses its texts with.
+// The game's item catalogue, a plain record held by the survival session: every item
+// definition in a fixed order (the template components), found by id, the random grant
+// of an item the group does not have yet, two pools of scene objects drawn at random,
+// and two count thresholds the session chooses its texts with.
 //
 // Item definitions are ItemData components on template objects: the item files are read
 // once per run into inactive objects kept across scenes (LoadTemplates), so every part
@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/behaviour.h"
+#include "engine/event.h"
 #include "engine/ref.h"
 #include "world/character/item_data.h"
 
@@ -20,8 +20,14 @@ class GameObject;
 }
 class SessionManager;
 
-class ItemCatalogue : public engine::Behaviour {
+class ItemCatalogue {
  public:
+  ItemCatalogue() = default;
+  // A copy looks its session up again.
+  ItemCatalogue(const ItemCatalogue& other);
+  ItemCatalogue& operator=(const ItemCatalogue& other);
+  ~ItemCatalogue();
+
   using Items = std::vector<engine::Ref<ItemData>>;
 
   // The items of the items folder, in path order, read into template objects on first
@@ -54,9 +60,10 @@ class ItemCatalogue : public engine::Behaviour {
   int get_Int40() const { return upperThreshold_; }
   int get_Int44() const { return lowerThreshold_; }
 
-  // The session, looked up once; its release event clears the cache.
+  // The session, looked up once; the first lookup subscribes OnSessionReleased to the
+  // session's release (its 36th event), which clears the cache.
   SessionManager* get_SessionManager();
-  void OnSessionReleased() { session_ = nullptr; }
+  void OnSessionReleased();
 
  private:
   static engine::GameObject* PickRandom(const std::vector<engine::Ref<engine::GameObject>>& list);
@@ -67,4 +74,5 @@ class ItemCatalogue : public engine::Behaviour {
   int upperThreshold_ = 15;
   int lowerThreshold_ = 8;
   engine::Ref<SessionManager> session_;
+  engine::Event<>::Token releasedToken_ = 0;
 };

@@ -8,6 +8,7 @@
 #include "engine/game_object.h"
 #include "engine/object.h"
 #include "engine/reflection.h"
+#include "engine/text/text_util.h"
 #include "engine/text/utf16.h"
 #include "engine/time.h"
 #include "framework/scene_utils.h"
@@ -30,6 +31,12 @@ ItemData::ItemData(std::u16string_view id, std::u16string_view displayName, bool
     : displayName_(displayName), id_(id), usedObjectName_(usedObjectName), pickable_(pickable),
       characterNumber_(characterNumber) {
   set_name(engine::ToUtf8(id_));
+}
+
+std::u16string ItemData::IconName(std::u16string_view id) {
+  std::u16string name(kIconPrefix);
+  for (const char16_t c : engine::ToLowerInvariant(id)) name += c == u' ' ? u'_' : c;
+  return name;
 }
 
 bool ItemData::ReadJson(const nlohmann::json& data, std::string& error) {

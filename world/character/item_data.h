@@ -33,6 +33,11 @@ class ItemData : public engine::Behaviour {
 
   const std::u16string& get_Id() const { return id_; }
   const std::u16string& get_Name() const { return displayName_; }
+  // The item's icon in the atlases (the HUD's hand slots, the journal, the menu's
+  // records): "item_" and the id in lower case, spaces as underscores.
+  static constexpr std::u16string_view kIconPrefix = u"item_";
+  static std::u16string IconName(std::u16string_view id);
+  std::u16string get_IconName() const { return IconName(id_); }
   const std::u16string& get_UsedObjectName() const { return usedObjectName_; }
   int get_CharacterNumber() const { return characterNumber_; }
   const std::u16string& get_DisplayNameKey() const { return displayNameKey_; }

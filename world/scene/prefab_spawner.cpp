@@ -1,13 +1,14 @@
 #include "world/scene/prefab_spawner.h"
 
-void PrefabSpawner::Initialize() {
+engine::Transform* PrefabSpawner::get_SpawnPoint() {
   if (spawnPoint_.get() == nullptr) spawnPoint_ = transform();
+  return spawnPoint_.get();
 }
 
 engine::GameObject* PrefabSpawner::Spawn() {
   engine::GameObject* prefab = prefab_.get();
-  engine::Transform* point = spawnPoint_.get();
-  if (prefab == nullptr || point == nullptr) return nullptr;
+  if (prefab == nullptr) return nullptr;
+  engine::Transform* point = get_SpawnPoint();
   engine::GameObject* clone = engine::Object::Instantiate(*prefab);
   if (clone == nullptr) return nullptr;
   clone->transform()->set_position(point->position() + offset_);

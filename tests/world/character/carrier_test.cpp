@@ -2,7 +2,36 @@
 // the slot animations and the full report, and deliveries to the registry.
 #include <gtest/gtest.h>
 
+#include "engine/reflection.h"
+#include "screens/level/info_panel_pair.h"
+#include "screens/level/linked_object_group.h"
 #include "tests/world/character/collection_fixture.h"
+#include "ui/controls/binding/df_data_object_proxy.h"
+#include "ui/tweens/df_playable_base.h"
+#include "ui/tweens/df_tween_event_binding.h"
+
+namespace {
+
+// A HUD tween that counts how often it was played.
+class CountingTween : public dfPlayableBase {
+ public:
+  int plays = 0;
+  const std::u16string& get_TweenName() const override { return name_; }
+  void set_TweenName(std::u16string value) override { name_ = std::move(value); }
+  bool get_IsPlaying() const override { return false; }
+  void Play() override { ++plays; }
+  void Run() override { Play(); }
+  void Stop() override {}
+  void Reset() override {}
+
+ private:
+  std::u16string name_;
+};
+
+}  // namespace
+
+// The binding plays a tween through its reflected Play.
+ENGINE_REFLECT(CountingTween, dfPlayableBase) { r.Method("Play", &CountingTween::Play); }
 
 namespace {
 
@@ -28,7 +57,7 @@ TEST_F(CarrierTest, ItemsFillSlotsBySizeAndWhatDoesNotFitIsRefused) {
   EXPECT_EQ(carrier->get_SlotTotal(), 4);
   EXPECT_EQ(carrier->get_LastItem(), b);
   Run(Frames(0.8f));
-  const char16_t* expected[] = {u"axe", u"axe", u"map", u"map"};
+  const char16_t* expected[] = {u"item_axe", u"item_axe", u"item_map", u"item_map"};
   for (int slot = 0; slot < 4; ++slot) {
     SCOPED_TRACE(slot);
     EXPECT_EQ(carrier->get_SlotSprite(slot), expected[slot]);
@@ -41,7 +70,7 @@ TEST_F(CarrierTest, ExtraSlotsShowTheItemFadedOrTheContinuationSprite) {
     const char16_t* extraSprite;
     float extraOpacity;
   };
-  const Row rows[] = {{u"", u"radio", 0.6f}, {u"more", u"more", 1.0f}};
+  const Row rows[] = {{u"", u"item_radio", 0.6f}, {u"more", u"more", 1.0f}};
   for (const Row& row : rows) {
     SCOPED_TRACE(engine::ToUtf8(row.continuation));
     carrier->ClearSlots();
@@ -49,7 +78,7 @@ TEST_F(CarrierTest, ExtraSlotsShowTheItemFadedOrTheContinuationSprite) {
     carrier->RefreshHud();
     ASSERT_TRUE(carrier->TryAdd(MakeItem(u"radio", {10, 0, 0}, 3)));
     Run(Frames(0.8f));
-    EXPECT_EQ(carrier->get_SlotSprite(0), u"radio");
+    EXPECT_EQ(carrier->get_SlotSprite(0), u"item_radio");
     EXPECT_FLOAT_EQ(carrier->get_SlotOpacity(0), 1.0f);
     for (int slot = 1; slot < 3; ++slot) {
       EXPECT_EQ(carrier->get_SlotSprite(slot), row.extraSprite);
@@ -84,7 +113,7 @@ TEST_F(CarrierTest, TheSlotEventComesFirstTheIconAfterThreeQuartersAndFullOnceAf
   EXPECT_EQ(carrier->get_SlotSprite(3), u"");
   EXPECT_EQ(full, 0);
   Run(3);
-  EXPECT_EQ(carrier->get_SlotSprite(3), u"cup") << "0.75 s after the event";
+  EXPECT_EQ(carrier->get_SlotSprite(3), u"item_cup") << "0.75 s after the event";
   Run(Frames(0.75f));
   EXPECT_EQ(full, 1);
   EXPECT_NEAR(fullFrame - t0, Frames(1.5f), 1);
@@ -115,6 +144,52 @@ TEST_F(CarrierTest, DeliveriesRecordTheItemsAndClearTheHandsOnlyWhenAsked) {
   engine::Object::DestroyImmediate(registry->gameObject());
   carrier->DeliverAll(true);
   EXPECT_EQ(carrier->get_SlotTotal(), 2) << "no registry: nothing delivered, nothing changed";
+}
+
+// The HUD's panels play on the carrier's refusal and on its becoming full, each slot's
+// tween on that slot's event, and the slot icons read the carrier.
+TEST_F(CarrierTest, RefreshingTheHudBindsItsTweensToTheCarriersEvents) {
+  auto tweenOn = [](engine::GameObject* object) {
+    auto* tween = object->AddComponent<CountingTween>();
+    auto* binding = object->AddComponent<dfTweenEventBinding>();
+    binding->Tween = tween;
+    return std::pair{tween, binding};
+  };
+  engine::GameObject* hud = engine::GameObject::Create("hud");
+  engine::GameObject* refusedPanel = engine::GameObject::Create("refused", hud->transform());
+  engine::GameObject* fullPanel = engine::GameObject::Create("full", hud->transform());
+  auto* panels = hud->AddComponent<InfoPanelPair>();
+  panels->set_FirstPanel(fullPanel);
+  panels->set_SecondPanel(refusedPanel);
+  CountingTween* refused = tweenOn(refusedPanel).first;
+  CountingTween* full = tweenOn(fullPanel).first;
+  auto* group = hud->AddComponent<LinkedObjectGroup>();
+  std::vector<LinkedObjectGroup::Entry> entries;
+  std::vector<CountingTween*> slotTweens;
+  for (int slot = 0; slot < Carrier::kSlotCount; ++slot) {
+    engine::GameObject* icon = engine::GameObject::Create("slot", hud->transform());
+    auto [tween, binding] = tweenOn(icon);
+    slotTweens.push_back(tween);
+    entries.push_back({icon->AddComponent<dfDataObjectProxy>(), binding});
+  }
+  group->set_Entries(entries);
+  carrier->RefreshHud();
+
+  EXPECT_EQ(entries[2].proxy->get_Data(), carrier);
+  carrier->RaiseRefused();
+  EXPECT_EQ(refused->plays, 1);
+  EXPECT_EQ(full->plays, 0);
+  ASSERT_TRUE(carrier->TryAdd(MakeItem(u"tent", {10, 0, 0}, 3)));
+  const std::vector<int> slotPlays = {slotTweens[0]->plays, slotTweens[1]->plays, slotTweens[2]->plays,
+                                      slotTweens[3]->plays};
+  EXPECT_EQ(slotPlays, (std::vector<int>{1, 1, 1, 0})) << "slot n plays on SlotChanging n";
+  ASSERT_TRUE(carrier->TryAdd(MakeItem(u"cup", {11, 0, 0}, 1)));
+  Run(Frames(1.6f));
+  EXPECT_EQ(full->plays, 1) << "the first panel plays when the hands are full";
+  EXPECT_EQ(slotTweens[3]->plays, 1);
+  carrier->RefreshHud();
+  carrier->RaiseRefused();
+  EXPECT_EQ(refused->plays, 2) << "binding again replaces the subscription";
 }
 
 }  // namespace

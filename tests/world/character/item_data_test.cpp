@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "simulation/session_manager.h"
 #include "world/character/item_catalogue.h"
 #include "tests/world/character/collection_fixture.h"
 
@@ -48,12 +49,39 @@ TEST(ItemTemplates, TheShippedItemsAreReadOncePerRunIntoInactiveTemplates) {
   EXPECT_FALSE(first->gameObject()->activeInHierarchy()) << "templates never start";
   EXPECT_EQ(&ItemCatalogue::LoadTemplates().front(), &items.front());
   EXPECT_EQ(ItemCatalogue::LoadTemplates().front().get(), first) << "the same components";
-  auto* catalogue = engine::GameObject::Create("session")->AddComponent<ItemCatalogue>();
-  catalogue->LoadItems();
-  EXPECT_EQ(catalogue->FindByName(first->get_Id()), first);
-  EXPECT_EQ(catalogue->FindByName(u"no such item"), nullptr);
-  EXPECT_EQ(catalogue->get_Int40(), 15);
-  EXPECT_EQ(catalogue->get_Int44(), 8);
+  ItemCatalogue catalogue;
+  catalogue.LoadItems();
+  EXPECT_EQ(catalogue.FindByName(first->get_Id()), first);
+  EXPECT_EQ(catalogue.FindByName(u"no such item"), nullptr);
+  EXPECT_EQ(catalogue.get_Int40(), 15);
+  EXPECT_EQ(catalogue.get_Int44(), 8);
+}
+
+// The catalogue is a record of the session: it finds the session once and forgets it
+// when that session is released, so a later session is found afresh.
+TEST(ItemCatalogue, FindsTheSessionOnceAndForgetsItWhenTheSessionIsReleased) {
+  engine::Player player;
+  EXPECT_EQ(ItemCatalogue().get_SessionManager(), nullptr) << "no session yet";
+  engine::GameObject* first = engine::GameObject::Create("first");
+  auto* one = first->AddComponent<SessionManager>();
+  ItemCatalogue* catalogue = one->get_ObjectRegistry();
+  EXPECT_EQ(catalogue->get_SessionManager(), one);
+  const std::size_t subscribed = one->get_Released().listenerCount();
+  EXPECT_EQ(catalogue->get_SessionManager(), one);
+  EXPECT_EQ(one->get_Released().listenerCount(), subscribed) << "subscribed on the first lookup only";
+
+  ItemCatalogue standalone;
+  EXPECT_EQ(standalone.get_SessionManager(), one);
+  auto* two = engine::GameObject::Create("second")->AddComponent<SessionManager>();
+  engine::Object::DestroyImmediate(first);
+  EXPECT_EQ(standalone.get_SessionManager(), two) << "released with the first session";
+  const std::size_t before = two->get_Released().listenerCount();
+  {
+    ItemCatalogue copy(standalone);
+    EXPECT_EQ(copy.get_SessionManager(), two);
+    EXPECT_EQ(two->get_Released().listenerCount(), before + 1);
+  }
+  EXPECT_EQ(two->get_Released().listenerCount(), before) << "a record that goes takes its subscription along";
 }
 
 class ItemHighlight : public CollectionLevel {};
