@@ -7,7 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/resources.h"
+#include "framework/framework_names.h"
+#include "framework/localization_table.h"
 #include "framework/settings_manager.h"
+#include "ui/text/df_language_manager.h"
 #include "screens/level/hud_panel.h"
 #include "screens/level/marker_tween.h"
 #include "tests/support/scripted_input.h"
@@ -335,6 +339,40 @@ TEST_F(TimedTry, NineDeliveredWithTheCharacterInTheZoneWinsAndAnythingLessIsTrie
     carrier->ClearSlots();
     character->transform()->set_position(start);
     Settle();
+  }
+}
+
+// Every key the guided level shows has a text of its own in each shipped language.
+TEST(TutorialTexts, EveryPageAndInstructionKeyHasATextInEachLanguage) {
+  engine::Player player;
+  auto table = engine::Resources::Load<engine::TextAsset>(framework_names::kLanguageTableAsset);
+  ASSERT_NE(table, nullptr);
+  engine::GameObject::Create("gui")->AddComponent<dfLanguageManager>();
+  LocalizationTable texts;
+  texts.set_DataFile(table);
+  const SequenceDirector director;
+  std::vector<std::u16string> keys;
+  for (const Pages* pages :
+       {&director.step1Pages,  &director.step2Intro,  &director.step2After,    &director.step2Hint,
+        &director.step3Intro,  &director.step3After,  &director.step3Hint,     &director.step4Intro,
+        &director.step4After,  &director.step4Hint,   &director.step5Intro,    &director.step5After,
+        &director.step5Hint,   &director.step6Intro,  &director.step6After,    &director.step6Hint,
+        &director.step7Intro,  &director.step7After,  &director.step7Hint,     &director.step8Pages,
+        &director.step9Intro,  &director.step9After,  &director.step9Hint,     &director.step10After,
+        &director.step10Hint,  &director.step11Intro, &director.step11After,   &director.step11Hint,
+        &director.step12Intro, &director.step12After, &director.step12Hint,    &director.step13Intro,
+        &director.step13After, &director.step13Hint,  &director.step14Pages,   &director.retryPages,
+        &director.nineItemsHint, &director.lastSecondsHint, &director.step15Pages})
+    keys.insert(keys.end(), pages->begin(), pages->end());
+  for (const std::u16string_view key :
+       {names::kInstructionStep2, names::kInstructionStep3, names::kInstructionStep4, names::kInstructionStep5,
+        names::kInstructionStep6, names::kInstructionStep7, names::kInstructionStep9, names::kInstructionStep10,
+        names::kInstructionStep11, names::kInstructionStep12, names::kInstructionStep14})
+    keys.emplace_back(key);
+  for (const char16_t* language : {u"EN", u"DE"}) {
+    SCOPED_TRACE(engine::ToUtf8(language));
+    ASSERT_TRUE(texts.ApplyLanguage(language));
+    for (const std::u16string& key : keys) EXPECT_NE(texts.GetText(key), key) << engine::ToUtf8(key);
   }
 }
 
