@@ -126,26 +126,26 @@ namespace {
 std::string LocalDateTimeText() { return TimeStamp(LocalTime(std::time(nullptr))); }
 }  // namespace
 
-void GameManager::RaiseEvent6Or7(bool on) { get_Event(on ? 6 : 7).Invoke(); }
+void GameManager::RaiseEvent6Or7(bool on) { (on ? Event6 : Event7).Invoke(); }
 
 void GameManager::RaiseEvent8To11(bool first, bool second, std::u16string text) {
   if (first) {
-    if (second) get_Event(8).Invoke();
-    get_Event(10).Invoke();
+    if (second) Event8.Invoke();
+    Event10.Invoke();
     // After the raise: a handler still reads the page before.
     messageA_ = std::move(text);
     return;
   }
-  if (second) get_Event(9).Invoke();
-  get_Event(11).Invoke();
+  if (second) Event9.Invoke();
+  Event11.Invoke();
 }
 
 void GameManager::RaiseEvent13Or14(bool flag, std::u16string text) {
   if (!flag) {
-    get_Event(14).Invoke();
+    Event14.Invoke();
     return;
   }
-  get_Event(13).Invoke();
+  Event13.Invoke();
   messageB_ = std::move(text);
 }
 
@@ -156,17 +156,20 @@ void GameManager::ShowLinkedPanel(bool show) {
   }
   SceneLinks* links = get_SceneLinks();
   Carrier* carrier = links != nullptr ? links->get_SecondLink() : nullptr;
-  if (carrier == nullptr || carrier->get_Int24() || get_Event(12).empty()) return;
-  get_Event(12).Invoke();
+  if (carrier == nullptr || carrier->get_Int24() || Event12.empty()) return;
+  Event12.Invoke();
   carrier->set_Int24(true);
+}
+
+std::u16string GameManager::HintKey(int mode) {
+  return std::u16string(framework_names::kHintKeyPrefix) + engine::ToUtf16(std::to_string(mode)) +
+         std::u16string(SettingsManager::DisplayText);
 }
 
 engine::Routine GameManager::HintRoutine(bool force) {
   const ProfileStore* profile = ProfileStore::Instance();
   const GameDefinition* definition = profile != nullptr ? profile->get_GameDefinition() : nullptr;
-  const std::u16string key = std::u16string(framework_names::kHintKeyPrefix) +
-                             engine::ToUtf16(std::to_string(definition != nullptr ? definition->get_ModeType() : 0)) +
-                             std::u16string(SettingsManager::DisplayText);
+  const std::u16string key = HintKey(definition != nullptr ? definition->get_ModeType() : 0);
   if (!force && engine::PlayerPrefs::HasKey(key)) co_return;
   // The hint itself (stopping the character while it shows) comes with the HUD.
   engine::PlayerPrefs::SetString(key, engine::ToUtf16(LocalDateTimeText()));
@@ -190,7 +193,7 @@ void GameManager::StartCollection() {
     marker->StartPulse();
     marker->Slide(true, 3.0f);
   }
-  get_Event(2).Invoke();
+  Event2.Invoke();
 }
 
 void GameManager::StartPhaseSequence() {
@@ -201,12 +204,12 @@ void GameManager::StartPhaseSequence() {
 
 void GameManager::FadeOut() {
   StartCoroutine(SceneFadeController::FadeRoutine(false, false, false, nullptr, false, nullptr, kScriptedFadeSeconds, 0.0f));
-  get_Event(4).Invoke();
+  Event4.Invoke();
 }
 
 void GameManager::FadeIn() {
   StartCoroutine(SceneFadeController::FadeRoutine(true, false, false, nullptr, false, nullptr, kScriptedFadeSeconds, 0.0f));
-  get_Event(5).Invoke();
+  Event5.Invoke();
 }
 
 HudPanel* GameManager::get_Hud() {

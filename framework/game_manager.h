@@ -4,7 +4,6 @@
 // two methods a leave fade ends in, and what the collection phase calls (the drop-zone
 // events, the wanted-item list, the cached lookups of the drop-off marker, the
 // delivered-item registry and the scene links).
-#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -97,18 +96,23 @@ class GameManager : public engine::Behaviour, public ILocatable {
   void RaiseEvent13Or14(bool flag, std::u16string text);
   const std::u16string& get_MessageA() const { return messageA_; }
   const std::u16string& get_MessageB() const { return messageB_; }
-  Callback& get_Event(int index) { return scriptedEvents_[static_cast<std::size_t>(index)]; }
-  // Shows the linked panel (Event12, once per carrier) or hides it.
-  void ShowLinkedPanel(bool show);
+  // Bound by name by the level's interface; 15 and 16 are the drop-zone events, 17 the
+  // release.
+  Callback Event0, Event1, Event2, Event3, Event4, Event5, Event6, Event7, Event8, Event9, Event10, Event11,
+      Event12, Event13, Event14;
+  // True: announces the linked panel once per carrier (Event12); false: hides it.
+  void ShowLinkedPanel(bool show = true);
   // The one-time hint of the game mode; force shows it even when it has been shown.
   engine::Routine HintRoutine(bool force);
+  // The hint's player-preference key for a game mode.
+  static std::u16string HintKey(int mode);
   // Collecting starts: the character may run, pick up and deliver; the linked panel
   // shows; outside mode 1 the drop-off marker pulses and slides in (Event2).
   void StartCollection();
   // Collecting ends: pausing is forbidden and the end sequence begins.
   void StartPhaseSequence();
-  bool get_Collecting() const { return collecting_; }
-  bool get_IntroRunning() const { return introRunning_; }
+  bool get_IsCollecting() const { return collecting_; }
+  bool get_IsIntroRunning() const { return introRunning_; }
   static constexpr float kScriptedFadeSeconds = 1.25f;
   // Screen fades of 1.25 s: to black (Event4) and back (Event5).
   void FadeOut();
@@ -136,9 +140,6 @@ class GameManager : public engine::Behaviour, public ILocatable {
   engine::Ref<NameRegistry> nameRegistry_;
   engine::Ref<SceneLinks> sceneLinks_;
   bool releasedRaised_ = false;
-  // Event0 .. Event14 of the level's presentation; 15 and 16 are the drop-zone events,
-  // 17 the release.
-  std::array<Callback, 15> scriptedEvents_;
   std::u16string messageA_;
   std::u16string messageB_;
   bool collecting_ = false;

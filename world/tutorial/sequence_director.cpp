@@ -87,6 +87,8 @@ SequenceDirector::SequenceDirector()
       lastSecondsHint(Key(u"tutorial_timed_hurry")),
       step15Pages(Keys(u"tutorial_end_", 2)) {}
 
+void SequenceDirector::set_GameManager(GameManager* manager) { gameManager_ = manager; }
+
 GameManager* SequenceDirector::get_GameManager() {
   if (gameManager_.get() == nullptr) gameManager_ = engine::Object::FindObjectOfType<GameManager>();
   return gameManager_.get();

@@ -47,7 +47,7 @@ class SequenceDirector : public engine::Behaviour {
 
   SequenceDirector();
 
-  void set_GameManager(GameManager* manager) { gameManager_ = manager; }
+  void set_GameManager(GameManager* manager);
   // The stored manager, else the scene's (stored again).
   GameManager* get_GameManager();
   // The scavenging character, found again when gone.

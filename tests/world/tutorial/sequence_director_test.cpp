@@ -30,8 +30,12 @@ class TutorialLevel : public CollectionLevel {
  protected:
   void SetUp() override {
     CollectionLevel::SetUp();
-    for (const int event : {6, 7, 8, 9, 10, 11, 13, 14}) {
-      manager->get_Event(event).AddListener([this, event] {
+    GameManager::Callback* raised[] = {&manager->Event6,  &manager->Event7,  &manager->Event8, &manager->Event9,
+                                       &manager->Event10, &manager->Event11, &manager->Event13, &manager->Event14};
+    const int numbers[] = {6, 7, 8, 9, 10, 11, 13, 14};
+    for (std::size_t i = 0; i < std::size(numbers); ++i) {
+      const int event = numbers[i];
+      raised[i]->AddListener([this, event] {
         events.push_back(event);
         times.push_back(engine::Time::time());
       });
@@ -230,13 +234,13 @@ TEST_F(TutorialLevel, TheMainFlowRunsItsTwelveStepsInOrder) {
   auto note = [&] {
     if (steps.empty() || steps.back() != director->get_CurrentStep()) steps.push_back(director->get_CurrentStep());
   };
-  manager->get_Event(13).AddListener(note);
+  manager->Event13.AddListener(note);
   float collectingSince = -1.0f;
   for (int frame = 0; frame < Frames(400.0f); ++frame) {
-    if (director->get_CurrentStep() == 15 && collectingSince >= 0.0f && !manager->get_Collecting()) break;
+    if (director->get_CurrentStep() == 15 && collectingSince >= 0.0f && !manager->get_IsCollecting()) break;
     player.Step();
     note();
-    if (manager->get_Collecting() && collectingSince < 0.0f) collectingSince = engine::Time::time();
+    if (manager->get_IsCollecting() && collectingSince < 0.0f) collectingSince = engine::Time::time();
     if (collectingSince >= 0.0f && engine::Time::time() - collectingSince > 2.0f) hud->set_Counter(0);
   }
   EXPECT_EQ(steps, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 14, 15}));
@@ -245,7 +249,7 @@ TEST_F(TutorialLevel, TheMainFlowRunsItsTwelveStepsInOrder) {
   EXPECT_LT(FirstAt(6), collectingSince);
   const float off = FirstAt(7);
   EXPECT_TRUE(off < 0.0f || off >= collectingSince) << "and no step turns it off (only the try's hints may)";
-  EXPECT_FALSE(manager->get_Collecting()) << "the end sequence began";
+  EXPECT_FALSE(manager->get_IsCollecting()) << "the end sequence began";
   EXPECT_TRUE(motor->get_Stopped()) << "the character stays stopped after the try";
   EXPECT_TRUE(director->get_Busy()) << "nothing clears busy after step 15";
   for (const std::u16string_view name : {std::u16string_view(u"zone TutorialZoneHall"), std::u16string_view(u"item map")})
@@ -273,7 +277,7 @@ class TimedTry : public TutorialLevel {
     hud->set_Counter(3);
     director->ExecuteStep(0);
     director->StartTimedCollection();
-    EXPECT_TRUE(manager->get_Collecting());
+    EXPECT_TRUE(manager->get_IsCollecting());
     EXPECT_FALSE(motor->get_Stopped());
     for (int i = registry->get_Count(); i < delivered; ++i) {
       registry->AddRange({items[static_cast<std::size_t>(i)]});
