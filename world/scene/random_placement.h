@@ -1,8 +1,7 @@
 #pragma once
-// A spawn spot of the level: places its stored prefab, or a given object, at its own
-// position with its own rotation turned by a random amount per axis. The game manager
-// groups spots by the object they stand for (get_Target), places with Place and removes
-// spots after use (DestroySelf).
+// A placeholder of the level: it stands where something may be put (the character's
+// spawn spot, an item's spot) and places a copy of a given object, or of the object it
+// is meant for, there with its own rotation plus a random turn per axis.
 #include "engine/behaviour.h"
 #include "engine/game_object.h"
 #include "engine/math/vector3.h"
@@ -10,22 +9,25 @@
 
 class RandomPlacement : public engine::Behaviour {
  public:
+  // The object the placeholder is meant for (scene data; the level manager groups spots
+  // by it and sets it before placing the player).
   engine::GameObject* get_Target() const { return prefab_.get(); }
   void set_Target(engine::GameObject* prefab) { prefab_ = prefab; }
 
-  // False when disabled; else whether there is something to place (the candidate, or
-  // the stored prefab without one).
+  // False while disabled; otherwise whether there is something to place.
   bool CanPlace(const engine::GameObject* candidate) const;
-  // The placed clone of the candidate (the stored prefab without one), or null.
+  // The new copy of the candidate (or of the target without one), or null.
   engine::GameObject* Spawn(engine::GameObject* candidate);
   bool Place(engine::GameObject* candidate) { return Spawn(candidate) != nullptr; }
-  // Removes the spot's object once; later calls do nothing.
+  // Destroys the placeholder's object the first time only.
   void DestroySelf();
 
-  // Scene data.
+  // Scene data: the most degrees added to each axis.
+  engine::Vector3 get_RotationRange() const { return rotationRange_; }
   void set_RotationRange(const engine::Vector3& degrees) { rotationRange_ = degrees; }
+  bool get_Disabled() const { return disabled_; }
   void set_Disabled(bool value) { disabled_ = value; }
-  void set_DestroyOnce(bool value) { destroyOnce_ = value; }
+  bool get_DestroyOnce() const { return destroyOnce_; }
 
  private:
   engine::Ref<engine::GameObject> prefab_;
