@@ -129,7 +129,10 @@ engine::Routine SessionManager::NextDayRoutine() {
       }
     }
   }
-  if (current != nullptr) events_.ResolveCurrentEvent(today, false);
+  if (current != nullptr) {
+    events_.ResolveCurrentEvent(today, false);
+    if (AchievementStore* store = Achievements()) store->AddToPref(session_names::kEventsResolved, engine::Value(1));
+  }
   CheckDayEventAchievements();
   RaiseDayEnding();
   PlayCueA(true);

@@ -90,6 +90,8 @@ inline constexpr std::u16string_view kWins = u"stat_wins";
 inline constexpr std::u16string_view kLifetimeDays = u"stat_lifetime_days";
 inline constexpr std::u16string_view kBestDays = u"stat_best_days";
 inline constexpr std::u16string_view kAbsentMembers = u"stat_members_not_in_shelter";
+// Counts the day's events the session resolved.
+inline constexpr std::u16string_view kEventsResolved = u"stat_events_resolved";
 inline constexpr std::u16string_view kEndStateValueKey = u"end_state_value";
 
 // [SECTION] Scene objects

@@ -122,6 +122,9 @@ inline constexpr std::u16string_view kReturnSound = u"door_open";
 inline constexpr std::array<std::u16string_view, 6> kDeathCounterKeys = {
     u"deaths_starved", u"deaths_thirst", u"deaths_weak", u"deaths_sick", u"deaths_expedition", u"deaths_despair"};
 inline constexpr std::u16string_view kExpeditionsKey = u"expeditions";
+// Lifetime totals of the rations booked against supplies A and B.
+inline constexpr std::u16string_view kSupplyAConsumedKey = u"supply_a_consumed";
+inline constexpr std::u16string_view kSupplyBConsumedKey = u"supply_b_consumed";
 inline constexpr std::array<std::u16string_view, 4> kExpeditionKeys = {u"expeditions_ted", u"expeditions_dolores",
                                                                        u"expeditions_maryjane", u"expeditions_timmy"};
 inline constexpr std::u16string_view kLockedAchievement = u"ach_locked";

@@ -19,8 +19,6 @@
 #include "world/character/item_catalogue.h"
 
 namespace {
-constexpr std::u16string_view kStatNameA = u"supply_a_consumed";
-constexpr std::u16string_view kStatNameB = u"supply_b_consumed";
 constexpr std::size_t kMaxObjectName = 256;
 
 bool Contains(const SuppliesManager::Objects& list, const engine::GameObject* object) {
@@ -115,8 +113,8 @@ bool SuppliesManager::EndDay() {
     profile->get_RunStatistics().AddSupplyBRationed(plannedB_);
   }
   if (SettingsManager* settings = SettingsManager::Instance()) {
-    settings->get_Achievements().AddFloatStat(kStatNameA, plannedA_);
-    settings->get_Achievements().AddFloatStat(kStatNameB, plannedB_);
+    settings->get_Achievements().AddFloatStat(sim_names::kSupplyAConsumedKey, plannedA_);
+    settings->get_Achievements().AddFloatStat(sim_names::kSupplyBConsumedKey, plannedB_);
   }
   const float oldConsumedA = consumedA_;
   consumedA_ += plannedA_;

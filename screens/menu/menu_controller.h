@@ -24,6 +24,7 @@
 #include "screens/menu/menu_views.h"
 
 class CatalogueView;
+class dfControl;
 class ChallengeListPanel;
 class ConfirmationPanelView;
 class DescriptionView;
@@ -158,6 +159,8 @@ class MenuController final : public engine::Behaviour {
   void AppendStatLine2(std::u16string_view label, std::u16string_view first, std::u16string_view second);
   static std::u16string PercentText(int part, int other);
   static float NextTime(float min, float max);
+  // Stores the object as the control's tag when both exist (a destroyed one counts as none).
+  static void AssignTag(engine::Object* value, dfControl* control);
   const std::map<int, Definitions>& get_ScenarioTable() const { return scenarioTable_; }
   // The table holds each mode type once; false (logged) for one it holds already.
   bool AddScenarios(int modeType, Definitions definitions);

@@ -31,6 +31,7 @@
 #include "screens/menu/scenario_details_view.h"
 #include "screens/menu/ui_text_extensions.h"
 #include "simulation/text_variant_pool.h"
+#include "ui/core/df_control.h"
 
 namespace names = menu_names;
 
@@ -112,6 +113,11 @@ void MenuController::ApplyLanguageLayout() {
 }
 
 float MenuController::NextTime(float min, float max) { return engine::Time::time() + engine::Random::Range(min, max); }
+
+void MenuController::AssignTag(engine::Object* value, dfControl* control) {
+  if (value == nullptr || value->isDestroyed() || control == nullptr || control->isDestroyed()) return;
+  control->set_Tag(value);
+}
 
 engine::Routine MenuController::IdleAnimationLoop() {
   float next = NextTime(kIntervalMin, kIntervalMax);

@@ -3,6 +3,9 @@
 // and the line-break marker pair. The language table holds the keys' texts.
 #include <string_view>
 
+#include "simulation/session_names.h"
+#include "simulation/simulation_names.h"
+
 namespace menu_names {
 
 // Sound library entries.
@@ -68,14 +71,27 @@ inline constexpr std::u16string_view kStatLabelKeys[19] = {
     u"STAT_L1",  u"STAT_L2",  u"STAT_L3",  u"STAT_L4",  u"STAT_L5",  u"STAT_L6",  u"STAT_L7",
     u"STAT_L8",  u"STAT_L9",  u"STAT_L10", u"STAT_L11", u"STAT_L12", u"STAT_L13", u"STAT_L14",
     u"STAT_L15", u"STAT_L16", u"STAT_L17", u"STAT_L18", u"STAT_L19"};
-// The session's end sequence and start write S5 to S8 and S15 under the keys it shares
-// with this list (simulation/session_names.h); the other writers use these.
+// Statistic keys S1..S18, each the key its writer uses. S1 to S4 wait for the level's end
+// of the collection phase.
 inline constexpr std::u16string_view kStatKeys[18] = {
-    u"stat_levels_new",      u"stat_levels_other",        u"stat_items_total",      u"stat_items_best",
-    u"stat_lifetime_days",   u"stat_best_days",           u"stat_wins",             u"stat_losses",
-    u"stat_expeditions",     u"stat_lost_away",           u"stat_death_cause_1",    u"stat_death_cause_2",
-    u"stat_death_cause_3",   u"stat_death_cause_4",       u"stat_members_not_in_shelter", u"stat_float_a",
-    u"stat_float_b",         u"stat_events_resolved"};
+    u"stat_levels_new",
+    u"stat_levels_other",
+    u"stat_items_total",
+    u"stat_items_best",
+    session_names::kLifetimeDays,
+    session_names::kBestDays,
+    session_names::kWins,
+    session_names::kLosses,
+    sim_names::kExpeditionsKey,
+    sim_names::kDeathCounterKeys[4],  // causes 8 and 9: lost away from the shelter
+    sim_names::kDeathCounterKeys[0],  // causes 1 to 4
+    sim_names::kDeathCounterKeys[1],
+    sim_names::kDeathCounterKeys[2],
+    sim_names::kDeathCounterKeys[3],
+    session_names::kAbsentMembers,
+    sim_names::kSupplyAConsumedKey,
+    sim_names::kSupplyBConsumedKey,
+    session_names::kEventsResolved};
 inline constexpr std::u16string_view kNoValueKey = u"STAT_NO_VALUE";
 inline constexpr std::u16string_view kPercentFormat = u"F0";
 

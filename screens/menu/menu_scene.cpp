@@ -78,10 +78,16 @@ class MenuAssets final : public engine::Behaviour {
     if (!atlas_) atlas_ = ui::SpriteAtlasLoader::Load("atlases/menu");
     return atlas_.get();
   }
+  // The item icons live with the journal's art, under the journal's naming rule.
+  ui::SpriteAtlas* ItemAtlas() {
+    if (!itemAtlas_) itemAtlas_ = ui::SpriteAtlasLoader::Load("atlases/journal");
+    return itemAtlas_.get();
+  }
 
  private:
   std::unique_ptr<engine::Font> font_;
   std::unique_ptr<ui::SpriteAtlas> atlas_;
+  std::unique_ptr<ui::SpriteAtlas> itemAtlas_;
 };
 
 // The atlas sprite of that name drawn untinted (a plain box when there is none).
@@ -460,7 +466,7 @@ void BuildMenuScene() {
   ui::Text* caption = b.Value("Caption", listsObject, mid, {}, {800.0f, 40.0f}, 20, Align::MiddleLeft);
   GameObject* iconPrefab = Builder::Element("IconRow", details.root, {0.0f, 0.5f}, {}, {64.0f, 64.0f});
   auto* iconImage = iconPrefab->AddComponent<ui::Image>();
-  iconPrefab->AddComponent<IconRow>()->SetParts(iconImage, atlas);
+  iconPrefab->AddComponent<IconRow>()->SetParts(iconImage, assets->ItemAtlas());
   iconPrefab->SetActive(false);
   auto* itemLists = listsObject->AddComponent<IconListsPanel>();
   itemLists->SetParts(firstList->transform(), secondList->transform(), iconPrefab, caption);

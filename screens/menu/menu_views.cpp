@@ -16,6 +16,16 @@
 
 namespace names = menu_names;
 
+namespace {
+
+// An image without a sprite would draw as a plain white box: it is hidden instead.
+void ShowOrHideSprite(engine::ui::Image* image, engine::ui::Sprite* sprite) {
+  image->set_sprite(sprite);
+  image->set_enabled(sprite != nullptr);
+}
+
+}  // namespace
+
 // [SECTION] main page
 
 void MainPageView::Bind(MenuController* controller) {
@@ -74,14 +84,14 @@ void TitleView::SetTitle(std::u16string_view text) {
 engine::ui::Sprite* TitleView::GetIconSprite() const { return icon_ ? icon_->sprite() : nullptr; }
 
 void TitleView::SetIcon(engine::ui::Sprite* sprite) {
-  if (icon_) icon_->set_sprite(sprite);
+  if (icon_) ShowOrHideSprite(icon_.get(), sprite);
 }
 
 // [SECTION] icon lists
 
 void IconRow::Setup(std::u16string_view key, engine::Transform* parent) {
   engine::ui::SpriteAtlas* atlas = atlas_.get();
-  image_->set_sprite(atlas != nullptr ? atlas->GetSprite(engine::ToUtf8(key)) : nullptr);
+  ShowOrHideSprite(image_.get(), atlas != nullptr ? atlas->GetSprite(engine::ToUtf8(key)) : nullptr);
   transform()->SetParent(parent, false);
 }
 

@@ -111,7 +111,9 @@ class TitleView : public engine::Behaviour {
   std::u16string GetTitleText() const;
   void SetTitle(std::u16string_view text);
   engine::ui::Sprite* GetIconSprite() const;
+  // No sprite hides the icon's image.
   void SetIcon(engine::ui::Sprite* sprite);
+  engine::ui::Image* get_Icon() const { return icon_.get(); }
   const std::shared_ptr<GameDefinition>& get_Definition() const { return definition_; }
   void set_Definition(std::shared_ptr<GameDefinition> definition) { definition_ = std::move(definition); }
   engine::ui::Button* get_Button() const { return button_.get(); }
@@ -130,8 +132,8 @@ class TitleView : public engine::Behaviour {
 // One item icon of an icon list.
 class IconRow final : public engine::Behaviour {
  public:
-  // The atlas sprite named by the key (none when missing), parented without keeping its
-  // world position.
+  // The atlas sprite named by the key (the image hidden when there is none), parented
+  // without keeping its world position.
   void Setup(std::u16string_view key, engine::Transform* parent);
   engine::ui::Image* get_Image() const { return image_.get(); }
   void SetParts(engine::ui::Image* image, engine::ui::SpriteAtlas* atlas) { image_ = image, atlas_ = atlas; }

@@ -40,6 +40,22 @@ TEST_F(SessionFixture, DayAchievementsFollowTheNewDay) {
   }
 }
 
+TEST_F(SessionFixture, EveryDayEventTheNightResolvesCountsForTheLifetimeStatistics) {
+  NewRun(FamilyKit(20, 20));
+  ASSERT_NE(StartShelter(), nullptr);
+  ASSERT_TRUE(RunToDayReady());
+  int withEvent = 0;
+  for (int day = 0; day < 4 && !session->get_GameEnded(); ++day) {
+    SCOPED_TRACE(day);
+    ReadToFinalPage();
+    if (session->get_Events().get_CurrentEvent() != nullptr) ++withEvent;
+    EndDay();
+    ASSERT_TRUE(RunToDayReady());
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(session_names::kEventsResolved), withEvent);
+  }
+  EXPECT_GT(withEvent, 0) << "no day had an event to resolve: the count was never exercised";
+}
+
 TEST_F(SessionFixture, NightsPassAtOnceWhileEverybodyIsAway) {
   NewRun(FamilyKit(20, 20));
   ASSERT_NE(StartShelter(), nullptr);

@@ -28,6 +28,7 @@
 #include "engine/math/rect.h"
 #include "engine/math/vector2.h"
 #include "engine/math/vector3.h"
+#include "engine/ref.h"
 #include "engine/routine.h"
 #include "engine/value.h"
 #include "ui/core/df_control_event_args.h"
@@ -105,6 +106,11 @@ class dfControl : public engine::Behaviour {
 
   const std::u16string& get_Tooltip() const { return tooltip_; }
   void set_Tooltip(std::u16string value);
+
+  // A user object the control carries for its scene. The control does not own it: the
+  // reference is weak and reads as none once that object is destroyed.
+  engine::Object* get_Tag() const { return tag_.get(); }
+  void set_Tag(engine::Object* value) { tag_ = value; }
 
   // Lays the control out first, so an unset anchor reads as Top | Left.
   dfAnchorFlags get_Anchor() {
@@ -463,6 +469,7 @@ class dfControl : public engine::Behaviour {
   bool isVisible_ = true;
   bool isInteractive_ = true;
   std::u16string tooltip_;
+  engine::Ref<engine::Object> tag_;
   dfPivotPoint pivot_ = dfPivotPoint::TopLeft;
   int zindex_ = 2147483647;
   engine::Color32 color_{255, 255, 255, 255};

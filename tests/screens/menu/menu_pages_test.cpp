@@ -19,6 +19,8 @@
 #include "screens/menu/challenge_list_panel.h"
 #include "screens/menu/menu_names.h"
 #include "screens/menu/menu_views.h"
+#include "simulation/character_stats.h"
+#include "simulation/simulation_names.h"
 #include "simulation/text_variant_pool.h"
 #include "tests/screens/menu/menu_fixture.h"
 
@@ -111,6 +113,15 @@ TEST_F(ChallengeListTest, TwelveShownEntriesAPageWithNewerAndUnlistedOnesHidden)
   EXPECT_TRUE(list->HasMore());
   list->NextPage();
   EXPECT_EQ(Titles(), (std::vector<std::string>{"EntryM", "EntryN", "Zulu"}));
+  // A row left empty hides its icon rather than drawing a blank white box; a filled one
+  // shows its mode's icon.
+  for (std::size_t i = 0; i < list->get_Rows().size(); ++i) {
+    SCOPED_TRACE(i);
+    const ChallengeRow* row = list->get_Rows()[i].get();
+    EXPECT_EQ(row->get_Icon()->enabled(), i < 3);
+    EXPECT_EQ(row->get_Icon()->sprite() != nullptr, i < 3);
+  }
+  EXPECT_EQ(list->get_Rows()[2]->get_Icon()->sprite(), list->get_Rows()[2]->IconFor(5));
   EXPECT_TRUE(list->get_HasPrevious());
   EXPECT_FALSE(list->HasMore());
   list->PreviousPage();
@@ -228,6 +239,24 @@ TEST_F(StatisticsTest, NineteenLinesFromThePreferences) {
     ASSERT_EQ(lines.size(), 19u);
     EXPECT_EQ(lines[static_cast<std::size_t>(c.line - 1)], c.text);
   }
+}
+
+TEST_F(StatisticsTest, TheShelterWritesTheKeysTheLinesRead) {
+  // Deaths by cause 1 and by an expedition not survived, and one departure.
+  CharacterStats starved(u"probe1", false, true, true);
+  ASSERT_TRUE(starved.Kill(1));
+  CharacterStats lost(u"probe2", false, true, true);
+  ASSERT_TRUE(lost.Kill(8));
+  settings->get_Achievements().AddToPref(sim_names::kExpeditionsKey, engine::Value(1));
+  settings->get_Achievements().AddFloatStat(sim_names::kSupplyAConsumedKey, 1.5f);
+  Reload();
+  const std::vector<std::u16string> lines = Lines();
+  ASSERT_EQ(lines.size(), 19u);
+  EXPECT_EQ(lines[9], u"Came back from expeditions: 0 of 1");
+  EXPECT_EQ(lines[10].back(), u'1') << engine::ToUtf8(lines[10]);
+  EXPECT_EQ(lines[11].back(), u'1') << engine::ToUtf8(lines[11]);
+  EXPECT_EQ(lines[12].back(), u'0') << engine::ToUtf8(lines[12]);
+  EXPECT_NE(lines[16].find(u"1.5"), std::u16string::npos) << engine::ToUtf8(lines[16]);
 }
 
 class SettingsPageTest : public MenuSceneTest {};

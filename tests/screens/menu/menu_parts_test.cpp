@@ -19,6 +19,7 @@
 #include "screens/menu/menu_views.h"
 #include "screens/menu/panel_switch.h"
 #include "screens/menu/ui_text_extensions.h"
+#include "ui/core/df_control.h"
 
 namespace {
 
@@ -141,6 +142,23 @@ TEST(MenuStartUp, DecorationsRollByChanceUnlessAnEarlierOneOfTheirNameIsShown) {
   }
 }
 
+TEST(MenuStartUp, AssignTagStoresAWeakUserObjectOnlyWhenBothExist) {
+  engine::Player player;
+  auto* control = engine::GameObject::Create("Control")->AddComponent<dfControl>();
+  engine::GameObject* value = engine::GameObject::Create("Value");
+  MenuController::AssignTag(nullptr, control);
+  EXPECT_EQ(control->get_Tag(), nullptr);
+  MenuController::AssignTag(value, nullptr);
+  MenuController::AssignTag(value, control);
+  EXPECT_EQ(control->get_Tag(), value);
+  // A later missing value leaves the tag as it was.
+  MenuController::AssignTag(nullptr, control);
+  EXPECT_EQ(control->get_Tag(), value);
+  // The control does not keep its tag alive: once the object is gone the tag reads none.
+  engine::Object::DestroyImmediate(value);
+  EXPECT_EQ(control->get_Tag(), nullptr);
+}
+
 TEST(ScreenFaderCompanions, TheGateIsFoundByTypeAndTheHoldersAnswerByIndex) {
   engine::Player player;
   auto* gate = engine::GameObject::Create("Gate")->AddComponent<InputGate>();
@@ -210,6 +228,8 @@ TEST(MenuHolders, VariantIconsLanguageOffsetsIconListsAndButtonColours) {
   ASSERT_EQ(lists->get_FirstRows().size(), 2u);
   EXPECT_EQ(lists->get_FirstRows()[0]->get_Image()->sprite(), atlas.GetSprite("variant_a"));
   EXPECT_EQ(lists->get_FirstRows()[1]->get_Image()->sprite(), nullptr);
+  EXPECT_TRUE(lists->get_FirstRows()[0]->get_Image()->enabled());
+  EXPECT_FALSE(lists->get_FirstRows()[1]->get_Image()->enabled()) << "no sprite: hidden, not a white box";
   const std::vector<std::u16string> none;
   lists->Show(&none, u"second", nullptr);
   EXPECT_TRUE(lists->get_FirstRows().empty());

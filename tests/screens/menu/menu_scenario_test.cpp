@@ -9,6 +9,7 @@
 #include "engine/text/utf16.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
+#include "screens/journal/journal_view.h"
 #include "screens/menu/menu_views.h"
 #include "screens/menu/scenario_details_view.h"
 #include "tests/screens/menu/menu_fixture.h"
@@ -220,7 +221,13 @@ TEST_F(MenuScenarioTest, ModeFiveListsItsItemsAndWhatItsScenarioUnlocked) {
   Choose(Definition("run", {{"modeType", 5}, {"unlockId", "variant_hazmat"}, {"itemsB", {"radio", "map"}}}));
   IconListsPanel* lists = details->get_ItemLists();
   EXPECT_TRUE(lists->gameObject()->activeSelf());
-  EXPECT_EQ(lists->get_FirstRows().size(), 2u);
+  ASSERT_EQ(lists->get_FirstRows().size(), 2u);
+  // The items show the icons the journal draws for them.
+  for (const engine::Ref<IconRow>& row : lists->get_FirstRows()) {
+    ASSERT_NE(row->get_Image()->sprite(), nullptr);
+    EXPECT_TRUE(row->get_Image()->enabled());
+  }
+  EXPECT_EQ(lists->get_FirstRows()[0]->get_Image()->sprite()->name(), engine::ToUtf8(JournalView::ItemIconName(u"radio")));
   EXPECT_EQ(lists->get_SecondRows().size(), 4u);
   EXPECT_EQ(lists->get_Caption()->text(), u"Unlocked with HAZMAT SUITS:");
   Choose(Definition("run", {{"modeType", 5}, {"unlockId", "nothing"}}));
