@@ -94,6 +94,9 @@ Shader* Shader::Find(std::string_view name) {
     Register(kUnlitTransparentName, kTransparentQueue, true);
     Register(kUnlitColoredName, kTransparentQueue, true);
     Register(kUnlitTextName, kTransparentQueue, true);
+    Shader* fade = Register(kUIFadeName, kTransparentQueue, true);
+    fade->DeclareProperty(PropertyToID(kFadePropertyName));
+    fade->DeclareProperty(PropertyToID(kFadeOpacityPropertyName));
     return true;
   }();
   (void)builtInsRegistered;

@@ -18,6 +18,12 @@ class Shader final : public Object {
   static constexpr std::string_view kUnlitTransparentName = "Unlit/Transparent";
   static constexpr std::string_view kUnlitColoredName = "Unlit/Transparent Colored";
   static constexpr std::string_view kUnlitTextName = "Unlit/Text";
+  // A UI overlay that hides what lies under it as its fade property falls: a graphic
+  // drawn with it has its alpha scaled by (1 - _Fade) and by _Opacity percent, both
+  // clamped to 0..1 (fade 0 and opacity 100 cover fully, fade 1 shows everything).
+  static constexpr std::string_view kUIFadeName = "UI/Fade";
+  static constexpr std::string_view kFadePropertyName = "_Fade";
+  static constexpr std::string_view kFadeOpacityPropertyName = "_Opacity";
 
   // The shader named `name` (ordinal), or null when there is none.
   static Shader* Find(std::string_view name);

@@ -1,8 +1,10 @@
 #include "engine/ui/graphic.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/game_object.h"
+#include "engine/render/shader.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 
@@ -10,7 +12,16 @@ namespace engine::ui {
 
 Color Graphic::drawnColor() const {
   Color c = color_ * stateTint_;
-  if (const Material* m = material_.get()) c *= m->color;
+  if (const Material* m = material_.get()) {
+    c *= m->color;
+    if (const Shader* shader = m->shader(); shader != nullptr && shader->name() == Shader::kUIFadeName) {
+      static const int fadeId = Shader::PropertyToID(Shader::kFadePropertyName);
+      static const int opacityId = Shader::PropertyToID(Shader::kFadeOpacityPropertyName);
+      const float fade = std::clamp(m->GetFloat(fadeId), 0.0f, 1.0f);
+      const float opacity = std::clamp(m->GetFloat(opacityId) / 100.0f, 0.0f, 1.0f);
+      c.a *= (1.0f - fade) * opacity;
+    }
+  }
   return c;
 }
 

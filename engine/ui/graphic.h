@@ -2,7 +2,8 @@
 // Base of everything a canvas draws (images, texts): a colour, an optional material whose
 // colour multiplies it, whether the element takes pointer hits, and the tint a selectable
 // lays over it for its state (hover, pressed, disabled). The drawn colour is
-// colour x material colour x state tint.
+// colour x material colour x state tint; a material with the UI fade shader also scales
+// the alpha by its fade (Shader::kUIFadeName).
 #include "engine/behaviour.h"
 #include "engine/math/color.h"
 #include "engine/math/rect.h"

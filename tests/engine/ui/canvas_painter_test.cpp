@@ -10,7 +10,9 @@
 
 #include "engine/render/camera.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/material.h"
 #include "engine/render/mesh.h"
+#include "engine/render/shader.h"
 #include "engine/render/png_writer.h"
 #include "engine/render/software_renderer.h"
 #include "engine/render/system_fonts.h"
@@ -276,6 +278,40 @@ TEST_F(CanvasPainterTest, CanvasesAreOverlayPassesAfterTheCameras) {
   EXPECT_EQ(first.mesh->colors32()[0], Color32(255, 0, 0, 255));
   // The white canvas, drawn second, lies on top.
   EXPECT_EQ(At(Render(), 5, 5), (engine::Rgba8{255, 255, 255, 255}));
+}
+
+TEST_F(CanvasPainterTest, TheFadeShaderHidesWhatLiesUnderItAsItsFadeFalls) {
+  Image* cover = Graphic("Cover", {0.0f, 0.0f}, {400.0f, 300.0f});
+  cover->set_color(Color(0.0f, 0.0f, 0.0f, 1.0f));
+  Material fadeMaterial(Shader::Find(Shader::kUIFadeName));
+  const int fade = Shader::PropertyToID(Shader::kFadePropertyName);
+  const int opacity = Shader::PropertyToID(Shader::kFadeOpacityPropertyName);
+  EXPECT_TRUE(fadeMaterial.HasProperty(fade));
+  EXPECT_TRUE(fadeMaterial.HasProperty(opacity));
+  cover->set_material(&fadeMaterial);
+  struct Case {
+    float fade, opacity, alpha;
+  };
+  const Case cases[] = {{0.0f, 100.0f, 1.0f}, {0.25f, 100.0f, 0.75f}, {1.0f, 100.0f, 0.0f},
+                        {0.0f, 50.0f, 0.5f},  {-1.0f, 100.0f, 1.0f},  {2.0f, 100.0f, 0.0f},
+                        {0.0f, 400.0f, 1.0f}, {0.5f, 0.0f, 0.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fade);
+    SCOPED_TRACE(c.opacity);
+    fadeMaterial.SetFloat(fade, c.fade);
+    fadeMaterial.SetFloat(opacity, c.opacity);
+    EXPECT_FLOAT_EQ(cover->drawnColor().a, c.alpha);
+  }
+  // Half faded, the camera's colour shows through at half strength.
+  fadeMaterial.SetFloat(fade, 0.5f);
+  fadeMaterial.SetFloat(opacity, 100.0f);
+  const engine::Rgba8 half = At(Render(), 200, 150);
+  EXPECT_TRUE(Near(half, engine::Rgba8{26, 26, 51, 255})) << int(half.r) << " " << int(half.b);
+  // Another shader's floats change nothing.
+  Material plain(Shader::Find(Shader::kUnlitTransparentName));
+  plain.SetFloat(fade, 1.0f);
+  cover->set_material(&plain);
+  EXPECT_FLOAT_EQ(cover->drawnColor().a, 1.0f);
 }
 
 }  // namespace

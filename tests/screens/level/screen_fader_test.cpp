@@ -7,6 +7,9 @@
 #include "engine/scene_manager.h"
 #include "engine/screen.h"
 #include "engine/transform.h"
+#include "engine/render/material.h"
+#include "engine/render/shader.h"
+#include "engine/ui/image.h"
 #include "framework/scene_loader.h"
 #include "framework/scene_loading_manager.h"
 #include "framework/screen_transition.h"
@@ -31,6 +34,65 @@ TEST(ScreenFader, RegistersClearsTheFlagAndOpensTheGateOnlyWhenFullyShown) {
   EXPECT_FALSE(gate->enabled());
   EXPECT_FALSE(fader->get_IsClear());
   fader->SetFade(1.0f);
+  EXPECT_TRUE(gate->enabled());
+}
+
+TEST(ScreenFader, DrivesTheFadeMaterialOfItsOverlay) {
+  engine::Player player;
+  engine::GameObject* object = engine::GameObject::Create("fader");
+  auto* fader = object->AddComponent<ScreenFader>();
+  EXPECT_EQ(fader->get_Material(), nullptr) << "made on first use";
+  EXPECT_FALSE(fader->get_OverlayEnabled());
+  const int fade = engine::Shader::PropertyToID(fader->get_FadeProperty());
+  const int second = engine::Shader::PropertyToID(ScreenFader::kSecondProperty);
+
+  fader->SetOverlayEnabled(true);
+  fader->SetFade(0.25f);
+  engine::Material* material = fader->get_Material();
+  ASSERT_NE(material, nullptr);
+  engine::ui::Image* overlay = fader->get_Overlay();
+  ASSERT_NE(overlay, nullptr);
+  EXPECT_TRUE(fader->get_OverlayEnabled());
+  EXPECT_EQ(overlay->material(), material);
+  EXPECT_EQ(material->shader(), engine::Shader::Find(engine::Shader::kUIFadeName));
+  EXPECT_FLOAT_EQ(material->GetFloat(second), 100.0f);
+  EXPECT_FLOAT_EQ(material->GetFloat(fade), 0.25f);
+  EXPECT_FLOAT_EQ(overlay->drawnColor().a, 0.75f) << "the overlay hides three quarters of the scene";
+  // One material for the fader's life: later fades only move its value.
+  fader->SetFade(1.0f);
+  EXPECT_EQ(fader->get_Material(), material);
+  EXPECT_FLOAT_EQ(material->GetFloat(fade), 1.0f);
+  EXPECT_FLOAT_EQ(overlay->drawnColor().a, 0.0f);
+  fader->SetOverlayEnabled(false);
+  EXPECT_FALSE(overlay->enabled());
+
+  // A scene's own overlay whose rendering material is another gets the value too.
+  engine::Material own(engine::Shader::Find(engine::Shader::kUIFadeName));
+  overlay->set_material(&own);
+  fader->SetFade(0.5f);
+  EXPECT_FLOAT_EQ(own.GetFloat(fade), 0.5f);
+  EXPECT_FLOAT_EQ(material->GetFloat(fade), 0.5f);
+  overlay->set_material(material);
+
+  // A scene's overlay is used as it is; destroying the fader takes the material with it.
+  auto* sceneOverlay = engine::GameObject::Create("overlay")->AddComponent<engine::ui::Image>();
+  auto* other = engine::GameObject::Create("other")->AddComponent<ScreenFader>();
+  other->set_Overlay(sceneOverlay);
+  other->SetFade(0.5f);
+  EXPECT_EQ(other->get_Overlay(), sceneOverlay);
+  ASSERT_NE(other->get_Material(), nullptr);
+  EXPECT_EQ(sceneOverlay->material(), other->get_Material());
+  engine::Object::DestroyImmediate(other->gameObject());
+  EXPECT_EQ(sceneOverlay->material(), nullptr);
+
+  // Without a shader no material is made; the fade value and the gate still follow.
+  auto* gate = engine::GameObject::Create("gate")->AddComponent<Gate>();
+  auto* bare = engine::GameObject::Create("bare")->AddComponent<ScreenFader>();
+  bare->set_Shader(nullptr);
+  bare->set_InputGate(gate);
+  bare->SetFade(1.0f);
+  EXPECT_EQ(bare->get_Material(), nullptr);
+  EXPECT_FALSE(bare->get_IsClear());
   EXPECT_TRUE(gate->enabled());
 }
 
