@@ -560,37 +560,16 @@ void dfScrollPanel::OnRebuildRenderData() {
 }
 
 void dfScrollPanel::OnControlAdded(dfControl* child) {
-  const dfLivenessGuard guard(this);
-  dfControl::OnControlAdded(child);
-  if (!guard) return;
-  AttachChildEvents(child);
-  if (autoLayout_) PerformFlowLayout();
+  if (ChildLinks::Added(this, child) && autoLayout_) PerformFlowLayout();
 }
 
 void dfScrollPanel::OnControlRemoved(dfControl* child) {
-  const dfLivenessGuard guard(this);
-  dfControl::OnControlRemoved(child);
-  if (!guard) return;
-  if (child != nullptr) DetachChildEvents(child);
+  if (!ChildLinks::Removed(this, child)) return;
   if (autoLayout_) {
     PerformFlowLayout();
   } else {
     SyncScrollbars();
   }
-}
-
-void dfScrollPanel::AttachChildEvents(dfControl* child) {
-  child->IsVisibleChanged.AddListener(this, &dfScrollPanel::OnChildFlag);
-  child->PositionChanged.AddListener(this, &dfScrollPanel::OnChildVector);
-  child->SizeChanged.AddListener(this, &dfScrollPanel::OnChildVector);
-  child->ZOrderChanged.AddListener(this, &dfScrollPanel::OnChildOrder);
-}
-
-void dfScrollPanel::DetachChildEvents(dfControl* child) {
-  child->IsVisibleChanged.RemoveListener(this, &dfScrollPanel::OnChildFlag);
-  child->PositionChanged.RemoveListener(this, &dfScrollPanel::OnChildVector);
-  child->SizeChanged.RemoveListener(this, &dfScrollPanel::OnChildVector);
-  child->ZOrderChanged.RemoveListener(this, &dfScrollPanel::OnChildOrder);
 }
 
 void dfScrollPanel::OnChildChanged() {

@@ -20,6 +20,7 @@
 #include "engine/math/vector2.h"
 #include "engine/ref.h"
 #include "engine/render/rect_offset.h"
+#include "ui/controls/df_child_event_links.h"
 #include "ui/controls/df_class_description_attribute.h"
 #include "ui/core/df_help_link_attribute.h"
 #include "ui/controls/df_scrollbar.h"
@@ -41,7 +42,14 @@ class dfScrollPanel : public dfControl {
   // What a virtualized list keeps between calls, whatever its item type.
   class VirtualListStateBase {
    public:
+    static constexpr int kDefaultTileCapacity = 10;
+    // The tile list is made with room for TileCapacity tiles, so a view of up to that
+    // many fills it without the list growing while tiles are made.
+    explicit VirtualListStateBase(int tileCapacity = kDefaultTileCapacity) : TileCapacity(tileCapacity) {
+      Tiles.reserve(static_cast<std::size_t>(std::max(0, tileCapacity)));
+    }
     virtual ~VirtualListStateBase() = default;
+    int TileCapacity;
     std::vector<IScrollPanelTile*> Tiles;
     engine::RectOffset Padding{};
     engine::Vector2 LastScrollPosition{};
@@ -189,10 +197,18 @@ class dfScrollPanel : public dfControl {
     return dynamic_cast<IScrollPanelTile*>(component) != nullptr;
   }
 
-  // The stored state when it is for T, else null.
+  // The stored state, or null when there is none; a state made for another item type is
+  // the caller's error (std::bad_cast).
   template <class T>
   VirtualListState<T>* GetVirtualListState() const {
-    return dynamic_cast<VirtualListState<T>*>(virtualState_.get());
+    if (!virtualState_) return nullptr;
+    return &dynamic_cast<VirtualListState<T>&>(*virtualState_);
+  }
+  // A new state holding `list`, stored in place of any earlier one (whatever its type).
+  template <class T>
+  VirtualListState<T>* CreateVirtualScrollState(std::vector<T> list) {
+    virtualState_ = std::make_unique<VirtualListState<T>>(std::move(list));
+    return static_cast<VirtualListState<T>*>(virtualState_.get());
   }
   // Forgets the virtual list (its tiles stay as children).
   void ResetVirtualList() { virtualState_.reset(); }
@@ -205,8 +221,8 @@ class dfScrollPanel : public dfControl {
   void OnScrollPositionChanged();
   void OnHorzScrollbarValueChanged(dfControl* sender, float value);
   void OnVertScrollbarValueChanged(dfControl* sender, float value);
-  void AttachChildEvents(dfControl* child);
-  void DetachChildEvents(dfControl* child);
+  using ChildLinks = dfChildEventLinks<dfScrollPanel, true>;
+  friend ChildLinks;
   void OnChildChanged();
   void OnChildFlag(dfControl*, bool) { OnChildChanged(); }
   void OnChildVector(dfControl*, engine::Vector2) { OnChildChanged(); }
@@ -277,10 +293,7 @@ void dfScrollPanel::Virtualize(const std::vector<T>& list, int startIndex) {
     return;
   }
   VirtualListState<T>* state = GetVirtualListState<T>();
-  if (state == nullptr) {
-    virtualState_ = std::make_unique<VirtualListState<T>>(list);
-    state = GetVirtualListState<T>();
-  }
+  if (state == nullptr) state = CreateVirtualScrollState<T>(list);
   const engine::RectOffset& flow = get_FlowPadding();
   const engine::RectOffset padding(flow.left, flow.right, flow.top, flow.bottom);
   state->Padding = padding;
@@ -351,7 +364,8 @@ void dfScrollPanel::Virtualize(const std::vector<T>& list, int startIndex) {
 
 template <class T>
 void dfScrollPanel::OnVirtualScroll(dfControl* /*sender*/, engine::Vector2 position) {
-  VirtualListState<T>* state = GetVirtualListState<T>();
+  // A state made since for another item type is not this handler's: nothing to move.
+  auto* state = dynamic_cast<VirtualListState<T>*>(virtualState_.get());
   if (state == nullptr) return;
   const std::vector<T>& list = state->BackingList;
   const bool vertical = get_IsWheelVertical();
@@ -365,8 +379,8 @@ void dfScrollPanel::OnVirtualScroll(dfControl* /*sender*/, engine::Vector2 posit
   if (std::fabs(delta) > view && axisBar != nullptr) {
     const float max = axisBar->get_MaxValue();
     const int index = max != 0.0f ? engine::Mathf::RoundToInt(Axis(position) / max * static_cast<float>(count - 1)) : 0;
-    const std::vector<T> copy = list;  // Virtualize may replace nothing, but reads the list while tiles change
-    Virtualize(copy, index);
+    // Virtualize keeps this state (and so its list): the list is read in place.
+    Virtualize(list, index);
     return;
   }
   for (IScrollPanelTile* tile : state->Tiles) {

@@ -9,6 +9,7 @@
 #include "engine/physics/box_collider.h"
 #include "engine/time.h"
 #include "engine/transform.h"
+#include "ui/controls/df_sprite.h"
 #include "ui/core/df_atlas.h"
 #include "ui/core/df_gui_manager.h"
 #include "ui/core/df_liveness_guard.h"
@@ -97,18 +98,9 @@ void dfScrollbar::set_IncrementAmount(float value) {
 
 // [parts] ------------------------------------------------------------------------------
 
-dfAtlas* dfScrollbar::get_Atlas() {
-  if (!atlas_) {
-    if (dfGUIManager* manager = GetManager()) atlas_ = manager->get_DefaultAtlas();
-  }
-  return atlas_.get();
-}
+dfAtlas* dfScrollbar::get_Atlas() { return dfSprite::AtlasOrDefault(*this, atlas_); }
 
-void dfScrollbar::set_Atlas(dfAtlas* value) {
-  if (dfAtlas::Equals(value, atlas_.get())) return;
-  atlas_ = value;
-  Invalidate();
-}
+void dfScrollbar::set_Atlas(dfAtlas* value) { dfSprite::StoreAtlas(*this, atlas_, value); }
 
 void dfScrollbar::set_Orientation(dfControlOrientation value) {
   if (value == orientation_) return;

@@ -7,6 +7,7 @@
 #include "engine/math/vector3.h"
 #include "engine/ref.h"
 #include "engine/render/rect_offset.h"
+#include "ui/controls/df_value_range.h"
 #include "ui/core/df_help_link_attribute.h"
 #include "ui/core/df_control.h"
 
@@ -14,11 +15,9 @@ class dfAtlas;
 
 enum class dfControlOrientation : int { Horizontal = 0, Vertical = 1 };
 
-class dfScrollbar : public dfControl {
+class dfScrollbar : public dfControl, public dfValueRange {
  public:
   static inline const dfHelpLinkAttribute kHelpLink{"docs/toolkit.md#dfscrollbar"};
-  // Sent up the object hierarchy after every accepted change of the value.
-  static constexpr std::string_view kValueChangedMessage = "OnValueChanged";
   static constexpr int kKeyUp = 273, kKeyDown = 274, kKeyRight = 275, kKeyLeft = 276;
   static constexpr float kRepeatInterval = 0.3f;
   static constexpr float kThumbRayLength = 1000.0f;
@@ -28,12 +27,10 @@ class dfScrollbar : public dfControl {
   // parts, without handlers, subscriptions or the state of a drag or repeat.
   dfScrollbar(const dfScrollbar& other)
       : dfControl(other),
+        dfValueRange(other),
         atlas_(other.atlas_),
         orientation_(other.orientation_),
         value_(other.value_),
-        minValue_(other.minValue_),
-        maxValue_(other.maxValue_),
-        stepSize_(other.stepSize_),
         scrollSize_(other.scrollSize_),
         increment_(other.increment_),
         thumb_(other.thumb_),
@@ -50,11 +47,8 @@ class dfScrollbar : public dfControl {
   void set_Atlas(dfAtlas* value);
   dfControlOrientation get_Orientation() const { return orientation_; }
   void set_Orientation(dfControlOrientation value);
-  float get_MinValue() const { return minValue_; }
   void set_MinValue(float value);
-  float get_MaxValue() const { return maxValue_; }
   void set_MaxValue(float value);
-  float get_StepSize() const { return stepSize_; }
   void set_StepSize(float value);
   float get_ScrollSize() const { return scrollSize_; }
   void set_ScrollSize(float value);
@@ -120,9 +114,6 @@ class dfScrollbar : public dfControl {
   engine::Ref<dfAtlas> atlas_;
   dfControlOrientation orientation_ = dfControlOrientation::Horizontal;
   float value_ = 1.0f;
-  float minValue_ = 0.0f;
-  float maxValue_ = 100.0f;
-  float stepSize_ = 1.0f;
   float scrollSize_ = 1.0f;
   float increment_ = 1.0f;
   engine::Ref<dfControl> thumb_;

@@ -12,6 +12,7 @@
 #include "engine/ref.h"
 #include "engine/render/rect_offset.h"
 #include "ui/controls/df_class_description_attribute.h"
+#include "ui/controls/df_value_range.h"
 #include "ui/core/df_help_link_attribute.h"
 #include "ui/core/df_atlas.h"
 #include "ui/core/df_control.h"
@@ -20,12 +21,10 @@
 enum class dfOrientation : int { Horizontal = 0, Vertical = 1 };
 enum class dfFillMode : int { Stretch = 0, Fill = 1 };
 
-class dfSlider : public dfControl {
+class dfSlider : public dfControl, public dfValueRange {
  public:
   static inline const dfHelpLinkAttribute kHelpLink{"docs/toolkit.md#dfslider"};
   static inline const dfClassDescriptionAttribute kDescription{"Allows the user to select any value from a specified range by moving an indicator along a horizontal or vertical track"};
-  // Shared with the toolkit's other value controls.
-  static constexpr std::string_view kValueChangedMessage = "OnValueChanged";
 
   dfPropertyChangedEvent<float> ValueChanged;
 
@@ -40,11 +39,8 @@ class dfSlider : public dfControl {
   // Rounded to the nearest step (halves up, on a grid anchored at 0), then clamped to
   // the range; a change raises ValueChanged.
   void set_Value(float value);
-  float get_MinValue() const { return minValue_; }
   void set_MinValue(float value);
-  float get_MaxValue() const { return maxValue_; }
   void set_MaxValue(float value);
-  float get_StepSize() const { return stepSize_; }
   // Negative steps store 0; the value is floored onto the new step.
   void set_StepSize(float value);
   float get_KeyIncrement() const { return keyIncrement_; }
@@ -94,9 +90,6 @@ class dfSlider : public dfControl {
   std::string backgroundSprite_;
   dfOrientation orientation_ = dfOrientation::Horizontal;
   float rawValue_ = 10.0f;
-  float minValue_ = 0.0f;
-  float maxValue_ = 100.0f;
-  float stepSize_ = 1.0f;
   float keyIncrement_ = 1.0f;
   engine::Ref<dfControl> thumb_;
   engine::Ref<dfControl> progress_;

@@ -111,25 +111,11 @@ void dfTabContainer::OnRebuildRenderData() {
 }
 
 void dfTabContainer::OnControlAdded(dfControl* child) {
-  const dfLivenessGuard guard(this);
-  dfControl::OnControlAdded(child);
-  if (!guard || child == nullptr) return;
-  child->IsVisibleChanged.AddListener(this, &dfTabContainer::OnChildFlag);
-  child->PositionChanged.AddListener(this, &dfTabContainer::OnChildVector);
-  child->SizeChanged.AddListener(this, &dfTabContainer::OnChildVector);
-  ArrangePages();
+  if (ChildLinks::Added(this, child)) ArrangePages();
 }
 
 void dfTabContainer::OnControlRemoved(dfControl* child) {
-  const dfLivenessGuard guard(this);
-  dfControl::OnControlRemoved(child);
-  if (!guard) return;
-  if (child != nullptr) {
-    child->IsVisibleChanged.RemoveListener(this, &dfTabContainer::OnChildFlag);
-    child->PositionChanged.RemoveListener(this, &dfTabContainer::OnChildVector);
-    child->SizeChanged.RemoveListener(this, &dfTabContainer::OnChildVector);
-  }
-  ArrangePages();
+  if (ChildLinks::Removed(this, child)) ArrangePages();
 }
 
 void dfTabContainer::OnChildChanged() {

@@ -7,6 +7,7 @@
 
 #include "engine/ref.h"
 #include "engine/render/rect_offset.h"
+#include "ui/controls/df_child_event_links.h"
 #include "ui/controls/df_class_description_attribute.h"
 #include "ui/core/df_atlas.h"
 #include "ui/core/df_control.h"
@@ -53,6 +54,8 @@ class dfTabContainer : public dfControl {
   virtual void OnSelectedIndexChanged(int index);
 
  private:
+  using ChildLinks = dfChildEventLinks<dfTabContainer, false>;
+  friend ChildLinks;
   void ArrangePages();
   void OnChildChanged();
   void OnChildFlag(dfControl*, bool) { OnChildChanged(); }

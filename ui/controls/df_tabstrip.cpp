@@ -200,27 +200,11 @@ void dfTabstrip::OnRebuildRenderData() {
 }
 
 void dfTabstrip::OnControlAdded(dfControl* child) {
-  const dfLivenessGuard guard(this);
-  dfControl::OnControlAdded(child);
-  if (!guard || child == nullptr) return;
-  child->IsVisibleChanged.AddListener(this, &dfTabstrip::OnChildFlag);
-  child->PositionChanged.AddListener(this, &dfTabstrip::OnChildVector);
-  child->SizeChanged.AddListener(this, &dfTabstrip::OnChildVector);
-  child->ZOrderChanged.AddListener(this, &dfTabstrip::OnChildOrder);
-  ArrangeTabs();
+  if (ChildLinks::Added(this, child)) ArrangeTabs();
 }
 
 void dfTabstrip::OnControlRemoved(dfControl* child) {
-  const dfLivenessGuard guard(this);
-  dfControl::OnControlRemoved(child);
-  if (!guard) return;
-  if (child != nullptr) {
-    child->IsVisibleChanged.RemoveListener(this, &dfTabstrip::OnChildFlag);
-    child->PositionChanged.RemoveListener(this, &dfTabstrip::OnChildVector);
-    child->SizeChanged.RemoveListener(this, &dfTabstrip::OnChildVector);
-    child->ZOrderChanged.RemoveListener(this, &dfTabstrip::OnChildOrder);
-  }
-  ArrangeTabs();
+  if (ChildLinks::Removed(this, child)) ArrangeTabs();
 }
 
 void dfTabstrip::OnChildChanged() {

@@ -10,6 +10,7 @@
 #include "engine/math/vector2.h"
 #include "engine/ref.h"
 #include "engine/render/rect_offset.h"
+#include "ui/controls/df_child_event_links.h"
 #include "ui/controls/df_class_description_attribute.h"
 #include "ui/controls/df_tab_container.h"
 #include "ui/core/df_atlas.h"
@@ -71,6 +72,8 @@ class dfTabstrip : public dfControl {
   // Selects `source` by its z-order when it is one of the tabs and not selected yet.
   void SelectChild(dfControl* source);
   void RefreshSelectedTab();
+  using ChildLinks = dfChildEventLinks<dfTabstrip, true>;
+  friend ChildLinks;
   void OnChildChanged();
   void OnChildFlag(dfControl*, bool) { OnChildChanged(); }
   void OnChildVector(dfControl*, engine::Vector2) { OnChildChanged(); }

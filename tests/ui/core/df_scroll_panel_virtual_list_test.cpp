@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/debug.h"
@@ -120,6 +121,29 @@ TEST_F(dfScrollPanelVirtualList, RefusesWithoutVirtualScrollingOrATileComponent)
   ASSERT_EQ(errors.size(), 2u);
   EXPECT_NE(errors[0].find(dfScrollPanel::kVirtualScrollingOffMessage), std::string::npos);
   EXPECT_FALSE(panel->get_VirtualScrolling());
+  EXPECT_EQ(panel->GetVirtualListState<std::string>(), nullptr);
+}
+
+TEST_F(dfScrollPanelVirtualList, ACreatedStateReplacesTheEarlierOneAndIsReadForItsOwnItemType) {
+  panel->Virtualize(Items(20), tileTemplate);
+  auto* first = panel->GetVirtualListState<std::string>();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->TileCapacity, 10);
+  EXPECT_GE(first->Tiles.capacity(), 10u) << "room for the tiles of a typical view from the start";
+
+  auto* numbers = panel->CreateVirtualScrollState<int>({7, 8, 9});
+  EXPECT_EQ(numbers->BackingList, (std::vector<int>{7, 8, 9}));
+  EXPECT_TRUE(numbers->Tiles.empty());
+  EXPECT_EQ(numbers->LastScrollPosition, Vector2(0.0f, 0.0f));
+  EXPECT_FALSE(numbers->IsInitialized);
+  EXPECT_EQ(panel->GetVirtualListState<int>(), numbers);
+  // Read for another item type, the state is a caller's error, not a silent none.
+  EXPECT_THROW(panel->GetVirtualListState<std::string>(), std::bad_cast);
+  // The old list's scroll handler, still subscribed, leaves the new state alone.
+  panel->set_ScrollPosition(Vector2(0.0f, 150.0f));
+  EXPECT_TRUE(numbers->Tiles.empty());
+  EXPECT_EQ(numbers->LastScrollPosition, Vector2(0.0f, 0.0f));
+  panel->ResetVirtualList();
   EXPECT_EQ(panel->GetVirtualListState<std::string>(), nullptr);
 }
 

@@ -120,11 +120,7 @@ void dfButton::showText(std::u16string value) {
 }
 
 void dfButton::set_TextScale(float value) {
-  value = std::max(0.1f, value);
-  if (engine::Mathf::Approximately(value, textScale_)) return;
-  dfFontTracker::Invalidate(get_Font());
-  textScale_ = value;
-  Invalidate();
+  if (dfStoreTextScale(textScale_, value, get_Font())) Invalidate();
 }
 
 void dfButton::set_TextScaleMode(dfTextScaleMode value) {
@@ -279,10 +275,7 @@ engine::Color32 dfButton::GetTextColorForState() {
 
 // [text] -------------------------------------------------------------------------------
 
-float dfButton::GetTextScaleMultiplier() {
-  if (textScaleMode_ == dfTextScaleMode::ControlSize && autoSize_) return 1.0f;
-  return dfTextScaleMultiplier(textScaleMode_, *this, startSize_.y);
-}
+float dfButton::GetTextScaleMultiplier() { return dfTextScaleMultiplier(textScaleMode_, autoSize_, *this, startSize_.y); }
 
 void dfButton::OnLocalize() {
   dfInteractiveBase::OnLocalize();
@@ -300,10 +293,7 @@ void dfButton::OnLocalize() {
   showText(std::move(shown));
 }
 
-bool dfButton::hasUsableFont() {
-  dfFontBase* font = get_Font();
-  return font != nullptr && font->get_IsValid();
-}
+bool dfButton::hasUsableFont() { return dfIsUsableFont(get_Font()); }
 
 dfTextRenderer* dfButton::ObtainRenderer() {
   dfFontBase* font = get_Font();
@@ -311,9 +301,7 @@ dfTextRenderer* dfButton::ObtainRenderer() {
   const float p2u = PixelsToUnits();
   const Vector2 size = get_Size();
   const Vector2 area = size - PaddingSize(padding_);
-  Vector3 origin = dfPivotPointExtensions::TransformToUpperLeft(get_Pivot(), size);
-  origin = (origin + Vector3(static_cast<float>(padding_.left), static_cast<float>(-padding_.top), 0.0f)) * p2u;
-  origin = dfVectorExtensions::Quantize(origin, p2u);
+  const Vector3 origin = dfPaddedTextOrigin(*this, padding_);
 
   dfTextRenderer* renderer = font->ObtainRenderer();
   renderer->set_WordWrap(wordWrap_);
@@ -335,14 +323,7 @@ dfTextRenderer* dfButton::ObtainRenderer() {
   renderer->set_Shadow(shadow_);
   renderer->set_ShadowColor(shadowColor_);
   renderer->set_ShadowOffset(shadowOffset_);
-  if (auto* dynamic = dynamic_cast<dfDynamicFont::DynamicFontRenderer*>(renderer)) {
-    dynamic->set_SpriteAtlas(get_Atlas());
-    dynamic->set_SpriteBuffer(renderData_);
-  }
-  if (vertAlign_ != dfVerticalAlignment::Top) {
-    renderer->set_Origin(
-        dfVerticallyAlignedOrigin(*renderer, text_, origin, size.y, padding_.vertical(), vertAlign_));
-  }
+  dfFinishTextRenderer(*renderer, get_Atlas(), renderData_, text_, origin, size.y, padding_.vertical(), vertAlign_);
   return renderer;
 }
 
@@ -353,12 +334,7 @@ void dfButton::Invalidate() {
 
 void dfButton::autoSizeToText() {
   if (!hasUsableFont() || text_.empty()) return;
-  Vector2 measured;
-  {
-    const dfTextRenderer::Scoped renderer(ObtainRenderer());
-    measured = renderer->Measure(text_);
-  }
-  const Vector2 next = measured + PaddingSize(padding_);
+  const Vector2 next = dfMeasureText(ObtainRenderer(), text_) + PaddingSize(padding_);
   if (next == get_Size()) return;
   SuspendLayout();
   set_Size(next);

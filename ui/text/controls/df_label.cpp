@@ -105,11 +105,7 @@ void dfLabel::set_BackgroundColor(engine::Color32 value) {
 }
 
 void dfLabel::set_TextScale(float value) {
-  value = std::max(0.1f, value);
-  if (engine::Mathf::Approximately(textScale_, value)) return;
-  dfFontTracker::Invalidate(get_Font());
-  textScale_ = value;
-  Invalidate();
+  if (dfStoreTextScale(textScale_, value, get_Font())) Invalidate();
 }
 
 void dfLabel::set_TextScaleMode(dfTextScaleMode value) {
@@ -227,10 +223,7 @@ void dfLabel::set_TabSize(int value) {
   Invalidate();
 }
 
-float dfLabel::GetTextScaleMultiplier() {
-  if (textScaleMode_ == dfTextScaleMode::ControlSize && autoSize_) return 1.0f;
-  return dfTextScaleMultiplier(textScaleMode_, *this, startSize_.y);
-}
+float dfLabel::GetTextScaleMultiplier() { return dfTextScaleMultiplier(textScaleMode_, autoSize_, *this, startSize_.y); }
 
 // [text] -------------------------------------------------------------------------------
 
@@ -262,10 +255,7 @@ void dfLabel::OnLocalize() {
 
 // [size] -------------------------------------------------------------------------------
 
-bool dfLabel::hasUsableFont() {
-  dfFontBase* font = get_Font();
-  return font != nullptr && font->get_IsValid();
-}
+bool dfLabel::hasUsableFont() { return dfIsUsableFont(get_Font()); }
 
 engine::Vector2 dfLabel::CalculateMinimumSize() {
   const Vector2 base = dfControl::CalculateMinimumSize();
@@ -295,11 +285,7 @@ void dfLabel::Invalidate() {
     return;
   }
 
-  Vector2 measured;
-  {
-    const dfTextRenderer::Scoped renderer(ObtainRenderer());
-    measured = dfVectorExtensions::RoundToInt(renderer->Measure(text_));
-  }
+  const Vector2 measured = dfVectorExtensions::RoundToInt(dfMeasureText(ObtainRenderer(), text_));
   const Vector2 padding = PaddingSize(padding_);
   if (autoSize_ || zero) {
     storeSizeUnchecked(measured + padding);
@@ -326,9 +312,7 @@ dfTextRenderer* dfLabel::ObtainRenderer() {
   dfFontBase* font = get_Font();
   if (font == nullptr) return nullptr;
   const float p2u = PixelsToUnits();
-  const Vector3 upperLeft = dfPivotPointExtensions::TransformToUpperLeft(get_Pivot(), get_Size());
-  Vector3 origin = (upperLeft + Vector3(static_cast<float>(padding_.left), static_cast<float>(-padding_.top), 0.0f)) * p2u;
-  origin = dfVectorExtensions::Quantize(origin, p2u);
+  const Vector3 origin = dfPaddedTextOrigin(*this, padding_);
 
   dfTextRenderer* renderer = font->ObtainRenderer();
   renderer->set_WordWrap(wordWrap_);
@@ -354,14 +338,8 @@ dfTextRenderer* dfLabel::ObtainRenderer() {
   renderer->set_Shadow(shadow_);
   renderer->set_ShadowColor(shadowColor_);
   renderer->set_ShadowOffset(shadowOffset_);
-  if (auto* dynamic = dynamic_cast<dfDynamicFont::DynamicFontRenderer*>(renderer)) {
-    dynamic->set_SpriteAtlas(get_Atlas());
-    dynamic->set_SpriteBuffer(renderData_);
-  }
-  if (vertAlign_ != dfVerticalAlignment::Top) {
-    renderer->set_Origin(
-        dfVerticallyAlignedOrigin(*renderer, text_, origin, get_Size().y, padding_.vertical(), vertAlign_));
-  }
+  dfFinishTextRenderer(*renderer, get_Atlas(), renderData_, text_, origin, get_Size().y, padding_.vertical(),
+                       vertAlign_);
   return renderer;
 }
 

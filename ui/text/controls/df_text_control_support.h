@@ -1,17 +1,25 @@
 #pragma once
 // Steps every text control (label, button, list box, drop-down, text box) takes alike.
+#include <algorithm>
 #include <string_view>
 #include <utility>
 
 #include "engine/application.h"
 #include "engine/math/mathf.h"
+#include "engine/math/vector2.h"
 #include "engine/math/vector3.h"
+#include "engine/render/rect_offset.h"
 #include "engine/screen.h"
 #include "engine/transform.h"
 #include "ui/core/df_control.h"
+#include "ui/core/df_atlas.h"
 #include "ui/core/df_gui_manager.h"
+#include "ui/core/df_pivot_point.h"
+#include "ui/core/df_render_data.h"
+#include "ui/core/df_vector_extensions.h"
 #include "ui/text/controls/df_text_control_enums.h"
 #include "ui/text/fonts/df_dynamic_font.h"
+#include "ui/text/fonts/df_dynamic_font_renderer.h"
 #include "ui/text/fonts/df_font_base.h"
 #include "ui/text/fonts/df_font_tracker.h"
 #include "ui/text/fonts/df_text_renderer.h"
@@ -31,6 +39,42 @@ inline float dfTextScaleMultiplier(dfTextScaleMode mode, dfControl& control, flo
   return control.get_Size().y / startHeight;
 }
 
+// The same for a control that can size itself to its text: sized that way under the
+// control-size mode it keeps 1, or its text would grow with itself.
+inline float dfTextScaleMultiplier(dfTextScaleMode mode, bool autoSize, dfControl& control, float startHeight) {
+  if (mode == dfTextScaleMode::ControlSize && autoSize) return 1.0f;
+  return dfTextScaleMultiplier(mode, control, startHeight);
+}
+
+// A text scale setter's rule: at least 0.1; an approximately equal value changes nothing
+// (false); a new one marks the font's characters for requesting again and is stored.
+inline bool dfStoreTextScale(float& field, float value, dfFontBase* font) {
+  value = std::max(0.1f, value);
+  if (engine::Mathf::Approximately(value, field)) return false;
+  dfFontTracker::Invalidate(font);
+  field = value;
+  return true;
+}
+
+inline bool dfIsUsableFont(dfFontBase* font) { return font != nullptr && font->get_IsValid(); }
+
+// Where a control's text starts: its upper-left corner moved in by the padding, in
+// units, on the pixel grid.
+inline engine::Vector3 dfPaddedTextOrigin(dfControl& control, const engine::RectOffset& padding) {
+  const float p2u = control.PixelsToUnits();
+  const engine::Vector3 upperLeft = dfPivotPointExtensions::TransformToUpperLeft(control.get_Pivot(), control.get_Size());
+  const engine::Vector3 origin =
+      (upperLeft + engine::Vector3(static_cast<float>(padding.left), static_cast<float>(-padding.top), 0.0f)) * p2u;
+  return dfVectorExtensions::Quantize(origin, p2u);
+}
+
+// The size of `text` as `renderer` (just obtained for it) lays it out; the renderer goes
+// back to its pool, also when measuring throws.
+inline engine::Vector2 dfMeasureText(dfTextRenderer* renderer, std::u16string_view text) {
+  const dfTextRenderer::Scoped scoped(renderer);
+  return scoped->Measure(text);
+}
+
 // The origin lowered so the measured text sits in the middle or at the bottom of the
 // control's height less its vertical padding; a text at least as tall keeps the top.
 inline engine::Vector3 dfVerticallyAlignedOrigin(dfTextRenderer& renderer, std::u16string_view text,
@@ -43,6 +87,20 @@ inline engine::Vector3 dfVerticallyAlignedOrigin(dfTextRenderer& renderer, std::
   const float free = available - textHeight;
   origin.y -= alignment == dfVerticalAlignment::Bottom ? free : free * 0.5f;
   return origin;
+}
+
+// The last steps of a text renderer's set-up: a dynamic font draws the text's sprites
+// from `atlas` into `spriteBuffer`, and a text not aligned to the top moves down.
+inline void dfFinishTextRenderer(dfTextRenderer& renderer, dfAtlas* atlas, dfRenderData* spriteBuffer,
+                                 std::u16string_view text, engine::Vector3 origin, float controlHeight,
+                                 int verticalPadding, dfVerticalAlignment alignment) {
+  if (auto* dynamic = dynamic_cast<dfDynamicFont::DynamicFontRenderer*>(&renderer)) {
+    dynamic->set_SpriteAtlas(atlas);
+    dynamic->set_SpriteBuffer(spriteBuffer);
+  }
+  if (alignment != dfVerticalAlignment::Top) {
+    renderer.set_Origin(dfVerticallyAlignedOrigin(renderer, text, origin, controlHeight, verticalPadding, alignment));
+  }
 }
 
 // Queues the characters of `text` again when `font` is a dynamic font the tracker lists
