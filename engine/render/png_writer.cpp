@@ -72,7 +72,7 @@ std::optional<Image> PngWriter::Decode(std::span<const std::uint8_t> bytes, int 
                                         info.height > static_cast<png_uint_32>(maxSide));
   if (tooLarge || info.width == 0 || info.height == 0) {
     png_image_free(&info);
-    return fail(tooLarge ? "image larger than the largest texture" : "empty image");
+    return fail(tooLarge ? kTooLargeError : "empty image");
   }
   info.format = PNG_FORMAT_RGBA;
   Image image(static_cast<int>(info.width), static_cast<int>(info.height));
@@ -87,13 +87,16 @@ std::optional<Image> PngWriter::Decode(std::span<const std::uint8_t> bytes, int 
 std::unique_ptr<Texture2D> PngWriter::DecodeTexture(std::span<const std::uint8_t> bytes, int maxSide,
                                                     std::string* error) {
   std::optional<Image> image = Decode(bytes, maxSide, error);
-  if (!image) return nullptr;
-  auto texture = std::make_unique<Texture2D>(image->width(), image->height());
-  std::vector<Color32> pixels(static_cast<std::size_t>(image->width()) * static_cast<std::size_t>(image->height()));
-  for (int y = 0; y < image->height(); ++y) {
-    for (int x = 0; x < image->width(); ++x) {
-      const Rgba8 p = image->at(x, image->height() - 1 - y);
-      pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(image->width()) + static_cast<std::size_t>(x)] =
+  return image ? ToTexture(*image) : nullptr;
+}
+
+std::unique_ptr<Texture2D> PngWriter::ToTexture(const Image& image) {
+  auto texture = std::make_unique<Texture2D>(image.width(), image.height());
+  std::vector<Color32> pixels(static_cast<std::size_t>(image.width()) * static_cast<std::size_t>(image.height()));
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const Rgba8 p = image.at(x, image.height() - 1 - y);
+      pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width()) + static_cast<std::size_t>(x)] =
           Color32(p.r, p.g, p.b, p.a);
     }
   }

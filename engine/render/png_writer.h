@@ -17,6 +17,9 @@ namespace engine {
 
 class PngWriter {
  public:
+  // The error of a decode refused for a side beyond its limit (the image decoders share it).
+  static constexpr const char* kTooLargeError = "image larger than the largest texture";
+
   // The PNG file's bytes (8-bit RGBA, no interlace), or nothing with `error` filled
   // when libpng refuses (an empty image included).
   static std::optional<std::vector<std::uint8_t>> Encode(const Image& image, std::string* error = nullptr);
@@ -35,6 +38,9 @@ class PngWriter {
   // The same into a new texture (bottom row first, as textures hold their pixels).
   static std::unique_ptr<Texture2D> DecodeTexture(std::span<const std::uint8_t> bytes, int maxSide = 0,
                                                   std::string* error = nullptr);
+  // A new texture with the image's pixels (the image's top row becomes the texture's
+  // last), as every decoder hands its result over.
+  static std::unique_ptr<Texture2D> ToTexture(const Image& image);
 };
 
 }  // namespace engine

@@ -6,7 +6,7 @@ SHELTER_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 # Debian packages the build needs, by name.
 SHELTER_PACKAGES=(
   g++ cmake ninja-build pkg-config
-  nlohmann-json3-dev libpng-dev zlib1g-dev libcurl4-openssl-dev
+  nlohmann-json3-dev libpng-dev libjpeg-dev zlib1g-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsndfile1-dev
   libfreetype-dev fonts-dejavu-core fonts-dejavu-extra fonts-droid-fallback

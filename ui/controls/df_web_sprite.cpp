@@ -4,6 +4,7 @@
 
 #include "engine/application.h"
 #include "engine/platform/system_info.h"
+#include "engine/render/jpeg_decoder.h"
 #include "engine/render/png_writer.h"
 #include "engine/text/utf16.h"
 #include "engine/web/web_request.h"
@@ -41,13 +42,14 @@ engine::Routine dfWebSprite::downloadRoutine() {
     co_return;
   }
   const std::string& body = request.text();
+  const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(body.data()), body.size());
   std::string why;
-  std::unique_ptr<engine::Texture2D> image = engine::PngWriter::DecodeTexture(
-      std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(body.data()), body.size()),
-      engine::SystemInfo::maxTextureSize(), &why);
+  const int limit = engine::SystemInfo::maxTextureSize();
+  std::unique_ptr<engine::Texture2D> image = engine::JpegDecoder::IsJpeg(bytes)
+                                                 ? engine::JpegDecoder::DecodeTexture(bytes, limit, &why)
+                                                 : engine::PngWriter::DecodeTexture(bytes, limit, &why);
   if (!image) {
-    const bool tooLarge = why.find("larger") != std::string::npos;
-    Fail(engine::ToUtf16(tooLarge ? kTooLargeError : kUndecodableError));
+    Fail(engine::ToUtf16(why == engine::PngWriter::kTooLargeError ? kTooLargeError : kUndecodableError));
     co_return;
   }
   const dfLivenessGuard guard(this);

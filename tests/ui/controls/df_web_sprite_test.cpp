@@ -1,5 +1,5 @@
-// The web sprite against a one-shot HTTP server on 127.0.0.1: a downloaded PNG becomes
-// its texture; HTTP failures, cut-off bodies, bytes that are no image and images larger
+// The web sprite against a one-shot HTTP server on 127.0.0.1: a downloaded PNG or JPEG
+// becomes its texture; HTTP failures, cut-off bodies, bytes that are no image and images larger
 // than the largest texture show the error (else the loading) image and report why.
 #include "ui/controls/df_web_sprite.h"
 
@@ -8,12 +8,14 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/render/image.h"
 #include "engine/render/png_writer.h"
 #include "engine/text/utf16.h"
 #include "engine/web/web_request.h"
 #include "tests/engine/web/local_http_server.h"
+#include "tests/support/jpeg_encode.h"
 #include "ui/support/ui_test_scene.h"
 
 namespace {
@@ -22,6 +24,12 @@ std::string PngBytes(int width, int height) {
   const engine::Image image(width, height, engine::Rgba8{200, 10, 10, 255});
   const auto bytes = engine::PngWriter::Encode(image);
   return std::string(bytes->begin(), bytes->end());
+}
+
+std::string JpegBytes(int width, int height) {
+  const std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width * height * 3), 128);
+  const std::vector<std::uint8_t> bytes = test_support::EncodeJpeg(width, height, 3, JCS_RGB, pixels);
+  return std::string(bytes.begin(), bytes.end());
 }
 
 class dfWebSpriteTest : public testing::Test {
@@ -62,6 +70,16 @@ TEST_F(dfWebSpriteTest, ADownloadedImageBecomesTheTexture) {
   EXPECT_EQ(sprite->get_Size(), engine::Vector2(16.0f, 8.0f));
 }
 
+TEST_F(dfWebSpriteTest, ADownloadedJpegBecomesTheTexture) {
+  test_support::LocalHttpServer server(200, JpegBytes(40, 30));
+  sprite->set_URL(server.Url("/picture.jpg"));
+  WaitForTheAnswer();
+  ASSERT_TRUE(finished) << engine::ToUtf8(failure);
+  ASSERT_NE(sprite->get_Texture(), nullptr);
+  EXPECT_EQ(sprite->get_Texture()->width(), 40);
+  EXPECT_EQ(sprite->get_Texture()->height(), 30);
+}
+
 TEST_F(dfWebSpriteTest, FailuresShowTheErrorImageAndSayWhy) {
   const struct {
     int status;
@@ -72,6 +90,8 @@ TEST_F(dfWebSpriteTest, FailuresShowTheErrorImageAndSayWhy) {
       {404, "missing", true, u"404 Not Found"},
       {200, "not a picture", true, engine::ToUtf16(dfWebSprite::kUndecodableError)},
       {200, PngBytes(8193, 1), false, engine::ToUtf16(dfWebSprite::kTooLargeError)},
+      {200, JpegBytes(8193, 8), false, engine::ToUtf16(dfWebSprite::kTooLargeError)},
+      {200, JpegBytes(16, 16).substr(0, 300), true, engine::ToUtf16(dfWebSprite::kUndecodableError)},
       {200, std::string(engine::WebRequest::kMaxResponseBytes + 10, 'x'), true,
        engine::ToUtf16(dfWebSprite::kTruncatedError)},
   };
