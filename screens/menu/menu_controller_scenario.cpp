@@ -17,7 +17,6 @@
 #include "framework/named_entry.h"
 #include "framework/profile_store.h"
 #include "framework/settings_manager.h"
-#include "screens/journal/journal_view.h"
 #include "screens/menu/menu_controller.h"
 #include "screens/menu/menu_names.h"
 #include "screens/menu/menu_views.h"
@@ -310,7 +309,7 @@ void MenuController::FillUnlockLists() {
   if (details == nullptr || scenario == nullptr || settings == nullptr) return;
   std::vector<std::u16string> items;
   for (const auto& item : scenario->get_FilteredItemsB()) {
-    if (item != nullptr) items.push_back(JournalView::ItemIconName(item->get_Id()));
+    if (item != nullptr) items.push_back(item->get_IconName());
   }
   const std::vector<NamedEntry*> records = settings->get_Achievements().CollectUnlocked(scenario->get_UnlockId());
   std::vector<std::u16string> unlocked;

@@ -9,10 +9,10 @@
 #include "engine/text/utf16.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
-#include "screens/journal/journal_view.h"
 #include "screens/menu/menu_views.h"
 #include "screens/menu/scenario_details_view.h"
 #include "tests/screens/menu/menu_fixture.h"
+#include "world/character/item_data.h"
 
 namespace {
 
@@ -227,7 +227,7 @@ TEST_F(MenuScenarioTest, ModeFiveListsItsItemsAndWhatItsScenarioUnlocked) {
     ASSERT_NE(row->get_Image()->sprite(), nullptr);
     EXPECT_TRUE(row->get_Image()->enabled());
   }
-  EXPECT_EQ(lists->get_FirstRows()[0]->get_Image()->sprite()->name(), engine::ToUtf8(JournalView::ItemIconName(u"radio")));
+  EXPECT_EQ(lists->get_FirstRows()[0]->get_Image()->sprite()->name(), engine::ToUtf8(ItemData::IconName(u"radio")));
   EXPECT_EQ(lists->get_SecondRows().size(), 4u);
   EXPECT_EQ(lists->get_Caption()->text(), u"Unlocked with HAZMAT SUITS:");
   Choose(Definition("run", {{"modeType", 5}, {"unlockId", "nothing"}}));
