@@ -15,6 +15,7 @@
 #include "engine/web/web_request.h"
 #include "tests/engine/web/local_http_server.h"
 #include "ui/support/ui_test_scene.h"
+#include "support/cat.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ TEST_F(dfWebSpriteTest, FailuresShowTheErrorImageAndSayWhy) {
     finished = false;
     sprite->set_ErrorImage(row.withErrorImage ? &broken : nullptr);
     test_support::LocalHttpServer server(row.status, row.body);
-    sprite->set_URL(server.Url("/" + std::to_string(row.body.size())));
+    sprite->set_URL(server.Url(test_support::Cat("/", std::to_string(row.body.size()))));
     WaitForTheAnswer();
     EXPECT_FALSE(finished);
     EXPECT_EQ(failure, row.error);
