@@ -1,6 +1,7 @@
 #include "ui/core/df_gui_manager.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -109,19 +110,24 @@ class ControlFinder {
   dfControl* AsControl(engine::Component* component) {
     if (component == nullptr) return nullptr;
     const std::type_info& type = typeid(*component);
-    for (const Kind& kind : kinds_) {
+    for (std::size_t i = 0; i < kindCount_; ++i) {
+      const Kind& kind = kinds_[i];
       if (*kind.type == type) return kind.control ? Shift(component, kind.offset) : nullptr;
     }
     dfControl* control = dynamic_cast<dfControl*>(component);
-    const std::ptrdiff_t offset =
-        control != nullptr ? reinterpret_cast<char*>(control) - reinterpret_cast<char*>(component) : 0;
-    kinds_.push_back({&type, control != nullptr, offset});
+    // A tree of more kinds than the table holds casts the rest each time.
+    if (kindCount_ < kinds_.size()) {
+      const std::ptrdiff_t offset =
+          control != nullptr ? reinterpret_cast<char*>(control) - reinterpret_cast<char*>(component) : 0;
+      kinds_[kindCount_++] = {&type, control != nullptr, offset};
+    }
     return control;
   }
   static dfControl* Shift(engine::Component* component, std::ptrdiff_t offset) {
     return reinterpret_cast<dfControl*>(reinterpret_cast<char*>(component) + offset);
   }
-  std::vector<Kind> kinds_;
+  std::array<Kind, 16> kinds_{};
+  std::size_t kindCount_ = 0;
 };
 
 std::uint64_t NextGeneration() {
@@ -260,6 +266,8 @@ void dfGUIManager::set_FirstRenderQueue(int value) {
 
 void dfGUIManager::invalidateControls() {
   std::vector<dfControl*> controls;
+  // Usually about as many as are enabled: one allocation.
+  controls.reserve(static_cast<std::size_t>(dfControl::ActiveInstances().Count()));
   ControlFinder().Collect(*gameObject(), controls);
   for (dfControl* control : controls) control->Invalidate();
   renumberControls(nullptr);
