@@ -112,7 +112,10 @@ class ControlFinder {
     const std::type_info& type = typeid(*component);
     for (std::size_t i = 0; i < kindCount_; ++i) {
       const Kind& kind = kinds_[i];
-      if (*kind.type == type) return kind.control ? Shift(component, kind.offset) : nullptr;
+      // Compared by address: names would cost a string comparison against every other
+      // type in the table. A type known under a second address is cast once more and
+      // gets an entry of its own.
+      if (kind.type == &type) return kind.control ? Shift(component, kind.offset) : nullptr;
     }
     dfControl* control = dynamic_cast<dfControl*>(component);
     // A tree of more kinds than the table holds casts the rest each time.
