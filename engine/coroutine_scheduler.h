@@ -40,7 +40,8 @@ class CoroutineScheduler {
   static void Finish(std::uint32_t index);
   // Unlinks the record from its owner's list.
   static void Detach(detail::CoroutineRecord& record);
-  static bool Ready(const Routine::promise_type& waiting);
+  // `due` is a timed wait's due time, `target` what any other wait looks at.
+  static bool Ready(const Routine::promise_type& waiting, double due, const void* target);
 };
 
 }  // namespace engine

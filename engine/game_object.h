@@ -42,6 +42,9 @@ class GameObject final : public Object {
   void set_layer(int layer) { layer_ = layer; }
 
   bool activeSelf() const { return activeSelf_; }
+  // Asks for the line holding the active flag and the transform pointer, for a walk over
+  // many objects that reads them a little later (the walk is bound by memory).
+  void PrefetchState() const { __builtin_prefetch(&activeSelf_); }
   // Active itself, under active parents, in a loaded scene.
   bool activeInHierarchy() const { return activeInHierarchy_; }
   // Activation wakes behaviours that never woke (Awake) and enables the enabled ones

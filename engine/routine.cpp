@@ -6,6 +6,7 @@
 // that frame. The frame phases walk the list in start order and resume those whose
 // wait is over, so a routine that is not due costs a look at its own frame and nothing
 // else. The lists are reused from frame to frame, so a warm resume allocates nothing.
+#include <algorithm>
 #include <cassert>
 #include <exception>
 #include <mutex>
@@ -28,14 +29,25 @@ std::deque<detail::CoroutineRecord> gRecords;
 std::vector<std::uint32_t> gFreeRecords;
 // One entry per started coroutine, in start order; finished ones leave holes (null
 // record) closed between passes.
+// An entry is small (16 bytes) because a frame phase reads every one of them.
+constexpr std::uint32_t kNoRecord = 0xFFFFFFFFu;
 struct OrderEntry {
-  detail::CoroutineRecord* record;
   Routine::Handle current;
+  // Index in gRecords; kNoRecord for a hole.
+  std::uint32_t record;
   // Inside resume(): a stop must wait until control comes back.
   bool running;
   bool stopRequested;
 };
 std::vector<OrderEntry> gOrder;
+// Beside each entry, what the innermost frame's wait looks at: a timed wait's due time,
+// or the condition, coroutine id or operation of any other wait. Read only for waits
+// other than the next frame.
+union WaitData {
+  double due;
+  const void* target;
+};
+std::vector<WaitData> gWaits;
 bool gOrderHasHoles = false;
 int gPassDepth = 0;
 // Ids, not indexes: a record stopped and reused within the frame must not be resumed
@@ -62,12 +74,15 @@ OrderEntry& EntryOf(const detail::CoroutineRecord& record) { return gOrder[recor
 void CloseOrderHoles() {
   if (!gOrderHasHoles || gPassDepth > 0) return;
   std::size_t out = 0;
-  for (const OrderEntry& entry : gOrder) {
-    if (entry.record == nullptr) continue;
-    entry.record->orderIndex = static_cast<std::uint32_t>(out);
+  for (std::size_t i = 0; i < gOrder.size(); ++i) {
+    const OrderEntry entry = gOrder[i];
+    if (entry.record == kNoRecord) continue;
+    gRecords[entry.record].orderIndex = static_cast<std::uint32_t>(out);
+    gWaits[out] = gWaits[i];
     gOrder[out++] = entry;
   }
   gOrder.resize(out);
+  gWaits.resize(out);
   gOrderHasHoles = false;
 }
 
@@ -90,6 +105,25 @@ struct PooledFrame {
 };
 PooledFrame* gFramePool[kPooledFrameLimit / kFrameGranule + 1] = {};
 std::mutex gFramePoolMutex;
+// Frames are cut from blocks of this size, so routines started together sit side by
+// side in memory and a frame phase walks through their frames as the hardware
+// prefetches them, as it would through one array. Blocks live for the program.
+constexpr std::size_t kFrameBlockSize = 16 * 1024;
+
+// Refills an empty size class from a new block; called with the pool locked.
+PooledFrame* CarveFrames(std::size_t sizeClass) {
+  const std::size_t frameSize = sizeClass * kFrameGranule;
+  const std::size_t frames = std::max<std::size_t>(1, kFrameBlockSize / frameSize);
+  auto* block = static_cast<unsigned char*>(::operator new(frames * frameSize, std::align_val_t{kFrameGranule}));
+  // Linked in address order: the next frames taken follow one another.
+  PooledFrame* first = nullptr;
+  for (std::size_t i = frames; i-- > 0;) {
+    auto* frame = reinterpret_cast<PooledFrame*>(block + i * frameSize);
+    frame->next = first;
+    first = frame;
+  }
+  return first;
+}
 #endif
 
 // A wait completes no earlier than the next frame's check, so a routine can never spin
@@ -146,15 +180,12 @@ void* AllocateFrame(std::size_t size) {
 #else
   if (size > kPooledFrameLimit) return ::operator new(size);
   const std::size_t sizeClass = (size + kFrameGranule - 1) / kFrameGranule;
-  {
-    std::lock_guard lock(gFramePoolMutex);
-    if (PooledFrame* frame = gFramePool[sizeClass]) {
-      gFramePool[sizeClass] = frame->next;
-      return frame;
-    }
-  }
+  std::lock_guard lock(gFramePoolMutex);
+  PooledFrame* frame = gFramePool[sizeClass];
   // Aligned to the granule, so a frame of one granule takes one cache line.
-  return ::operator new(sizeClass * kFrameGranule, std::align_val_t{kFrameGranule});
+  if (frame == nullptr) frame = CarveFrames(sizeClass);
+  gFramePool[sizeClass] = frame->next;
+  return frame;
 #endif
 }
 
@@ -182,22 +213,23 @@ void Park(Routine::Handle step, WaitKind kind, double amount, const void* target
   }
   Routine::promise_type& promise = step.promise();
   EntryOf(*record).current = step;
+  WaitData& data = gWaits[record->orderIndex];
   promise.wait = kind;
   promise.parkedFrame = gFrameCount;
   switch (kind) {
     case WaitKind::GameTime:
-      promise.due = Time::timeAsDouble() + amount;
+      data.due = Time::timeAsDouble() + amount;
       break;
     case WaitKind::RealTime:
-      promise.due = Time::realtimeAsDouble() + amount;
+      data.due = Time::realtimeAsDouble() + amount;
       break;
     case WaitKind::EndOfFrame: {
-      promise.target = nullptr;
+      data.target = nullptr;
       gEndOfFrame.push_back(IdOf(record->index));
       break;
     }
     default:
-      promise.target = target;
+      data.target = target;
       break;
   }
 }
@@ -227,8 +259,8 @@ inline void CoroutineScheduler::ResumeAt(std::size_t position) {
   // A step that parked set its wait in the (then) innermost frame; only one that
   // stopped or ran to its end (the root's final suspend parks nothing) goes further.
   if (entry->stopRequested || entry->current.promise().wait == detail::WaitKind::Running) [[unlikely]] {
-    detail::CoroutineRecord& record = *entry->record;
-    if (entry->stopRequested || record.root.done()) Finish(record.index);
+    const std::uint32_t record = entry->record;
+    if (entry->stopRequested || gRecords[record].root.done()) Finish(record);
   }
 }
 
@@ -260,7 +292,8 @@ Coroutine CoroutineScheduler::Start(Behaviour& owner, Routine routine) {
   ++gRunningCount;
   const std::size_t position = gOrder.size();
   record.orderIndex = static_cast<std::uint32_t>(position);
-  gOrder.push_back({&record, handle, false, false});
+  gOrder.push_back({handle, index, false, false});
+  gWaits.push_back(WaitData{0.0});
 
   const Coroutine result(IdOf(index));
   ResumeAt(position);
@@ -298,7 +331,7 @@ void CoroutineScheduler::Finish(std::uint32_t index) {
   Detach(record);
   Routine::Handle root = record.root;
   record.root = {};
-  entry = OrderEntry{nullptr, {}, false, false};
+  entry = OrderEntry{{}, kNoRecord, false, false};
   gOrderHasHoles = true;
   gFreeRecords.push_back(index);
   // Destroying the root frame destroys nested frames with it (they are owned by the
@@ -330,23 +363,23 @@ bool CoroutineScheduler::IsRunning(std::uint64_t id) {
   return record != nullptr && !EntryOf(*record).stopRequested;
 }
 
-bool CoroutineScheduler::Ready(const Routine::promise_type& waiting) {
+bool CoroutineScheduler::Ready(const Routine::promise_type& waiting, double due, const void* target) {
   if (waiting.parkedFrame >= detail::gFrameCount) return false;
   switch (waiting.wait) {
     case detail::WaitKind::NextFrame:
       return true;
     case detail::WaitKind::GameTime:
-      return Time::timeAsDouble() + kTimeSlack >= waiting.due;
+      return Time::timeAsDouble() + kTimeSlack >= due;
     case detail::WaitKind::RealTime:
-      return Time::realtimeAsDouble() + kTimeSlack >= waiting.due;
+      return Time::realtimeAsDouble() + kTimeSlack >= due;
     case detail::WaitKind::Until:
-      return (*static_cast<const std::function<bool()>*>(waiting.target))();
+      return (*static_cast<const std::function<bool()>*>(target))();
     case detail::WaitKind::While:
-      return !(*static_cast<const std::function<bool()>*>(waiting.target))();
+      return !(*static_cast<const std::function<bool()>*>(target))();
     case detail::WaitKind::Coroutine:
-      return !IsRunning(*static_cast<const std::uint64_t*>(waiting.target));
+      return !IsRunning(*static_cast<const std::uint64_t*>(target));
     case detail::WaitKind::Async: {
-      return static_cast<const AsyncOperation::State*>(waiting.target)->isDone;
+      return static_cast<const AsyncOperation::State*>(target)->isDone;
     }
     case detail::WaitKind::Running:
     case detail::WaitKind::EndOfFrame:
@@ -362,9 +395,10 @@ void CoroutineScheduler::RunFramePhase() {
   const std::size_t count = gOrder.size();
   for (std::size_t i = 0; i < count; ++i) {
     const OrderEntry& entry = gOrder[i];
-    if (entry.record == nullptr || entry.running) continue;
+    if (entry.record == kNoRecord || entry.running) continue;
     // Owners stop their routines whenever they go, so a record in use has one.
-    assert(entry.record->owner != nullptr && entry.record->ownerHandle.get() == entry.record->owner);
+    assert(gRecords[entry.record].owner != nullptr &&
+           gRecords[entry.record].ownerHandle.get() == gRecords[entry.record].owner);
     const Routine::promise_type& waiting = entry.current.promise();
     if (waiting.wait == detail::WaitKind::NextFrame) {
       if (waiting.parkedFrame < frame) ResumeAt(i);
@@ -375,15 +409,16 @@ void CoroutineScheduler::RunFramePhase() {
     gOrder[i].running = true;
     bool ready = false;
     try {
-      ready = Ready(waiting);
+      const WaitData data = gWaits[i];
+      ready = Ready(waiting, data.due, data.target);
     } catch (...) {
       // A condition that throws ends its coroutine; the frame goes on.
-      BehaviourRegistry::ReportException(gOrder[i].record->owner, "a coroutine's wait condition");
+      BehaviourRegistry::ReportException(gRecords[gOrder[i].record].owner, "a coroutine's wait condition");
       gOrder[i].stopRequested = true;
     }
     gOrder[i].running = false;
     if (gOrder[i].stopRequested) {
-      Finish(gOrder[i].record->index);
+      Finish(gOrder[i].record);
       continue;
     }
     if (ready) ResumeAt(i);

@@ -49,15 +49,11 @@ class Routine {
     std::coroutine_handle<promise_type> continuation;
     // What this frame waits for while it is the innermost frame of its coroutine. Kept
     // in the frame, which its resume touches anyway, so a frame phase reads no other
-    // memory for a routine that is not due.
+    // memory for a routine that is not due. What a wait looks at (a due time, a
+    // condition) is the scheduler's: the promise stays small, so the frame of a simple
+    // routine fits one cache line.
     detail::WaitKind wait = detail::WaitKind::Running;
     int parkedFrame = 0;
-    // A timed wait's due time, or what any other wait looks at; small so that the
-    // frame of a simple routine fits one cache line.
-    union {
-      double due = 0.0;
-      const void* target;
-    };
 
     Routine get_return_object() noexcept { return Routine(Handle::from_promise(*this)); }
     std::suspend_always initial_suspend() const noexcept { return {}; }

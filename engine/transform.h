@@ -95,6 +95,12 @@ class Transform final : public Component {
   // Grows whenever this transform or an ancestor moves, or this one changes parent: a
   // cache of anything computed from the world placement holds while it is unchanged.
   std::uint32_t changeVersion() const { return changeVersion_; }
+  // Asks for the lines holding the change version and the world matrix, for a walk
+  // over many transforms that reads them a little later.
+  void PrefetchWorld() const {
+    __builtin_prefetch(&changeVersion_);
+    __builtin_prefetch(reinterpret_cast<const char*>(&localToWorld_) + sizeof localToWorld_ - 1);
+  }
 
   std::unique_ptr<Component> Clone() const override;
 
@@ -124,14 +130,16 @@ class Transform final : public Component {
   Vector3 localScale_{1.0f, 1.0f, 1.0f};
   bool hasChanged_ = true;
 
-  // World caches, valid while their flag is clear.
+  // World caches, valid while their flag is clear. The change version sits beside the
+  // flags and the world matrix: a walk that checks whether a cache of its own still
+  // holds reads the version and then the matrix, from the same lines.
   mutable bool worldDirty_ = true;
   mutable bool inverseDirty_ = true;
   mutable bool rotationDirty_ = true;
+  std::uint32_t changeVersion_ = 0;
   mutable Matrix4x4 localToWorld_;
   mutable Matrix4x4 worldToLocal_;
   mutable Quaternion worldRotation_{0.0f, 0.0f, 0.0f, 1.0f};
-  std::uint32_t changeVersion_ = 0;
 };
 
 }  // namespace engine

@@ -35,6 +35,8 @@ WordWrapper& WordWrapper::get_Instance() {
   return instance;
 }
 
+void WordWrapper::set_JoinText(std::u16string_view value) { joinText_ = value; }
+
 void WordWrapper::SetSeparator(char16_t separator) {
   separator_ = separator;
   separatorText_.assign(1, separator);

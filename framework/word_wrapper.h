@@ -19,7 +19,9 @@ class WordWrapper {
   bool get_WeightNarrowCharacters() const { return weightNarrowCharacters_; }
   void set_WeightNarrowCharacters(bool value) { weightNarrowCharacters_ = value; }
   const std::u16string& get_JoinText() const { return joinText_; }
-  void set_JoinText(std::u16string_view value) { joinText_ = value; }
+  // Defined out of line: inlined with a literal, g++ 12 misreads the string assignment
+  // as overlapping copies (a -Wrestrict false positive in every caller).
+  void set_JoinText(std::u16string_view value);
   char16_t get_Separator() const { return separator_; }
   void SetSeparator(char16_t separator);
 

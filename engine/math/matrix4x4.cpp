@@ -147,25 +147,6 @@ Vector3 Matrix4x4::lossyScale() const {
   return {Vector3(m00, m10, m20).magnitude(), Vector3(m01, m11, m21).magnitude(), Vector3(m02, m12, m22).magnitude()};
 }
 
-Vector3 Matrix4x4::MultiplyPoint(const Vector3& p) const {
-  const float x = m00 * p.x + m01 * p.y + m02 * p.z + m03;
-  const float y = m10 * p.x + m11 * p.y + m12 * p.z + m13;
-  const float z = m20 * p.x + m21 * p.y + m22 * p.z + m23;
-  const float w = m30 * p.x + m31 * p.y + m32 * p.z + m33;
-  // w == 0 (a point on the eye plane) gives infinities, as projecting it should.
-  const float inv = 1.0f / w;
-  return {x * inv, y * inv, z * inv};
-}
-
-Vector3 Matrix4x4::MultiplyPoint3x4(const Vector3& p) const {
-  return {m00 * p.x + m01 * p.y + m02 * p.z + m03, m10 * p.x + m11 * p.y + m12 * p.z + m13,
-          m20 * p.x + m21 * p.y + m22 * p.z + m23};
-}
-
-Vector3 Matrix4x4::MultiplyVector(const Vector3& v) const {
-  return {m00 * v.x + m01 * v.y + m02 * v.z, m10 * v.x + m11 * v.y + m12 * v.z, m20 * v.x + m21 * v.y + m22 * v.z};
-}
-
 Matrix4x4 Matrix4x4::TRS(const Vector3& position, const Quaternion& rotation, const Vector3& scale) {
   Matrix4x4 m = Rotate(rotation);
   m.m00 *= scale.x;

@@ -57,12 +57,26 @@ struct Matrix4x4 {
   // Column lengths of the upper 3x3, i.e. the scale of a TRS matrix without skew.
   Vector3 lossyScale() const;
 
-  // Full transform with the perspective divide by w.
-  Vector3 MultiplyPoint(const Vector3& point) const;
+  // Full transform with the perspective divide by w. Inline: the toolkit's render
+  // transforms every vertex through it, and a call per vertex cost more than its maths.
+  Vector3 MultiplyPoint(const Vector3& p) const {
+    const float x = m00 * p.x + m01 * p.y + m02 * p.z + m03;
+    const float y = m10 * p.x + m11 * p.y + m12 * p.z + m13;
+    const float z = m20 * p.x + m21 * p.y + m22 * p.z + m23;
+    const float w = m30 * p.x + m31 * p.y + m32 * p.z + m33;
+    // w == 0 (a point on the eye plane) gives infinities, as projecting it should.
+    const float inv = 1.0f / w;
+    return {x * inv, y * inv, z * inv};
+  }
   // Affine transform (no divide): faster, for matrices whose last row is 0 0 0 1.
-  Vector3 MultiplyPoint3x4(const Vector3& point) const;
+  Vector3 MultiplyPoint3x4(const Vector3& p) const {
+    return {m00 * p.x + m01 * p.y + m02 * p.z + m03, m10 * p.x + m11 * p.y + m12 * p.z + m13,
+            m20 * p.x + m21 * p.y + m22 * p.z + m23};
+  }
   // Upper 3x3 only: directions, no translation.
-  Vector3 MultiplyVector(const Vector3& vector) const;
+  Vector3 MultiplyVector(const Vector3& v) const {
+    return {m00 * v.x + m01 * v.y + m02 * v.z, m10 * v.x + m11 * v.y + m12 * v.z, m20 * v.x + m21 * v.y + m22 * v.z};
+  }
 
   // Translation * Rotation * Scale.
   static Matrix4x4 TRS(const Vector3& position, const Quaternion& rotation, const Vector3& scale);

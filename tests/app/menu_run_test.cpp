@@ -14,6 +14,7 @@
 #include "engine/file_io.h"
 #include "engine/render/image.h"
 #include "engine/render/png_writer.h"
+#include "support/cat.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ class MenuRun : public testing::Test {
   std::string Run(int frames, const std::vector<std::tuple<int, int, int>>& clicks, const std::string& shots) {
     std::string script;
     for (auto [frame, x, y] : clicks) {
-      const std::string at = " " + std::to_string(x) + " " + std::to_string(y) + "\n";
+      const std::string at = test_support::Cat(" ", std::to_string(x)) + " " + std::to_string(y) + "\n";
       script += std::to_string(frame) + " mouse move" + at;
       script += std::to_string(frame + 1) + " mouse down 0" + at;
       script += std::to_string(frame + 2) + " mouse up 0" + at;
@@ -41,7 +42,7 @@ class MenuRun : public testing::Test {
     const std::filesystem::path file = data / "clicks.txt";
     EXPECT_FALSE(engine::WriteFileAtomic(file, script));
     const std::filesystem::path log = data / "run.log";
-    const std::string command = "'" + GameExecutable().string() + "' --headless --frames " + std::to_string(frames) +
+    const std::string command = test_support::Cat("'", GameExecutable().string()) + "' --headless --frames " + std::to_string(frames) +
                                 " --input-script '" + file.string() + "' " + shots + " > '" + log.string() + "' 2>&1";
     const int status = std::system(command.c_str());
     EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0);

@@ -16,6 +16,7 @@
 #include "engine/routine.h"
 #include "engine/transform.h"
 #include "engine/time.h"
+#include "support/cat.h"
 
 namespace {
 
@@ -553,6 +554,39 @@ TEST_F(RoutineTest, RoutinesResumeInStartOrderWhateverTheyWaitFor) {
   log.clear();
   player.Step();
   EXPECT_EQ(log, (std::vector<std::string>{"u1", "n1", "s1", "m1"}));
+}
+
+TEST_F(RoutineTest, WaitsKeepTheirDueTimesAndConditionsWhileEarlierRoutinesEnd) {
+  // Routines started before the waiting ones end in the first frames, so the waiting
+  // ones move down the start-order list while they wait.
+  std::vector<int> shortLived;
+  for (int i = 0; i < 6; ++i) host->StartCoroutine(Record(&shortLived, i % 3));
+  bool open = false;
+  std::vector<std::string> log;
+  auto timed = [](std::vector<std::string>* out) -> Routine {
+    co_await engine::WaitForSeconds(static_cast<float>(4 * kStep));
+    out->push_back(test_support::Cat("timed@", std::to_string(engine::Time::frameCount())));
+  };
+  auto until = [](std::vector<std::string>* out, const bool* flag) -> Routine {
+    co_await engine::WaitUntil([flag] { return *flag; });
+    out->push_back(test_support::Cat("until@", std::to_string(engine::Time::frameCount())));
+  };
+  auto whileShut = [](std::vector<std::string>* out, const bool* flag) -> Routine {
+    co_await engine::WaitWhile([flag] { return !*flag; });
+    out->push_back(test_support::Cat("while@", std::to_string(engine::Time::frameCount())));
+  };
+  const int start = engine::Time::frameCount();
+  host->StartCoroutine(timed(&log));
+  host->StartCoroutine(until(&log, &open));
+  host->StartCoroutine(whileShut(&log, &open));
+  for (int frame = 1; frame <= 6; ++frame) {
+    if (frame == 5) open = true;
+    player.Step();
+  }
+  using test_support::Cat;
+  EXPECT_EQ(log, (std::vector<std::string>{Cat("timed@", std::to_string(start + 4)), Cat("until@", std::to_string(start + 5)),
+                                           Cat("while@", std::to_string(start + 5))}));
+  EXPECT_EQ(engine::CoroutineScheduler::runningCount(), 0u);
 }
 
 TEST_F(RoutineTest, StoppingOneObjectsRoutinesLeavesTheOthersRunning) {

@@ -19,6 +19,7 @@
 #include "framework/profile_store.h"
 #include "framework/scene_loading_manager.h"
 #include "framework/settings_manager.h"
+#include "support/cat.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ TEST(PersistentManagers, HeadlessRunOfTheGameLeavesASettingsFilePlacedBeforehand
   ASSERT_FALSE(engine::WriteFileAtomic(SettingsManager::GetSettingsPath(), kSettings));
   const std::filesystem::path log = SettingsManager::GetSettingsPath().parent_path() / "run.log";
   // SHELTER_DATA_DIR is inherited: the game reads the same private folder.
-  const std::string command = "'" + game.string() + "' --headless --frames 60 > '" + log.string() + "' 2>&1";
+  const std::string command = test_support::Cat("'", game.string()) + "' --headless --frames 60 > '" + log.string() + "' 2>&1";
   EXPECT_EQ(std::system(command.c_str()), 0) << engine::ReadFile(log).value_or("");
   EXPECT_EQ(engine::ReadFile(SettingsManager::GetSettingsPath()).value_or(""), kSettings);
   const std::string output = engine::ReadFile(log).value_or("");

@@ -11,6 +11,7 @@
 #include "layout_generator/data/props.h"
 #include "layout_generator/data/tile_placement.h"
 #include "tests/layout_generator/layout_fixture.h"
+#include "support/cat.h"
 
 namespace {
 
@@ -319,7 +320,7 @@ class BranchThrower : public DungeonGenerator {
 
 TEST_F(JoiningTest, AnErrorInTheBranchPhaseLeavesTheFlowsListsAsAuthored) {
   std::vector<std::shared_ptr<TileSet>> sets;
-  for (int i = 0; i < 3; ++i) sets.push_back(SetOf("set" + std::to_string(i), {Crossing("r" + std::to_string(i))}));
+  for (int i = 0; i < 3; ++i) sets.push_back(SetOf(test_support::Cat("set", std::to_string(i)), {Crossing(test_support::Cat("r", std::to_string(i)))}));
   auto flow = LineFlow(SetOf("main", {Crossing("main")}), 3);
   auto archetype = ArchetypeOf(sets, {2, 2});
   flow->Lines[0]->Archetypes = {archetype};

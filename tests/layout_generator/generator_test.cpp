@@ -10,6 +10,7 @@
 #include "layout_generator/data/tile_placement.h"
 #include "layout_generator/data/tile_proxy.h"
 #include "tests/layout_generator/layout_fixture.h"
+#include "support/cat.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ TEST_F(GeneratorTest, MainPathPlanTakesNodesAtTheFirstSlotThatReachesThem) {
     for (std::size_t i = 0; i < row.extraNodes.size(); ++i) {
       FlowNode& node = flow->AddNode();
       node.Position = row.extraNodes[i];
-      node.Label = "N" + std::to_string(i);
+      node.Label = test_support::Cat("N", std::to_string(i));
       node.TileSets = {tiles};
     }
     flow->Nodes.push_back(std::move(goal));

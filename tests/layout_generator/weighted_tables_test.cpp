@@ -8,6 +8,7 @@
 #include "layout_generator/data/weighted_object_table.h"
 #include "layout_generator/data/weighted_table.h"
 #include "tests/layout_generator/layout_fixture.h"
+#include "support/cat.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ TEST_F(WeightedObjectTableTest, RemovalYieldsEachPositiveEntryOnceAndAClonedDraw
   WeightedObjectTable table;
   std::vector<engine::GameObject*> objects;
   for (int i = 0; i < 4; ++i) {
-    objects.push_back(engine::GameObject::Create("o" + std::to_string(i)));
+    objects.push_back(engine::GameObject::Create(test_support::Cat("o", std::to_string(i))));
     table.Entries.emplace_back(objects.back(), i == 2 ? 0.0f : 1.0f, 1.0f);
   }
   RandomStream random(11);

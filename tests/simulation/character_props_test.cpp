@@ -15,6 +15,7 @@
 #include "simulation/character_stats.h"
 #include "ui/controls/df_sprite.h"
 #include "ui/core/df_atlas.h"
+#include "support/cat.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ CharacterStats::PropList MakeList(int kind, const std::vector<PropRecipe>& recip
 
 std::string Shown(const CharacterStats& character) {
   std::string names;
-  for (const auto& prop : character.get_ShownProps()) names += (names.empty() ? "" : ",") + engine::ToUtf8(prop->get_Name());
+  for (const auto& prop : character.get_ShownProps()) names += test_support::Cat(names.empty() ? "" : ",", engine::ToUtf8(prop->get_Name()));
   return names;
 }
 

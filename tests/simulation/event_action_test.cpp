@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "shelter_fixture.h"
+#include "support/cat.h"
 
 namespace shelter_test {
 namespace {
@@ -71,7 +72,7 @@ TEST_F(EventActionTest, CharacterKindsOnANamedTarget) {
   int index = 0;
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    const std::u16string name = u"m" + engine::ToText16(index++);
+    const std::u16string name = test_support::Cat(u"m", engine::ToText16(index++));
     CharacterStats& c = AddMember(name);
     row.setup(c);
     EventAction a = Make(row.kind, name, row.amount);
@@ -185,7 +186,7 @@ TEST_F(EventActionTest, SessionValueKindsParseLocaleIndependently) {
   int index = 0;
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    const std::u16string key = u"v" + engine::ToText16(index++);
+    const std::u16string key = test_support::Cat(u"v", engine::ToText16(index++));
     EXPECT_EQ(Run(row.kind, key, 0, row.value), row.expected);
     const engine::Value* v = Var(key);
     if (row.stored.IsEmpty()) {

@@ -6,6 +6,7 @@
 
 #include "engine/transform.h"
 #include "shelter_fixture.h"
+#include "support/cat.h"
 
 namespace shelter_test {
 namespace {
@@ -58,7 +59,7 @@ TEST_F(EventConditionTest, CharacterKindsWithNamedMissingAndAnyTargets) {
   int index = 0;
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    const std::u16string name = u"m" + engine::ToText16(index++);
+    const std::u16string name = test_support::Cat(u"m", engine::ToText16(index++));
     CharacterStats& c = AddMember(name);
     c.set_ThresholdC(50);
     if (row.startHigh) c.set_CheckCount(5);

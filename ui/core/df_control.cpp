@@ -67,6 +67,37 @@ namespace {
 // outer message and one sent from inside a receiver.
 constexpr std::size_t kInlineArguments = 4;
 
+// A delivery's receivers, held as handles before any call (a receiver may destroy a
+// later one at once). An object's few behaviours fit on the stack of the delivery, so
+// a message sent up a hierarchy every frame allocates nothing.
+class ReceiverList {
+ public:
+  explicit ReceiverList(const engine::GameObject& target) {
+    const std::size_t components = target.componentCount();
+    for (std::size_t i = 0; i < components; ++i) {
+      auto* behaviour = dynamic_cast<engine::Behaviour*>(target.GetComponentAt(i));
+      if (behaviour == nullptr) continue;
+      if (count_ < inline_.size()) {
+        inline_[count_] = engine::Ref<engine::Behaviour>(behaviour);
+      } else {
+        if (overflow_.empty()) overflow_.assign(inline_.begin(), inline_.end());
+        overflow_.emplace_back(behaviour);
+      }
+      ++count_;
+    }
+  }
+  std::size_t size() const { return count_; }
+  std::span<const engine::Ref<engine::Behaviour>> items() const {
+    if (!overflow_.empty()) return overflow_;
+    return std::span<const engine::Ref<engine::Behaviour>>(inline_.data(), count_);
+  }
+
+ private:
+  std::array<engine::Ref<engine::Behaviour>, 8> inline_{};
+  std::vector<engine::Ref<engine::Behaviour>> overflow_;
+  std::size_t count_ = 0;
+};
+
 }  // namespace
 
 dfControl::dfControl() : controls_(dfList<dfControl*>::Obtain()) {}
@@ -97,7 +128,7 @@ dfControl::dfControl(const dfControl& other)
 
 dfControl::~dfControl() {
   // Normally gone since OnDisable; a control torn down without it must not stay listed.
-  if (ActiveInstances().Remove(this)) ++activeInstancesVersion_;
+  UnlistActive();
   // Children hold this control by Ref, which tests false from now on; their memory may
   // already be gone, so they are not touched here.
   if (dfControl* parent = parent_.get()) parent->controls_->Remove(this);
@@ -280,7 +311,9 @@ void dfControl::set_HotZoneScale(engine::Vector2 value) {
 }
 
 void dfControl::AssignRenderOrder(int& counter) {
-  renderOrder_ = ++counter;
+  // Every render numbers every control; most keep their number, and a line left clean
+  // costs no write-back.
+  if (renderOrder_ != ++counter) renderOrder_ = counter;
   for (dfControl* child : *controls_) {
     if (child != nullptr && !child->isDestroyed()) child->AssignRenderOrder(counter);
   }
@@ -444,11 +477,8 @@ bool dfControl::Signal(engine::GameObject* target, std::string_view eventName, s
   if (!allowSignalEvents_) return false;
   // Outside a running game (scene set-up without a frame loop) nothing is delivered.
   if (target == nullptr || target->isDestroyed() || isDisposing_ || !engine::Application::isPlaying()) return false;
-  // This delivery's own receiver list, held as handles before any call: a receiver may
-  // destroy a later one at once.
-  const std::vector<engine::Behaviour*> found = target->GetComponents<engine::Behaviour>();
-  if (target == cachedGameObject_.get() && found.size() == 1) return false;
-  const std::vector<engine::Ref<engine::Behaviour>> receivers(found.begin(), found.end());
+  const ReceiverList receivers(*target);
+  if (target == cachedGameObject_.get() && receivers.size() == 1) return false;
 
   // This delivery's own argument list, with the sender first.
   std::array<engine::Value, kInlineArguments> inlineArgs;
@@ -470,7 +500,7 @@ bool dfControl::Signal(engine::GameObject* target, std::string_view eventName, s
 
   bool result = false;
   const dfLivenessGuard guard(this);
-  for (const engine::Ref<engine::Behaviour>& receiver : receivers) {
+  for (const engine::Ref<engine::Behaviour>& receiver : receivers.items()) {
     engine::Behaviour* component = receiver.get();
     if (component == nullptr || component == this || !component->enabled()) continue;
     engine::InvokeResult call;

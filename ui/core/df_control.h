@@ -394,6 +394,32 @@ class dfControl : public engine::Behaviour {
   engine::BoxCollider* get_Collider() const;
   // The GUI manager's record of this control's last collection.
   dfRenderCache& renderCache() { return renderCache_; }
+  // A render's walk is bound by memory, not by its arithmetic: it asks for the lines it
+  // will read of a control a few controls ahead, in three steps, each reading only
+  // pointers the step before asked for: the control's own fields, then its object, then
+  // its transform and render data.
+  void PrefetchForRender() const {
+    const char* self = reinterpret_cast<const char*>(this);
+    __builtin_prefetch(self);
+    __builtin_prefetch(self + 64);
+    __builtin_prefetch(&color_);
+    __builtin_prefetch(&version_);
+    __builtin_prefetch(&clipChildren_);
+    const char* cache = reinterpret_cast<const char*>(&renderCache_);
+    for (std::size_t at = 0; at < sizeof renderCache_; at += 64) __builtin_prefetch(cache + at);
+  }
+  void PrefetchObjectForRender() const {
+    if (const engine::GameObject* object = gameObject()) object->PrefetchState();
+  }
+  void PrefetchPlacementForRender() const {
+    if (const engine::GameObject* object = gameObject()) {
+      if (const engine::Transform* placement = object->transform()) placement->PrefetchWorld();
+    }
+    if (renderData_ != nullptr) {
+      const char* data = reinterpret_cast<const char*>(renderData_);
+      for (std::size_t at = 0; at < sizeof(dfRenderData); at += 64) __builtin_prefetch(data + at);
+    }
+  }
 
   // [notifications] ------------------------------------------------------------------
 
@@ -447,6 +473,10 @@ class dfControl : public engine::Behaviour {
 
  private:
   inline static std::uint64_t activeInstancesVersion_ = 0;
+  // Whether this control is in ActiveInstances, so enabling asks no search of the list.
+  bool listedActive_ = false;
+  void ListActive();
+  void UnlistActive();
   template <class A>
   using Operation = void (dfControl::*)(A*);
 

@@ -33,6 +33,20 @@ dfList<dfControl*>& dfControl::ActiveInstances() {
   return *instances;
 }
 
+void dfControl::ListActive() {
+  if (listedActive_) return;
+  ActiveInstances().Add(this);
+  listedActive_ = true;
+  ++activeInstancesVersion_;
+}
+
+void dfControl::UnlistActive() {
+  if (!listedActive_) return;
+  ActiveInstances().Remove(this);
+  listedActive_ = false;
+  ++activeInstancesVersion_;
+}
+
 void dfControl::set_IsInteractive(bool value) {
   if (get_HasFocus() && !value) dfGUIManager::SetFocus(nullptr);
   isInteractive_ = value;
@@ -390,10 +404,7 @@ void dfControl::OnEnable() {
   cachedRelativePosition_ = engine::Vector3(0.0f, 0.0f, 0.0f);
   cachedRotation_ = engine::Quaternion(0.0f, 0.0f, 0.0f, 1.0f);
   cachedScale_ = engine::Vector3(1.0f, 1.0f, 1.0f);
-  if (!ActiveInstances().Contains(this)) {
-    ActiveInstances().Add(this);
-    ++activeInstancesVersion_;
-  }
+  ListActive();
   InitializeControl();
   if (isLocalized_) Localize();
   OnIsEnabledChanged();
@@ -483,7 +494,7 @@ void dfControl::OnApplicationQuit() {
 }
 
 void dfControl::OnDisable() {
-  if (ActiveInstances().Remove(this)) ++activeInstancesVersion_;
+  UnlistActive();
   const dfLivenessGuard guard(this);
   try {
     Invalidate();

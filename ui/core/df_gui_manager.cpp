@@ -1,6 +1,7 @@
 #include "ui/core/df_gui_manager.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -72,6 +73,65 @@ std::vector<dfGUIManager::ModalControlReference>& ModalStack() {
 bool SameBits(const engine::Matrix4x4& a, const engine::Matrix4x4& b) {
   return std::memcmp(&a, &b, sizeof(engine::Matrix4x4)) == 0;
 }
+
+// Asks for what the walk will read of the next few controls of a list (see
+// dfControl::PrefetchForRender). A handler may change the list while the walk is in it:
+// this reads it as it is now.
+void PrefetchAhead(dfList<dfControl*>& controls, int at) {
+  const int n = controls.Count();
+  if (at + 3 < n) controls[at + 3]->PrefetchForRender();
+  if (at + 2 < n) controls[at + 2]->PrefetchObjectForRender();
+  if (at + 1 < n) controls[at + 1]->PrefetchPlacementForRender();
+}
+
+// The controls of a subtree, found as GameObject::GetComponentsInChildren finds them (the
+// active objects depth first, each object's components in order, disabled ones too),
+// but each dynamic type is asked once whether it is a control: a full refresh visits
+// every component of the tree, and a cast per component was most of its walk.
+class ControlFinder {
+ public:
+  void Collect(const engine::GameObject& object, std::vector<dfControl*>& out) {
+    if (!object.activeInHierarchy()) return;
+    for (std::size_t i = 0; i < object.componentCount(); ++i) {
+      if (dfControl* control = AsControl(object.GetComponentAt(i))) out.push_back(control);
+    }
+    const engine::Transform* placement = object.transform();
+    const int children = placement != nullptr ? placement->childCount() : 0;
+    for (int i = 0; i < children; ++i) Collect(*placement->GetChild(i)->gameObject(), out);
+  }
+
+ private:
+  // For a dynamic type: whether it is a control, and where the control part starts.
+  struct Kind {
+    const std::type_info* type;
+    bool control;
+    std::ptrdiff_t offset;
+  };
+  dfControl* AsControl(engine::Component* component) {
+    if (component == nullptr) return nullptr;
+    const std::type_info& type = typeid(*component);
+    for (std::size_t i = 0; i < kindCount_; ++i) {
+      const Kind& kind = kinds_[i];
+      // Compared by address: names would cost a string comparison against every other
+      // type in the table. A type known under a second address is cast once more and
+      // gets an entry of its own.
+      if (kind.type == &type) return kind.control ? Shift(component, kind.offset) : nullptr;
+    }
+    dfControl* control = dynamic_cast<dfControl*>(component);
+    // A tree of more kinds than the table holds casts the rest each time.
+    if (kindCount_ < kinds_.size()) {
+      const std::ptrdiff_t offset =
+          control != nullptr ? reinterpret_cast<char*>(control) - reinterpret_cast<char*>(component) : 0;
+      kinds_[kindCount_++] = {&type, control != nullptr, offset};
+    }
+    return control;
+  }
+  static dfControl* Shift(engine::Component* component, std::ptrdiff_t offset) {
+    return reinterpret_cast<dfControl*>(reinterpret_cast<char*>(component) + offset);
+  }
+  std::array<Kind, 16> kinds_{};
+  std::size_t kindCount_ = 0;
+};
 
 std::uint64_t NextGeneration() {
   static std::uint64_t generation = 0;
@@ -208,7 +268,11 @@ void dfGUIManager::set_FirstRenderQueue(int value) {
 }
 
 void dfGUIManager::invalidateControls() {
-  for (dfControl* control : gameObject()->GetComponentsInChildren<dfControl>()) control->Invalidate();
+  std::vector<dfControl*> controls;
+  // Usually about as many as are enabled: one allocation.
+  controls.reserve(static_cast<std::size_t>(dfControl::ActiveInstances().Count()));
+  ControlFinder().Collect(*gameObject(), controls);
+  for (dfControl* control : controls) control->Invalidate();
   renumberControls(nullptr);
 }
 
@@ -461,8 +525,7 @@ void dfGUIManager::RefreshAll(bool force) {
   const std::vector<dfGUIManager*> managers = Managers();
   for (dfGUIManager* manager : managers) {
     if (!manager->meshesCreated_) continue;
-    for (dfControl* control : manager->gameObject()->GetComponentsInChildren<dfControl>()) control->Invalidate();
-    manager->renumberControls(nullptr);
+    manager->invalidateControls();
     if (force) manager->Render();
   }
 }
@@ -573,7 +636,10 @@ void dfGUIManager::Render() {
     renumberControls(roots);
     int drawCall = -1;
     try {
-      for (int i = 0; i < roots->Count() && !abortRendering_; ++i) collectControl(drawCall, (*roots)[i], checksum, 1.0f);
+      for (int i = 0; i < roots->Count() && !abortRendering_; ++i) {
+        PrefetchAhead(*roots, i);
+        collectControl(drawCall, (*roots)[i], checksum, 1.0f);
+      }
     } catch (...) {
       roots->Release();
       throw;
@@ -747,7 +813,10 @@ void dfGUIManager::collectControl(int& drawCall, dfControl* control, std::uint32
   dfList<dfControl*>& children = control->get_Controls();
   controlsRendered_->EnsureCapacity(controlsRendered_->Count() + children.Count());
   hitRects_->EnsureCapacity(hitRects_->Count() + children.Count());
-  for (int i = 0; i < children.Count() && !abortRendering_; ++i) collectControl(drawCall, children[i], checksum, opacity);
+  for (int i = 0; i < children.Count() && !abortRendering_; ++i) {
+    PrefetchAhead(children, i);
+    collectControl(drawCall, children[i], checksum, opacity);
+  }
   if (clips) {
     clipStack_.back()->Release();
     clipStack_.pop_back();

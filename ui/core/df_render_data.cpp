@@ -98,11 +98,6 @@ void dfRenderData::EnsureCapacity(int vertexCount) {
   Tangents.EnsureCapacity(vertexCount);
 }
 
-bool dfRenderData::IsValid() const {
-  const int n = Vertices.Count();
-  return n > 0 && n <= kMaxVertices && UV.Count() == n && Colors.Count() == n;
-}
-
 void dfRenderData::Merge(const dfRenderData& other, bool transformVertices) {
   const int base = Vertices.Count();
   Vertices.AddRange(other.Vertices);

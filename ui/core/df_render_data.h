@@ -68,7 +68,10 @@ class dfRenderData final : public IReleasable {
   // Room for `vertexCount` vertices and 1.5 indices per vertex (quads fit without growth).
   void EnsureCapacity(int vertexCount);
   // 1 to kMaxVertices vertices, with one texture coordinate and one colour each.
-  bool IsValid() const;
+  bool IsValid() const {
+    const int n = Vertices.Count();
+    return n > 0 && n <= kMaxVertices && UV.Count() == n && Colors.Count() == n;
+  }
 
   // Appends `other`, re-basing its indices onto this buffer's vertices; with
   // transformVertices its vertices go through other's matrix. This buffer's material,

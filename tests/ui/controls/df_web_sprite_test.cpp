@@ -17,6 +17,7 @@
 #include "tests/engine/web/local_http_server.h"
 #include "tests/support/jpeg_encode.h"
 #include "ui/support/ui_test_scene.h"
+#include "support/cat.h"
 
 namespace {
 
@@ -101,7 +102,7 @@ TEST_F(dfWebSpriteTest, FailuresShowTheErrorImageAndSayWhy) {
     finished = false;
     sprite->set_ErrorImage(row.withErrorImage ? &broken : nullptr);
     test_support::LocalHttpServer server(row.status, row.body);
-    sprite->set_URL(server.Url("/" + std::to_string(row.body.size())));
+    sprite->set_URL(server.Url(test_support::Cat("/", std::to_string(row.body.size()))));
     WaitForTheAnswer();
     EXPECT_FALSE(finished);
     EXPECT_EQ(failure, row.error);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <functional>
 #include <typeinfo>
@@ -141,12 +142,28 @@ TEST_F(dfControlHierarchy, LifecycleRegistersUnregistersAndCutsLinks) {
   EXPECT_FALSE(child->get_IsControlInitialized());
   child->set_enabled(true);
   EXPECT_TRUE(child->get_IsControlInitialized());
+  // However often it is enabled, a control is listed once, and only a change of
+  // membership moves the version that walkers of the list keep.
+  const auto listed = [child] {
+    const dfList<dfControl*>& all = dfControl::ActiveInstances();
+    return std::count(all.begin(), all.end(), child);
+  };
+  child->gameObject()->SetActive(false);
+  child->gameObject()->SetActive(true);
+  child->set_enabled(false);
+  child->set_enabled(true);
+  EXPECT_EQ(listed(), 1);
+  const std::uint64_t version = dfControl::ActiveInstancesVersion();
+  child->set_enabled(true);
+  EXPECT_EQ(listed(), 1);
+  EXPECT_EQ(dfControl::ActiveInstancesVersion(), version);
 
   std::vector<dfControl*> removed;
   panel->ControlRemoved.AddListener([&removed](dfControl*, dfControl* c) { removed.push_back(c); });
   engine::Object::DestroyImmediate(child->gameObject());
   EXPECT_EQ(removed.size(), 1u);
   EXPECT_EQ(panel->get_Controls().Count(), 0);
+  EXPECT_EQ(listed(), 0);  // compares addresses only
 
   // A focused control that is disabled gives the focus up.
   QuadControl* focused = scene.Add(0, 0, 10, 10, panel->transform());

@@ -1,3 +1,4 @@
+// This file brings the toolkit suite its allocation counter.
 #include "ui/core/df_control.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include "engine/player.h"
 #include "engine/reflection.h"
 #include "engine/transform.h"
+#include "support/allocation_counter.h"
 
 namespace {
 
@@ -61,6 +63,15 @@ ENGINE_REFLECT(Recorder, engine::Behaviour) {
   r.Method("OnDragStart", &Recorder::OnDragStart);
   r.Method("Ping", &Recorder::Ping);
 }
+
+// Counts the message without allocating, for deliveries that must allocate nothing.
+class PingCounter : public engine::Behaviour {
+ public:
+  void Ping(dfControl*, dfControlEventArgs*) { ++pings; }
+  int pings = 0;
+};
+
+ENGINE_REFLECT(PingCounter, engine::Behaviour) { r.Method("Ping", &PingCounter::Ping); }
 
 class dfControlTest : public ::testing::Test {
  protected:
@@ -393,6 +404,28 @@ TEST_F(dfControlTest, SignalHierarchyStopsAtTheFirstReceiver) {
   EXPECT_TRUE(control->SignalHierarchy("Ping", values));
   EXPECT_EQ(receiver->calls, std::vector<std::string>({"Ping"}));
   EXPECT_TRUE(topRecorder->calls.empty());
+}
+
+TEST_F(dfControlTest, SignalHierarchyReachesEveryReceiverOfAnObjectWithoutAllocating) {
+  // More receivers on one object than a delivery keeps on its stack: each still gets
+  // the message once, in component order.
+  GameObject* top = GameObject::Create("top");
+  std::vector<PingCounter*> counters;
+  for (int i = 0; i < 11; ++i) counters.push_back(top->AddComponent<PingCounter>());
+  GameObject* middle = GameObject::Create("middle", top->transform());
+  TestControl* control = MakeControl("control", middle->transform());
+  dfMouseEventArgs args(control);
+  const engine::Value values[] = {engine::Value::Lend(static_cast<dfControlEventArgs*>(&args))};
+  EXPECT_TRUE(control->SignalHierarchy("Ping", values));
+  for (PingCounter* counter : counters) EXPECT_EQ(counter->pings, 1);
+
+  // A scroll frame sends such a message every frame: once warm, none allocates.
+  for (std::size_t i = 8; i < counters.size(); ++i) engine::Object::DestroyImmediate(counters[i]);
+  control->SignalHierarchy("Ping", values);
+  const long before = test_support::AllocationCount();
+  for (int i = 0; i < 10; ++i) control->SignalHierarchy("Ping", values);
+  EXPECT_EQ(test_support::AllocationCount() - before, 0);
+  EXPECT_EQ(counters[0]->pings, 12);
 }
 
 TEST_F(dfControlTest, NestedMessageLeavesTheOuterDeliveryIntact) {

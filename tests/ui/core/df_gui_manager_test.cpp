@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "engine/game_object.h"
 #include "engine/render/png_writer.h"
 #include "engine/render/software_renderer.h"
 #include "ui/support/ui_test_scene.h"
@@ -82,6 +84,40 @@ TEST(dfGUIManager, ANewRootGoesInFrontOfPlacedRootsAndIgnoresOnesNotPlacedYet) {
   scene.Add(0, 0, 10, 10);  // created this frame: its z-order is still unset
   QuadControl* added = scene.manager->AddControl<QuadControl>();
   EXPECT_EQ(added->get_ZOrder(), 5);
+}
+
+TEST(dfGUIManager, RefreshAllInvalidatesEveryControlOfTheActiveTreeInTreeOrder) {
+  UiScene scene;
+  QuadControl* panel = scene.Add(0, 0, 100, 100);
+  QuadControl* child = scene.Add(0, 0, 10, 10, panel->transform());
+  // A plain object between two controls, a disabled control and an inactive branch.
+  engine::GameObject* plain = engine::GameObject::Create("plain", panel->transform());
+  QuadControl* nested = scene.Add(0, 0, 10, 10, plain->transform());
+  QuadControl* off = scene.Add(20, 0, 10, 10);
+  off->set_enabled(false);
+  QuadControl* hidden = scene.Add(40, 0, 10, 10);
+  QuadControl* underHidden = scene.Add(0, 0, 5, 5, hidden->transform());
+  hidden->gameObject()->SetActive(false);
+  scene.Frame();
+  const std::vector<dfControl*> tree = scene.manager->gameObject()->GetComponentsInChildren<dfControl>();
+  ASSERT_EQ(tree.size(), 4u);
+  const int hiddenVersion = hidden->get_Version();
+  const int underHiddenVersion = underHidden->get_Version();
+  const int before = panel->get_Version();
+  for (dfControl* control : {static_cast<dfControl*>(child), static_cast<dfControl*>(nested), static_cast<dfControl*>(off)}) {
+    EXPECT_NE(std::find(tree.begin(), tree.end(), control), tree.end());
+  }
+
+  dfGUIManager::RefreshAll();
+  // Each control of the active tree got a new version, in the order of the tree.
+  int previous = before;
+  for (dfControl* control : tree) {
+    EXPECT_GT(control->get_Version(), previous);
+    previous = control->get_Version();
+  }
+  EXPECT_EQ(hidden->get_Version(), hiddenVersion);
+  EXPECT_EQ(underHidden->get_Version(), underHiddenVersion);
+  EXPECT_TRUE(scene.manager->isDirty());
 }
 
 TEST(dfGUIManager, AHeightChangeTellsEveryControlOnceAndStopsAfterShutdown) {

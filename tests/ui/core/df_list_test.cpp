@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/debug.h"
+#include "support/cat.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ TEST(dfList, AddingItsOwnElementsSurvivesGrowth) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     dfList<std::string> list;
-    for (int i = 0; i < 128; ++i) list.Add("v" + std::to_string(i));
+    for (int i = 0; i < 128; ++i) list.Add(test_support::Cat("v", std::to_string(i)));
     ASSERT_EQ(list.Capacity(), 128);
     row.edit(list);
     ASSERT_GE(list.Count(), row.from + static_cast<int>(row.expected.size()));

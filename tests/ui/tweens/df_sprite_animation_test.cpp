@@ -117,7 +117,9 @@ TEST_F(dfSpriteAnimationTest, StopResetAndTheLengthFloor) {
   animation->set_Length(1.0f);
 
   // Reset on an idle animation shows the first sprite and raises nothing.
-  probe->shown = u"3";
+  // A string, not a literal: g++ 12 at -O3 misreads a literal assigned to a string as
+  // overlapping copies (-Wrestrict).
+  probe->shown = std::u16string(u"3");
   animation->Reset();
   EXPECT_EQ(probe->shown, u"0");
   EXPECT_TRUE(recorder.log.empty());

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/text/utf16.h"
+#include "support/cat.h"
 
 namespace {
 
@@ -18,12 +19,12 @@ std::vector<std::string> Scan(std::u16string_view text) {
   dfMarkupTagMatch match;
   std::size_t last = 0;
   while (scanner.NextTag(match)) {
-    if (match.start > last) out.push_back("[" + engine::ToUtf8(text.substr(last, match.start - last)) + "]");
+    if (match.start > last) out.push_back(test_support::Cat("[", engine::ToUtf8(text.substr(last, match.start - last))) + "]");
     std::string flags = std::string(match.isEndTag ? "e" : "") + (match.isSelfClosing ? "s" : "");
     out.push_back(engine::ToUtf8(match.name) + "|" + engine::ToUtf8(match.attributes) + "|" + flags);
     last = match.start + match.length;
   }
-  if (last < text.size()) out.push_back("[" + engine::ToUtf8(text.substr(last)) + "]");
+  if (last < text.size()) out.push_back(test_support::Cat("[", engine::ToUtf8(text.substr(last))) + "]");
   return out;
 }
 
