@@ -22,6 +22,7 @@
 #include "engine/input/input.h"
 #include "engine/input/scripted_input_backend.h"
 #include "engine/log_file.h"
+#include "engine/physics/mouse_messages.h"
 #include "engine/platform/window/sdl_window_backend.h"
 #include "engine/player.h"
 #include "engine/render/software_renderer.h"
@@ -137,6 +138,8 @@ int main(int argc, char** argv) {
   if (window) window->Attach(player);
   // Debug overlays draw after the frame's rendering, before it is shown or saved.
   engine::GuiPass::Install(player);
+  // Presses on colliders reach the scene objects that take them.
+  engine::MouseMessages::Install(player);
   std::unique_ptr<InputScriptPlayer> scriptPlayer;
   if (script) {
     // The script takes the window's place as the source of input.

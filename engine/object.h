@@ -13,6 +13,9 @@ namespace engine {
 class GameObject;
 class Transform;
 
+// How an object shows to editing tools; the game itself shows none of them.
+enum class HideFlags : int { None = 0, HideInHierarchy = 1, HideInInspector = 2, DontSave = 52, HideAndDontSave = 61 };
+
 class Object {
  public:
   virtual ~Object();
@@ -24,6 +27,10 @@ class Object {
 
   // Unique for the run of the program; never reused, unlike the handle slot.
   int GetInstanceID() const { return instanceId_; }
+
+  // Kept for tools (a scene view, a hierarchy listing); a copy starts with none.
+  HideFlags hideFlags() const { return hideFlags_; }
+  void set_hideFlags(HideFlags value) { hideFlags_ = value; }
 
   // Deferred: the object stays alive (and its Ref tests true) until the end of the
   // frame, or until `delaySeconds` of game time have passed. Null is ignored.
@@ -81,6 +88,7 @@ class Object {
   bool destroyed_ = false;
   bool destroyRequested_ = false;
   bool destroying_ = false;
+  HideFlags hideFlags_ = HideFlags::None;
 };
 
 namespace detail {

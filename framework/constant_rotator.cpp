@@ -3,4 +3,4 @@
 #include "engine/time.h"
 #include "engine/transform.h"
 
-void ConstantRotator::Update() { transform()->Rotate(rotationSpeed_ * engine::Time::deltaTime(), engine::Space::Self); }
+void ConstantRotator::Update() { transform()->Rotate(rotationSpeed_ * engine::Time::deltaTime(), space_); }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "engine/gui/gui_renderer.h"
 #include "engine/math/mathf.h"
 
 namespace engine {
@@ -319,6 +320,7 @@ Rect GUILayout::Next(float width) {
 void GUILayout::Label(std::u16string_view text, float width, const GuiStyle* style) {
   GUI::Label(Next(width), text, style);
 }
+void GUILayout::Label(std::u16string_view text) { GUI::Label(Next(GuiRenderer::TextWidth(text, 0)), text); }
 bool GUILayout::Button(std::u16string_view text, float width) { return GUI::Button(Next(width), text); }
 float GUILayout::HorizontalSlider(float value, float leftValue, float rightValue, float width) {
   return GUI::HorizontalSlider(Next(width), value, leftValue, rightValue);

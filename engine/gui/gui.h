@@ -14,7 +14,7 @@
 //   GUI::TextField(rect, text, maxLength) -> the text, typed into while focused
 //   GUI::Window(id, rect, content, title) -> the rect, moved by GUI::DragWindow
 //   GUI::changed: set by any control whose value changed in this event
-//   GUILayout::BeginArea(rect) ... BeginHorizontal() ... Label(text, width) ... End...
+//   GUILayout::BeginArea(rect) ... BeginHorizontal() ... Label(text[, width]) ... End...
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -119,6 +119,8 @@ class GUILayout {
   static void BeginHorizontal();
   static void EndHorizontal();
   static void Label(std::u16string_view text, float width, const GuiStyle* style = nullptr);
+  // A label as wide as its text.
+  static void Label(std::u16string_view text);
   static bool Button(std::u16string_view text, float width);
   static float HorizontalSlider(float value, float leftValue, float rightValue, float width);
   static std::u16string TextField(std::u16string_view text, int maxLength, float width);

@@ -70,13 +70,19 @@ class Builder {
   OverlayBatches batches_;
 };
 
+float LineWidth(Font& font, std::u16string_view text, int size) {
+  CharacterInfo info;
+  float width = 0.0f;
+  for (char16_t c : text) {
+    if (font.GetCharacterInfo(c, info, size)) width += info.advance;
+  }
+  return width;
+}
+
 void AddText(Builder& builder, Font& font, const GuiDrawCommand& command) {
   const int size = command.fontSize;
   CharacterInfo info;
-  float width = 0.0f;
-  for (char16_t c : command.text) {
-    if (font.GetCharacterInfo(c, info, size)) width += info.advance;
-  }
+  const float width = LineWidth(font, command.text, size);
   const Rect& r = command.rect;
   const float lineHeight = static_cast<float>(font.lineHeight(size));
   float penX = r.x;
@@ -107,6 +113,14 @@ void AddText(Builder& builder, Font& font, const GuiDrawCommand& command) {
 }
 
 }  // namespace
+
+float GuiRenderer::TextWidth(std::u16string_view text, int fontSize) {
+  Font* font = GuiFont();
+  if (font == nullptr) return 0.0f;
+  const int size = fontSize > 0 ? fontSize : GUI::kDefaultFontSize;
+  font->RequestCharactersInTexture(text, size);
+  return LineWidth(*font, text, size);
+}
 
 void GuiRenderer::Record(DrawList& list) {
   const std::vector<GuiDrawCommand>& commands = GUI::drawList();

@@ -37,6 +37,10 @@ bool ParticleSystem::IsAlive(bool withChildren) const {
   return false;
 }
 
+void ParticleSystem::OnEnable() {
+  if (playOnAwake_) Play(false);
+}
+
 void ParticleSystem::Update() {
   const float dt = Time::deltaTime();
   if (!playing_) {

@@ -3,7 +3,9 @@
 // game reads and sets. A played system runs for its duration and, looping, starts again;
 // emission can be switched off while it runs. It is alive while it plays or, after it
 // stopped or ran out, while its last particles would still live (startLifetime).
-// Playing or stopping with children does the same to the systems below it.
+// Playing or stopping with children does the same to the systems below it. A system set
+// to play on awake starts each time it is enabled (its object activated), as effect
+// prefabs and their pooled copies expect.
 #include "engine/behaviour.h"
 
 namespace engine {
@@ -21,6 +23,9 @@ class ParticleSystem final : public Behaviour {
   void set_startLifetime(float value) { startLifetime_ = value < 0.0f ? 0.0f : value; }
   bool emissionEnabled() const { return emissionEnabled_; }
   void set_emissionEnabled(bool value) { emissionEnabled_ = value; }
+  // Off unless scene data sets it.
+  bool playOnAwake() const { return playOnAwake_; }
+  void set_playOnAwake(bool value) { playOnAwake_ = value; }
 
   void Play(bool withChildren = true);
   void Stop(bool withChildren = true);
@@ -33,6 +38,7 @@ class ParticleSystem final : public Behaviour {
   // How often Play started it (tests and diagnostics).
   int playCount() const { return playCount_; }
 
+  void OnEnable() override;
   void Update() override;
 
  private:
@@ -40,6 +46,7 @@ class ParticleSystem final : public Behaviour {
   float duration_ = 5.0f;
   float startLifetime_ = 5.0f;
   bool emissionEnabled_ = true;
+  bool playOnAwake_ = false;
   bool playing_ = false;
   float time_ = 0.0f;
   // Seconds left for the last particles after it stopped emitting.

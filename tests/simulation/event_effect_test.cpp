@@ -5,11 +5,16 @@
 #include <memory>
 #include <set>
 
+#include "engine/audio/audio_clip.h"
+#include "engine/text/utf16.h"
 #include "framework/achievement_store.h"
+#include "framework/audio_manager.h"
+#include "framework/sound_library.h"
 #include "framework/settings_manager.h"
 #include "session_fixture.h"
 #include "simulation/text_variant_pool.h"
 #include "ui/controls/df_sprite.h"
+#include "world/scene/random_child_activator.h"
 
 namespace session_test {
 namespace {
@@ -158,6 +163,34 @@ TEST_F(EventEffectTest, ShowObjectReadsTheWordsInAnyCaseAndStatusTextSkipsAHealt
   ted->set_IsLowB(true);
   EXPECT_TRUE(Tap(status));
   EXPECT_NE(body.find(EventEffect::kStatusKeys[5][0]), std::u16string::npos);
+}
+
+TEST_F(EventEffectTest, StopActivatorSoundSilencesTheScenesPathRunner) {
+  EventEffect stop;
+  stop._type = EventEffectType::StopActivatorSound;
+  // With no runner in the scene there is nothing to stop.
+  EXPECT_TRUE(Tap(stop));
+
+  auto library = std::make_shared<SoundLibrary>();
+  // The runner plays its sound by clip name.
+  library->AddSound(SoundEntry(engine::AudioClip::Create(engine::ToUtf8(RandomChildActivator::kDefaultSoundName), 4.0f),
+                               u"pass"));
+  AudioManager::Instance()->SetLibrary(library, 1, false);
+  RandomChildActivator* runner = MakeCrosser();
+  Step();
+  ASSERT_TRUE(runner->get_Running());
+  // The pass's sound is under way (it starts after its delay) while the manager tracks it.
+  auto playing = [] {
+    for (const PlayRecord& record : AudioManager::Instance()->GetTracked()) {
+      if (record.source) return true;
+    }
+    return false;
+  };
+  ASSERT_TRUE(playing());
+  EXPECT_TRUE(Tap(stop));
+  EXPECT_FALSE(playing());
+  // The pass itself goes on; only its sound is gone.
+  EXPECT_TRUE(runner->get_Running());
 }
 
 }  // namespace

@@ -66,17 +66,7 @@ TEST_F(AmbienceTest, PulsesNeedListenersAndRespectTheEffectsOption) {
 }
 
 TEST_F(AmbienceTest, ARandomPropStartsTheScenesPathRunner) {
-  engine::GameObject* object = engine::GameObject::Create("Crosser");
-  object->SetActive(false);
-  object->AddComponent<dfSprite>();
-  auto* runner = object->AddComponent<RandomChildActivator>();
-  for (auto* set : {&runner->mirroredPaths, &runner->plainPaths}) {
-    auto* path = engine::GameObject::Create("Path")->AddComponent<WaypointPath>();
-    path->CreateNode({0, 0, 0});
-    path->CreateNode({1, 0, 0});
-    set->emplace_back(path);
-  }
-  object->SetActive(true);
+  RandomChildActivator* runner = MakeCrosser();
   Step(3);
   // Its own start ran one pass; let it end, then the ambience starts the next.
   runner->SetRunning(false);

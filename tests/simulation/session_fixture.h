@@ -26,6 +26,8 @@
 #include "simulation/session_manager.h"
 #include "simulation/shelter_scene.h"
 #include "simulation/simulation_names.h"
+#include "ui/controls/df_sprite.h"
+#include "world/scene/random_child_activator.h"
 
 namespace session_test {
 
@@ -63,6 +65,21 @@ class SessionFixture : public ::testing::Test {
 
   void Step(int frames = 1) {
     for (int i = 0; i < frames; ++i) player.Step();
+  }
+  // The scene's path runner: a sprite crossing one short path of each set, woken now.
+  RandomChildActivator* MakeCrosser() {
+    engine::GameObject* object = engine::GameObject::Create("Crosser");
+    object->SetActive(false);
+    object->AddComponent<dfSprite>();
+    auto* runner = object->AddComponent<RandomChildActivator>();
+    for (auto* set : {&runner->mirroredPaths, &runner->plainPaths}) {
+      auto* path = engine::GameObject::Create("Path")->AddComponent<WaypointPath>();
+      path->CreateNode({0, 0, 0});
+      path->CreateNode({1, 0, 0});
+      set->emplace_back(path);
+    }
+    object->SetActive(true);
+    return runner;
   }
   // Lets the saves made so far reach the disk and be reported (in the next frame).
   void FinishSaves() {

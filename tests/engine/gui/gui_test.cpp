@@ -10,6 +10,7 @@
 #include "engine/behaviour.h"
 #include "engine/game_object.h"
 #include "engine/gui/gui_pass.h"
+#include "engine/gui/gui_renderer.h"
 #include "engine/input/input.h"
 #include "engine/input/scripted_input_backend.h"
 #include "engine/player.h"
@@ -209,6 +210,27 @@ TEST_F(ImmediateGui, LayoutRowsPlaceControlsByTheirWidthsAndAWindowMovesWhenDrag
   EXPECT_EQ(window.x, 70.0f);
   EXPECT_EQ(window.y, 80.0f);
   EXPECT_EQ(GuiEvent::current(), nullptr);  // only inside the pass
+}
+
+TEST_F(ImmediateGui, ALabelWithoutAWidthIsAsWideAsItsText) {
+  drawer_->draw = [] {
+    GUILayout::BeginHorizontal();
+    GUILayout::Label(u"i");
+    GUILayout::Label(u"WWWWWWWW");
+    GUILayout::Label(u"end", 30);
+    GUILayout::EndHorizontal();
+  };
+  player_.Step();
+  std::vector<Rect> placed;
+  for (const GuiDrawCommand& c : GUI::drawList()) {
+    if (!c.text.empty()) placed.push_back(c.rect);
+  }
+  ASSERT_EQ(placed.size(), 3u);
+  EXPECT_GT(placed[0].width, 0.0f);
+  EXPECT_GT(placed[1].width, placed[0].width * 4.0f);
+  EXPECT_EQ(placed[1].width, GuiRenderer::TextWidth(u"WWWWWWWW", 0));
+  // The next control starts where the measured one ends.
+  EXPECT_EQ(placed[2].x, placed[1].x + placed[1].width + GUILayout::kSpacing);
 }
 
 }  // namespace

@@ -1,0 +1,86 @@
+#include "engine/physics/spring_joint.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/game_object.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/player.h"
+#include "engine/transform.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Vector3;
+
+struct Rig {
+  engine::SpringJoint* joint;
+  engine::Rigidbody* body;
+};
+
+// A kinematic anchor at the origin and a free body at `start`, without gravity.
+Rig MakeRig(const Vector3& start, float maxDistance, float damper, bool autoConfigure) {
+  GameObject* anchor = GameObject::Create("anchor");
+  anchor->AddComponent<engine::Rigidbody>()->set_isKinematic(true);
+  auto* joint = anchor->AddComponent<engine::SpringJoint>();
+  joint->set_spring(50.0f);
+  joint->set_damper(damper);
+  joint->set_maxDistance(maxDistance);
+  joint->set_autoConfigureConnectedAnchor(autoConfigure);
+  GameObject* object = GameObject::Create("body");
+  object->transform()->set_position(start);
+  auto* body = object->AddComponent<engine::Rigidbody>();
+  body->set_useGravity(false);
+  joint->set_connectedBody(body);
+  return {joint, body};
+}
+
+TEST(SpringJoint, PullsOnlyBeyondItsSlackAndDampsTheSwing) {
+  struct Row {
+    const char* name;
+    float startX;
+    float maxDistance;
+    float damper;
+    bool autoConfigure;
+    bool moves;
+  };
+  const Row rows[] = {
+      {"inside the slack", 0.5f, 1.0f, 0.0f, false, false},
+      {"beyond it", 3.0f, 1.0f, 0.0f, false, true},
+      {"connected where it lies: at rest", 3.0f, 0.0f, 0.0f, true, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    engine::Player player;
+    const Rig rig = MakeRig({row.startX, 0, 0}, row.maxDistance, row.damper, row.autoConfigure);
+    player.RunFrames(10);
+    const float x = rig.body->transform()->position().x;
+    if (row.moves) {
+      EXPECT_LT(x, row.startX - 0.05f);
+      EXPECT_LT(rig.body->velocity().x, 0.0f);
+    } else {
+      EXPECT_FLOAT_EQ(x, row.startX);
+    }
+  }
+  // With a damper the body settles nearer the slack's edge after the same time.
+  float swing[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    engine::Player player;
+    const Rig rig = MakeRig({3, 0, 0}, 0.0f, i == 0 ? 0.0f : 10.0f, false);
+    player.RunFrames(240);
+    swing[i] = std::abs(rig.body->velocity().x);
+  }
+  EXPECT_LT(swing[1], swing[0]);
+}
+
+TEST(SpringJoint, ALostBodyLeavesTheJointIdle) {
+  engine::Player player;
+  const Rig rig = MakeRig({3, 0, 0}, 0.0f, 0.0f, false);
+  engine::Object::DestroyImmediate(rig.body->gameObject());
+  EXPECT_EQ(rig.joint->connectedBody(), nullptr);
+  player.RunFrames(5);
+  EXPECT_EQ(rig.joint->WorldConnectedAnchor(), rig.joint->WorldAnchor());
+}
+
+}  // namespace
