@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/behaviour_registry.h"
 #include "engine/game_object.h"
 #include "engine/math/quaternion.h"
 #include "engine/render/texture2d.h"
@@ -51,6 +52,54 @@ void Camera::OnEnable() {
 
 void Camera::OnDisable() {
   if (!gRegistryGone) std::erase(Registry(), this);
+}
+
+void Camera::AddCommandBuffer(CameraEvent event, CommandBuffer* buffer) {
+  if (buffer != nullptr) commandBuffers_.push_back(AttachedBuffer{event, buffer});
+}
+
+void Camera::RemoveCommandBuffer(CameraEvent event, CommandBuffer* buffer) {
+  std::erase_if(commandBuffers_, [&](const AttachedBuffer& a) { return a.event == event && a.buffer == buffer; });
+}
+
+std::vector<CommandBuffer*> Camera::GetCommandBuffers(CameraEvent event) const {
+  std::vector<CommandBuffer*> result;
+  for (const AttachedBuffer& a : commandBuffers_) {
+    if (a.event == event) result.push_back(a.buffer);
+  }
+  return result;
+}
+
+std::vector<CommandBuffer*> Camera::OrderedCommandBuffers() const {
+  std::vector<AttachedBuffer> ordered = commandBuffers_;
+  std::stable_sort(ordered.begin(), ordered.end(),
+                   [](const AttachedBuffer& a, const AttachedBuffer& b) { return a.event < b.event; });
+  std::vector<CommandBuffer*> result;
+  for (const AttachedBuffer& a : ordered) result.push_back(a.buffer);
+  return result;
+}
+
+void Camera::RunPreRender() {
+  std::vector<Ref<Camera>> cameras;
+  for (Camera* camera : Registry()) {
+    if (camera->isActiveAndEnabled()) cameras.emplace_back(camera);
+  }
+  std::stable_sort(cameras.begin(), cameras.end(),
+                   [](const Ref<Camera>& a, const Ref<Camera>& b) { return a->depth() < b->depth(); });
+  for (const Ref<Camera>& camera : cameras) {
+    if (!camera) continue;
+    GameObject* object = camera->gameObject();
+    std::vector<Ref<Behaviour>> behaviours;
+    for (std::size_t i = 0; i < object->componentCount(); ++i) {
+      if (auto* b = dynamic_cast<Behaviour*>(object->GetComponentAt(i)); b != nullptr && b != camera.get()) {
+        behaviours.emplace_back(b);
+      }
+    }
+    for (const Ref<Behaviour>& behaviour : behaviours) {
+      if (!behaviour || !behaviour->isActiveAndEnabled()) continue;
+      BehaviourRegistry::Call(behaviour, "OnPreRender", [&] { behaviour->OnPreRender(); });
+    }
+  }
 }
 
 Texture2D* Camera::targetTexture() const { return targetTexture_.get(); }
