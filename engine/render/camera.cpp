@@ -80,16 +80,21 @@ std::vector<CommandBuffer*> Camera::OrderedCommandBuffers() const {
 }
 
 void Camera::RunPreRender() {
-  std::vector<Ref<Camera>> cameras;
+  // Kept from frame to frame: a quiet frame allocates nothing.
+  static std::vector<Ref<Camera>> cameras;
+  static std::vector<Ref<Behaviour>> behaviours;
+  cameras.clear();
   for (Camera* camera : Registry()) {
     if (camera->isActiveAndEnabled()) cameras.emplace_back(camera);
   }
-  std::stable_sort(cameras.begin(), cameras.end(),
-                   [](const Ref<Camera>& a, const Ref<Camera>& b) { return a->depth() < b->depth(); });
+  // By depth, keeping the order between equals (an insertion sort: few cameras, no heap).
+  for (std::size_t i = 1; i < cameras.size(); ++i) {
+    for (std::size_t j = i; j > 0 && cameras[j - 1]->depth() > cameras[j]->depth(); --j) std::swap(cameras[j - 1], cameras[j]);
+  }
   for (const Ref<Camera>& camera : cameras) {
     if (!camera) continue;
     GameObject* object = camera->gameObject();
-    std::vector<Ref<Behaviour>> behaviours;
+    behaviours.clear();
     for (std::size_t i = 0; i < object->componentCount(); ++i) {
       if (auto* b = dynamic_cast<Behaviour*>(object->GetComponentAt(i)); b != nullptr && b != camera.get()) {
         behaviours.emplace_back(b);
@@ -100,6 +105,8 @@ void Camera::RunPreRender() {
       BehaviourRegistry::Call(behaviour, "OnPreRender", [&] { behaviour->OnPreRender(); });
     }
   }
+  cameras.clear();
+  behaviours.clear();
 }
 
 Texture2D* Camera::targetTexture() const { return targetTexture_.get(); }

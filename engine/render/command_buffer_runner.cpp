@@ -68,7 +68,13 @@ CommandBufferRunner::~CommandBufferRunner() {
 }
 
 bool CommandBufferRunner::HasWork(const Camera& camera) {
-  return camera.commandBufferCount() > 0 || !EffectsOf(camera).empty();
+  if (camera.commandBufferCount() > 0) return true;
+  const GameObject* object = camera.gameObject();
+  for (std::size_t i = 0; i < object->componentCount(); ++i) {
+    auto* behaviour = dynamic_cast<Behaviour*>(object->GetComponentAt(i));
+    if (dynamic_cast<ImageEffect*>(behaviour) != nullptr && behaviour->isActiveAndEnabled()) return true;
+  }
+  return false;
 }
 
 void CommandBufferRunner::RunAll() {

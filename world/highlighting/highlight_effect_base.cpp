@@ -286,15 +286,18 @@ void HighlightEffectBase::OnPreRender() {
 
 bool HighlightEffectBase::UpdateHighlighters() {
   bool changed = false;
-  // Copied: an update may take a highlighter out of the registry.
-  const std::vector<Highlighter*> highlighters = HighlighterRegistry::Highlighters();
-  for (Highlighter* h : highlighters) changed = h->UpdateHighlighting(depthShared_) || changed;
+  // By index, without a copy: the frame allocates nothing, and a highlighter that leaves
+  // the registry during its update shortens the walk.
+  const std::vector<Highlighter*>& highlighters = HighlighterRegistry::Highlighters();
+  for (std::size_t i = 0; i < highlighters.size(); ++i) {
+    changed = highlighters[i]->UpdateHighlighting(depthShared_) || changed;
+  }
   return changed;
 }
 
 void HighlightEffectBase::FillBuffer(engine::CommandBuffer& buffer, int stage) {
-  const std::vector<Highlighter*> highlighters = HighlighterRegistry::Highlighters();
-  for (Highlighter* h : highlighters) h->FillBuffer(buffer, stage);
+  const std::vector<Highlighter*>& highlighters = HighlighterRegistry::Highlighters();
+  for (std::size_t i = 0; i < highlighters.size(); ++i) highlighters[i]->FillBuffer(buffer, stage);
 }
 
 void HighlightEffectBase::RebuildCommandBuffer() {
