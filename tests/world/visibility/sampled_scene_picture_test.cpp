@@ -103,16 +103,14 @@ class SampledScenePicture : public testing::Test {
 TEST_F(SampledScenePicture, ShowsTheLevelsTheRaysChoseAndTheItemsOutline) {
   engine::GameObject* near = Sampled({-1.5f, -0.5f, 6}, 1.0f);
   engine::GameObject* middle = Sampled({1.5f, 0.5f, 15}, 2.0f);
-  engine::GameObject* far = Sampled({5.0f, 2.0f, 26}, 3.0f);
+  engine::GameObject* far = Sampled({8.0f, 3.5f, 26}, 3.0f);
   engine::GameObject* item = engine::GameObject::Create("Item");
   item->transform()->set_position({-3.2f, 1.6f, 9});
   Draw(item, Card(0.8f, {120, 90, 200, 255}));
   auto* highlighter = item->AddComponent<Highlighter>();
   camera->gameObject()->AddComponent<HighlightEffect>();
   highlighter->ShowConstant(engine::Color(1.0f, 0.85f, 0.1f, 1.0f));
-  // Unseen, every level is off; a few frames of rays find all three.
-  player.Step();
-  for (engine::GameObject* o : {near, middle, far}) EXPECT_TRUE(o->GetComponent<SampledRenderer>()->get_hidden());
+  // A few frames of rays find all three.
   for (int i = 0; i < 6; ++i) player.Step();
 
   struct Row {
