@@ -11,6 +11,7 @@
 #include "engine/ref.h"
 #include "engine/render/light.h"
 #include "world/visibility/sampled_behaviour.h"
+#include "world/visibility/visibility_sampler.h"
 
 class SampledLight : public SampledBehaviour {
  public:

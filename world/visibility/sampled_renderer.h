@@ -14,6 +14,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/shader.h"
 #include "world/visibility/sampled_behaviour.h"
+#include "world/visibility/visibility_sampler.h"
 
 class SampledRenderer : public SampledBehaviour {
  public:

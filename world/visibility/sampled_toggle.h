@@ -5,6 +5,7 @@
 #include "engine/animator.h"
 #include "engine/ref.h"
 #include "world/visibility/sampled_behaviour.h"
+#include "world/visibility/visibility_sampler.h"
 
 class SampledToggle : public SampledBehaviour {
  public:

@@ -7,8 +7,7 @@
 #include "engine/behaviour.h"
 #include "engine/ref.h"
 #include "engine/render/texture2d.h"
-
-class VisibilitySampler;
+#include "world/visibility/visibility_sampler.h"
 
 class SamplerOptionsOverlay : public engine::Behaviour {
  public:

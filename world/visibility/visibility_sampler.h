@@ -13,8 +13,7 @@
 #include "engine/physics/sphere_collider.h"
 #include "engine/ref.h"
 #include "engine/render/camera.h"
-
-class SampledBehaviour;
+#include "world/visibility/sampled_behaviour.h"
 
 class VisibilitySampler : public engine::Behaviour {
  public:
