@@ -70,6 +70,8 @@ class Behaviour : public Component {
   virtual void OnApplicationQuit() {}
   // The immediate-mode GUI: called once per GUI event while the GUI pass runs.
   virtual void OnGUI() {}
+  // On the camera's object: before the camera's frame is recorded (Camera::RunPreRender).
+  virtual void OnPreRender() {}
   // Physics (engine/physics/character_controller.h): a character controller on this
   // object, or the trigger on this object, began or ended touching `other`; the
   // controller on this object touched a solid collider during a move.

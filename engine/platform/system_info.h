@@ -46,6 +46,10 @@ class SystemInfo {
   static std::string graphicsDeviceType();
   static int maxTextureSize();
   static int graphicsShaderLevel();
+  // The software renderer runs image effects and draws into render textures of 32-bit
+  // colour and of depth.
+  static bool supportsImageEffects() { return true; }
+  static bool SupportsRenderTextureFormat(int format) { return format == 0 || format == 1; }
 };
 
 }  // namespace engine

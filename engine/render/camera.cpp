@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/behaviour_registry.h"
 #include "engine/game_object.h"
 #include "engine/math/quaternion.h"
 #include "engine/render/texture2d.h"
@@ -51,6 +52,61 @@ void Camera::OnEnable() {
 
 void Camera::OnDisable() {
   if (!gRegistryGone) std::erase(Registry(), this);
+}
+
+void Camera::AddCommandBuffer(CameraEvent event, CommandBuffer* buffer) {
+  if (buffer != nullptr) commandBuffers_.push_back(AttachedBuffer{event, buffer});
+}
+
+void Camera::RemoveCommandBuffer(CameraEvent event, CommandBuffer* buffer) {
+  std::erase_if(commandBuffers_, [&](const AttachedBuffer& a) { return a.event == event && a.buffer == buffer; });
+}
+
+std::vector<CommandBuffer*> Camera::GetCommandBuffers(CameraEvent event) const {
+  std::vector<CommandBuffer*> result;
+  for (const AttachedBuffer& a : commandBuffers_) {
+    if (a.event == event) result.push_back(a.buffer);
+  }
+  return result;
+}
+
+std::vector<CommandBuffer*> Camera::OrderedCommandBuffers() const {
+  std::vector<AttachedBuffer> ordered = commandBuffers_;
+  std::stable_sort(ordered.begin(), ordered.end(),
+                   [](const AttachedBuffer& a, const AttachedBuffer& b) { return a.event < b.event; });
+  std::vector<CommandBuffer*> result;
+  for (const AttachedBuffer& a : ordered) result.push_back(a.buffer);
+  return result;
+}
+
+void Camera::RunPreRender() {
+  // Kept from frame to frame: a quiet frame allocates nothing.
+  static std::vector<Ref<Camera>> cameras;
+  static std::vector<Ref<Behaviour>> behaviours;
+  cameras.clear();
+  for (Camera* camera : Registry()) {
+    if (camera->isActiveAndEnabled()) cameras.emplace_back(camera);
+  }
+  // By depth, keeping the order between equals (an insertion sort: few cameras, no heap).
+  for (std::size_t i = 1; i < cameras.size(); ++i) {
+    for (std::size_t j = i; j > 0 && cameras[j - 1]->depth() > cameras[j]->depth(); --j) std::swap(cameras[j - 1], cameras[j]);
+  }
+  for (const Ref<Camera>& camera : cameras) {
+    if (!camera) continue;
+    GameObject* object = camera->gameObject();
+    behaviours.clear();
+    for (std::size_t i = 0; i < object->componentCount(); ++i) {
+      if (auto* b = dynamic_cast<Behaviour*>(object->GetComponentAt(i)); b != nullptr && b != camera.get()) {
+        behaviours.emplace_back(b);
+      }
+    }
+    for (const Ref<Behaviour>& behaviour : behaviours) {
+      if (!behaviour || !behaviour->isActiveAndEnabled()) continue;
+      BehaviourRegistry::Call(behaviour, "OnPreRender", [&] { behaviour->OnPreRender(); });
+    }
+  }
+  cameras.clear();
+  behaviours.clear();
 }
 
 Texture2D* Camera::targetTexture() const { return targetTexture_.get(); }

@@ -18,11 +18,18 @@
 
 namespace engine {
 
+class CommandBuffer;
 class Texture2D;
+
+// Points in a camera's frame where attached command buffers run. The renderer runs the
+// buffers of every event after the camera's own draws, in event order, before its
+// image effects.
+enum class CameraEvent { BeforeImageEffectsOpaque = 12, AfterImageEffectsOpaque = 13, BeforeImageEffects = 18,
+                         AfterEverything = 20 };
 
 enum class CameraClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
 enum class TransparencySortMode { Default = 0, Perspective = 1, Orthographic = 2 };
-enum class RenderingPath { UsePlayerSettings = -1, VertexLit = 0, Forward = 1, DeferredShading = 3 };
+enum class RenderingPath { UsePlayerSettings = -1, VertexLit = 0, Forward = 1, DeferredLighting = 2, DeferredShading = 3 };
 
 class Camera final : public Behaviour {
  public:
@@ -93,6 +100,24 @@ class Camera final : public Behaviour {
   void set_useOcclusionCulling(bool value) { useOcclusionCulling_ = value; }
   RenderingPath renderingPath() const { return renderingPath_; }
   void set_renderingPath(RenderingPath value) { renderingPath_ = value; }
+  // The path the camera draws with: the player's setting (forward) when it asks for it.
+  RenderingPath actualRenderingPath() const {
+    return renderingPath_ == RenderingPath::UsePlayerSettings ? RenderingPath::Forward : renderingPath_;
+  }
+
+  // Command buffers run at `event` of this camera's frames, in the order added. The
+  // buffers are not owned; one must be removed before it goes away.
+  void AddCommandBuffer(CameraEvent event, CommandBuffer* buffer);
+  void RemoveCommandBuffer(CameraEvent event, CommandBuffer* buffer);
+  void RemoveAllCommandBuffers() { commandBuffers_.clear(); }
+  std::vector<CommandBuffer*> GetCommandBuffers(CameraEvent event) const;
+  int commandBufferCount() const { return static_cast<int>(commandBuffers_.size()); }
+  // Every attached buffer in running order (event order, then the order added).
+  std::vector<CommandBuffer*> OrderedCommandBuffers() const;
+
+  // Calls OnPreRender on the enabled behaviours of every enabled camera's object, camera
+  // by camera in depth order: the render phase does it before it records the frame.
+  static void RunPreRender();
 
   // World to camera space: x right, y up, z pointing away from the view (the camera
   // looks down its negative z), as graphics interfaces expect.
@@ -177,6 +202,11 @@ class Camera final : public Behaviour {
   TransparencySortMode transparencySortMode_ = TransparencySortMode::Default;
   bool useOcclusionCulling_ = true;
   RenderingPath renderingPath_ = RenderingPath::UsePlayerSettings;
+  struct AttachedBuffer {
+    CameraEvent event;
+    CommandBuffer* buffer;
+  };
+  std::vector<AttachedBuffer> commandBuffers_;
 };
 
 }  // namespace engine

@@ -87,22 +87,31 @@ DrawMaterial DrawMaterial::From(const Material& material) {
   state.uvTransform = !sprite;
   state.uvScale = scale;
   state.uvOffset = offset;
+  if (shader != nullptr && shader->drawState()) shader->drawState()(material, state);
   return state;
+}
+
+bool FacesAway(const Vector3& a, const Vector3& b, const Vector3& c, bool orthographic) {
+  // The normal (b - a) x (c - a) of a front face points back at the eye (the origin of
+  // view space, or along -z for an orthographic view).
+  const Vector3 n = Vector3::Cross(b - a, c - a);
+  const float facing = orthographic ? n.z : Vector3::Dot(n, a);
+  return facing >= 0.0f;
 }
 
 namespace {
 
+float Clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
+
+}  // namespace
+
 // The lit shader is the default one, drawing opaque; meshes without normals (flat
 // sprites, the house's tiles) keep their own colours.
-bool IsLit(const Material& material, const Mesh& mesh) {
+bool DrawList::IsLit(const Material& material, const Mesh& mesh) {
   const Shader* shader = material.shader();
   return shader != nullptr && shader->name() == Shader::kDefaultName && !shader->alphaBlended() &&
          mesh.normals().size() == static_cast<std::size_t>(mesh.vertexCount()) && mesh.vertexCount() > 0;
 }
-
-float Clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
-
-}  // namespace
 
 void DrawList::ResetLighting() { ambientLight_ = Color(0.35f, 0.35f, 0.38f, 1.0f); }
 
@@ -219,10 +228,10 @@ void DrawList::GatherRenderers() {
   });
 }
 
-void DrawList::RecordCamera(const Camera& camera) {
+bool DrawList::CameraPass(const Camera& camera, RenderPass& pass) {
   const Rect r = camera.pixelRect();
-  if (r.width <= 0.0f || r.height <= 0.0f) return;
-  RenderPass pass;
+  if (r.width <= 0.0f || r.height <= 0.0f) return false;
+  pass = RenderPass{};
   pass.x = r.x;
   pass.y = r.y;
   pass.width = r.width;
@@ -247,6 +256,19 @@ void DrawList::RecordCamera(const Camera& camera) {
   pass.nearPlane = camera.nearClipPlane();
   pass.farPlane = camera.farClipPlane();
   if (!pass.orthographic) pass.nearPlane = std::max(pass.nearPlane, kMinPerspectiveNear);
+  pass.camera = &camera;
+  return true;
+}
+
+Matrix4x4 DrawList::WorldToView(const Camera& camera) {
+  // Undo the camera's placement.
+  const Transform* eye = camera.transform();
+  return Matrix4x4::Rotate(Quaternion::Inverse(eye->rotation())) * Matrix4x4::Translate(eye->position() * -1.0f);
+}
+
+void DrawList::RecordCamera(const Camera& camera) {
+  RenderPass pass;
+  if (!CameraPass(camera, pass)) return;
   AddPass(pass);
 
   // What this camera sees, in drawing order.
@@ -277,10 +299,7 @@ void DrawList::RecordCamera(const Camera& camera) {
     return a.sequence < b.sequence;
   });
 
-  // World to the camera's view axes (x right, y up, z forward): undo its placement.
-  const Transform* eye = camera.transform();
-  const Matrix4x4 worldToView =
-      Matrix4x4::Rotate(Quaternion::Inverse(eye->rotation())) * Matrix4x4::Translate(eye->position() * -1.0f);
+  const Matrix4x4 worldToView = WorldToView(camera);
   for (const SortItem& item : sortScratch_) {
     const Mesh* mesh = item.renderer->GetComponent<MeshFilter>()->sharedMesh();
     const Matrix4x4 localToView = worldToView * item.renderer->transform()->localToWorldMatrix();

@@ -18,6 +18,7 @@
 #include "engine/math/color.h"
 #include "engine/math/color32.h"
 #include "engine/math/matrix4x4.h"
+#include "engine/math/vector3.h"
 #include "engine/math/vector2.h"
 #include "engine/render/image.h"
 
@@ -42,8 +43,13 @@ struct DrawMaterial {
   // Other shaders: uv * uvScale + uvOffset.
   bool uvTransform = false;
   Vector2 uvScale{1.0f, 1.0f}, uvOffset{0.0f, 0.0f};
+  // False draws whatever lies in front (a see-through draw).
+  bool depthTest = true;
+  // False draws the texture times the tint alone, as if every vertex were white.
+  bool vertexColors = true;
 
-  // The state the renderer draws `material` with, as its shader says.
+  // The state the renderer draws `material` with, as its shader says (its draw-state
+  // hook last).
   static DrawMaterial From(const Material& material);
 };
 
@@ -78,7 +84,14 @@ struct RenderPass {
   // The pass's commands: DrawList::commands()[firstCommand, firstCommand + commandCount).
   int firstCommand = 0;
   int commandCount = 0;
+  // A camera pass's camera, for its command buffers and image effects; valid in the
+  // frame the list was recorded in.
+  const Camera* camera = nullptr;
 };
+
+// Whether a triangle, given by its view-space corners, faces away from the eye: front
+// faces wind clockwise as seen. Both renderers cull with this one test.
+bool FacesAway(const Vector3& a, const Vector3& b, const Vector3& c, bool orthographic);
 
 class DrawList {
  public:
@@ -94,6 +107,13 @@ class DrawList {
   // Adds the pass of one camera: its clear and every visible sub-mesh, sorted.
   void RecordCamera(const Camera& camera);
 
+  // The pass of `camera` without commands: false when its viewport is empty.
+  static bool CameraPass(const Camera& camera, RenderPass& pass);
+  // World space to the camera's view axes (x right, y up, z forward).
+  static Matrix4x4 WorldToView(const Camera& camera);
+  // Whether the lit path draws `material` on `mesh` (lit vertex colours, back faces culled).
+  static bool IsLit(const Material& material, const Mesh& mesh);
+
   // For passes that are not a camera's: the pass, then its commands in drawing order.
   RenderPass& AddPass(const RenderPass& pass);
   void AddCommand(const DrawCommand& command);
@@ -108,6 +128,9 @@ class DrawList {
   static Color ambientLight() { return ambientLight_; }
   static void set_ambientLight(const Color& value) { ambientLight_ = value; }
   static void ResetLighting();
+
+  // Appends the lit vertex colours of `mesh` placed by `localToWorld`; their offset.
+  int LightVertices(const Mesh& mesh, const Matrix4x4& localToWorld);
 
  private:
   struct SortItem {
@@ -138,9 +161,6 @@ class DrawList {
   std::vector<int> pathScratch_;
   std::vector<Color32> litColors_;
   inline static Color ambientLight_{0.35f, 0.35f, 0.38f, 1.0f};
-
-  // Appends the lit vertex colours of `mesh` placed by `localToWorld`; their offset.
-  int LightVertices(const Mesh& mesh, const Matrix4x4& localToWorld);
 };
 
 }  // namespace engine

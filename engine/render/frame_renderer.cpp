@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/render/camera.h"
 #include "engine/time.h"
 
 namespace engine {
@@ -37,6 +38,7 @@ FramePresenter* FrameRenderer::presenter() { return state().presenter; }
 
 void FrameRenderer::RenderFrame() {
   State& s = state();
+  Camera::RunPreRender();
   s.list.RecordFrame();
   if (s.presenter != nullptr) s.presenter->Draw(s.list);
 

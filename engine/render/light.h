@@ -11,6 +11,9 @@
 namespace engine {
 
 enum class LightType { Spot = 0, Directional = 1, Point = 2 };
+// How important the light is to the device's renderer; both renderers here light every
+// lit vertex by every light, so it changes nothing they draw.
+enum class LightRenderMode { Auto = 0, ForcePixel = 1, ForceVertex = 2 };
 
 class Light final : public Behaviour {
  public:
@@ -32,6 +35,8 @@ class Light final : public Behaviour {
   void set_range(float value) { range_ = value < 0.0f ? 0.0f : value; }
   float spotAngle() const { return spotAngle_; }
   void set_spotAngle(float value) { spotAngle_ = value; }
+  LightRenderMode renderMode() const { return renderMode_; }
+  void set_renderMode(LightRenderMode value) { renderMode_ = value; }
 
   void OnEnable() override;
   void OnDisable() override;
@@ -42,6 +47,7 @@ class Light final : public Behaviour {
   float intensity_ = 1.0f;
   float range_ = 10.0f;
   float spotAngle_ = 30.0f;
+  LightRenderMode renderMode_ = LightRenderMode::Auto;
 };
 
 }  // namespace engine

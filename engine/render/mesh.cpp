@@ -111,3 +111,52 @@ bool Mesh::CheckDrawable() const {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+void Mesh::CombineMeshes(std::span<const CombineInstance> parts, bool mergeSubMeshes, bool useMatrices) {
+  bool anyUv = false, anyColours = false, anyNormals = false;
+  for (const CombineInstance& part : parts) {
+    if (part.mesh == nullptr) continue;
+    anyUv = anyUv || !part.mesh->uv().empty();
+    anyColours = anyColours || !part.mesh->colors32().empty();
+    anyNormals = anyNormals || !part.mesh->normals().empty();
+  }
+  std::vector<Vector3> vertices;
+  std::vector<Vector2> uvs;
+  std::vector<Color32> colours;
+  std::vector<Vector3> normals;
+  std::vector<std::vector<int>> subMeshes;
+  if (mergeSubMeshes) subMeshes.emplace_back();
+  for (const CombineInstance& part : parts) {
+    const Mesh* mesh = part.mesh;
+    if (mesh == nullptr || part.subMeshIndex < 0 || part.subMeshIndex >= mesh->subMeshCount()) continue;
+    const int base = static_cast<int>(vertices.size());
+    const std::size_t n = mesh->vertices().size();
+    for (std::size_t i = 0; i < n; ++i) {
+      const Vector3& p = mesh->vertices()[i];
+      vertices.push_back(useMatrices ? part.transform.MultiplyPoint3x4(p) : p);
+      if (anyUv) uvs.push_back(mesh->uv().size() == n ? mesh->uv()[i] : Vector2(0.0f, 0.0f));
+      if (anyColours) colours.push_back(mesh->colors32().size() == n ? mesh->colors32()[i] : Color32(255, 255, 255, 255));
+      if (anyNormals) {
+        const Vector3 normal = mesh->normals().size() == n ? mesh->normals()[i] : Vector3(0.0f, 0.0f, 0.0f);
+        normals.push_back(useMatrices ? part.transform.MultiplyVector(normal).normalized() : normal);
+      }
+    }
+    if (!mergeSubMeshes) subMeshes.emplace_back();
+    std::vector<int>& out = subMeshes.back();
+    for (const int index : mesh->GetTriangles(part.subMeshIndex)) out.push_back(base + index);
+  }
+  Clear();
+  SetVertices(vertices);
+  if (anyUv) SetUVs(uvs);
+  if (anyColours) SetColors32(colours);
+  if (anyNormals) SetNormals(normals);
+  if (subMeshes.empty()) subMeshes.emplace_back();
+  set_subMeshCount(static_cast<int>(subMeshes.size()));
+  for (std::size_t i = 0; i < subMeshes.size(); ++i) SetTriangles(subMeshes[i], static_cast<int>(i), false);
+  RecalculateBounds();
+  indexFormat_ = vertices.size() > 65535 ? IndexFormat::UInt32 : IndexFormat::UInt16;
+}
+
+}  // namespace engine

@@ -10,12 +10,26 @@
 
 #include "engine/math/bounds.h"
 #include "engine/math/color32.h"
+#include "engine/math/matrix4x4.h"
 #include "engine/math/vector2.h"
 #include "engine/math/vector3.h"
 #include "engine/math/vector4.h"
 #include "engine/object.h"
 
 namespace engine {
+
+class Mesh;
+
+// Index width a device needs for a mesh: 16-bit indices reach 65,535 vertices. Ours are
+// always 32-bit in memory; the format records what a combined mesh needs.
+enum class IndexFormat { UInt16 = 0, UInt32 = 1 };
+
+// One part of a mesh combine: a sub-mesh of a mesh placed by a matrix.
+struct CombineInstance {
+  const Mesh* mesh = nullptr;
+  int subMeshIndex = 0;
+  Matrix4x4 transform = Matrix4x4::identity;
+};
 
 class Mesh final : public Object {
  public:
@@ -65,6 +79,16 @@ class Mesh final : public Object {
   // True when every non-empty stream matches the vertex count and every index is in range.
   bool IsDrawable() const;
 
+  IndexFormat indexFormat() const { return indexFormat_; }
+  void set_indexFormat(IndexFormat value) { indexFormat_ = value; }
+
+  // Replaces this mesh with the parts: their vertices placed by each part's matrix (when
+  // useMatrices), in one sub-mesh when mergeSubMeshes, else one sub-mesh per part.
+  // Streams that some parts lack are filled with defaults (white, zero) when others have
+  // them. Parts without a mesh, or with a sub-mesh it lacks, add nothing. A result of
+  // more than 65,535 vertices gets the 32-bit index format.
+  void CombineMeshes(std::span<const CombineInstance> parts, bool mergeSubMeshes = true, bool useMatrices = true);
+
   // Bumped by every change, so a renderer can tell a rebuilt mesh from an unchanged one.
   std::uint32_t version() const { return version_; }
 
@@ -82,6 +106,7 @@ class Mesh final : public Object {
   std::vector<std::vector<int>> subMeshes_ = std::vector<std::vector<int>>(1);
   Bounds bounds_{};
   bool dynamic_ = false;
+  IndexFormat indexFormat_ = IndexFormat::UInt16;
   std::uint32_t version_ = 0;
   // IsDrawable's answer for the version it was worked out at: every frame asks it of
   // every mesh drawn, and it reads every index.

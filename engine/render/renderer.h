@@ -38,6 +38,10 @@ class Renderer : public Behaviour {
   virtual Bounds bounds() const = 0;
 
   bool isVisible() const;
+  // Whether static batching took this renderer's mesh into a shared batch; such
+  // renderers are left alone by code that merges meshes.
+  bool isPartOfStaticBatch() const { return staticBatched_; }
+  void set_isPartOfStaticBatch(bool value) { staticBatched_ = value; }
   // The draw list tells a renderer that a camera draws it in the current frame.
   void MarkDrawn() const;
 
@@ -53,6 +57,7 @@ class Renderer : public Behaviour {
   std::vector<std::unique_ptr<Material>> ownMaterials_;
   int sortingOrder_ = 0;
   mutable int drawnFrame_ = -2;
+  bool staticBatched_ = false;
 };
 
 }  // namespace engine

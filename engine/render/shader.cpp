@@ -7,6 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/ref.h"
+#include "engine/render/texture2d.h"
 #include "engine/static_reset.h"
 
 namespace engine {
@@ -39,6 +41,18 @@ std::unordered_map<int, float>& Globals() {
   static std::unordered_map<int, float> globals;
   return globals;
 }
+std::unordered_map<int, Vector4>& GlobalVectors() {
+  static std::unordered_map<int, Vector4> globals;
+  return globals;
+}
+std::unordered_map<int, Ref<Texture>>& GlobalTextures() {
+  static std::unordered_map<int, Ref<Texture>> globals;
+  return globals;
+}
+void RegisterGlobalsReset() {
+  static const bool registered = (StaticReset::Register(&Shader::ResetGlobals), true);
+  (void)registered;
+}
 
 }  // namespace
 
@@ -50,9 +64,28 @@ int Shader::PropertyToID(std::string_view name) {
 }
 
 void Shader::SetGlobalFloat(int id, float value) {
-  static const bool registered = (StaticReset::Register(&Shader::ResetGlobals), true);
-  (void)registered;
+  RegisterGlobalsReset();
   Globals()[id] = value;
+}
+
+void Shader::SetGlobalVector(int id, const Vector4& value) {
+  RegisterGlobalsReset();
+  GlobalVectors()[id] = value;
+}
+
+Vector4 Shader::GetGlobalVector(int id) {
+  auto it = GlobalVectors().find(id);
+  return it == GlobalVectors().end() ? Vector4() : it->second;
+}
+
+void Shader::SetGlobalTexture(int id, Texture* texture) {
+  RegisterGlobalsReset();
+  GlobalTextures()[id] = texture;
+}
+
+Texture* Shader::GetGlobalTexture(int id) {
+  auto it = GlobalTextures().find(id);
+  return it == GlobalTextures().end() ? nullptr : it->second.get();
 }
 
 float Shader::GetGlobalFloat(int id) {
@@ -60,7 +93,11 @@ float Shader::GetGlobalFloat(int id) {
   return it == Globals().end() ? 0.0f : it->second;
 }
 
-void Shader::ResetGlobals() { Globals().clear(); }
+void Shader::ResetGlobals() {
+  Globals().clear();
+  GlobalVectors().clear();
+  GlobalTextures().clear();
+}
 
 void Shader::SetTag(std::string_view tag, std::string_view value) { tags_[std::string(tag)] = std::string(value); }
 

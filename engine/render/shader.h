@@ -2,14 +2,31 @@
 // Shaders are named engine assets: the renderer knows how to draw with each built-in name
 // (sprite, text, unlit colour), and code picks one by name with Shader::Find. The shader
 // objects live for the whole run of the program.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/math/vector4.h"
 #include "engine/object.h"
 
 namespace engine {
+
+class Image;
+class Material;
+class RenderTexture;
+class Texture;
+struct DrawMaterial;
+
+// What an image pass of a shader works on: the blit's source (null for a mesh drawn with
+// the shader), the picture and depth being drawn into, and the material drawn with.
+struct ImagePassContext {
+  const RenderTexture* source = nullptr;
+  Image& target;
+  std::vector<float>* depth = nullptr;
+  const Material& material;
+};
 
 class Shader final : public Object {
  public:
@@ -39,12 +56,29 @@ class Shader final : public Object {
   bool alphaBlended() const { return alphaBlended_; }
   bool isSupported() const { return true; }
 
+  // How a shader of the game draws beyond the built-in state (the renderers know the
+  // built-in shaders): a hook that adjusts a draw's state from the material, and image
+  // passes, run over the whole target in order by blits and by meshes drawn with the
+  // shader (a screen-space shader's mesh is its full-screen quad).
+  using DrawStateHook = std::function<void(const Material&, DrawMaterial&)>;
+  using ImagePass = std::function<void(ImagePassContext&)>;
+  void set_drawState(DrawStateHook hook) { drawState_ = std::move(hook); }
+  const DrawStateHook& drawState() const { return drawState_; }
+  void AddImagePass(ImagePass pass) { imagePasses_.push_back(std::move(pass)); }
+  const std::vector<ImagePass>& imagePasses() const { return imagePasses_; }
+  int passCount() const { return imagePasses_.empty() ? 1 : static_cast<int>(imagePasses_.size()); }
+
   // Shader property names map to ids, the same id for the same name for the whole run.
   static int PropertyToID(std::string_view name);
   // Values every material's draw can read by id.
   static void SetGlobalFloat(int id, float value);
   // 0 when never set.
   static float GetGlobalFloat(int id);
+  static void SetGlobalVector(int id, const Vector4& value);
+  static Vector4 GetGlobalVector(int id);
+  // Null when never set or when the texture is gone.
+  static void SetGlobalTexture(int id, Texture* texture);
+  static Texture* GetGlobalTexture(int id);
   static void ResetGlobals();
 
   // The shader's tags (its sub-shader's, as a material reads them); GetTag gives
@@ -67,6 +101,8 @@ class Shader final : public Object {
   bool alphaBlended_;
   std::unordered_map<std::string, std::string> tags_;
   std::vector<int> properties_;
+  DrawStateHook drawState_;
+  std::vector<ImagePass> imagePasses_;
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include "engine/render/command_buffer_runner.h"
 #include "engine/render/frame_renderer.h"
 #include "engine/render/mesh.h"
 #include "engine/render/png_writer.h"
@@ -292,22 +293,57 @@ void SoftwareRenderer::RenderFrame(Image& target) {
   Render(list, target);
 }
 
-void SoftwareRenderer::Render(const DrawList& list, Image& target) {
-  width_ = list.width();
-  height_ = list.height();
-  // The frame starts opaque black. A picture of the right size is blackened by the
-  // tiles of the first pass when that pass covers it all, on every thread.
-  blackPending_ = target.width() == width_ && target.height() == height_;
-  if (!blackPending_) target.Resize(width_, height_, Rgba8{0, 0, 0, 255});
+void SoftwareRenderer::SetUpTargets(int width, int height) {
+  width_ = width;
+  height_ = height;
   tilesX_ = (width_ + kTileSize - 1) / kTileSize;
   tilesY_ = (height_ + kTileSize - 1) / kTileSize;
   const std::size_t tiles = static_cast<std::size_t>(tilesX_) * tilesY_;
   depth_.resize(static_cast<std::size_t>(width_) * height_);
   depthClean_.assign(tiles, 1);
   bins_.resize(tiles);
-  for (const RenderPass& pass : list.passes()) DrawPass(list, pass, target);
+}
+
+void SoftwareRenderer::Render(const DrawList& list, Image& target) {
+  // The frame starts opaque black. A picture of the right size is blackened by the
+  // tiles of the first pass when that pass covers it all, on every thread.
+  blackPending_ = target.width() == list.width() && target.height() == list.height();
+  if (!blackPending_) target.Resize(list.width(), list.height(), Rgba8{0, 0, 0, 255});
+  SetUpTargets(list.width(), list.height());
+  for (const RenderPass& pass : list.passes()) {
+    DrawPass(list, pass, target);
+    if (pass.camera != nullptr && CommandBufferRunner::HasWork(*pass.camera)) RunCameraExtras(pass, target);
+  }
   if (blackPending_) target.Fill(Rgba8{0, 0, 0, 255});
   blackPending_ = false;
+}
+
+void SoftwareRenderer::DrawOnto(const DrawList& list, Image& target, std::vector<float>& depth) {
+  if (target.width() != list.width() || target.height() != list.height()) return;
+  SetUpTargets(list.width(), list.height());
+  depth.resize(depth_.size(), kInfinity);
+  depth_.swap(depth);
+  std::fill(depthClean_.begin(), depthClean_.end(), 0);
+  blackPending_ = false;
+  for (const RenderPass& pass : list.passes()) DrawPass(list, pass, target);
+  depth_.swap(depth);
+}
+
+void SoftwareRenderer::RunCameraExtras(const RenderPass& pass, Image& target) {
+  // The camera's depth must be real for the commands to test against it.
+  for (int tile = 0; tile < tilesX_ * tilesY_; ++tile) {
+    std::uint8_t& clean = depthClean_[static_cast<std::size_t>(tile)];
+    if (clean == 0) continue;
+    const int tx0 = (tile % tilesX_) * kTileSize, ty0 = (tile / tilesX_) * kTileSize;
+    const int tx1 = std::min(tx0 + kTileSize, width_), ty1 = std::min(ty0 + kTileSize, height_);
+    for (int y = ty0; y < ty1; ++y) {
+      std::fill_n(depth_.begin() + static_cast<std::ptrdiff_t>(y) * width_ + tx0, tx1 - tx0, kInfinity);
+    }
+    clean = 0;
+  }
+  if (offscreen_ == nullptr) offscreen_ = std::make_unique<SoftwareRenderer>(1);
+  CommandBufferRunner runner(*pass.camera, pass, target, depth_, *offscreen_);
+  runner.RunAll();
 }
 
 void SoftwareRenderer::DrawPass(const DrawList& list, const RenderPass& pass, Image& target) {
@@ -439,7 +475,9 @@ void SoftwareRenderer::SetUpCommand(const RenderPass& pass, const DrawCommand& c
     Vector2 uv = uvs.empty() ? Vector2(0.0f, 0.0f) : uvs[k];
     if (m.uvTransform) uv = Vector2(uv.x * m.uvScale.x + m.uvOffset.x, uv.y * m.uvScale.y + m.uvOffset.y);
     v.uv = uv;
-    if (lit != nullptr) {
+    if (!m.vertexColors) {
+      v.color = Color(1.0f, 1.0f, 1.0f, 1.0f);
+    } else if (lit != nullptr) {
       v.color = static_cast<Color>(lit[k]);
     } else {
       v.color = colours.empty() ? Color(1.0f, 1.0f, 1.0f, 1.0f) : static_cast<Color>(colours[k]);
@@ -451,13 +489,7 @@ void SoftwareRenderer::SetUpCommand(const RenderPass& pass, const DrawCommand& c
     const ViewVertex v[3] = {viewVertices_[static_cast<std::size_t>(triangles[i])],
                              viewVertices_[static_cast<std::size_t>(triangles[i + 1])],
                              viewVertices_[static_cast<std::size_t>(triangles[i + 2])]};
-    if (command.cullBack) {
-      // Front faces wind clockwise as seen: their normal (b - a) x (c - a) points back at
-      // the eye (the origin of view space, or along -z for an orthographic view).
-      const Vector3 n = Vector3::Cross(v[1].view - v[0].view, v[2].view - v[0].view);
-      const float facing = pass.orthographic ? n.z : Vector3::Dot(n, v[0].view);
-      if (facing >= 0.0f) continue;
-    }
+    if (command.cullBack && FacesAway(v[0].view, v[1].view, v[2].view, pass.orthographic)) continue;
     if (pass.orthographic) {
       SetUpTriangle(pass, command, commandIndex, v[0], v[1], v[2]);
       continue;
@@ -691,7 +723,7 @@ void SoftwareRenderer::DrawSpan(const DrawList& list, const Coverage& coverage, 
       z = at(s.z);
     }
     if (!s.depthInside && !(z >= nearPlane_ && z <= farPlane_)) continue;
-    if (!depthClean && z > depthRow[x]) continue;
+    if (!depthClean && m.depthTest && z > depthRow[x]) continue;
     if (m.clipArea) {
       const float cx = at(s.lx) * k * m.clipScale.x + m.clipOffset.x;
       const float cy = at(s.ly) * k * m.clipScale.y + m.clipOffset.y;

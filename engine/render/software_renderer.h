@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -54,7 +55,11 @@ class SoftwareRenderer {
   // Records what the cameras see (DrawList::RecordFrame) and draws it into `target`.
   void RenderFrame(Image& target);
   // Draws `list` into `target`, resized to the list's size and started opaque black.
+  // After each camera pass it runs the camera's command buffers and image effects.
   void Render(const DrawList& list, Image& target);
+  // Draws `list` over what `target` holds, testing and writing `depth` (target width x
+  // height view distances, infinity where empty); neither is cleared first.
+  void DrawOnto(const DrawList& list, Image& target, std::vector<float>& depth);
 
   // Counters of the Render calls since the last reset: sub-meshes drawn and their
   // triangles (before clipping).
@@ -75,6 +80,8 @@ class SoftwareRenderer {
   struct Coverage;
 
   void DrawPass(const DrawList& list, const RenderPass& pass, Image& target);
+  void SetUpTargets(int width, int height);
+  void RunCameraExtras(const RenderPass& pass, Image& target);
   void SetUpCommand(const RenderPass& pass, const DrawCommand& command, int commandIndex);
   void SetUpTriangle(const RenderPass& pass, const DrawCommand& command, int commandIndex, const ViewVertex& a,
                      const ViewVertex& b, const ViewVertex& c);
@@ -119,6 +126,8 @@ class SoftwareRenderer {
   std::vector<std::vector<std::uint32_t>> bins_;
   int drawCalls_ = 0;
   int trianglesDrawn_ = 0;
+  // Rasterizes what cameras' command buffers draw, while this one is mid-frame.
+  std::unique_ptr<SoftwareRenderer> offscreen_;
 };
 
 // Renders the current frame with a SoftwareRenderer and writes it to `path` as PNG

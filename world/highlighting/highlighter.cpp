@@ -13,23 +13,11 @@
 #include "engine/time.h"
 #include "engine/transform.h"
 #include "world/highlighting/highlight_shader_ids.h"
+#include "world/highlighting/highlight_shaders.h"
 #include "world/highlighting/highlighter_registry.h"
 #include "world/highlighting/highlighting_names.h"
 
 namespace {
-
-// The highlight shaders stand in for the highlighting's shader assets: registered under
-// their names on first use, with the properties their materials carry.
-engine::Shader* HighlightShader(const char* name) {
-  if (engine::Shader* found = engine::Shader::Find(name)) return found;
-  engine::Shader* shader = engine::Shader::Register(name, engine::Shader::kTransparentQueue, true);
-  HighlightShaderIds::Initialize();
-  for (int id : {HighlightShaderIds::get_HighlightColor(), HighlightShaderIds::get_DepthTest(),
-                 HighlightShaderIds::get_Stencil(), HighlightShaderIds::get_Cull()}) {
-    shader->DeclareProperty(id);
-  }
-  return shader;
-}
 
 bool SameColor(const engine::Color& a, const engine::Color& b) {
   const float dr = a.r - b.r, dg = a.g - b.g, db = a.b - b.b, da = a.a - b.a;
@@ -51,13 +39,8 @@ Highlighter::Highlighter(const Highlighter& other)
       occluder_(other.occluder_),
       seeThrough_(other.seeThrough_) {}
 
-engine::Shader* Highlighter::OpaqueShader() { return HighlightShader(highlighting_names::kOpaqueShaderName); }
-engine::Shader* Highlighter::AlphaTestedShader() {
-  engine::Shader* shader = HighlightShader(highlighting_names::kAlphaTestedShaderName);
-  shader->DeclareProperty(HighlightShaderIds::get_MainTexture());
-  shader->DeclareProperty(HighlightShaderIds::get_Cutoff());
-  return shader;
-}
+engine::Shader* Highlighter::OpaqueShader() { return highlight_shaders::Opaque(); }
+engine::Shader* Highlighter::AlphaTestedShader() { return highlight_shaders::AlphaTested(); }
 
 // --- modes -------------------------------------------------------------------------
 

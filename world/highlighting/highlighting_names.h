@@ -6,6 +6,10 @@ namespace highlighting_names {
 inline constexpr const char* kOpaqueShaderName = "Hidden/Highlighted/Opaque";
 inline constexpr const char* kAlphaTestedShaderName = "Hidden/Highlighted/Transparent";
 
+inline constexpr const char* kBlurShaderName = "Hidden/Highlighted/Blur";
+inline constexpr const char* kCutShaderName = "Hidden/Highlighted/Cut";
+inline constexpr const char* kCompositeShaderName = "Hidden/Highlighted/Composite";
+
 inline constexpr const char* kHighlightColorProperty = "_HighlightingColor";
 inline constexpr const char* kCutoffProperty = "_Cutoff";
 inline constexpr const char* kIntensityProperty = "_HighlightingIntensity";
@@ -29,5 +33,26 @@ inline constexpr const char* kAlphaTagValue2 = "Transparent";
 
 inline constexpr const char* kSecondHighlighterPrefix = "Highlighter: a second highlighter on '";
 inline constexpr const char* kSecondHighlighterSuffix = "' stays disabled; one object takes one highlighter.";
+
+// The camera effect's texts.
+inline constexpr const char* kCommandBufferName = "HighlightEffect";
+// Device names whose render targets run top to bottom.
+inline constexpr const char* kFlippedDevice1 = "direct3d";
+inline constexpr const char* kFlippedDevice2 = "vulkan";
+inline constexpr const char* kSecondEffectFormat = "HighlightEffect: only one {} may sit on '{}'; this one stays disabled.";
+inline constexpr const char* kNoImageEffects = "HighlightEffect: this device has no image effects; the highlight is off.";
+inline constexpr const char* kNoColourTextures =
+    "HighlightEffect: this device cannot draw into 32-bit colour textures; the highlight is off.";
+inline constexpr const char* kOpaqueUnsupported = "HighlightEffect: the opaque highlight shader does not run here.";
+inline constexpr const char* kAlphaTestedUnsupported =
+    "HighlightEffect: the alpha-tested highlight shader does not run here.";
+inline constexpr const char* kShaderUnsupportedPrefix = "HighlightEffect: shader '";
+inline constexpr const char* kShaderUnsupportedSuffix = "' does not run here; the highlight is off.";
+inline constexpr const char* kBufferNotCreated = "HighlightEffect: the highlight buffer could not be made.";
+inline constexpr const char* kBadDownsample = "HighlightEffect: the down-sample factor must be a power of two; kept as it was.";
+inline constexpr const char* kDepthToOwn =
+    "HighlightEffect: multi-sampling is on; highlights now draw against their own depth buffer.";
+inline constexpr const char* kDepthToShared =
+    "HighlightEffect: multi-sampling is off; highlights draw against the camera's depth again.";
 
 }  // namespace highlighting_names

@@ -80,6 +80,14 @@ void main() {
 }
 )";
 
+// The pass that holds command `index`.
+const RenderPass& PassOf(const DrawList& list, std::size_t index) {
+  for (const RenderPass& pass : list.passes()) {
+    if (index < static_cast<std::size_t>(pass.firstCommand + pass.commandCount)) return pass;
+  }
+  return list.passes().back();
+}
+
 unsigned Compile(GLenum kind, const std::string& source, std::string* error) {
   const GLuint shader = glCreateShader(kind);
   const char* text = source.c_str();
@@ -233,17 +241,25 @@ void GlRenderer::Render(const DrawList& list, unsigned framebuffer) {
   meshBase_.clear();
   commandFirstIndex_.resize(list.commands().size());
   commandWhite_.resize(list.commands().size());
+  const auto& lit = list.litColors();
   for (std::size_t i = 0; i < list.commands().size(); ++i) {
     const DrawCommand& command = list.commands()[i];
     const Mesh& mesh = *command.mesh;
-    auto [it, added] = meshBase_.try_emplace(&mesh, MeshRange{static_cast<std::uint32_t>(vertices_.size()), true});
+    const int colours = !command.material.vertexColors ? -2 : command.litColorsOffset >= 0 ? command.litColorsOffset : -1;
+    auto [it, added] = meshBase_.try_emplace(VertexSource{&mesh, colours},
+                                             MeshRange{static_cast<std::uint32_t>(vertices_.size()), true});
     if (added) {
       const auto& positions = mesh.vertices();
       const auto& uvs = mesh.uv();
-      const auto& colours = mesh.colors32();
+      const auto& own = mesh.colors32();
       for (std::size_t k = 0; k < positions.size(); ++k) {
         const Vector2 uv = uvs.empty() ? Vector2(0.0f, 0.0f) : uvs[k];
-        const Color32 c = colours.empty() ? Color32(255, 255, 255, 255) : colours[k];
+        Color32 c(255, 255, 255, 255);
+        if (colours >= 0) {
+          c = lit[static_cast<std::size_t>(colours) + k];
+        } else if (colours == -1 && !own.empty()) {
+          c = own[k];
+        }
         vertices_.push_back(Vertex{positions[k].x, positions[k].y, positions[k].z, uv.x, uv.y, c.r, c.g, c.b, c.a});
         if (c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255) it->second.white = false;
       }
@@ -251,7 +267,21 @@ void GlRenderer::Render(const DrawList& list, unsigned framebuffer) {
     commandFirstIndex_[i] = static_cast<std::uint32_t>(indices_.size());
     const std::uint32_t base = it->second.base;
     commandWhite_[i] = it->second.white;
-    for (const int index : mesh.GetTriangles(command.subMesh)) indices_.push_back(base + static_cast<std::uint32_t>(index));
+    const auto triangles = mesh.GetTriangles(command.subMesh);
+    if (!command.cullBack) {
+      for (const int index : triangles) indices_.push_back(base + static_cast<std::uint32_t>(index));
+      continue;
+    }
+    // The software renderer's cull test, on the same view-space corners.
+    const bool orthographic = PassOf(list, i).orthographic;
+    const auto& positions = mesh.vertices();
+    for (std::size_t t = 0; t + 2 < triangles.size(); t += 3) {
+      const Vector3 a = command.localToView.MultiplyPoint3x4(positions[static_cast<std::size_t>(triangles[t])]);
+      const Vector3 b = command.localToView.MultiplyPoint3x4(positions[static_cast<std::size_t>(triangles[t + 1])]);
+      const Vector3 c = command.localToView.MultiplyPoint3x4(positions[static_cast<std::size_t>(triangles[t + 2])]);
+      if (FacesAway(a, b, c, orthographic)) continue;
+      for (std::size_t j = 0; j < 3; ++j) indices_.push_back(base + static_cast<std::uint32_t>(triangles[t + j]));
+    }
   }
 
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
@@ -337,6 +367,7 @@ void GlRenderer::Render(const DrawList& list, unsigned framebuffer) {
         glDisable(GL_DEPTH_TEST);
       }
       depthWritten = depthWritten || m.writeDepth;
+      glDepthFunc(m.depthTest ? GL_LEQUAL : GL_ALWAYS);
       glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(end - first), GL_UNSIGNED_INT,
                      reinterpret_cast<void*>(first * sizeof(std::uint32_t)));
       ++drawCalls_;

@@ -1,8 +1,11 @@
 #pragma once
 // Draws a frame's draw list (see draw_list.h) through OpenGL 3.3 core or OpenGL ES 3.0,
 // with the software renderer's state: the same camera order, clears, depth test (less or
-// equal; opaque queues write depth), alpha blending over an opaque screen, sprite clip
-// areas, texture filtering and wrapping. Needs a current context; every call must be made
+// equal, or none for see-through draws; opaque queues write depth), alpha blending over
+// an opaque screen, sprite clip areas, texture filtering and wrapping, the list's lit
+// vertex colours and its back-face culling (the triangles FacesAway drops are left out
+// of the index buffer). Cameras' command buffers and image effects are run by the
+// software renderer only. Needs a current context; every call must be made
 // with that context current.
 #include <cstdint>
 #include <memory>
@@ -74,7 +77,18 @@ class GlRenderer {
   std::vector<std::uint32_t> indices_;
   std::vector<std::uint32_t> commandFirstIndex_;
   std::vector<std::uint8_t> commandWhite_;
-  std::unordered_map<const void*, MeshRange> meshBase_;
+  // A mesh's vertices once per colour source: its own colours, one lit set, or white.
+  struct VertexSource {
+    const void* mesh;
+    int colours;  // -1 the mesh's own, -2 white, else an offset into the list's lit colours
+    friend bool operator==(const VertexSource&, const VertexSource&) = default;
+  };
+  struct VertexSourceHash {
+    std::size_t operator()(const VertexSource& s) const {
+      return std::hash<const void*>()(s.mesh) ^ (std::hash<int>()(s.colours) * 1000003u);
+    }
+  };
+  std::unordered_map<VertexSource, MeshRange, VertexSourceHash> meshBase_;
   std::uint64_t frame_ = 0;
   int drawCalls_ = 0;
 };

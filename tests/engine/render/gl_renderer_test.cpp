@@ -11,6 +11,7 @@
 #include "engine/math/quaternion.h"
 #include "engine/player.h"
 #include "engine/render/gl/offscreen_gl.h"
+#include "engine/render/light.h"
 #include "engine/render/png_writer.h"
 #include "engine/render/software_renderer.h"
 #include "engine/render/system_fonts.h"
@@ -294,6 +295,69 @@ TEST_F(GlRendererTest, DrawsCanvasesLikeTheSoftwareRenderer) {
     for (int x = 190; x < 320; ++x) bright += at(x, y).g > 200 ? 1 : 0;
   }
   EXPECT_GT(bright, 20);
+}
+
+// A box of half-size h with a normal per face, front faces wound as the renderers want.
+std::unique_ptr<Mesh> LitBox(float h) {
+  auto mesh = std::make_unique<Mesh>("lit box");
+  std::vector<Vector3> vertices, normals;
+  std::vector<int> triangles;
+  const Vector3 axes[] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+  for (const Vector3& n : axes) {
+    Vector3 u = std::fabs(n.y) > 0.5f ? Vector3(1, 0, 0) : Vector3(0, 1, 0);
+    Vector3 v = Vector3::Cross(n, u);
+    if (Vector3::Dot(Vector3::Cross(v, u), n) < 0.0f) std::swap(u, v);
+    const Vector3 c = n * h;
+    const int base = static_cast<int>(vertices.size());
+    for (const Vector3& corner : {c - u * h - v * h, c - u * h + v * h, c + u * h + v * h, c + u * h - v * h}) {
+      vertices.push_back(corner);
+      normals.push_back(n);
+    }
+    triangles.insert(triangles.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+  }
+  mesh->SetVertices(vertices);
+  mesh->SetNormals(normals);
+  mesh->SetTriangles(triangles, 0);
+  return mesh;
+}
+
+// The lit path: the same lights on the same vertices, the same faces culled, in both
+// renderers; a box seen from inside shows none of its walls, whose fronts face out.
+TEST_F(GlRendererTest, LightsAndCullsLikeTheSoftwareRenderer) {
+  Camera* world = GameObject::Create("World")->AddComponent<Camera>();
+  world->set_clearFlags(CameraClearFlags::SolidColor);
+  world->set_backgroundColor(Color(0.05f, 0.05f, 0.1f, 1.0f));
+  world->set_fieldOfView(60.0f);
+  world->transform()->set_position(Vector3(0.0f, 0.5f, -6.0f));
+  Material* solid = kit.NewMaterial(Shader::kDefaultName, 2000);
+  solid->color = Color(0.9f, 0.8f, 0.7f, 1.0f);
+  MeshRenderer* box = kit.Add(LitBox(1.3f), solid, Vector3(-1.6f, 0.0f, 0.0f));
+  box->transform()->set_rotation(Quaternion::Euler(25.0f, 35.0f, 5.0f));
+  // A room around the camera whose walls face outwards: from inside every wall is culled.
+  MeshRenderer* room = kit.Add(LitBox(4.0f), solid, Vector3(0.0f, 0.0f, 0.0f));
+  room->transform()->set_localScale(Vector3(2.0f, 1.0f, 3.0f));
+  auto* sun = GameObject::Create("Sun")->AddComponent<Light>();
+  sun->set_type(LightType::Directional);
+  sun->transform()->set_rotation(Quaternion::Euler(40.0f, 20.0f, 0.0f));
+  sun->set_intensity(0.7f);
+  auto* lamp = GameObject::Create("Lamp")->AddComponent<Light>();
+  lamp->set_type(LightType::Point);
+  lamp->set_color(Color(1.0f, 0.5f, 0.2f, 1.0f));
+  lamp->set_range(6.0f);
+  lamp->transform()->set_position(Vector3(1.5f, 1.0f, -1.5f));
+
+  DrawList list;
+  list.RecordFrame();
+  ASSERT_FALSE(list.litColors().empty());
+  Image software, opengl;
+  SoftwareRenderer(2).Render(list, software);
+  renderer->Render(list, gl->framebuffer());
+  renderer->ReadPixels(gl->framebuffer(), kWidth, kHeight, opengl);
+  ExpectSamePicture(opengl, software, "lit");
+  // Fixed points: the lit box is drawn, and around it the background shows through the
+  // culled walls.
+  EXPECT_NE(opengl.at(kWidth / 4, kHeight / 2), (Rgba8{13, 13, 26, 255}));
+  EXPECT_EQ(opengl.at(kWidth - 5, 5), (Rgba8{13, 13, 26, 255}));
 }
 
 TEST_F(GlRendererTest, ShowsAnImageStretchedOverTheFramebuffer) {
