@@ -19,6 +19,7 @@
 #include "simulation/session_manager.h"
 #include "simulation/text_variant.h"
 #include "simulation/text_variant_pool.h"
+#include "world/scene/random_child_activator.h"
 
 namespace {
 
@@ -119,8 +120,7 @@ std::u16string EventEffect::Perform(std::u16string& title, std::u16string& body)
       if (count >= 1 && count <= kMaxDaySoundArguments) PlayDaySound();
       break;
     case EventEffectType::StopActivatorSound:
-      // FIXME: stops the sound of the scene's random child activator once the world's
-      // activator exists; until then no scene has one to stop.
+      if (auto* activator = engine::Object::FindObjectOfType<RandomChildActivator>()) activator->PlaySound();
       break;
     case EventEffectType::RandomText:
       return PickRandomText();

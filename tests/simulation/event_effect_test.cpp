@@ -9,7 +9,10 @@
 #include "framework/settings_manager.h"
 #include "session_fixture.h"
 #include "simulation/text_variant_pool.h"
+#include "simulation/session_names.h"
 #include "ui/controls/df_sprite.h"
+#include "world/paths/waypoint_path.h"
+#include "world/scene/random_child_activator.h"
 
 namespace session_test {
 namespace {
@@ -158,6 +161,31 @@ TEST_F(EventEffectTest, ShowObjectReadsTheWordsInAnyCaseAndStatusTextSkipsAHealt
   ted->set_IsLowB(true);
   EXPECT_TRUE(Tap(status));
   EXPECT_NE(body.find(EventEffect::kStatusKeys[5][0]), std::u16string::npos);
+}
+
+TEST_F(EventEffectTest, StoppingTheActivatorSoundSilencesTheScenesPass) {
+  EventEffect stop;
+  stop._type = EventEffectType::StopActivatorSound;
+  stop.Execute(title, body);  // no activator in the scene: nothing to do
+  auto* object = engine::GameObject::Create("runner");
+  object->SetActive(false);
+  object->AddComponent<dfSprite>();
+  auto* runner = object->AddComponent<RandomChildActivator>();
+  auto* path = engine::GameObject::Create("path")->AddComponent<WaypointPath>();
+  path->CreateNode({0, 0, 0});
+  path->CreateNode({10, 0, 0});
+  path->gameObject()->SetActive(false);
+  runner->mirroredPaths = {path};
+  runner->plainPaths = {path};
+  runner->soundName = std::u16string(session_names::kClickSound);
+  object->SetActive(true);
+  Step();
+  engine::AudioSource* source = runner->get_SoundSource();
+  ASSERT_NE(source, nullptr);
+  ASSERT_TRUE(source->isPlaying());
+  stop.Execute(title, body);
+  EXPECT_FALSE(source->isPlaying());
+  EXPECT_TRUE(runner->get_Running());  // only the sound stops
 }
 
 }  // namespace
