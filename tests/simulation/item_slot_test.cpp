@@ -25,6 +25,7 @@ class ItemSlotTest : public SessionFixture {
     NewRun(std::move(kit));
     ASSERT_NE(StartShelter(), nullptr);
     ASSERT_TRUE(RunToDayReady());
+    session->get_Presenter()->characterSlots.clear();  // this test's slots in place of the scene's
     for (int i = 0; i < 3; ++i) {
       auto* slot = engine::GameObject::Create("slot" + std::to_string(i))->AddComponent<ItemSlot>();
       slot->set_BoundName(sim_names::kCharacterName1);

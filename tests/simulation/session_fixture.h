@@ -115,7 +115,10 @@ class SessionFixture : public ::testing::Test {
 
   // Removes the shelter scene's objects so a table row can build a fresh one.
   void DropShelter() {
-    if (engine::GameObject* root = engine::GameObject::Find("Shelter")) engine::Object::DestroyImmediate(root);
+    // The session's root, and the screen and camera built live beside it.
+    for (const char* name : {"Shelter", "JournalUI", "JournalUICamera"}) {
+      if (engine::GameObject* root = engine::GameObject::Find(name)) engine::Object::DestroyImmediate(root);
+    }
     Step();
     session = nullptr;
   }
