@@ -42,9 +42,14 @@ void BuildShelterScene() {
   for (std::size_t i = 0; i < std::size(kTextPoolAssets); ++i) {
     session->get_Events().set_TextPool(static_cast<int>(i), engine::Resources::Load<TextVariantPool>(kTextPoolAssets[i]));
   }
-  BuildShelterJournal(root, session, catalogue);
+  engine::GameObject* screen = engine::GameObject::Create("ShelterScreen");
+  screen->SetActive(false);
+  auto* builder = screen->AddComponent<ShelterScreenBuilder>();
+  builder->root = root;
+  builder->session = session;
+  builder->catalogue = catalogue;
+  screen->SetActive(true);
   root->SetActive(true);
-  FileFamilyProps(session);
 }
 
 void InstallShelter() {

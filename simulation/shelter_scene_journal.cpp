@@ -51,6 +51,8 @@ constexpr int kDesignHeight = 1080;
 constexpr std::string_view kAtlasPath = "atlases/journal";
 constexpr int kTextSize = 26;
 constexpr float kFlickPixels = 40.0f;
+// The event manager's presentation of an event that asks for items.
+constexpr int kItemRequest = 2;
 constexpr std::string_view kScreenName = "JournalUI";
 constexpr std::string_view kCameraName = "JournalUICamera";
 const engine::Color32 kInk(58, 40, 28, 255);
@@ -133,9 +135,14 @@ struct Builder {
   }
 };
 
+// A tap handled here goes no further: the control under it (a portrait under its
+// ration buttons) does not take it as well.
 template <class F>
 void OnClick(dfControl* control, F action) {
-  control->Click.AddListener([action](dfControl*, dfMouseEventArgs*) { action(); });
+  control->Click.AddListener([action](dfControl*, dfMouseEventArgs* args) {
+    action();
+    if (args != nullptr) args->Used = true;
+  });
 }
 
 std::string Lower(std::u16string_view name) {
@@ -176,6 +183,7 @@ void BuildBook(Builder& b, JournalView& journal, SessionManager* session) {
   };
   follow(journal.pageLabels[0].get(), SessionEvent::PageSide0Shown, SessionEvent::PageSide0Hidden);
   follow(journal.pageLabels[1].get(), SessionEvent::PageSide1Shown, SessionEvent::PageSide1Hidden);
+  follow(journal.pageLabels[0].get(), SessionEvent::BookOpened, SessionEvent::BookClosed);
   journal.pageLabels[1]->Hide();
   journal.decorationHosts = {left, right};
   for (dfSprite* page : {left, right}) {
@@ -193,15 +201,20 @@ void BuildBook(Builder& b, JournalView& journal, SessionManager* session) {
   journal.itemLabel = b.Label(nullptr, "ItemLabel", 0, 0, 260, 36, 1.0f, kLightInk);
   journal.itemLabel->Hide();
 
-  // A flick across the book turns its pages; the view decides the direction.
+  // A flick across the book turns its pages: the gesture's message reaches the view,
+  // which decides the direction.
   book->gameObject()->AddComponent<dfPanGesture>();
-  auto* flick = book->gameObject()->AddComponent<dfFlickGesture>();
+  book->gameObject()->AddComponent<dfFlickGesture>();
   auto* view = book->gameObject()->AddComponent<JournalBookView>();
   view->session = session;
   view->panel = book;
+  // The next-day presentation (the book put away) ends when the new day is ready.
+  session->get_Event(SessionEvent::DayReady).AddListener([owner = engine::Ref<SessionManager>(session)] {
+    SessionManager* s = owner.get();
+    if (s != nullptr && s->get_Presenter()->get_NextDayShown()) s->get_Presenter()->NotifyNextDay(true);
+  });
   // A turn takes a sideways flick of 40 design pixels, in the book's world units.
   view->flickThreshold = kFlickPixels * b.manager->PixelsToUnits();
-  flick->Flick.AddListener(view, &JournalBookView::OnFlick);
 }
 
 // Status bars, event cards and the day's two choices, in the column right of the book.
@@ -231,6 +244,17 @@ void BuildSidePanels(Builder& b, JournalView& journal, SessionManager* session) 
     }
     journal.eventCards.emplace_back(card);
   }
+  // The day's item request shows its card once the day is ready, until the day ends.
+  engine::Ref<SessionManager> events(session);
+  session->get_Event(SessionEvent::DayReady).AddListener([events] {
+    SessionManager* s = events.get();
+    if (s == nullptr || s->get_Events().get_Presentation() != kItemRequest) return;
+    s->get_Presenter()->ShowEventCard(s->get_Events().get_CurrentEvent());
+    s->get_Presenter()->ShowCurrentEvent(true, false, nullptr, false, false);
+  });
+  session->get_DayEnding().AddListener([events] {
+    if (SessionManager* s = events.get()) s->get_Presenter()->ShowCurrentEvent(false, false, nullptr, false, false);
+  });
   journal.eventTitleLabel = b.Page(nullptr, "EventTitle", 1716, 580, 190, 60, 18);
   journal.eventTitleLabel->set_Color(kLightInk);
 
@@ -251,7 +275,12 @@ void BuildSidePanels(Builder& b, JournalView& journal, SessionManager* session) 
   journal.hintLabel->Hide();
   journal.continueControl = b.Button(nullptr, "Continue", "button_menu", 1722, 900, 176, 56, u">>");
   journal.continueControl->Hide();
-  journal.sideControl = b.Sprite(nullptr, "SidePanel", "side_panel", 20, 880, 96, 144);
+  // The side panel: a tap puts it away and opens the pages for turning.
+  dfSprite* side = b.Sprite(nullptr, "SidePanel", "side_panel", 20, 880, 96, 144);
+  journal.sideControl = side;
+  OnClick(side, [owner] {
+    if (SessionManager* s = owner.get()) s->RefreshJournal();
+  });
 }
 
 // A portrait with its props, its rations and its item slot, one row per family member.
@@ -431,9 +460,10 @@ void BuildShelterJournal(engine::GameObject* root, SessionManager* session, Item
   JournalView& journal = *session->get_Presenter();
   journal.atlases.emplace_back(b.atlas);
   b.Sprite(nullptr, "Background", "shelter_background", 0, 0, kDesignWidth, kDesignHeight)->set_IsInteractive(false);
+  // Drawn and hit in this order: the book under everything the player taps beside it.
+  BuildBook(b, journal, session);
   BuildShelf(b, catalogue);
   BuildFamily(b, journal);
-  BuildBook(b, journal, session);
   BuildSidePanels(b, journal, session);
   BuildPause(b, root);
 }
@@ -454,4 +484,15 @@ void FileFamilyProps(SessionManager* session) {
     file(u"Tired", CharacterPropRecord::kDetail, [](CharacterPropRecord& r) { r.set_WhenLowD(true); });
     file(u"Hurt", CharacterPropRecord::kDetail, [](CharacterPropRecord& r) { r.set_WhenLowB(true); });
   }
+}
+
+void ShelterScreenBuilder::Awake() {
+  SessionManager* owner = session.get();
+  engine::GameObject* base = root.get();
+  ItemCatalogue* items = catalogue.get();
+  if (owner != nullptr && base != nullptr && items != nullptr) BuildShelterJournal(base, owner, items);
+}
+
+void ShelterScreenBuilder::Start() {
+  if (SessionManager* owner = session.get()) FileFamilyProps(owner);
 }

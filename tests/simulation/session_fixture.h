@@ -116,7 +116,7 @@ class SessionFixture : public ::testing::Test {
   // Removes the shelter scene's objects so a table row can build a fresh one.
   void DropShelter() {
     // The session's root, and the screen and camera built live beside it.
-    for (const char* name : {"Shelter", "JournalUI", "JournalUICamera"}) {
+    for (const char* name : {"Shelter", "ShelterScreen", "JournalUI", "JournalUICamera"}) {
       if (engine::GameObject* root = engine::GameObject::Find(name)) engine::Object::DestroyImmediate(root);
     }
     Step();
