@@ -107,6 +107,10 @@ engine::Routine SessionManager::NextDayRoutine() {
   presenter_.PickFirstDecoration(0);
   presenter_.PickSecondDecoration(0);
   presenter_.ShowEntryByName({});
+  // No overlay (its two choices unselected again), event card or character panel.
+  presenter_.ShowOverlay(false);
+  presenter_.ShowCurrentEvent(false, false, nullptr, false, false);
+  presenter_.ShowCharacterPanel(false, false, nullptr);
   presenter_.ClearChoiceBuilder();
   presenter_.ClearPages();
   presenter_.set_CurrentPage(0);

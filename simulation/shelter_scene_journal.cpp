@@ -285,16 +285,13 @@ void BuildSidePanels(Builder& b, JournalView& journal, SessionManager* session) 
 
 // A portrait with its props, its rations and its item slot, one row per family member.
 void BuildFamily(Builder& b, JournalView& journal) {
-  dfPanel* panel = b.Panel(nullptr, "Characters", 16, 96, 200, 720);
-  journal.characterPanel = panel;
-  dfPanel* slots = b.Panel(panel, engine::ToUtf8(JournalView::kCharacterSlotsName), 0, 0, 200, 720);
-  b.Panel(panel, engine::ToUtf8(JournalView::kCharacterOthersName), 0, 0, 1, 1);
+  dfPanel* family = b.Panel(nullptr, "Family", 16, 96, 200, 720);
   int row = 0;
   for (std::u16string_view name : sim_names::kFamilyNames) {
     const std::string id = Lower(name);
     const float y = 176.0f * static_cast<float>(row++);
     const std::string objectName = engine::ToUtf8(sim_names::kCharacterObjectPrefix) + engine::ToUtf8(name);
-    dfPanel* portrait = b.Panel(slots, objectName, 0, y, 112, 136);
+    dfPanel* portrait = b.Panel(family, objectName, 0, y, 112, 136);
     portrait->gameObject()->SetActive(false);
     auto* toggle = portrait->gameObject()->AddComponent<CharacterPanelToggle>();
     toggle->set_BoundName(name);
@@ -335,14 +332,20 @@ void BuildFamily(Builder& b, JournalView& journal) {
     });
     journal.rationSlots.emplace_back(rations->gameObject());
   }
-  // The packing slot a departing member's items go in.
-  dfSprite* packed = b.Sprite(nullptr, "PackSlot", "item_slot", 1740, 770, 80, 80);
+  // The character panel, opened by a portrait: the packing slot a departing member's
+  // items go in.
+  dfPanel* panel = b.Panel(nullptr, "CharacterPanel", 1712, 760, 196, 100);
+  journal.characterPanel = panel;
+  dfPanel* slots = b.Panel(panel, engine::ToUtf8(JournalView::kCharacterSlotsName), 0, 0, 196, 100);
+  b.Panel(panel, engine::ToUtf8(JournalView::kCharacterOthersName), 0, 0, 1, 1);
+  dfSprite* packed = b.Sprite(slots, "PackSlot", "item_slot", 28, 10, 80, 80);
   auto* slot = packed->gameObject()->AddComponent<ItemSlot>();
   slot->set_BoundName(sim_names::kCharacterName1);
   journal.characterSlots.emplace_back(slot);
   OnClick(packed, [ref = engine::Ref<ItemSlot>(slot)] {
     if (ItemSlot* s = ref.get()) s->SelectNext();
   });
+  panel->Hide();
 }
 
 // The objects that show the shelter's items, in a row below the book.

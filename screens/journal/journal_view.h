@@ -237,9 +237,9 @@ class JournalView {
   void set_HintKey(std::u16string_view key) { hintKey_.assign(key.begin(), key.end()); }
 
   // Shows or hides a scene object (hiding hides its children first).
-  // An object with a toolkit control shows by the control's visibility.
-  // FIXME: objects of the shelter scene that carry no toolkit control yet show by their
-  // active flag; once the scene builder gives every one a control, the flag goes.
+  // An object with a toolkit control shows by the control's visibility; the shelter's
+  // objects without one (the family members held as items, which show as portraits)
+  // show by their active flag.
   static void SetChildControlsEnabled(engine::GameObject* object, bool enable);
   static bool IsControlVisible(const engine::GameObject* object);
   // Finds the named object (under parent when given, else in the scene), applies
