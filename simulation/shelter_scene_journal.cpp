@@ -221,13 +221,15 @@ void BuildBook(Builder& b, JournalView& journal, SessionManager* session) {
 void BuildSidePanels(Builder& b, JournalView& journal, SessionManager* session) {
   dfPanel* status = b.Panel(nullptr, "Status", 1712, 110, 196, 200, "status_panel");
   journal.statusPanel = status;
+  // The view fills bar B with the first value it is given (the soup's stock) and bar A
+  // with the second (the water's).
   for (int i = 0; i < 5; ++i) {
     const float x = 12.0f + 34.0f * static_cast<float>(i);
-    journal.barSegmentsA.emplace_back(b.Sprite(status, "soup", "status_soup", x, 24, 32, 40));
-    journal.barSegmentsB.emplace_back(b.Sprite(status, "water", "status_water", x, 96, 32, 40));
+    journal.barSegmentsB.emplace_back(b.Sprite(status, "soup", "status_soup", x, 24, 32, 40));
+    journal.barSegmentsA.emplace_back(b.Sprite(status, "water", "status_water", x, 96, 32, 40));
   }
-  journal.barLabelA = b.Label(status, "MoreSoup", 12, 66, 172, 26, 1.0f, kLightInk);
-  journal.barLabelB = b.Label(status, "MoreWater", 12, 140, 172, 26, 1.0f, kLightInk);
+  journal.barLabelB = b.Label(status, "MoreSoup", 12, 66, 172, 26, 1.0f, kLightInk);
+  journal.barLabelA = b.Label(status, "MoreWater", 12, 140, 172, 26, 1.0f, kLightInk);
   journal.barLabelA->Hide();
   journal.barLabelB->Hide();
   b.Add<dfRichTextLabel>(status, engine::ToUtf8(JournalView::kStatusLabelName), 12, 168, 172, 28)->Hide();
