@@ -47,7 +47,6 @@ void BuildShelterScene() {
   auto* builder = screen->AddComponent<ShelterScreenBuilder>();
   builder->root = root;
   builder->session = session;
-  builder->catalogue = catalogue;
   screen->SetActive(true);
   root->SetActive(true);
 }

@@ -363,7 +363,7 @@ void BuildShelf(Builder& b, ItemCatalogue* catalogue) {
       engine::GameObject::Create(engine::ToUtf8(item->get_Id()), shelf->transform())->SetActive(false);
       continue;
     }
-    const std::string sprite = engine::ToUtf8(JournalView::ItemIconName(item->get_Id()));
+    const std::string sprite = engine::ToUtf8(ItemData::IconName(item->get_Id()));
     b.Sprite(shelf, engine::ToUtf8(item->get_Id()), sprite, 72.0f * static_cast<float>(column++), 4, 64, 64)->Hide();
   }
 }
@@ -494,8 +494,8 @@ void FileFamilyProps(SessionManager* session) {
 void ShelterScreenBuilder::Awake() {
   SessionManager* owner = session.get();
   engine::GameObject* base = root.get();
-  ItemCatalogue* items = catalogue.get();
-  if (owner != nullptr && base != nullptr && items != nullptr) BuildShelterJournal(base, owner, items);
+  ItemCatalogue* items = owner != nullptr ? owner->get_ObjectRegistry() : nullptr;
+  if (base != nullptr && items != nullptr) BuildShelterJournal(base, owner, items);
 }
 
 void ShelterScreenBuilder::Start() {

@@ -16,7 +16,6 @@ class ShelterScreenBuilder : public engine::Behaviour {
  public:
   engine::Ref<engine::GameObject> root;
   engine::Ref<SessionManager> session;
-  engine::Ref<ItemCatalogue> catalogue;
 
   void Awake() override;
   void Start() override;
