@@ -27,6 +27,7 @@
 #include "engine/player.h"
 #include "engine/render/software_renderer.h"
 #include "engine/render/system_fonts.h"
+#include "engine/screen.h"
 #include "engine/scene_manager.h"
 #include "engine/time.h"
 #include "framework/framework_names.h"
@@ -116,6 +117,7 @@ int main(int argc, char** argv) {
     return fail(kUsageError, "no scene is called '" + *options.startScene + "'");
   }
 
+  if (options.size) engine::Screen::SetResolution(options.size->first, options.size->second);
   // Said once, with the reason, so a run without a window is never a mystery.
   std::unique_ptr<engine::SdlWindowBackend> window;
   if (options.headless) {

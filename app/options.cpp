@@ -41,6 +41,14 @@ bool ParseScreenshotAt(const std::string& value, ScreenshotAt& out) {
   return true;
 }
 
+// WIDTHxHEIGHT, each side from 16 to 8192 pixels.
+bool ParseSize(const std::string& value, std::pair<int, int>& out) {
+  const std::size_t x = value.find('x');
+  if (x == std::string::npos) return false;
+  if (!ParseCount(value.substr(0, x), out.first) || !ParseCount(value.substr(x + 1), out.second)) return false;
+  return out.first >= 16 && out.second >= 16 && out.first <= 8192 && out.second <= 8192;
+}
+
 }  // namespace
 
 ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
@@ -72,6 +80,12 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
       options.startScene = value;
     } else if (TakeValue(arguments, i, "--input-script", "a file name", value, error)) {
       options.inputScript = value;
+    } else if (TakeValue(arguments, i, "--size", "WIDTHxHEIGHT", value, error)) {
+      std::pair<int, int> size;
+      if (error.empty() && !ParseSize(value, size)) {
+        error = "--size needs WIDTHxHEIGHT with sides of 16 to 8192 pixels, not '" + value + "'";
+      }
+      options.size = size;
     } else {
       error = "unknown option '" + argument + "'";
     }
@@ -91,6 +105,7 @@ std::string UsageText(const std::string& program) {
          "  --screenshot-at N:FILE write frame N to FILE as a PNG picture (repeatable)\n"
          "  --start-scene NAME     load the scene NAME after the start-up scene\n"
          "  --input-script FILE    play the timed input events of FILE (see the README)\n"
+         "  --size WxH             the window's (or headless screen's) size in pixels\n"
          "  --version              print the version\n"
          "  --help, -h             show this text\n";
 }

@@ -2,6 +2,7 @@
 // Command-line options of the game executable.
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // A picture to write at the end of a frame (--screenshot-at FRAME:FILE).
@@ -24,6 +25,8 @@ struct RunOptions {
   std::optional<std::string> startScene;
   // A file of timed input events (app/input_script.h).
   std::optional<std::string> inputScript;
+  // The window's (or the headless screen's) size in pixels (--size WIDTHxHEIGHT).
+  std::optional<std::pair<int, int>> size;
 };
 
 struct ParsedOptions {

@@ -38,9 +38,7 @@ class CharacterBoundBehaviour : public engine::Behaviour {
   void set_FadeControl(bool value) { fadeControl_ = value; }
   // The toolkit control on the component's object, whose opacity the looks set.
   dfControl* get_Control() const;
-  // The opacity the looks last gave the control.
-  // FIXME: objects of the shelter scene without a toolkit control keep the value here
-  // only; once the scene builder gives each one a control, the control's opacity alone.
+  // The opacity the looks last gave the control (kept for an object without one).
   float get_ControlOpacity() const { return controlOpacity_; }
 
   // A hook derived classes may give a meaning; the base never calls it.

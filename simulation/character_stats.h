@@ -71,6 +71,9 @@ class CharacterStats {
   bool get_ItemsGained() const { return itemsGained_; }
   void set_ItemsGained(bool v) { itemsGained_ = v; }
   const std::vector<std::u16string>& get_CarriedItems() const { return carriedItems_; }
+  // Note texts kept for the character while it is chosen for an event.
+  std::vector<std::u16string>& get_Notes() { return notes_; }
+  void ClearNotes() { notes_.clear(); }
   bool get_SkipStatusLine() const { return skipStatusLine_; }
   void set_SkipStatusLine(bool v) { skipStatusLine_ = v; }
   int get_StatA() const { return statA_; }
@@ -254,6 +257,7 @@ class CharacterStats {
   bool joinedAlive_ = true;
   int deathCause_ = 0;
   std::vector<std::u16string> carriedItems_;
+  std::vector<std::u16string> notes_;
   bool isAway_ = false;
   bool leftQuietly_ = false;
   bool skipReturnEvent_ = false;

@@ -14,9 +14,11 @@
 #include "simulation/character_stats.h"
 #include "simulation/event_asset.h"
 #include "simulation/event_manager.h"
+#include "simulation/item_slot.h"
 #include "simulation/session_manager.h"
 #include "simulation/simulation_names.h"
 #include "world/character/item_catalogue.h"
+#include "world/character/item_data.h"
 
 namespace {
 
@@ -220,8 +222,18 @@ void CharacterStats::SendAway(int minDays, int maxDays, bool skipReturnEvent, bo
     if (presenter != nullptr && text.has_value() && !text->empty() && *text != sim_names::kSilentMemberText)
       presenter->AddLine(*text, 11, 2, 0, false);
   }
-  // FIXME: the items of the journal's character slots go along here once the slot
-  // components exist; until then only items given to the member travel with it.
+  // The items packed in the journal's slots go along and leave the shelter.
+  if (session != nullptr) {
+    ProfileStore* store = session->get_Profile();
+    for (const auto& ref : session->get_Presenter()->get_CharacterSlots()) {
+      ItemSlot* slot = ref.get();
+      const ItemData* item = slot != nullptr ? slot->get_Item() : nullptr;
+      if (item == nullptr) continue;
+      AddCarriedItem(item);
+      if (store != nullptr) store->RemoveItem(item->get_Id(), false);
+      slot->Clear();
+    }
+  }
   if (!carriedItems_.empty()) itemReportPending_ = true, itemsGained_ = false;
   const int family = FamilyIndex(name_);
   if (family >= 0) AddPref(sim_names::kExpeditionKeys[static_cast<std::size_t>(family)]);

@@ -157,7 +157,11 @@ class EventManager {
   int get_Answer() const { return answer_; }
   void SetAnswer(int value);
   // Members are records of the session's registry (lent).
+  // The member chosen for the current event (the journal's portrait toggles select it).
   CharacterStats* get_ChosenMember() const { return chosenMember_; }
+  // Switched by the journal's select toggle.
+  bool get_SelectionFlag() const { return selectionFlag_; }
+  void set_SelectionFlag(bool v) { selectionFlag_ = v; }
   void set_ChosenMember(CharacterStats* c) { chosenMember_ = c; }
   CharacterStats* get_AwayMember() const { return awayMember_; }
   void set_AwayMember(CharacterStats* c) { awayMember_ = c; }
@@ -315,6 +319,7 @@ class EventManager {
   bool recallRequested_ = false;
   int answer_ = 0;
   CharacterStats* chosenMember_ = nullptr;
+  bool selectionFlag_ = false;
   CharacterStats* awayMember_ = nullptr;
   CharacterStats* returnedMember_ = nullptr;
   int reportNumber_ = 0;

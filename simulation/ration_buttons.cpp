@@ -9,6 +9,7 @@
 #include "simulation/session_manager.h"
 #include "simulation/session_names.h"
 #include "simulation/simulation_names.h"
+#include "ui/core/df_control.h"
 #include "world/character/item_data.h"
 
 namespace {
@@ -41,6 +42,7 @@ bool RationButtons::SetRation(bool give, bool forA, bool book) {
     opacity = kInactiveOpacity;
     if (book) given = 0.0f;
   }
+  ApplyLooks();
   session->get_Presenter()->ShowStatusBars(true, supplies.GetStockAAfterRations(), supplies.GetStockBAfterRations());
   return result;
 }
@@ -96,10 +98,23 @@ void RationButtons::OnClickSpecialItem() {
 
 void RationButtons::BrightenItemControl() {
   if (itemVisible_) itemOpacity_ = kActiveOpacity;
+  ApplyLooks();
 }
 
 void RationButtons::DimItemControl() {
   if (itemVisible_) itemOpacity_ = kInactiveOpacity;
+  ApplyLooks();
+}
+
+void RationButtons::ApplyLooks() {
+  const auto apply = [](dfControl* control, float opacity, bool visible) {
+    if (control == nullptr) return;
+    control->set_Opacity(opacity);
+    control->set_IsVisible(visible);
+  };
+  apply(rationAControl.get(), rationAOpacity_, rationAVisible_);
+  apply(rationBControl.get(), rationBOpacity_, rationBVisible_);
+  apply(itemControl.get(), itemOpacity_, itemVisible_);
 }
 
 void RationButtons::SetActiveLook(bool withSound) {
@@ -123,6 +138,7 @@ void RationButtons::OnRefresh() {
   itemVisible_ = !out && character_ != nullptr &&
                  (character_->get_IsAfflicted() || character_->get_IsLowA()) && !character_->get_IsAway() &&
                  !character_->get_IsInactive();
+  ApplyLooks();
 }
 
 void RationButtons::Invalidate() {

@@ -4,9 +4,11 @@
 // special item, and at the day's end turns what was given into the character's counters
 // of days without each ration.
 
+#include "engine/ref.h"
 #include "simulation/character_bound_behaviour.h"
 
 class SuppliesManager;
+class dfControl;
 
 class SessionManager;
 
@@ -32,8 +34,10 @@ class RationButtons : public CharacterBoundBehaviour {
 
   float get_GivenA() const { return givenA_; }
   float get_GivenB() const { return givenB_; }
-  // FIXME: the three controls' looks are values of their own until the toolkit's controls
-  // sit in the journal.
+  // The three controls' looks; the controls (when the scene sets them) follow each change.
+  engine::Ref<dfControl> rationAControl;
+  engine::Ref<dfControl> rationBControl;
+  engine::Ref<dfControl> itemControl;
   float get_RationAOpacity() const { return rationAOpacity_; }
   float get_RationBOpacity() const { return rationBOpacity_; }
   float get_ItemOpacity() const { return itemOpacity_; }
@@ -51,6 +55,7 @@ class RationButtons : public CharacterBoundBehaviour {
 
  private:
   void PlayClick();
+  void ApplyLooks();
 
   // What the day's end counted, so a consumption refused later can be taken back.
   bool countedFedA_ = false;

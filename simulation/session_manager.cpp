@@ -125,6 +125,7 @@ void SessionManager::SetUpNewGame() {
 }
 
 void SessionManager::Start() {
+  presenter_.Initialize();
   ProfileStore* profile = get_Profile();
   if (profile == nullptr) return;
   events_.RestoreCurrentEvent();

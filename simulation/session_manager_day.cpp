@@ -129,7 +129,7 @@ void SessionManager::EndGame(int code, std::u16string_view text) {
 void SessionManager::MarkFinalEnding() {
   events_.set_FinaleC(true);
   sideControlLocked_ = true;
-  // FIXME: hides every character's props once the characters' props are in the scene.
+  for (CharacterStats* character : registry_.GetList(false)) character->HideProps();
 }
 
 void SessionManager::RecordRunSummary() {

@@ -205,7 +205,7 @@ std::u16string SessionManager::ComposeSupplyText() {
 void SessionManager::ComposeEndLines() { events_.ComposeOpeningLines(); }
 
 void SessionManager::RefreshShelterItems() {
-  // FIXME: refreshes the characters' props once the characters' props are in the scene.
+  registry_.RefreshAllProps(false);
   ProfileStore* profile = get_Profile();
   if (profile != nullptr) {
     for (const auto& name : profile->get_Items()) SetObjectShownByName(name, true, nullptr);

@@ -8,6 +8,7 @@
 #include "framework/profile_store.h"
 #include "framework/scene_utils.h"
 #include "screens/journal/touch_examine_handler.h"
+#include "screens/level/pause_menu.h"
 #include "simulation/ration_buttons.h"
 #include "simulation/session_manager.h"
 #include "simulation/session_names.h"
@@ -168,7 +169,10 @@ void SessionManager::Leave(bool showBook) {
 
 void SessionManager::ChooseOption(int option) {
   events_.SetAnswer(option);
-  // FIXME: the two option controls' opacities follow once the journal's controls exist.
+  JournalView::SetNamedControlOpacity(JournalView::kChoiceControlName1, option == 1, false, 1.0f,
+                                      JournalView::kUnselectedOpacity);
+  JournalView::SetNamedControlOpacity(JournalView::kChoiceControlName2, option == 2, false, 1.0f,
+                                      JournalView::kUnselectedOpacity);
   PlayClickSound();
 }
 
@@ -252,8 +256,9 @@ void SessionManager::NotifyResumed(std::function<void()> callback) {
 }
 
 void SessionManager::SetTurnsEnabled(bool enabled) {
-  // FIXME: the pause menu's back button follows this flag once the pause menu exists.
   turnsEnabled_ = enabled;
+  // The back button pauses only while the player may act on the pages.
+  if (auto* pause = engine::Object::FindObjectOfType<PauseMenu>()) pause->set_CanPause(enabled);
 }
 
 void SessionManager::PlayPageSound() {

@@ -72,10 +72,11 @@ engine::Routine SessionManager::DaySetupRoutine() {
   presenter_.LayoutPages({}, 0);
   presenter_.PickFirstDecoration(20);
   presenter_.PickSecondDecoration(20);
+  presenter_.ShowPageDecorations(presenter_.get_CurrentPage(), presenter_.get_PageSide());
   // The only save point of the game: not for the day just restored, never once ended.
   if (!resumed && !gameEnded_ && profile != nullptr) profile->Save(this);
   state_ = kBookOpening;
-  Raise(SessionEvent::BookOpened);
+  presenter_.RaiseOpenedOrClosed(true);
   co_await engine::WaitForSeconds(1.0f);
 
   presenter_.SetBackgroundActive(true);
@@ -97,7 +98,7 @@ engine::Routine SessionManager::NextDayRoutine() {
   co_await engine::WaitForSeconds(1.5f);
 
   state_ = kNewDay;
-  Raise(SessionEvent::BookClosed);
+  presenter_.RaiseOpenedOrClosed(false);
   co_await engine::WaitForSeconds(0.25f);
 
   presenter_.SetBackgroundActive(false);
@@ -106,6 +107,10 @@ engine::Routine SessionManager::NextDayRoutine() {
   presenter_.PickFirstDecoration(0);
   presenter_.PickSecondDecoration(0);
   presenter_.ShowEntryByName({});
+  // No overlay (its two choices unselected again), event card or character panel.
+  presenter_.ShowOverlay(false);
+  presenter_.ShowCurrentEvent(false, false, nullptr, false, false);
+  presenter_.ShowCharacterPanel(false, false, nullptr);
   presenter_.ClearChoiceBuilder();
   presenter_.ClearPages();
   presenter_.set_CurrentPage(0);
@@ -318,6 +323,9 @@ engine::Routine SessionManager::PageTurnRoutine(int from, int to) {
     Raise(SessionEvent::PageSide0Shown);
   }
   presenter_.set_PageSide(side);
+  // The side that shows the new page scrolls to it; its decorations follow the page.
+  presenter_.ShowPageLabel(side, to > from, presenter_.get_CurrentPage() == 0);
+  presenter_.ShowPageDecorations(presenter_.get_CurrentPage(), side);
   co_await engine::WaitForSeconds(0.5f);
   presenter_.set_KeepPage(true);
 }

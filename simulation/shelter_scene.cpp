@@ -7,9 +7,9 @@
 #include "engine/resources.h"
 #include "engine/scene_manager.h"
 #include "engine/text/utf16.h"
-#include "simulation/ration_buttons.h"
 #include "simulation/session_manager.h"
 #include "simulation/session_names.h"
+#include "simulation/shelter_scene_journal.h"
 #include "simulation/simulation_names.h"
 #include "simulation/text_variant_pool.h"
 #include "world/character/item_catalogue.h"
@@ -35,11 +35,6 @@ void BuildShelterScene() {
   auto* session = sessionObject->AddComponent<SessionManager>();
   ItemCatalogue* catalogue = session->get_ObjectRegistry();
   catalogue->LoadItems();
-  for (const auto& item : catalogue->get_Items()) {
-    // The object that shows a held item; hidden until the item is held.
-    engine::GameObject* shown = engine::GameObject::Create(engine::ToUtf8(item->get_Id()), root->transform());
-    shown->SetActive(false);
-  }
   // The four household slots the registry's group tests walk.
   std::vector<std::u16string> slots;
   for (std::u16string_view name : sim_names::kFamilyNames) slots.emplace_back(name);
@@ -47,16 +42,12 @@ void BuildShelterScene() {
   for (std::size_t i = 0; i < std::size(kTextPoolAssets); ++i) {
     session->get_Events().set_TextPool(static_cast<int>(i), engine::Resources::Load<TextVariantPool>(kTextPoolAssets[i]));
   }
-  auto addCharacter = [&](std::u16string_view name) {
-    const std::string objectName = engine::ToUtf8(sim_names::kCharacterObjectPrefix) + engine::ToUtf8(name);
-    engine::GameObject* character = engine::GameObject::Create(objectName, root->transform());
-    engine::GameObject* overlay =
-        engine::GameObject::Create(std::string(session_names::kOverlayChildName), character->transform());
-    overlay->SetActive(false);
-    engine::GameObject* slot = engine::GameObject::Create("RationSlot", character->transform());
-    slot->AddComponent<RationButtons>()->set_BoundName(name);
-  };
-  for (std::u16string_view name : sim_names::kFamilyNames) addCharacter(name);
+  engine::GameObject* screen = engine::GameObject::Create("ShelterScreen");
+  screen->SetActive(false);
+  auto* builder = screen->AddComponent<ShelterScreenBuilder>();
+  builder->root = root;
+  builder->session = session;
+  screen->SetActive(true);
   root->SetActive(true);
 }
 

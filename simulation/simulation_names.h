@@ -33,6 +33,10 @@ inline constexpr std::u16string_view kReservedItemName = u"medkit";
 inline constexpr std::u16string_view kGuardItemName = u"gas_mask";
 // Held in the shelter it keeps the night event away.
 inline constexpr std::u16string_view kNightGuardItemName = u"padlock";
+// Packed in a character's first slot it opens the other slots.
+inline constexpr std::u16string_view kSlotUnlockItemName = u"backpack";
+// Packed in any slot it raises the supplies' special-item flag.
+inline constexpr std::u16string_view kSpecialSupplyItemName = u"map";
 
 // [SECTION] Target keywords of conditions and actions
 inline constexpr std::u16string_view kAwayMemberKeyword = u"$away";

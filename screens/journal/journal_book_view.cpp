@@ -5,6 +5,7 @@
 #include "engine/math/color32.h"
 #include "engine/math/vector3.h"
 #include "engine/object.h"
+#include "engine/reflection.h"
 #include "engine/screen.h"
 #include "engine/time.h"
 #include "engine/transform.h"
@@ -16,6 +17,12 @@
 #include "ui/controls/gestures/df_pan_gesture.h"
 #include "ui/controls/gestures/df_resize_gesture.h"
 #include "ui/core/df_control.h"
+
+// The book's gestures reach the view by their messages' names.
+ENGINE_REFLECT(JournalBookView, engine::Behaviour) {
+  r.Method("OnFlick", &JournalBookView::OnFlick);
+  r.Method("OnResize", &JournalBookView::OnResize);
+}
 
 namespace {
 

@@ -31,6 +31,10 @@
 #include "engine/screen.h"
 #include "ui/controls/df_sprite.h"
 #include "ui/text/controls/df_label.h"
+#include "ui/text/controls/df_rich_text_label.h"
+#include "ui/tweens/df_playable_base.h"
+#include "framework/settings_manager.h"
+#include "screens/menu/ui_text_extensions.h"
 
 namespace {
 
@@ -53,7 +57,31 @@ JournalView::JournalView() { lines_.reserve(kInitialLineCapacity); }
 
 void JournalView::SetTitle(bool shown) {
   titleShown_ = shown;
-  if (shown) titleText_ = titleBuilder_;
+  if (!shown) return;
+  titleText_ = titleBuilder_;
+  if (engine::ui::Text* text = titleText.get()) UITextExtensions::SetText(text, titleText_);
+}
+
+void JournalView::SetTitleLabelText(std::u16string_view text) {
+  titleLabelText_.assign(text.begin(), text.end());
+  if (dfLabel* label = titleLabel.get()) label->set_Text(titleLabelText_);
+}
+
+void JournalView::SetCaption(std::u16string_view text) {
+  captionText_.assign(text.begin(), text.end());
+  if (dfRichTextLabel* label = captionLabel.get()) label->set_Text(captionText_);
+}
+
+void JournalView::SetPageLabelTexts(std::u16string_view text) {
+  for (const auto& ref : pageLabels) {
+    if (dfRichTextLabel* label = ref.get()) label->set_Text(text);
+  }
+}
+
+void JournalView::LocalizeLabels() {
+  for (const auto& ref : tooltipControls) {
+    if (dfControl* control = ref.get()) control->set_Tooltip(LocalizationTable::Lookup(control->get_Tooltip()));
+  }
 }
 
 void JournalView::SetBodyText(std::u16string_view text) {
@@ -62,6 +90,7 @@ void JournalView::SetBodyText(std::u16string_view text) {
   // none would bring back a previous day's text after a reload.
   rawText_ = source;
   formattedText_ = LocalizeEmbeddedKeys(source);
+  SetPageLabelTexts(formattedText_);
 }
 
 std::u16string JournalView::LocalizeEmbeddedKeys(std::u16string_view text) {
@@ -149,7 +178,10 @@ void JournalView::ClearChoiceBuilder() {
   eventTitleText_.clear();
 }
 
-void JournalView::ClearPages() { pageCount_ = 1; }
+void JournalView::ClearPages() {
+  pageCount_ = 1;
+  SetPageLabelTexts({});
+}
 
 // [SECTION] line records
 
@@ -236,8 +268,57 @@ int JournalView::FindLine(int start, int kind, int neighbourKind, int mode) cons
 
 // [SECTION] pages
 
-void JournalView::LayoutPages(std::u16string_view /*extraText*/, int /*extraPages*/) {
+void JournalView::LayoutPages(std::u16string_view extraText, int extraPages) {
   // Measuring needs the page labels; a journal without them keeps its single page.
+  dfRichTextLabel* first = pageLabels.empty() ? nullptr : pageLabels.front().get();
+  if (first == nullptr) return;
+  PageMeasure measure;
+  measure.contentHeight = first->get_ContentSize().y;
+  measure.labelHeight = first->get_Height();
+  measure.fontSize = static_cast<float>(first->get_FontSize());
+  const SettingsManager* settings = SettingsManager::Instance();
+  const bool characterWrap = settings != nullptr && settings->UsesCharacterWrap();
+  SetPageLabelTexts(ApplyPageLayout(measure, extraText, extraPages, characterWrap));
+}
+
+void JournalView::ShowPageLabel(int side, bool forward, bool atFirstPage) {
+  if (side < 0 || side >= static_cast<int>(pageLabels.size())) return;
+  dfRichTextLabel* label = pageLabels[static_cast<std::size_t>(side)].get();
+  dfRichTextLabel* first = pageLabels.front().get();
+  if (label == nullptr || first == nullptr) return;
+  if (!atFirstPage) {
+    label->set_ScrollPosition(engine::Vector2(0.0f, first->get_Height() * static_cast<float>(currentPage_)));
+  } else if (forward) {
+    label->ScrollToBottom();
+  } else {
+    label->ScrollToTop();
+  }
+}
+
+void JournalView::ShowPageDecorations(int page, int side) {
+  const dfRichTextLabel* first = pageLabels.empty() ? nullptr : pageLabels.front().get();
+  const bool roomForSecond = first != nullptr && pageGap_ > first->get_Height() * 0.5f;
+  ShowDecoration(page, side, firstDecorationPage_, firstDecorationName_, true);
+  ShowDecoration(page, side, secondDecorationPage_, secondDecorationName_, roomForSecond);
+}
+
+void JournalView::ShowDecoration(int page, int side, int decorationPage, std::u16string_view decorationName,
+                                 bool allowed) {
+  if (decorationName.empty() || side < 0 || side >= static_cast<int>(decorationHosts.size())) return;
+  dfControl* host = decorationHosts[static_cast<std::size_t>(side)].get();
+  if (host == nullptr) return;
+  if (dfControl* decoration = host->Find(engine::ToUtf8(decorationName))) {
+    decoration->set_IsVisible(page == decorationPage && allowed);
+  }
+}
+
+void JournalView::HideDecorationEverywhere(std::u16string_view name) {
+  if (name.empty()) return;
+  const std::string utf8 = engine::ToUtf8(name);
+  for (const auto& ref : decorationHosts) {
+    dfControl* host = ref.get();
+    if (dfControl* decoration = host != nullptr ? host->Find(utf8) : nullptr) decoration->set_IsVisible(false);
+  }
 }
 
 JournalView::PageLayout JournalView::ComputePageLayout(const PageMeasure& measure, std::u16string_view text) {
@@ -292,6 +373,7 @@ std::u16string JournalView::ApplyPageLayout(const PageMeasure& measure, std::u16
 }
 
 void JournalView::PickFirstDecoration(int chancePercent) {
+  HideDecorationEverywhere(firstDecorationName_);
   firstDecorationName_.clear();
   firstDecorationPage_ = -1;
   if (engine::Random::Range(0, 100) >= chancePercent) return;
@@ -304,6 +386,7 @@ void JournalView::PickFirstDecoration(int chancePercent) {
 }
 
 void JournalView::PickSecondDecoration(int chancePercent) {
+  HideDecorationEverywhere(secondDecorationName_);
   secondDecorationName_.clear();
   secondDecorationPage_ = -1;
   if (pageCount_ < 2) return;
@@ -318,16 +401,25 @@ void JournalView::PickSecondDecoration(int chancePercent) {
 
 // [SECTION] open, pause and panels
 
+void JournalView::set_IsOpen(bool open) {
+  isOpen_ = open;
+  if (open) {
+    if (dfPlayableBase* playable = openPlayable.get(); playable != nullptr && !playable->get_IsPlaying()) playable->Play();
+  } else if (dfPlayableBase* playable = closePlayable.get()) {
+    playable->Stop();
+  }
+}
+
+void JournalView::RaiseOpenedOrClosed(bool opened) {
+  if (SessionManager* session = ServiceLocator::Get<SessionManager>()) {
+    session->Raise(opened ? SessionEvent::BookOpened : SessionEvent::BookClosed);
+  }
+}
+
 bool JournalView::SetPaused(bool paused) {
   if (busy_ || paused == isPaused_) return false;
   isPaused_ = paused;
   return true;
-}
-
-void JournalView::SetSideControlVisible(bool show, bool remember, bool locked) {
-  if (show && locked) return;
-  sideVisible_ = show;
-  if (remember) sideWanted_ = show;
 }
 
 void JournalView::ShowStatusBars(bool show, float first, float second) {
@@ -431,7 +523,7 @@ void JournalView::ShowLabelNear(dfControl* label, bool show, std::u16string_view
   label->set_RelativePosition(engine::Vector3(p.x, p.y, 0.0f));
   label->set_IsVisible(true);
   label->set_Opacity(1.0f);
-  // FIXME: the label's attached playable plays here once the toolkit's playables land.
+  if (auto* playable = label->gameObject()->GetComponent<dfPlayableBase>()) playable->Play();
 }
 
 bool JournalView::IsPointInside(dfControl* control, float x, float y) {
@@ -532,12 +624,6 @@ void JournalView::FillBar(const std::vector<engine::Ref<dfSprite>>& sprites, dfL
   } else if (overflow != nullptr) {
     overflow->set_IsVisible(true);
   }
-}
-
-void JournalView::SetEventTexts(std::u16string_view title, std::u16string_view a, std::u16string_view b,
-                                std::u16string_view c, std::u16string_view d) {
-  eventTitleText_.assign(title.begin(), title.end());
-  eventTexts_ = {std::u16string(title), std::u16string(a), std::u16string(b), std::u16string(c), std::u16string(d)};
 }
 
 void JournalView::SetChildControlsEnabled(engine::GameObject* object, bool enable) {

@@ -21,18 +21,26 @@
 #include "screens/journal/journal_line.h"
 
 class CharacterPropRecord;
+class CharacterStats;
 class EventAsset;
 class ItemData;
 class NamedEntry;
 class dfAtlas;
 class dfControl;
 class dfLabel;
+class dfPlayableBase;
+class dfRichTextLabel;
 class dfSprite;
+class ItemSlot;
 
 namespace engine {
 class BinaryWriter;
 class BinaryReader;
+class Component;
 class GameObject;
+namespace ui {
+class Text;
+}
 }  // namespace engine
 
 class JournalView {
@@ -64,11 +72,11 @@ class JournalView {
 
   // Shows (or hides) the title builder's text as the day title.
   void SetTitle(bool shown);
-  void SetTitleLabelText(std::u16string_view text) { titleLabelText_.assign(text.begin(), text.end()); }
+  void SetTitleLabelText(std::u16string_view text);
   // The body text (the body builder's when empty) with its keys localized.
   void SetBodyText(std::u16string_view text);
   static std::u16string LocalizeEmbeddedKeys(std::u16string_view text);
-  void SetCaption(std::u16string_view text) { captionText_.assign(text.begin(), text.end()); }
+  void SetCaption(std::u16string_view text);
   const std::u16string& get_CaptionText() const { return captionText_; }
   void RebuildText();
   static std::u16string& AppendLineBreaks(std::u16string& builder, int count, bool onlyIfNotEmpty, bool append,
@@ -78,6 +86,8 @@ class JournalView {
   void ClearBodyText();
   void ClearChoiceBuilder();
   void ClearPages();
+  // Replaces the tooltip of every tooltip control (it holds a key) by its localized text.
+  void LocalizeLabels();
 
   // [SECTION] line records
   void AddLine(std::u16string_view text, int kind, int breaks, int spacers, bool force);
@@ -129,6 +139,14 @@ class JournalView {
   // text and sets the page count; answers the text the page labels are to show.
   std::u16string ApplyPageLayout(const PageMeasure& measure, std::u16string_view extraText, int extraPages,
                                  bool characterWrap);
+  // Shows the page on a side's label: at a first page scrolled to the end turned to
+  // (bottom forward, top back), else by whole label heights to the current page.
+  void ShowPageLabel(int side, bool forward, bool atFirstPage);
+  // The chosen decorations of a page on a side; the second only where the padding left
+  // more than half a page blank.
+  void ShowPageDecorations(int page, int side);
+  void ShowDecoration(int page, int side, int decorationPage, std::u16string_view decorationName, bool allowed);
+  // Each pick first hides the previous choice under every decoration host.
   void PickFirstDecoration(int chancePercent);
   void PickSecondDecoration(int chancePercent);
   const std::u16string& get_FirstDecorationName() const { return firstDecorationName_; }
@@ -142,7 +160,10 @@ class JournalView {
 
   // [SECTION] open, pause and panels
   bool get_IsOpen() const { return isOpen_; }
-  void set_IsOpen(bool open) { isOpen_ = open; }
+  // Opening plays the open playable (unless it plays); closing stops the close playable.
+  void set_IsOpen(bool open);
+  // The session's book-opened event when true, book-closed when false.
+  void RaiseOpenedOrClosed(bool opened);
   // Running: pages cannot be turned. Pausing the view is what lets the player turn.
   bool get_IsRunning() const { return !isPaused_; }
   bool get_IsPaused() const { return isPaused_; }
@@ -152,39 +173,73 @@ class JournalView {
   // Applies a pause change; false when refused (busy, or already in that state). The
   // caller runs the follow-up (the session's notification) on success.
   bool SetPaused(bool paused);
-  // Hidden side control stays hidden while `locked`.
+  // Hidden side control stays hidden while `locked`; shows by its object's active flag.
   void SetSideControlVisible(bool show, bool remember, bool locked);
   bool get_SideControlVisible() const { return sideVisible_; }
   bool get_SideWanted() const { return sideWanted_; }
+  // The pause menu's handlers: hide without remembering, and show again when wanted.
+  void HideSidePanelTemporarily();
+  void RestoreSidePanel();
+  // The next-day presentation: done ends it, otherwise it begins.
+  void NotifyNextDay(bool done);
+  // At the session's start: follows the pause menu, sizes the caption for the language
+  // that needs it, and shows the current hint again.
+  void Initialize();
+  static constexpr std::u16string_view kLargeCaptionLanguage = u"ja";
+  static constexpr int kLargeCaptionFontSize = 31;
+  static constexpr float kLargeCaptionY = 0.13f;
   // Shows or hides the status panel; shown, fills bar B with first and bar A with second.
   void ShowStatusBars(bool show, float first, float second);
   // Shows floor(value) whole sprites, the next one filled by the fraction, and past the
   // last sprite the overflow label (its prefix and the whole count beyond the bar).
   static void FillBar(const std::vector<engine::Ref<dfSprite>>& sprites, dfLabel* overflow, float value);
   static constexpr std::u16string_view kOverflowPrefix = u"+";
+  static constexpr std::u16string_view kStatusLabelName = u"StatusText";
+  void SetStatusText(std::u16string_view text);
   bool get_StatusShown() const { return statusShown_; }
   float get_StatusFirst() const { return statusFirst_; }
   float get_StatusSecond() const { return statusSecond_; }
   void SetEventTexts(std::u16string_view title, std::u16string_view a, std::u16string_view b, std::u16string_view c,
                      std::u16string_view d);
   const std::vector<std::u16string>& get_EventTexts() const { return eventTexts_; }
-  void ShowEntryByName(std::u16string_view name) { entryName_.assign(name.begin(), name.end()); }
+  // Each entry panel shows exactly when its object has that name (empty hides all).
+  void ShowEntryByName(std::u16string_view name);
   const std::u16string& get_EntryName() const { return entryName_; }
-  void SetBackgroundActive(bool active) { backgroundActive_ = active; }
+  void SetBackgroundActive(bool active);
   bool get_BackgroundActive() const { return backgroundActive_; }
-  void ToggleOverlayControl() { overlayToggled_ = !overlayToggled_; }
+  void ToggleOverlayControl();
   bool get_OverlayToggled() const { return overlayToggled_; }
-  void SetInputBlockerActive(bool active) { inputBlocker_ = active; }
+  void SetInputBlockerActive(bool active);
   bool get_InputBlockerActive() const { return inputBlocker_; }
-  void ShowContinueControl(bool show) { continueShown_ = show; }
+  void ShowContinueControl(bool show);
   bool get_ContinueShown() const { return continueShown_; }
+  void SetExtraPanelVisible(bool visible);
+  void SetMainControlShown(bool shown);
+  // The overlay and its two choice controls, both back at the unselected opacity.
+  static constexpr std::u16string_view kChoiceControlName1 = u"ChoiceOne";
+  static constexpr std::u16string_view kChoiceControlName2 = u"ChoiceTwo";
+  static constexpr float kUnselectedOpacity = 0.3f;
+  void ShowOverlay(bool show);
+  static void SetNamedControlOpacity(std::u16string_view name, bool selected, bool alsoVisibility,
+                                     float selectedOpacity, float otherOpacity);
+  // The hint line: the key's text, the default hint for no key, nothing for kNoHintKey.
+  static constexpr std::u16string_view kNoHintKey = u"hint_none";
+  void SetHintKey(std::u16string_view key);
+  void ClearHint() { SetHintKey({}); }
+  // The character panel's two child containers.
+  static constexpr std::u16string_view kCharacterSlotsName = u"Slots";
+  static constexpr std::u16string_view kCharacterOthersName = u"Others";
+  const std::vector<engine::Ref<ItemSlot>>& get_CharacterSlots() const { return characterSlots; }
+  // Redraws the ration buttons of every character but the one whose ration is pending.
+  void RefreshCharacterSlots();
+  void ShowCharacterPanel(bool show, bool refreshOthers, const CharacterStats* character);
   const std::u16string& get_HintKey() const { return hintKey_; }
   void set_HintKey(std::u16string_view key) { hintKey_.assign(key.begin(), key.end()); }
 
   // Shows or hides a scene object (hiding hides its children first).
-  // An object with a toolkit control shows by the control's visibility.
-  // FIXME: objects of the shelter scene that carry no toolkit control yet show by their
-  // active flag; once the scene builder gives every one a control, the flag goes.
+  // An object with a toolkit control shows by the control's visibility; the shelter's
+  // objects without one (the family members held as items, which show as portraits)
+  // show by their active flag.
   static void SetChildControlsEnabled(engine::GameObject* object, bool enable);
   static bool IsControlVisible(const engine::GameObject* object);
   // Finds the named object (under parent when given, else in the scene), applies
@@ -192,6 +247,7 @@ class JournalView {
   static engine::GameObject* FindAndSetChildControls(std::u16string_view name, bool enable,
                                                      engine::GameObject* parent);
   static engine::GameObject* FindChildControl(std::u16string_view name, engine::GameObject* parent);
+  static bool IsChildControlVisible(std::u16string_view name, engine::GameObject* parent);
   // The panel whose direct children's visibility is saved.
   void set_MainPanel(engine::GameObject* panel);
 
@@ -255,6 +311,34 @@ class JournalView {
   std::vector<engine::Ref<dfSprite>> barSegmentsB;
   engine::Ref<dfLabel> barLabelA;
   engine::Ref<dfLabel> barLabelB;
+  engine::Ref<engine::ui::Text> titleText;
+  engine::Ref<dfLabel> titleLabel;
+  // One per page side: the decorations are their named children.
+  std::vector<engine::Ref<dfControl>> decorationHosts;
+  // One per page side, all holding the whole text; the first one is measured.
+  std::vector<engine::Ref<dfRichTextLabel>> pageLabels;
+  engine::Ref<dfRichTextLabel> captionLabel;
+  engine::Ref<dfRichTextLabel> eventTitleLabel;
+  engine::Ref<dfLabel> eventTextLabelA;
+  engine::Ref<dfLabel> eventTextLabelB;
+  engine::Ref<dfLabel> eventTextLabelC;
+  engine::Ref<dfLabel> eventNoteLabel;
+  engine::Ref<dfControl> extraPanel;
+  engine::Ref<dfControl> characterPanel;
+  engine::Ref<dfControl> defaultHint;
+  engine::Ref<dfLabel> hintLabel;
+  engine::Ref<dfControl> overlay;
+  engine::Ref<dfControl> continueControl;
+  engine::Ref<dfControl> overlayToggle;
+  engine::Ref<engine::Component> inputBlocker;
+  engine::Ref<engine::GameObject> background;
+  engine::Ref<dfPlayableBase> openPlayable;
+  engine::Ref<dfPlayableBase> closePlayable;
+  std::vector<engine::Ref<dfControl>> tooltipControls;
+  std::vector<engine::Ref<dfControl>> entryPanels;
+  std::vector<engine::Ref<engine::GameObject>> rationSlots;
+  std::vector<engine::Ref<ItemSlot>> characterSlots;
+  engine::Ref<engine::Component> sideControl;
 
   // [SECTION] saved block
   void SaveState(engine::BinaryWriter& writer) const;
@@ -262,6 +346,9 @@ class JournalView {
   bool LoadState(engine::BinaryReader& reader);
 
  private:
+  void SetPageLabelTexts(std::u16string_view text);
+  void HideDecorationEverywhere(std::u16string_view name);
+
   engine::Ref<engine::GameObject> mainPanel_;
   std::vector<std::u16string> firstDecorationNames_;
   std::vector<std::u16string> secondDecorationNames_;

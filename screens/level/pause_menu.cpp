@@ -10,6 +10,17 @@
 #include "framework/service_locator.h"
 #include "framework/settings_manager.h"
 #include "simulation/session_manager.h"
+#include "engine/reflection.h"
+#include "engine/text/utf16.h"
+#include "ui/controls/df_slider.h"
+#include "ui/tweens/df_playable_base.h"
+#include "ui/tweens/df_tween_event_binding.h"
+#include "world/character/player_controller.h"
+
+ENGINE_REFLECT(PauseMenu, engine::Behaviour) {
+  r.Event("Paused", &PauseMenu::Paused);
+  r.Event("Resumed", &PauseMenu::Resumed);
+}
 
 // [SECTION] pausing
 
@@ -18,7 +29,7 @@ void PauseMenu::SwitchPause() {
   if (engine::Behaviour* controller = gameplayController.get()) controller->set_enabled(paused);
   AudioManager* audio = AudioManager::Instance();
   if (paused) {
-    resumed_.Invoke();
+    Resumed.Invoke();
     engine::Time::set_timeScale(1.0f);
     paused = false;
     // The state is passed, not toggled: a persistent audio manager paused by someone
@@ -26,7 +37,7 @@ void PauseMenu::SwitchPause() {
     if (audio != nullptr) audio->SetPaused(false);
     if (SettingsManager* settings = SettingsManager::Instance()) settings->ReadVolumesFromAudio();
   } else {
-    paused_.Invoke();
+    Paused.Invoke();
     engine::Time::set_timeScale(0.0f);
     paused = true;
     if (audio != nullptr) audio->SetPaused(true);
@@ -38,6 +49,46 @@ void PauseMenu::Update() {
       !ScreenTransition::get_IsRunning()) {
     SwitchPause();
   }
+  if (slidersPending) {
+    slidersPending = false;
+    SettingsManager* settings = SettingsManager::Instance();
+    if (settings == nullptr) return;
+    SetSliderValue(kMusicSliderName, settings->get_MusicVolume());
+    SetSliderValue(kSoundSliderName, settings->get_EffectsVolume());
+    SetSliderValue(kCameraSliderName, settings->get_CameraSensitivity());
+  }
+}
+
+void PauseMenu::SetSliderValue(std::u16string_view objectName, float value) {
+  engine::GameObject* object = engine::GameObject::Find(engine::ToUtf8(objectName));
+  dfSlider* slider = object != nullptr ? object->GetComponent<dfSlider>() : nullptr;
+  if (slider == nullptr) return;
+  slider->set_Value(value);
+  slider->OnValueChanged();
+}
+
+// [SECTION] the panel's tweens
+
+void PauseMenu::BindTweenEvents() {
+  engine::GameObject* root = tweenRoot.get();
+  if (root == nullptr) return;
+  tweenBindings = root->GetComponentsInChildren<dfTweenEventBinding>(true);
+  for (dfTweenEventBinding* binding : tweenBindings) {
+    binding->EventSource = this;
+    const auto* tween = dynamic_cast<const dfPlayableBase*>(binding->Tween.get());
+    const std::u16string name = tween != nullptr ? tween->get_TweenName() : std::u16string();
+    if (name == kShowTweenName) {
+      binding->StartEvent = std::u16string(kPausedEventName);
+    } else if (name == kHideTweenName) {
+      binding->StartEvent = std::u16string(kResumedEventName);
+    }
+    binding->Bind();
+  }
+  tweensBound = true;
+}
+
+void PauseMenu::PlayPanelSound() {
+  if (tweensBound) SceneUtils::PlaySoundByName(kPanelSoundName, false, nullptr, 0.0f);
 }
 
 // [SECTION] leaving
@@ -111,14 +162,13 @@ GameManager* PauseMenu::get_GameManager() {
 }
 
 void PauseMenu::Start() {
+  BindTweenEvents();
   leaving = false;
   if (SessionManager* session = get_Session()) {
     session->get_Event(SessionEvent::DayEnding).AddListener(this, &PauseMenu::OnSessionDayEnding);
     session->get_Event(SessionEvent::Signal34).AddListener(this, &PauseMenu::OnSessionDayJournalReady);
   }
-  // FIXME: when the scene sets no gameplay controller, the first behaviour of the
-  // collection phase's controller class is to be looked up here; that class does not
-  // exist yet, so the scene builders set the field.
+  if (!gameplayController) gameplayController = engine::Object::FindObjectOfType<PlayerController>();
 }
 
 void PauseMenu::OnDestroy() {

@@ -6,6 +6,7 @@
 // exit), fills the panel's sliders once, and offers the settings to data bindings.
 #include <functional>
 #include <string_view>
+#include <vector>
 
 #include "engine/behaviour.h"
 #include "engine/event.h"
@@ -14,6 +15,7 @@
 
 class GameManager;
 class SessionManager;
+class dfTweenEventBinding;
 
 class PauseMenu : public engine::Behaviour {
  public:
@@ -23,30 +25,37 @@ class PauseMenu : public engine::Behaviour {
   static constexpr std::u16string_view kCameraSliderName = u"CameraSensitivitySlider";
   static constexpr std::u16string_view kPanelSoundName = u"pause_panel";
   static constexpr float kLeaveFadeSeconds = 1.0f;
+  // The pause panel's show and hide tweens, started by the events of these names.
+  static constexpr std::u16string_view kShowTweenName = u"PauseShow";
+  static constexpr std::u16string_view kHideTweenName = u"PauseHide";
+  static constexpr std::u16string_view kPausedEventName = u"Paused";
+  static constexpr std::u16string_view kResumedEventName = u"Resumed";
 
   using PauseEvent = std::function<void()>;
 
-  // [SECTION] events
-  engine::Event<>::Token add_Paused(PauseEvent handler) { return paused_.AddListener(std::move(handler)); }
+  // [SECTION] events (fields by these names for the panel's tween bindings)
+  engine::Event<> Paused;
+  engine::Event<> Resumed;
+  engine::Event<>::Token add_Paused(PauseEvent handler) { return Paused.AddListener(std::move(handler)); }
   template <class T>
   void add_Paused(T* object, void (T::*method)()) {
-    paused_.AddListener(object, method);
+    Paused.AddListener(object, method);
   }
   template <class T>
   void remove_Paused(T* object, void (T::*method)()) {
-    paused_.RemoveListener(object, method);
+    Paused.RemoveListener(object, method);
   }
-  void remove_Paused(engine::Event<>::Token token) { paused_.RemoveListener(token); }
-  engine::Event<>::Token add_Resumed(PauseEvent handler) { return resumed_.AddListener(std::move(handler)); }
+  void remove_Paused(engine::Event<>::Token token) { Paused.RemoveListener(token); }
+  engine::Event<>::Token add_Resumed(PauseEvent handler) { return Resumed.AddListener(std::move(handler)); }
   template <class T>
   void add_Resumed(T* object, void (T::*method)()) {
-    resumed_.AddListener(object, method);
+    Resumed.AddListener(object, method);
   }
   template <class T>
   void remove_Resumed(T* object, void (T::*method)()) {
-    resumed_.RemoveListener(object, method);
+    Resumed.RemoveListener(object, method);
   }
-  void remove_Resumed(engine::Event<>::Token token) { resumed_.RemoveListener(token); }
+  void remove_Resumed(engine::Event<>::Token token) { Resumed.RemoveListener(token); }
 
   // [SECTION] pausing
   void TogglePause() { SwitchPause(); }
@@ -73,13 +82,25 @@ class PauseMenu : public engine::Behaviour {
   static void set_CameraSensitivity(float value);
   // Music volume, then sound volume, to the audio manager; then the settings file is saved.
   static void ApplyAudioSettings();
+  // Sets the named slider's value and notifies its bindings even when it did not change.
+  static void SetSliderValue(std::u16string_view objectName, float value);
+
+  // [SECTION] the panel's tweens
+  // Each binding under the tween root listens to this menu; the show and hide tweens
+  // start on Paused and Resumed.
+  void BindTweenEvents();
+  void RebindTweens() { BindTweenEvents(); }
+  void PlayPanelSound();
+  bool get_TweensBound() const { return tweensBound; }
 
   // [SECTION] cached managers
   SessionManager* get_Session();
   GameManager* get_GameManager();
 
-  // Scene data: the behaviour disabled while paused and when leaving.
+  // Scene data: the behaviour disabled while paused and when leaving; when the scene
+  // sets none, the first player controller found at start.
   engine::Ref<engine::Behaviour> gameplayController;
+  engine::Ref<engine::GameObject> tweenRoot;
 
  protected:
   void Start() override;
@@ -93,11 +114,12 @@ class PauseMenu : public engine::Behaviour {
   void OnSessionReleased() { session_.reset(); }
   void OnGameManagerEvent17() { gameManager_.reset(); }
 
-  engine::Event<> paused_;
-  engine::Event<> resumed_;
   engine::Ref<GameManager> gameManager_;
   engine::Ref<SessionManager> session_;
   bool paused = false;
   bool canPause = false;
   bool leaving = false;
+  bool slidersPending = true;
+  bool tweensBound = false;
+  std::vector<dfTweenEventBinding*> tweenBindings;
 };

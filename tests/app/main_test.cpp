@@ -1,6 +1,8 @@
 // The game executable run as a player runs it, from the build tree.
 #include <gtest/gtest.h>
 
+#include "app/game_executable.h"
+
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,13 +24,6 @@
 #include "engine/screen.h"
 
 namespace {
-
-// The built game, next to the test programs' folder in the build tree.
-std::filesystem::path GameExecutable() {
-  std::error_code error;
-  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-  return self.parent_path().parent_path() / "app" / "shelter";
-}
 
 struct GameRun {
   int exitCode = -1;

@@ -3,6 +3,8 @@
 // against where the scene puts its buttons and texts.
 #include <gtest/gtest.h>
 
+#include "app/game_executable.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -17,12 +19,6 @@
 #include "support/cat.h"
 
 namespace {
-
-std::filesystem::path GameExecutable() {
-  std::error_code error;
-  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-  return self.parent_path().parent_path() / "app" / "shelter";
-}
 
 class MenuRun : public testing::Test {
  protected:

@@ -53,11 +53,12 @@ TEST(RunOptions, ParsesTheKnownOptionsAndRefusesTheRest) {
 TEST(RunOptions, ParsesTheTestHooks) {
   const ParsedOptions parsed =
       ParseOptions({"--screenshot-at", "3:a.png", "--screenshot-at=10:dir/b:c.png", "--start-scene", "Shelter",
-                    "--input-script=events.txt", "--version"});
+                    "--input-script=events.txt", "--size", "1280x720", "--version"});
   ASSERT_TRUE(parsed.ok()) << parsed.error;
   EXPECT_EQ(parsed.options.screenshotsAt, (std::vector<ScreenshotAt>{{3, "a.png"}, {10, "dir/b:c.png"}}));
   EXPECT_EQ(parsed.options.startScene, "Shelter");
   EXPECT_EQ(parsed.options.inputScript, "events.txt");
+  EXPECT_EQ(parsed.options.size, (std::pair<int, int>{1280, 720}));
   EXPECT_TRUE(parsed.options.version);
 
   struct Row {
@@ -72,6 +73,10 @@ TEST(RunOptions, ParsesTheTestHooks) {
       {{"--screenshot-at"}, "--screenshot-at needs"},
       {{"--start-scene", "--headless"}, "--start-scene needs a scene name"},
       {{"--input-script="}, "--input-script needs a file name"},
+      {{"--size", "1280"}, "WIDTHxHEIGHT"},
+      {{"--size", "1280x"}, "WIDTHxHEIGHT"},
+      {{"--size", "8x8"}, "WIDTHxHEIGHT"},
+      {{"--size", "99999x720"}, "WIDTHxHEIGHT"},
   };
   for (const Row& row : refused) {
     SCOPED_TRACE(row.arguments.front() + (row.arguments.size() > 1 ? " " + row.arguments[1] : ""));
@@ -96,7 +101,7 @@ TEST(RunOptions, HeadlessRunsStopByThemselves) {
 TEST(RunOptions, UsageListsEveryOption) {
   const std::string usage = UsageText("shelter");
   for (const char* option : {"--headless", "--frames", "--screenshot", "--screenshot-at", "--start-scene",
-                             "--input-script", "--version", "--help"}) {
+                             "--input-script", "--size", "--version", "--help"}) {
     SCOPED_TRACE(option);
     EXPECT_NE(usage.find(option), std::string::npos);
   }

@@ -13,7 +13,9 @@
 #include "framework/settings_manager.h"
 #include "session_fixture.h"
 #include "simulation/text_variant_pool.h"
+#include "simulation/session_names.h"
 #include "ui/controls/df_sprite.h"
+#include "world/paths/waypoint_path.h"
 #include "world/scene/random_child_activator.h"
 
 namespace session_test {
@@ -191,6 +193,31 @@ TEST_F(EventEffectTest, StopActivatorSoundSilencesTheScenesPathRunner) {
   EXPECT_FALSE(playing());
   // The pass itself goes on; only its sound is gone.
   EXPECT_TRUE(runner->get_Running());
+}
+
+TEST_F(EventEffectTest, StoppingTheActivatorSoundSilencesTheScenesPass) {
+  EventEffect stop;
+  stop._type = EventEffectType::StopActivatorSound;
+  stop.Execute(title, body);  // no activator in the scene: nothing to do
+  auto* object = engine::GameObject::Create("runner");
+  object->SetActive(false);
+  object->AddComponent<dfSprite>();
+  auto* runner = object->AddComponent<RandomChildActivator>();
+  auto* path = engine::GameObject::Create("path")->AddComponent<WaypointPath>();
+  path->CreateNode({0, 0, 0});
+  path->CreateNode({10, 0, 0});
+  path->gameObject()->SetActive(false);
+  runner->mirroredPaths = {path};
+  runner->plainPaths = {path};
+  runner->soundName = std::u16string(session_names::kClickSound);
+  object->SetActive(true);
+  Step();
+  engine::AudioSource* source = runner->get_SoundSource();
+  ASSERT_NE(source, nullptr);
+  ASSERT_TRUE(source->isPlaying());
+  stop.Execute(title, body);
+  EXPECT_FALSE(source->isPlaying());
+  EXPECT_TRUE(runner->get_Running());  // only the sound stops
 }
 
 }  // namespace

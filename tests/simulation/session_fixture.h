@@ -31,6 +31,8 @@
 
 namespace session_test {
 
+inline std::vector<std::u16string> FamilyKit(int soup = 3, int water = 3);
+
 class SessionFixture : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -97,6 +99,13 @@ class SessionFixture : public ::testing::Test {
     return done();
   }
   // Until the day's journal waits for the player.
+  // A new family run in the shelter, at its first day's pages.
+  void StartFamilyDay() {
+    NewRun(FamilyKit());
+    ASSERT_NE(StartShelter(), nullptr);
+    ASSERT_TRUE(RunToDayReady());
+  }
+
   bool RunToDayReady() {
     return RunUntil([&] { return session->get_State() == SessionManager::kDayReady && session->get_TurnsEnabled(); });
   }
@@ -123,7 +132,10 @@ class SessionFixture : public ::testing::Test {
 
   // Removes the shelter scene's objects so a table row can build a fresh one.
   void DropShelter() {
-    if (engine::GameObject* root = engine::GameObject::Find("Shelter")) engine::Object::DestroyImmediate(root);
+    // The session's root, and the screen and camera built live beside it.
+    for (const char* name : {"Shelter", "ShelterScreen", "JournalUI", "JournalUICamera"}) {
+      if (engine::GameObject* root = engine::GameObject::Find(name)) engine::Object::DestroyImmediate(root);
+    }
     Step();
     session = nullptr;
   }
@@ -136,7 +148,7 @@ class SessionFixture : public ::testing::Test {
 };
 
 // The family and a few supplies, as a survival kit lists them.
-inline std::vector<std::u16string> FamilyKit(int soup = 3, int water = 3) {
+inline std::vector<std::u16string> FamilyKit(int soup, int water) {
   std::vector<std::u16string> kit = {std::u16string(sim_names::kCharacterName2),
                                      std::u16string(sim_names::kCharacterName3)};
   for (int i = 0; i < soup; ++i) kit.emplace_back(sim_names::kSupplyAItemName);

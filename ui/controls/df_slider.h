@@ -76,9 +76,12 @@ class dfSlider : public dfControl, public dfValueRange {
   static engine::Vector3 nearestPointOnTrack(const engine::Vector3& start, const engine::Vector3& end,
                                              const engine::Vector3& test, bool clamp);
 
- protected:
   // Invalidates, places the indicators, signals up the hierarchy, raises ValueChanged.
+  // Public so that the owner of a bound value can notify its bindings after setting a
+  // value that did not change; subclasses extend it.
   virtual void OnValueChanged();
+
+ protected:
   virtual void drawTrackSprite();
 
  private:

@@ -43,6 +43,8 @@ class RandomChildActivator : public engine::Behaviour {
   bool get_Mirrored() const { return mirrored_; }
   bool get_Running() const { return running_; }
   float get_Progress() const { return progress_; }
+  // The source of the current pass's sound; null when none plays.
+  engine::AudioSource* get_SoundSource() const { return soundSource_.get(); }
 
  private:
   engine::Routine Pass();

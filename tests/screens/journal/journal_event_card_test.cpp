@@ -23,6 +23,7 @@ class JournalEventCardTest : public SessionFixture {
     ASSERT_NE(StartShelter(), nullptr);
     ASSERT_TRUE(RunToDayReady());
     JournalView& journal = *session->get_Presenter();
+    journal.eventCards.clear();  // this test's cards in place of the scene's
     for (int n = 1; n <= 4; ++n) {
       auto* card = engine::GameObject::Create("card" + std::to_string(n))->AddComponent<dfSprite>();
       card->Hide();

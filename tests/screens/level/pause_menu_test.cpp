@@ -10,12 +10,17 @@
 #include "engine/input/input.h"
 #include "support/scripted_input.h"
 #include "engine/player.h"
+#include "engine/text/utf16.h"
 #include "engine/time.h"
 #include "framework/audio_manager.h"
 #include "framework/game_manager.h"
 #include "framework/screen_transition.h"
 #include "framework/settings_manager.h"
 #include "framework/startup.h"
+#include "engine/reflection.h"
+#include "ui/controls/df_slider.h"
+#include "screens/support/recording_playable.h"
+#include "ui/tweens/df_tween_event_binding.h"
 
 namespace {
 
@@ -156,6 +161,97 @@ TEST_F(PauseMenuTest, SettingsPropertiesStoreWithoutApplying) {
   PauseMenu::ApplyAudioSettings();
   EXPECT_FLOAT_EQ(audio->get_MusicVolume(), 0.125f);
   EXPECT_FLOAT_EQ(audio->get_EffectsVolume(), 0.375f);
+}
+
+TEST_F(PauseMenuTest, FillsTheSlidersOnceOnItsFirstFrameAndNotifiesEvenUnchangedValues) {
+  // A fresh menu: the fixture's has had its first frame.
+  auto* object = engine::GameObject::Create("pause");
+  object->SetActive(false);
+  auto* fresh = object->AddComponent<PauseMenu>();
+  SettingsManager* settings = SettingsManager::Instance();
+  settings->set_MusicVolume(0.4f);
+  settings->set_EffectsVolume(0.7f);
+  settings->set_CameraSensitivity(0.3f);
+  struct Row {
+    std::u16string_view name;
+    float value;
+  };
+  const Row rows[] = {{PauseMenu::kMusicSliderName, 0.4f},
+                      {PauseMenu::kSoundSliderName, 0.7f},
+                      {PauseMenu::kCameraSliderName, 0.3f}};
+  std::vector<dfSlider*> sliders;
+  std::vector<int> notified(3, 0);
+  for (std::size_t i = 0; i < 3; ++i) {
+    auto* slider = engine::GameObject::Create(engine::ToUtf8(rows[i].name))->AddComponent<dfSlider>();
+    slider->set_MinValue(0.0f);
+    slider->set_MaxValue(1.0f);
+    slider->set_StepSize(0.1f);
+    // Already at the stored value: set_Value alone would tell no binding.
+    slider->set_Value(rows[i].value);
+    slider->ValueChanged.AddListener([&notified, i](dfControl*, float) { ++notified[i]; });
+    sliders.push_back(slider);
+  }
+  object->SetActive(true);
+  player.Step();
+  player.Step();
+  for (std::size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(engine::ToUtf8(rows[i].name));
+    EXPECT_NEAR(sliders[i]->get_Value(), rows[i].value, 1e-5f);
+    EXPECT_EQ(notified[i], 1);
+  }
+  // Later frames leave a slider the player moved alone.
+  sliders[0]->set_Value(0.9f);
+  player.Step();
+  EXPECT_NEAR(sliders[0]->get_Value(), 0.9f, 1e-5f);
+  EXPECT_NE(fresh, nullptr);
+}
+
+TEST_F(PauseMenuTest, BindsThePanelTweensToItsPauseEvents) {
+  auto* root = engine::GameObject::Create("panel");
+  root->SetActive(false);
+  struct Row {
+    std::u16string tweenName;
+    std::u16string ownEvent;
+    std::u16string expectedEvent;
+  };
+  const std::vector<Row> rows = {
+      {std::u16string(PauseMenu::kShowTweenName), u"", u"Paused"},
+      {std::u16string(PauseMenu::kHideTweenName), u"", u"Resumed"},
+      {u"Other", u"Resumed", u"Resumed"},  // keeps its own event name
+  };
+  std::vector<RecordingPlayable*> tweens;
+  std::vector<dfTweenEventBinding*> bindings;
+  for (const Row& row : rows) {
+    auto* child = engine::GameObject::Create("tween", root->transform());
+    auto* tween = child->AddComponent<RecordingPlayable>();
+    tween->name = row.tweenName;
+    auto* binding = child->AddComponent<dfTweenEventBinding>();
+    binding->Tween = tween;
+    binding->StartEvent = row.ownEvent;
+    tweens.push_back(tween);
+    bindings.push_back(binding);
+  }
+  auto* object = engine::GameObject::Create("pause");
+  object->SetActive(false);
+  auto* fresh = object->AddComponent<PauseMenu>();
+  fresh->tweenRoot = root;
+  root->SetActive(true);
+  object->SetActive(true);
+  player.Step();
+  ASSERT_TRUE(fresh->get_TweensBound());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(bindings[i]->EventSource.get(), fresh);
+    EXPECT_EQ(bindings[i]->StartEvent, rows[i].expectedEvent);
+    EXPECT_TRUE(bindings[i]->get_IsBound());
+  }
+  fresh->TogglePause();
+  EXPECT_EQ(tweens[0]->plays, 1);  // the show tween plays on pause
+  EXPECT_EQ(tweens[1]->plays, 0);
+  fresh->TogglePause();
+  EXPECT_EQ(tweens[1]->plays, 1);  // the hide tween on resume
+  EXPECT_EQ(tweens[2]->plays, 1);
+  EXPECT_EQ(tweens[0]->plays, 1);
 }
 
 }  // namespace

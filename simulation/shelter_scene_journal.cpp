@@ -1,0 +1,503 @@
+// The shelter's screen on the toolkit: the journal book with its two pages, the status
+// bars, the event cards and choices, the family's portraits with their rations and
+// props, the item shelf, the pause menu and its panel. Laid out on a 1920 x 1080 design
+// screen; every reference the journal view and the session need is set here.
+#include "simulation/shelter_scene_journal.h"
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "engine/debug.h"
+#include "engine/game_object.h"
+#include "engine/render/camera.h"
+#include "engine/render/font.h"
+#include "engine/render/material.h"
+#include "engine/render/shader.h"
+#include "engine/render/system_fonts.h"
+#include "engine/text/utf16.h"
+#include "engine/transform.h"
+#include "screens/journal/character_panel_toggle.h"
+#include "screens/journal/journal_book_view.h"
+#include "screens/journal/journal_view.h"
+#include "screens/level/pause_menu.h"
+#include "simulation/character_prop_record.h"
+#include "simulation/character_registry.h"
+#include "simulation/event_item_choice.h"
+#include "simulation/item_slot.h"
+#include "simulation/ration_buttons.h"
+#include "simulation/session_manager.h"
+#include "simulation/session_names.h"
+#include "simulation/simulation_names.h"
+#include "ui/controls/controls/df_button.h"
+#include "ui/controls/controls/df_panel.h"
+#include "ui/controls/df_slider.h"
+#include "ui/controls/df_sprite.h"
+#include "ui/controls/gestures/df_flick_gesture.h"
+#include "ui/controls/gestures/df_pan_gesture.h"
+#include "ui/core/df_atlas.h"
+#include "ui/core/df_atlas_loader.h"
+#include "ui/core/df_gui_manager.h"
+#include "ui/text/controls/df_label.h"
+#include "ui/text/controls/df_rich_text_label.h"
+#include "ui/text/fonts/df_dynamic_font.h"
+#include "world/character/item_catalogue.h"
+#include "world/character/item_data.h"
+
+namespace {
+
+constexpr int kDesignWidth = 1920;
+constexpr int kDesignHeight = 1080;
+constexpr std::string_view kAtlasPath = "atlases/journal";
+constexpr int kTextSize = 26;
+constexpr float kFlickPixels = 40.0f;
+// The event manager's presentation of an event that asks for items.
+constexpr int kItemRequest = 2;
+constexpr std::string_view kScreenName = "JournalUI";
+constexpr std::string_view kCameraName = "JournalUICamera";
+const engine::Color32 kInk(58, 40, 28, 255);
+const engine::Color32 kLightInk(240, 232, 214, 255);
+
+// What the toolkit's text needs for as long as the scene lives: the font face and the
+// glyph material (the atlas owns its own).
+class ShelterSceneResources : public engine::Behaviour {
+ public:
+  std::unique_ptr<engine::Font> face;
+  std::unique_ptr<engine::Material> glyphs;
+};
+
+struct Builder {
+  dfGUIManager* manager = nullptr;
+  dfAtlas* atlas = nullptr;
+  dfDynamicFont* font = nullptr;
+
+  template <class T>
+  T* Add(dfControl* parent, std::string_view name, float x, float y, float w, float h) {
+    engine::Transform* under = parent != nullptr ? parent->transform() : manager->transform();
+    engine::GameObject* object = engine::GameObject::Create(std::string(name), under);
+    T* control = object->AddComponent<T>();
+    control->set_Size(engine::Vector2(w, h));
+    control->set_RelativePosition(engine::Vector3(x, y, 0.0f));
+    return control;
+  }
+
+  dfSprite* Sprite(dfControl* parent, std::string_view name, std::string_view sprite, float x, float y, float w,
+                   float h) {
+    dfSprite* control = Add<dfSprite>(parent, name, x, y, w, h);
+    control->set_Atlas(atlas);
+    control->set_SpriteName(std::string(sprite));
+    return control;
+  }
+
+  dfPanel* Panel(dfControl* parent, std::string_view name, float x, float y, float w, float h,
+                 std::string_view background = {}) {
+    dfPanel* panel = Add<dfPanel>(parent, name, x, y, w, h);
+    panel->set_Atlas(atlas);
+    if (!background.empty()) panel->set_BackgroundSprite(std::string(background));
+    return panel;
+  }
+
+  dfLabel* Label(dfControl* parent, std::string_view name, float x, float y, float w, float h, float scale,
+                 engine::Color32 color) {
+    dfLabel* label = Add<dfLabel>(parent, name, x, y, w, h);
+    label->set_Atlas(atlas);
+    label->set_Font(font);
+    label->set_TextScale(scale);
+    label->set_Color(color);
+    label->set_WordWrap(true);
+    label->set_IsInteractive(false);
+    return label;
+  }
+
+  dfRichTextLabel* Page(dfControl* parent, std::string_view name, float x, float y, float w, float h, int size) {
+    dfRichTextLabel* label = Add<dfRichTextLabel>(parent, name, x, y, w, h);
+    label->set_Atlas(atlas);
+    label->set_Font(font);
+    label->set_FontSize(size);
+    label->set_Color(kInk);
+    // The journal's line breaks are its layout: they must stay.
+    label->set_PreserveWhitespace(true);
+    label->set_AllowScrolling(true);
+    label->set_IsInteractive(false);
+    return label;
+  }
+
+  dfButton* Button(dfControl* parent, std::string_view name, std::string_view sprite, float x, float y, float w,
+                   float h, std::u16string_view text = {}) {
+    dfButton* button = Add<dfButton>(parent, name, x, y, w, h);
+    button->set_Atlas(atlas);
+    button->set_Font(font);
+    button->set_BackgroundSprite(std::string(sprite));
+    button->set_PressedSprite(std::string(sprite) + "_pressed");
+    button->set_TextColor(kLightInk);
+    if (!text.empty()) button->set_Text(text);
+    return button;
+  }
+};
+
+// A tap handled here goes no further: the control under it (a portrait under its
+// ration buttons) does not take it as well.
+template <class F>
+void OnClick(dfControl* control, F action) {
+  control->Click.AddListener([action](dfControl*, dfMouseEventArgs* args) {
+    action();
+    if (args != nullptr) args->Used = true;
+  });
+}
+
+std::string Lower(std::u16string_view name) {
+  std::string out = engine::ToUtf8(name);
+  for (char& c : out) {
+    if (c == ' ') c = '_';
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
+// The journal's two pages, title, caption and the things laid on the pages.
+void BuildBook(Builder& b, JournalView& journal, SessionManager* session) {
+  // The book moves relative to an anchor at the top centre: in place it sits at x -960.
+  dfPanel* anchor = b.Panel(nullptr, "BookAnchor", kDesignWidth / 2.0f, 0, 1, 1);
+  dfPanel* book = b.Panel(anchor, "Book", -kDesignWidth / 2.0f, 0, kDesignWidth, kDesignHeight);
+  b.Sprite(book, "Cover", "book_cover", 230, 70, 1460, 900)->set_IsInteractive(false);
+  b.Sprite(book, "Spine", "book_spine", 936, 84, 48, 872)->set_IsInteractive(false);
+  dfSprite* left = b.Sprite(book, "LeftPage", "paper_page_left", 262, 96, 680, 848);
+  dfSprite* right = b.Sprite(book, "RightPage", "paper_page_right", 978, 96, 680, 848);
+  left->set_IsInteractive(false);
+  right->set_IsInteractive(false);
+  journal.set_MainPanel(book->gameObject());
+
+  journal.titleLabel = b.Label(left, "Title", 60, 40, 560, 48, 1.6f, kInk);
+  journal.pageLabels.emplace_back(b.Page(left, "PageText0", 60, 110, 560, 660, kTextSize));
+  journal.pageLabels.emplace_back(b.Page(right, "PageText1", 60, 40, 560, 560, kTextSize));
+  journal.captionLabel = b.Page(right, "Caption", 60, 620, 560, 190, 22);
+  // One leaf shows at a time: each side's text follows the session's side events.
+  const auto follow = [session](dfRichTextLabel* label, SessionEvent shown, SessionEvent hidden) {
+    engine::Ref<dfRichTextLabel> ref(label);
+    session->get_Event(shown).AddListener([ref] {
+      if (dfRichTextLabel* l = ref.get()) l->Show();
+    });
+    session->get_Event(hidden).AddListener([ref] {
+      if (dfRichTextLabel* l = ref.get()) l->Hide();
+    });
+  };
+  follow(journal.pageLabels[0].get(), SessionEvent::PageSide0Shown, SessionEvent::PageSide0Hidden);
+  follow(journal.pageLabels[1].get(), SessionEvent::PageSide1Shown, SessionEvent::PageSide1Hidden);
+  follow(journal.pageLabels[0].get(), SessionEvent::BookOpened, SessionEvent::BookClosed);
+  journal.pageLabels[1]->Hide();
+  journal.decorationHosts = {left, right};
+  for (dfSprite* page : {left, right}) {
+    b.Sprite(page, "corner", "page_corner", 610, 780, 56, 56)->Hide();
+    b.Sprite(page, "divider", "divider", 160, 400, 360, 24)->Hide();
+  }
+  journal.set_DecorationNames({u"corner"}, {u"divider"});
+
+  dfSprite* marker = b.Sprite(book, std::string(engine::ToUtf8(JournalView::kPointerMarkerName)), "pointer_marker",
+                              0, 0, 48, 48);
+  marker->Hide();
+  marker->set_IsInteractive(false);
+  journal.itemIcon = b.Sprite(nullptr, "ItemIcon", "item_radio", 0, 0, 64, 64);
+  journal.itemIcon->Hide();
+  journal.itemLabel = b.Label(nullptr, "ItemLabel", 0, 0, 260, 36, 1.0f, kLightInk);
+  journal.itemLabel->Hide();
+
+  // A flick across the book turns its pages: the gesture's message reaches the view,
+  // which decides the direction.
+  book->gameObject()->AddComponent<dfPanGesture>();
+  book->gameObject()->AddComponent<dfFlickGesture>();
+  auto* view = book->gameObject()->AddComponent<JournalBookView>();
+  view->session = session;
+  view->panel = book;
+  // The next-day presentation (the book put away) ends when the new day is ready.
+  session->get_Event(SessionEvent::DayReady).AddListener([owner = engine::Ref<SessionManager>(session)] {
+    SessionManager* s = owner.get();
+    if (s != nullptr && s->get_Presenter()->get_NextDayShown()) s->get_Presenter()->NotifyNextDay(true);
+  });
+  // A turn takes a sideways flick of 40 design pixels, in the book's world units.
+  view->flickThreshold = kFlickPixels * b.manager->PixelsToUnits();
+}
+
+// Status bars, event cards and the day's two choices, in the column right of the book.
+void BuildSidePanels(Builder& b, JournalView& journal, SessionManager* session) {
+  dfPanel* status = b.Panel(nullptr, "Status", 1712, 110, 196, 200, "status_panel");
+  journal.statusPanel = status;
+  // The view fills bar B with the first value it is given (the soup's stock) and bar A
+  // with the second (the water's).
+  for (int i = 0; i < 5; ++i) {
+    const float x = 12.0f + 34.0f * static_cast<float>(i);
+    journal.barSegmentsB.emplace_back(b.Sprite(status, "soup", "status_soup", x, 24, 32, 40));
+    journal.barSegmentsA.emplace_back(b.Sprite(status, "water", "status_water", x, 96, 32, 40));
+  }
+  journal.barLabelB = b.Label(status, "MoreSoup", 12, 66, 172, 26, 1.0f, kLightInk);
+  journal.barLabelA = b.Label(status, "MoreWater", 12, 140, 172, 26, 1.0f, kLightInk);
+  journal.barLabelA->Hide();
+  journal.barLabelB->Hide();
+  b.Add<dfRichTextLabel>(status, engine::ToUtf8(JournalView::kStatusLabelName), 12, 168, 172, 28)->Hide();
+
+  for (int n = 1; n <= 4; ++n) {
+    dfSprite* card = b.Sprite(nullptr, "EventCard" + std::to_string(n), "event_card", 1722, 340, 176, 220);
+    card->Hide();
+    for (int i = 0; i < n; ++i) {
+      const float x = 18.0f + 74.0f * static_cast<float>(i % 2);
+      const float y = 30.0f + 84.0f * static_cast<float>(i / 2);
+      dfSprite* slot = b.Sprite(card, "Choice", "item_slot", x, y, 68, 68);
+      b.Sprite(slot, "Icon", "item_radio", 4, 4, 60, 60)->set_IsInteractive(false);
+      slot->gameObject()->AddComponent<EventItemChoice>();
+    }
+    journal.eventCards.emplace_back(card);
+  }
+  // The day's item request shows its card once the day is ready, until the day ends.
+  engine::Ref<SessionManager> events(session);
+  session->get_Event(SessionEvent::DayReady).AddListener([events] {
+    SessionManager* s = events.get();
+    if (s == nullptr || s->get_Events().get_Presentation() != kItemRequest) return;
+    s->get_Presenter()->ShowEventCard(s->get_Events().get_CurrentEvent());
+    s->get_Presenter()->ShowCurrentEvent(true, false, nullptr, false, false);
+  });
+  session->get_DayEnding().AddListener([events] {
+    if (SessionManager* s = events.get()) s->get_Presenter()->ShowCurrentEvent(false, false, nullptr, false, false);
+  });
+  journal.eventTitleLabel = b.Page(nullptr, "EventTitle", 1716, 580, 190, 60, 18);
+  journal.eventTitleLabel->set_Color(kLightInk);
+
+  engine::Ref<SessionManager> owner(session);
+  dfSprite* one = b.Sprite(nullptr, engine::ToUtf8(JournalView::kChoiceControlName1), "choice_yes", 1740, 660, 64, 64);
+  dfSprite* two = b.Sprite(nullptr, engine::ToUtf8(JournalView::kChoiceControlName2), "choice_no", 1824, 660, 64, 64);
+  OnClick(one, [owner] {
+    if (SessionManager* s = owner.get()) s->ChooseOption1();
+  });
+  OnClick(two, [owner] {
+    if (SessionManager* s = owner.get()) s->ChooseOption2();
+  });
+  journal.overlay = b.Panel(nullptr, "Overlay", 1712, 640, 196, 100);
+  journal.overlay->set_IsInteractive(false);
+
+  journal.defaultHint = b.Sprite(nullptr, "Hint", "hint_strip", 760, 990, 400, 40);
+  journal.hintLabel = b.Label(nullptr, "HintText", 760, 996, 400, 32, 1.0f, kLightInk);
+  journal.hintLabel->Hide();
+  journal.continueControl = b.Button(nullptr, "Continue", "button_menu", 1722, 900, 176, 56, u">>");
+  journal.continueControl->Hide();
+  // The side panel: a tap puts it away and opens the pages for turning.
+  dfSprite* side = b.Sprite(nullptr, "SidePanel", "side_panel", 20, 880, 96, 144);
+  journal.sideControl = side;
+  OnClick(side, [owner] {
+    if (SessionManager* s = owner.get()) s->RefreshJournal();
+  });
+}
+
+// A portrait with its props, its rations and its item slot, one row per family member.
+void BuildFamily(Builder& b, JournalView& journal) {
+  dfPanel* family = b.Panel(nullptr, "Family", 16, 96, 200, 720);
+  int row = 0;
+  for (std::u16string_view name : sim_names::kFamilyNames) {
+    const std::string id = Lower(name);
+    const float y = 176.0f * static_cast<float>(row++);
+    const std::string objectName = engine::ToUtf8(sim_names::kCharacterObjectPrefix) + engine::ToUtf8(name);
+    dfPanel* portrait = b.Panel(family, objectName, 0, y, 112, 136);
+    portrait->gameObject()->SetActive(false);
+    auto* toggle = portrait->gameObject()->AddComponent<CharacterPanelToggle>();
+    toggle->set_BoundName(name);
+    portrait->gameObject()->SetActive(true);
+    OnClick(portrait, [toggle = engine::Ref<CharacterPanelToggle>(toggle)] {
+      if (CharacterPanelToggle* t = toggle.get()) t->Toggle();
+    });
+    // The props the character's state picks from, filed once the registry knows it.
+    const auto prop = [&](std::string_view propName, std::string sprite, float x, float py, float w, float h) {
+      dfSprite* shown = b.Sprite(portrait, propName, sprite, x, py, w, h);
+      shown->set_IsInteractive(false);
+      shown->Hide();
+    };
+    prop("Look", "portrait_" + id, 0, 0, 112, 136);
+    prop("Gone", "portrait_" + id + "_gone", 0, 0, 112, 136);
+    prop("Sick", "prop_sick", 60, 8, 48, 48);
+    prop("Tired", "prop_tired", 32, 40, 48, 24);
+    prop("Hurt", "prop_bandage", 24, 96, 64, 32);
+    prop(session_names::kOverlayChildName, "prop_hat", 20, -12, 72, 40);
+
+    dfPanel* rations = b.Panel(portrait, "RationSlot", 118, 8, 72, 120);
+    auto* buttons = rations->gameObject()->AddComponent<RationButtons>();
+    buttons->set_BoundName(name);
+    buttons->rationAControl = b.Button(rations, "RationA", "button_ration", 0, 0, 64, 48);
+    buttons->rationBControl = b.Button(rations, "RationB", "button_ration", 0, 56, 64, 48);
+    b.Sprite(buttons->rationAControl.get(), "Soup", "status_soup", 16, 4, 32, 40)->set_IsInteractive(false);
+    b.Sprite(buttons->rationBControl.get(), "Water", "status_water", 16, 4, 32, 40)->set_IsInteractive(false);
+    buttons->itemControl = b.Sprite(portrait, "Medkit", "item_medkit", 70, 100, 40, 40);
+    engine::Ref<RationButtons> ref(buttons);
+    OnClick(buttons->rationAControl.get(), [ref] {
+      if (RationButtons* r = ref.get()) r->OnClickRationA();
+    });
+    OnClick(buttons->rationBControl.get(), [ref] {
+      if (RationButtons* r = ref.get()) r->OnClickRationB();
+    });
+    OnClick(buttons->itemControl.get(), [ref] {
+      if (RationButtons* r = ref.get()) r->OnClickSpecialItem();
+    });
+    journal.rationSlots.emplace_back(rations->gameObject());
+  }
+  // The character panel, opened by a portrait: the packing slot a departing member's
+  // items go in.
+  dfPanel* panel = b.Panel(nullptr, "CharacterPanel", 1712, 760, 196, 100);
+  journal.characterPanel = panel;
+  dfPanel* slots = b.Panel(panel, engine::ToUtf8(JournalView::kCharacterSlotsName), 0, 0, 196, 100);
+  b.Panel(panel, engine::ToUtf8(JournalView::kCharacterOthersName), 0, 0, 1, 1);
+  dfSprite* packed = b.Sprite(slots, "PackSlot", "item_slot", 28, 10, 80, 80);
+  auto* slot = packed->gameObject()->AddComponent<ItemSlot>();
+  slot->set_BoundName(sim_names::kCharacterName1);
+  journal.characterSlots.emplace_back(slot);
+  OnClick(packed, [ref = engine::Ref<ItemSlot>(slot)] {
+    if (ItemSlot* s = ref.get()) s->SelectNext();
+  });
+  panel->Hide();
+}
+
+// The objects that show the shelter's items, in a row below the book.
+void BuildShelf(Builder& b, ItemCatalogue* catalogue) {
+  dfPanel* shelf = b.Panel(nullptr, "Shelf", 360, 980, 1200, 72);
+  shelf->set_IsInteractive(false);
+  int column = 0;
+  for (const auto& ref : catalogue->get_Items()) {
+    const ItemData* item = ref.get();
+    if (item == nullptr) continue;
+    // Family members are held as items too; they show as portraits, not on the shelf.
+    if (item->get_CharacterNumber() != 0) {
+      engine::GameObject::Create(engine::ToUtf8(item->get_Id()), shelf->transform())->SetActive(false);
+      continue;
+    }
+    const std::string sprite = engine::ToUtf8(ItemData::IconName(item->get_Id()));
+    b.Sprite(shelf, engine::ToUtf8(item->get_Id()), sprite, 72.0f * static_cast<float>(column++), 4, 64, 64)->Hide();
+  }
+}
+
+// The pause button and its panel of sliders, quit and resume.
+void BuildPause(Builder& b, engine::GameObject* root) {
+  auto* pause = root->AddComponent<PauseMenu>();
+  dfButton* button = b.Button(nullptr, "PauseButton", "icon_pause", 1844, 20, 56, 56);
+  engine::Ref<PauseMenu> ref(pause);
+  OnClick(button, [ref] {
+    if (PauseMenu* p = ref.get()) p->OnPauseClicked();
+  });
+  dfPanel* panel = b.Panel(nullptr, "PausePanel", 660, 240, 600, 560, "pause_panel");
+  panel->set_ZOrder(1000);
+  dfLabel* title = b.Label(panel, "PauseTitle", 40, 36, 520, 60, 2.0f, kLightInk);
+  title->set_TextAlignment(1);
+  title->set_Text(u"Paused");
+  const std::array<std::pair<std::u16string_view, std::u16string_view>, 3> sliders = {{
+      {PauseMenu::kMusicSliderName, u"Music"},
+      {PauseMenu::kSoundSliderName, u"Sound"},
+      {PauseMenu::kCameraSliderName, u"Camera"},
+  }};
+  float y = 130;
+  for (const auto& [name, caption] : sliders) {
+    b.Label(panel, "Caption", 50, y, 160, 40, 1.2f, kLightInk)->set_Text(caption);
+    auto* slider = b.Add<dfSlider>(panel, engine::ToUtf8(name), 220, y + 8, 320, 24);
+    slider->set_Atlas(b.atlas);
+    slider->set_BackgroundSprite("slider_track");
+    slider->set_MinValue(0.0f);
+    slider->set_MaxValue(1.0f);
+    slider->set_StepSize(0.05f);
+    dfSprite* fill = b.Sprite(slider, "Fill", "slider_fill", 0, 4, 320, 16);
+    fill->set_IsInteractive(false);
+    slider->set_Progress(fill);
+    dfSprite* thumb = b.Sprite(slider, "Thumb", "slider_thumb", 0, -6, 36, 36);
+    thumb->set_IsInteractive(false);
+    slider->set_Thumb(thumb);
+    y += 90;
+  }
+  dfButton* resume = b.Button(panel, "Resume", "button_option", 80, 440, 200, 72, u"Resume");
+  dfButton* quit = b.Button(panel, "Quit", "button_menu", 320, 440, 200, 72, u"Quit");
+  OnClick(resume, [ref] {
+    if (PauseMenu* p = ref.get()) p->TogglePause();
+  });
+  OnClick(quit, [ref] {
+    if (PauseMenu* p = ref.get()) p->QuitSession();
+  });
+  panel->Hide();
+  engine::Ref<dfPanel> shown(panel);
+  pause->add_Paused([shown] {
+    if (dfPanel* p = shown.get()) p->Show();
+  });
+  pause->add_Resumed([shown] {
+    if (dfPanel* p = shown.get()) p->Hide();
+  });
+}
+
+}  // namespace
+
+void BuildShelterJournal(engine::GameObject* root, SessionManager* session, ItemCatalogue* catalogue) {
+  engine::GameObject* cameraObject = engine::GameObject::Create(std::string(kCameraName));
+  auto* camera = cameraObject->AddComponent<engine::Camera>();
+  camera->set_orthographic(true);
+  camera->set_depth(1.0f);
+  camera->transform()->set_position(engine::Vector3(0.0f, 0.0f, -5.0f));
+
+  auto* resources = root->AddComponent<ShelterSceneResources>();
+  Builder b;
+  // The toolkit places controls through their manager, so the screen is built live
+  // beside the session's inactive root: the manager wakes first, with its camera.
+  engine::GameObject* ui = engine::GameObject::Create(std::string(kScreenName));
+  ui->SetActive(false);
+  b.manager = ui->AddComponent<dfGUIManager>();
+  b.manager->set_FixedWidth(kDesignWidth);
+  b.manager->set_FixedHeight(kDesignHeight);
+  b.manager->set_RenderCamera(camera);
+  // The design screen scales to the window's height: two world units show 1080 pixels.
+  b.manager->set_PixelPerfectMode(false);
+  camera->set_orthographicSize(1.0f);
+  ui->SetActive(true);
+  b.atlas = engine::GameObject::Create("JournalAtlas", root->transform())->AddComponent<dfAtlas>();
+  if (!dfAtlasLoader::Load(kAtlasPath, *b.atlas)) engine::Debug::LogError("the journal atlas is missing");
+  b.manager->set_DefaultAtlas(b.atlas);
+  std::string error;
+  resources->face = engine::SystemFonts::Load(engine::SystemFontFamily::Sans, kTextSize, &error);
+  if (resources->face == nullptr) {
+    engine::Debug::LogError("the journal font is missing: " + error);
+  } else {
+    resources->glyphs = std::make_unique<engine::Material>(engine::Shader::Find(engine::Shader::kUnlitTextName));
+    b.font = engine::GameObject::Create("JournalFont", root->transform())->AddComponent<dfDynamicFont>();
+    b.font->set_BaseFont(resources->face.get());
+    b.font->set_Material(resources->glyphs.get());
+    b.font->set_FontSize(kTextSize);
+    b.font->set_LineHeight(resources->face->lineHeight());
+    b.font->set_Baseline(resources->face->ascent());
+    b.manager->set_DefaultFont(b.font);
+  }
+
+  JournalView& journal = *session->get_Presenter();
+  journal.atlases.emplace_back(b.atlas);
+  b.Sprite(nullptr, "Background", "shelter_background", 0, 0, kDesignWidth, kDesignHeight)->set_IsInteractive(false);
+  // Drawn and hit in this order: the book under everything the player taps beside it.
+  BuildBook(b, journal, session);
+  BuildShelf(b, catalogue);
+  BuildFamily(b, journal);
+  BuildSidePanels(b, journal, session);
+  BuildPause(b, root);
+}
+
+void FileFamilyProps(SessionManager* session) {
+  CharacterRegistry& registry = session->get_Registry();
+  for (std::u16string_view name : sim_names::kFamilyNames) {
+    const auto file = [&](std::u16string_view prop, int kind, auto configure) {
+      auto record = std::make_shared<CharacterPropRecord>();
+      record->set_Name(prop);
+      record->set_Kind(kind);
+      configure(*record);
+      registry.AddPropToCharacter(name, std::move(record));
+    };
+    file(u"Look", CharacterPropRecord::kMainLook, [](CharacterPropRecord&) {});
+    file(u"Gone", CharacterPropRecord::kOverlay, [](CharacterPropRecord& r) { r.set_DeadOnly(true); });
+    file(u"Sick", CharacterPropRecord::kDetail, [](CharacterPropRecord& r) { r.set_WhenAfflicted(true); });
+    file(u"Tired", CharacterPropRecord::kDetail, [](CharacterPropRecord& r) { r.set_WhenLowD(true); });
+    file(u"Hurt", CharacterPropRecord::kDetail, [](CharacterPropRecord& r) { r.set_WhenLowB(true); });
+  }
+}
+
+void ShelterScreenBuilder::Awake() {
+  SessionManager* owner = session.get();
+  engine::GameObject* base = root.get();
+  ItemCatalogue* items = owner != nullptr ? owner->get_ObjectRegistry() : nullptr;
+  if (base != nullptr && items != nullptr) BuildShelterJournal(base, owner, items);
+}
+
+void ShelterScreenBuilder::Start() {
+  if (SessionManager* owner = session.get()) FileFamilyProps(owner);
+}

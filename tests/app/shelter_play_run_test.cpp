@@ -1,0 +1,185 @@
+// The shelter in the game executable: a Survival game started from the menu by scripted
+// clicks is played for a few days with the mouse (a ration handed out, the pages opened
+// and turned by flicks, the day's question answered), then continued after a restart;
+// the day's screenshots show the journal text, the portraits and the status bars where
+// the scene lays them out, at 1280 x 720 and at 1920 x 1080.
+#include <gtest/gtest.h>
+
+#include "app/game_executable.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+
+#include "engine/application.h"
+#include "engine/file_io.h"
+#include "engine/render/image.h"
+#include "engine/render/png_writer.h"
+
+namespace {
+
+// Script lines in screen pixels from the bottom-left corner.
+struct Script {
+  std::string text;
+  void Click(int frame, int x, int y) {
+    const std::string at = " " + std::to_string(x) + " " + std::to_string(y) + "\n";
+    text += std::to_string(frame) + " mouse move" + at + std::to_string(frame + 1) + " mouse down 0" + at +
+            std::to_string(frame + 2) + " mouse up 0" + at;
+  }
+  // A quick drag to the left across the book: the next page.
+  void FlickLeft(int frame, int x, int y, int step) {
+    const std::string row = " " + std::to_string(y) + "\n";
+    text += std::to_string(frame) + " mouse move " + std::to_string(x) + row;
+    text += std::to_string(frame + 1) + " mouse down 0 " + std::to_string(x) + row;
+    for (int i = 1; i <= 4; ++i) text += std::to_string(frame + 1 + i) + " mouse move " + std::to_string(x - i * step) + row;
+    text += std::to_string(frame + 6) + " mouse up 0 " + std::to_string(x - 4 * step) + row;
+  }
+};
+
+// A point of the 1920 x 1080 design screen in a window of that aspect, bottom-left origin.
+struct Screen {
+  int width = 0;
+  int height = 0;
+  int X(float designX) const { return static_cast<int>(designX * static_cast<float>(height) / 1080.0f); }
+  int Y(float designY) const { return height - static_cast<int>(designY * static_cast<float>(height) / 1080.0f); }
+};
+
+class ShelterPlayRun : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(std::filesystem::exists(GameExecutable())) << "build the shelter target first";
+    data = engine::Application::persistentDataPath();
+  }
+  std::string Run(const Screen& screen, int frames, const Script& script, const std::string& extra) {
+    const std::filesystem::path file = data / "play.txt";
+    EXPECT_FALSE(engine::WriteFileAtomic(file, script.text));
+    const std::filesystem::path log = data / "play.log";
+    const std::string command = "'" + GameExecutable().string() + "' --headless --size " + std::to_string(screen.width) +
+                                "x" + std::to_string(screen.height) + " --frames " + std::to_string(frames) +
+                                " --input-script '" + file.string() + "' " + extra + " > '" + log.string() + "' 2>&1";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    return engine::ReadFile(log).value_or("");
+  }
+  // The menu's clicks to a new Survival game (its canvas is laid out for 1024 x 768 and
+  // scaled by the geometric mean of the two sides' ratios, around the screen's centre).
+  static void StartSurvival(Script& script, const Screen& screen) {
+    const float k = std::sqrt(static_cast<float>(screen.width) / 1024.0f * static_cast<float>(screen.height) / 768.0f);
+    const auto at = [&](float x, float y) {
+      return std::pair{static_cast<int>(screen.width / 2.0f + (x - 512.0f) * k),
+                       static_cast<int>(screen.height / 2.0f + (y - 384.0f) * k)};
+    };
+    const auto [newX, newY] = at(512, 454);
+    const auto [survivalX, survivalY] = at(512, 504);
+    const auto [startX, startY] = at(712, 104);
+    script.Click(120, newX, newY);
+    script.Click(160, survivalX, survivalY);
+    script.Click(210, startX, startY);
+  }
+  std::filesystem::path data;
+};
+
+engine::Rgba8 At(const engine::Image& frame, int x, int y) { return frame.at(x, frame.height() - 1 - y); }
+
+// Dark ink on the journal's paper inside a box (bottom-left origin, screen pixels).
+int Ink(const engine::Image& frame, int left, int bottom, int right, int top) {
+  int ink = 0;
+  for (int x = left; x < right; ++x) {
+    for (int y = bottom; y < top; ++y) {
+      const engine::Rgba8 p = At(frame, x, y);
+      if (p.r < 110 && p.g < 90 && p.b < 80) ++ink;
+    }
+  }
+  return ink;
+}
+
+// Paper-coloured pixels inside a box.
+int Paper(const engine::Image& frame, int left, int bottom, int right, int top) {
+  int paper = 0;
+  for (int x = left; x < right; ++x) {
+    for (int y = bottom; y < top; ++y) {
+      const engine::Rgba8 p = At(frame, x, y);
+      if (p.r > 200 && p.g > 185 && p.b > 150) ++paper;
+    }
+  }
+  return paper;
+}
+
+TEST_F(ShelterPlayRun, AGameIsPlayedForDaysByMouseAndContinuedAfterARestart) {
+  const Screen screen{1280, 720};
+  Script script;
+  StartSurvival(script, screen);
+  int frame = 1000;
+  for (int day = 0; day < 2; ++day) {
+    script.Click(frame, screen.X(166), screen.Y(128));  // Ted's soup ration
+    frame += 40;
+    script.Click(frame, screen.X(68), screen.Y(952));  // the side panel: open the pages
+    frame += 100;
+    for (int turn = 0; turn < 5; ++turn) {
+      script.FlickLeft(frame, screen.X(1350), screen.Y(540), screen.X(75));
+      frame += 100;
+      script.Click(frame, screen.X(1772), screen.Y(692));  // the day's question: yes
+      frame += 40;
+    }
+    frame += 400;
+  }
+  const std::string day1 = (data / "day1.png").string();
+  const std::string first = Run(screen, frame, script, "--screenshot-at 990:" + day1);
+  const std::size_t shelter = first.find("Scene Shelter loaded");
+  ASSERT_NE(shelter, std::string::npos) << first;
+  // The first day and each new day reached by the pages are saved.
+  int saves = 0;
+  for (std::size_t at = first.find("Progress saved", shelter); at != std::string::npos;
+       at = first.find("Progress saved", at + 1)) {
+    ++saves;
+  }
+  EXPECT_GE(saves, 3) << first;
+  EXPECT_EQ(first.find("has no receiver"), std::string::npos) << first;
+
+  const std::optional<engine::Image> shot = engine::PngWriter::Read(day1);
+  ASSERT_TRUE(shot.has_value());
+  // The left page (design 262..942 x 96..944) is paper with the day's text in ink;
+  // the right page's top, where no text is shown yet, is paper only.
+  EXPECT_GT(Paper(*shot, screen.X(300), screen.Y(900), screen.X(900), screen.Y(150)), 100000);
+  EXPECT_GT(Ink(*shot, screen.X(322), screen.Y(400), screen.X(900), screen.Y(136)), 500);
+  EXPECT_LT(Ink(*shot, screen.X(1040), screen.Y(600), screen.X(1600), screen.Y(136)), 50);
+  // Ted's portrait (design 16..128 x 96..232) is drawn, not the background's grey.
+  EXPECT_LT(Paper(*shot, screen.X(16), screen.Y(232), screen.X(128), screen.Y(96)), 2000);
+  const engine::Rgba8 face = At(*shot, screen.X(72), screen.Y(150));
+  EXPECT_GT(face.r, face.b);  // skin, not wall
+  // The status panel holds the soup and water icons.
+  const engine::Rgba8 water = At(*shot, screen.X(1728 + 16), screen.Y(206 + 26));
+  EXPECT_GT(water.b, water.r);
+
+  // A restart's Continue (at the menu's first button) resumes without a new save.
+  Script resume;
+  const float k = std::sqrt(1280.0f / 1024.0f * 720.0f / 768.0f);
+  resume.Click(120, 640, static_cast<int>(360 + (534 - 384) * k));
+  const std::string second = Run(screen, 700, resume, "");
+  const std::size_t resumed = second.find("Scene Shelter loaded");
+  ASSERT_NE(resumed, std::string::npos) << second;
+  EXPECT_EQ(second.find("Progress saved", resumed), std::string::npos) << second;
+}
+
+TEST_F(ShelterPlayRun, TheFirstDayAtFullHdShowsTheSameLayout) {
+  const Screen screen{1920, 1080};
+  Script script;
+  StartSurvival(script, screen);
+  const std::string day1 = (data / "day1_hd.png").string();
+  const std::string log = Run(screen, 1000, script, "--screenshot-at 990:" + day1);
+  ASSERT_NE(log.find("Scene Shelter loaded"), std::string::npos) << log;
+  const std::optional<engine::Image> shot = engine::PngWriter::Read(day1);
+  ASSERT_TRUE(shot.has_value());
+  ASSERT_EQ(shot->width(), 1920);
+  EXPECT_GT(Ink(*shot, screen.X(322), screen.Y(400), screen.X(900), screen.Y(136)), 1000);
+  EXPECT_GT(Paper(*shot, screen.X(300), screen.Y(900), screen.X(900), screen.Y(150)), 200000);
+  const engine::Rgba8 face = At(*shot, screen.X(72), screen.Y(150));
+  EXPECT_GT(face.r, face.b);
+}
+
+}  // namespace
