@@ -3,12 +3,18 @@
 #include "engine/game_object.h"
 #include "engine/platform/device.h"
 #include "engine/player.h"
+#include "engine/reflection.h"
+#include "engine/text/utf16.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/sprite.h"
 #include "engine/ui/button.h"
 #include "framework/orientation_watcher.h"
+#include "screens/level/bindable_image.h"
 #include "screens/level/orientation_slide_panel.h"
 #include "screens/level/session_control_gate.h"
 #include "simulation/session_manager.h"
+#include "ui/controls/binding/df_data_object_proxy.h"
 
 namespace {
 
@@ -88,6 +94,54 @@ TEST(SessionControlGate, WithoutASessionAttachesNothing) {
   player.Step();
   EXPECT_EQ(gate->get_Session(), nullptr);
   EXPECT_TRUE(control->interactable());
+}
+
+}  // namespace
+
+namespace {
+
+class HudFigures : public engine::Behaviour {
+ public:
+  int days = 0;
+};
+
+}  // namespace
+
+ENGINE_REFLECT(HudFigures, engine::Behaviour) { r.Field("days", &HudFigures::days); }
+
+namespace {
+
+TEST(BindableImage, SpriteByNameAndAlphaAsPropertiesAndTheProxyFilledFromTheScene) {
+  engine::Player player;
+  engine::ui::SpriteAtlas atlas("icons");
+  engine::ui::Sprite* radio = atlas.Add("radio", nullptr, engine::Rect(0.0f, 0.0f, 4.0f, 4.0f));
+  engine::ui::Sprite* axe = atlas.Add("axe", nullptr, engine::Rect(4.0f, 0.0f, 4.0f, 4.0f));
+  auto* figures = engine::GameObject::Create("figures")->AddComponent<HudFigures>();
+  engine::GameObject* object = engine::GameObject::Create("icon");
+  auto* image = object->AddComponent<engine::ui::Image>();
+  auto* proxy = object->AddComponent<dfDataObjectProxy>();
+  proxy->set_TypeName(u"HudFigures");
+  auto* bindable = object->AddComponent<BindableImage>();
+  bindable->set_Image(image);
+  bindable->set_Atlas(&atlas);
+  bindable->set_Proxy(proxy);
+  player.Step();
+  EXPECT_EQ(proxy->get_Data(), figures);
+
+  const struct {
+    const char16_t* name;
+    const engine::ui::Sprite* shown;
+  } rows[] = {{u"radio", radio}, {u"unknown", radio}, {u"", radio}, {u"axe", axe}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(engine::ToUtf8(row.name));
+    bindable->set_SpriteName(row.name);
+    EXPECT_EQ(image->sprite(), row.shown);
+  }
+  EXPECT_EQ(bindable->get_SpriteName(), u"axe");
+  image->set_color(engine::Color(0.2f, 0.3f, 0.4f, 1.0f));
+  bindable->set_Alpha(0.25f);
+  EXPECT_EQ(image->color(), engine::Color(1.0f, 1.0f, 1.0f, 0.25f));
+  EXPECT_FLOAT_EQ(bindable->get_Alpha(), 0.25f);
 }
 
 }  // namespace
