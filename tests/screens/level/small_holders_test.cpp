@@ -11,9 +11,12 @@
 #include "engine/ui/button.h"
 #include "framework/orientation_watcher.h"
 #include "screens/level/bindable_image.h"
+#include "screens/level/one_time_hint.h"
 #include "screens/level/orientation_slide_panel.h"
 #include "screens/level/session_control_gate.h"
+#include "screens/menu/panel_switch.h"
 #include "simulation/session_manager.h"
+#include "support/counting_playable.h"
 #include "ui/controls/binding/df_data_object_proxy.h"
 
 namespace {
@@ -142,6 +145,33 @@ TEST(BindableImage, SpriteByNameAndAlphaAsPropertiesAndTheProxyFilledFromTheScen
   bindable->set_Alpha(0.25f);
   EXPECT_EQ(image->color(), engine::Color(1.0f, 1.0f, 1.0f, 0.25f));
   EXPECT_FLOAT_EQ(bindable->get_Alpha(), 0.25f);
+}
+
+TEST(OneTimeHint, ShowMarksItShownAndItsButtonOpensTheSecondPanelAndClearsTheMark) {
+  engine::Player player;
+  engine::GameObject* object = engine::GameObject::Create("hint");
+  auto* firstTween = object->AddComponent<test_support::CountingPlayable>();
+  auto* secondTween = object->AddComponent<test_support::CountingPlayable>();
+  auto* firstPanel = object->AddComponent<TweenPanel>();
+  firstPanel->set_ShowTween(firstTween);
+  auto* secondPanel = object->AddComponent<TweenPanel>();
+  secondPanel->set_ShowTween(secondTween);
+  auto* button = object->AddComponent<engine::ui::Button>();
+  auto* hint = object->AddComponent<OneTimeHint>();
+  hint->set_FirstPanel(firstPanel);
+  hint->set_SecondPanel(secondPanel);
+  hint->set_Button(button);
+  hint->set_WasShown(true);
+  player.Step();
+  EXPECT_FALSE(hint->get_WasShown());
+
+  hint->Show();
+  EXPECT_TRUE(hint->get_WasShown());
+  EXPECT_EQ(firstTween->plays, 1);
+  EXPECT_EQ(secondTween->plays, 0);
+  button->Press();
+  EXPECT_FALSE(hint->get_WasShown());
+  EXPECT_EQ(secondTween->plays, 1);
 }
 
 }  // namespace
