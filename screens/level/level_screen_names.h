@@ -43,8 +43,8 @@ inline constexpr std::u16string_view kPromptHideTweenName = u"Hide";
 namespace run_summary_names {
 inline constexpr std::u16string_view kLineEnd = u"\n";
 // Languages whose longer labels need the wide column layout; the first also a larger font.
-inline constexpr std::u16string_view kWideLanguageA = u"ru";
-inline constexpr std::u16string_view kWideLanguageB = u"de";
+inline constexpr std::u16string_view kWideLanguageA = framework_names::kRussianCode;
+inline constexpr std::u16string_view kWideLanguageB = framework_names::kGermanCode;
 // The statistics lines' format keys.
 inline constexpr std::u16string_view kLineDays = u"summary_days";
 inline constexpr std::u16string_view kLineFirstAmount = u"summary_supply_b";
@@ -74,6 +74,8 @@ inline constexpr std::u16string_view kSoundB = u"ending_b";
 inline constexpr std::u16string_view kSoundWon = u"ending_won";
 inline constexpr std::u16string_view kSoundByKind[] = {u"ending_kind_2", u"ending_kind_3", u"ending_kind_4",
                                                         u"ending_kind_5", u"ending_kind_6"};
+// The ending texts' asset.
+inline constexpr std::string_view kEndingTextsAsset = "summary/ending_texts";
 }  // namespace run_summary_names
 
 // [SECTION] Feedback mail: the environment variables of its settings, the status text's

@@ -22,6 +22,7 @@
 #include "engine/player.h"
 #include "engine/transform.h"
 #include "engine/web/mail_request.h"
+#include "framework/settings_manager.h"
 #include "framework/startup.h"
 #include "ui/text/controls/df_label.h"
 
@@ -132,6 +133,10 @@ class FeedbackFormTest : public ::testing::Test {
     return frames;
   }
 
+  static std::u16string NotSentText() {
+    return SettingsManager::Instance()->get_Localization().GetText(u"feedback_not_sent");
+  }
+
   engine::Player player;
   engine::GameObject* panel = nullptr;
   FeedbackForm* form = nullptr;
@@ -187,7 +192,7 @@ TEST_F(FeedbackFormTest, FailuresKeepTheFormOpenWithItsContentsAndSayItWasNotSen
     EXPECT_TRUE(panel->activeSelf());
     EXPECT_FALSE(form->get_LastError().empty());
     EXPECT_EQ(form->get_LastError().find("not-in-clear"), std::string::npos);
-    EXPECT_EQ(status->get_Text(), u"feedback_not_sent");
+    EXPECT_EQ(status->get_Text(), NotSentText());
     EXPECT_TRUE(form->get_Option2());
     EXPECT_EQ(form->get_Message(), u"It froze.");
   }
@@ -205,7 +210,7 @@ TEST_F(FeedbackFormTest, AServerWithoutStartTlsGetsNeitherTheLoginNorTheMail) {
   const int frames = RunUntilSent();
   EXPECT_GT(frames, 0);
   EXPECT_TRUE(panel->activeSelf());
-  EXPECT_EQ(status->get_Text(), u"feedback_not_sent");
+  EXPECT_EQ(status->get_Text(), NotSentText());
   const std::string received = server.received();
   EXPECT_NE(received.find("EHLO"), std::string::npos);
   EXPECT_EQ(received.find("AUTH"), std::string::npos);
@@ -304,7 +309,7 @@ TEST_F(FeedbackMailServerTest, ARefusedLoginKeepsTheFormOpen) {
   form->Send();
   RunUntilSent();
   EXPECT_TRUE(panel->activeSelf());
-  EXPECT_EQ(status->get_Text(), u"feedback_not_sent");
+  EXPECT_EQ(status->get_Text(), NotSentText());
   EXPECT_TRUE(Received().empty());
 }
 

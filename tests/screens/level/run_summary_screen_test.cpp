@@ -43,6 +43,8 @@ class RunSummaryScreenTest : public ::testing::Test {
     engine::GameObject::Create("profile")->AddComponent<ProfileStore>();
     player.Step();
     profile = ProfileStore::Instance();
+    // The game's own texts, as a run applies them.
+    SettingsManager::Instance()->Apply();
     // One ending text per pair of keys, its key naming the pair.
     for (std::u16string_view ending : {names::kEndingA, names::kEndingB, names::kEndingC, names::kEndingD, names::kEndingE}) {
       for (std::u16string_view mode : {names::kModeKey0, names::kModeKey3, names::kModeKey4, names::kModeKey56}) {
@@ -151,15 +153,14 @@ TEST_F(RunSummaryScreenTest, StatisticsSplitIntoLabelAndValueColumnsInTheModesTh
     SCOPED_TRACE(mode);
     SetMode(mode);
     screen->BuildSummary();
-    const bool shown = GameDefinition::IsModeTwoFourSixOrSeven(mode);
-    // Without a localized text the key stands as the format: eight lines, one per key.
-    EXPECT_EQ(leftTitles->text().empty(), !shown);
-    EXPECT_EQ(rightValues->text().empty(), !shown);
-    if (!shown) continue;
-    EXPECT_EQ(leftTitles->text(), std::u16string(names::kLineDays) + u"\n" + std::u16string(names::kLineFirstAmount) +
-                                      u"\n" + std::u16string(names::kLineSecondAmount) + u"\n" +
-                                      std::u16string(names::kLineEndValue) + u"\n");
-    EXPECT_EQ(leftValues->text(), u"\n\n\n\n");
+    if (!GameDefinition::IsModeTwoFourSixOrSeven(mode)) {
+      for (const engine::ui::Text* text : {leftTitles, leftValues, rightTitles, rightValues}) EXPECT_EQ(text->text(), u"");
+      continue;
+    }
+    EXPECT_EQ(leftTitles->text(), u"Days survived: \nWater rationed: \nSoup rationed: \nFinal score: \n");
+    EXPECT_EQ(leftValues->text(), u"12\n0.0\n0.0\n0\n");
+    EXPECT_EQ(rightTitles->text(), u"Visitors let in: \nVisitors turned away: \nExpeditions returned: \nActions taken: \n");
+    EXPECT_EQ(rightValues->text(), u"4\n0\n2 of 3\n0\n");
   }
 
   SetMode(1);
