@@ -7,23 +7,22 @@ void HoldButtonVisuals::set_HoldButton(HoldToConfirmButton* value) { holdButton_
 void HoldButtonVisuals::Start() {
   HoldToConfirmButton* button = holdButton_.get();
   if (button == nullptr) return;
-  // Refs, not this: the callbacks live in the button, which may outlive this component.
-  const engine::Ref<HoldButtonVisuals> self(this);
-  button->set_PressedCallback([self] {
-    HoldButtonVisuals* visuals = self.get();
-    if (visuals == nullptr) return;
-    if (dfPlayableBase* released = visuals->releasedTween_.get()) released->Stop();
-    if (dfPlayableBase* pressed = visuals->pressedTween_.get()) pressed->Play();
-  });
-  button->set_ReleasedCallback([self] {
-    HoldButtonVisuals* visuals = self.get();
-    if (visuals == nullptr) return;
-    if (dfPlayableBase* pressed = visuals->pressedTween_.get()) pressed->Stop();
-    if (dfPlayableBase* released = visuals->releasedTween_.get()) released->Play();
-  });
-  button->set_ProgressCallback([self](float progress) {
-    HoldButtonVisuals* visuals = self.get();
-    if (visuals == nullptr) return;
-    if (engine::ui::Image* fill = visuals->fillImage_.get()) fill->set_fillAmount(progress);
-  });
+  // Added beside any other listener; dropped when this component goes.
+  button->get_PressedCallback().AddListener(this, &HoldButtonVisuals::OnPressed);
+  button->get_ReleasedCallback().AddListener(this, &HoldButtonVisuals::OnReleased);
+  button->get_ProgressCallback().AddListener(this, &HoldButtonVisuals::OnProgress);
+}
+
+void HoldButtonVisuals::OnPressed() {
+  if (dfPlayableBase* released = releasedTween_.get()) released->Stop();
+  if (dfPlayableBase* pressed = pressedTween_.get()) pressed->Play();
+}
+
+void HoldButtonVisuals::OnReleased() {
+  if (dfPlayableBase* pressed = pressedTween_.get()) pressed->Stop();
+  if (dfPlayableBase* released = releasedTween_.get()) released->Play();
+}
+
+void HoldButtonVisuals::OnProgress(float progress) {
+  if (engine::ui::Image* fill = fillImage_.get()) fill->set_fillAmount(progress);
 }

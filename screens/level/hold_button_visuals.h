@@ -19,6 +19,10 @@ class HoldButtonVisuals : public engine::Behaviour {
   void set_ReleasedTween(dfPlayableBase* value) { releasedTween_ = value; }
 
  private:
+  void OnPressed();
+  void OnReleased();
+  void OnProgress(float progress);
+
   engine::Ref<HoldToConfirmButton> holdButton_;
   engine::Ref<engine::ui::Image> fillImage_;
   engine::Ref<dfPlayableBase> pressedTween_;

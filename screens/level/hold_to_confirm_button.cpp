@@ -17,7 +17,7 @@ void HoldToConfirmButton::OnPointerDown(const engine::ui::PointerEvent& event) {
   if (ScreenTransition::get_IsRunning()) return;
   StopAllCoroutines();
   StartCoroutine(Hold());
-  pressed_();
+  pressed_.Invoke();
   Button::OnPointerDown(event);
   SceneUtils::PlaySoundByName(kHoldPressSound, false, nullptr, 0.0f);
 }
@@ -25,7 +25,7 @@ void HoldToConfirmButton::OnPointerDown(const engine::ui::PointerEvent& event) {
 void HoldToConfirmButton::OnPointerUp(const engine::ui::PointerEvent& event) {
   StopAllCoroutines();
   StartCoroutine(Release());
-  released_();
+  released_.Invoke();
   Button::OnPointerUp(event);
 }
 
@@ -37,10 +37,10 @@ engine::Routine HoldToConfirmButton::Hold() {
   while (heldTime_ <= holdTime_) {
     heldTime_ += engine::Time::deltaTime();
     ShowFill();
-    progress_(heldTime_ / holdTime_);
+    progress_.Invoke(heldTime_ / holdTime_);
     co_await engine::NextFrame{};
   }
-  released_();
+  released_.Invoke();
   if (PauseMenu* menu = pauseMenu_.get()) menu->FadeOutAndLeave();
 }
 

@@ -3,8 +3,7 @@
 // released it drains at twice the speed. A completed hold leaves the level through the
 // pause menu, once; presses while a screen transition runs are ignored, so a press
 // during the leave fade cannot leave a second time.
-#include <functional>
-
+#include "engine/event.h"
 #include "engine/ref.h"
 #include "engine/routine.h"
 #include "engine/ui/button.h"
@@ -14,9 +13,6 @@ class PauseMenu;
 
 class HoldToConfirmButton : public engine::ui::Button {
  public:
-  using ProgressCallback = std::function<void(float)>;
-  using Callback = std::function<void()>;
-
   HoldToConfirmButton() = default;
   HoldToConfirmButton(const HoldToConfirmButton&) = default;
 
@@ -32,11 +28,11 @@ class HoldToConfirmButton : public engine::ui::Button {
   float get_HoldTime() const { return holdTime_; }
   void set_FillImage(engine::ui::Image* value) { fillImage_ = value; }
   // Every held frame, with held time / hold time.
-  void set_ProgressCallback(ProgressCallback value) { progress_ = std::move(value); }
+  engine::Event<float>& get_ProgressCallback() { return progress_; }
   // When the pointer goes down.
-  void set_PressedCallback(Callback value) { pressed_ = std::move(value); }
+  engine::Event<>& get_PressedCallback() { return pressed_; }
   // When the pointer goes up, and when the hold completes.
-  void set_ReleasedCallback(Callback value) { released_ = std::move(value); }
+  engine::Event<>& get_ReleasedCallback() { return released_; }
 
  private:
   engine::Routine Hold();
@@ -46,8 +42,8 @@ class HoldToConfirmButton : public engine::ui::Button {
   engine::Ref<PauseMenu> pauseMenu_;
   float holdTime_ = 1.0f;
   engine::Ref<engine::ui::Image> fillImage_;
-  ProgressCallback progress_ = [](float) {};
-  Callback pressed_ = [] {};
-  Callback released_ = [] {};
+  engine::Event<float> progress_;
+  engine::Event<> pressed_;
+  engine::Event<> released_;
   float heldTime_ = 0.0f;
 };

@@ -15,6 +15,7 @@
 #include "screens/level/hold_button_visuals.h"
 #include "screens/level/pause_menu.h"
 #include "screens/level/screen_fader.h"
+#include "support/counting_playable.h"
 
 namespace {
 
@@ -35,9 +36,9 @@ class HoldToConfirmButtonTest : public ::testing::Test {
     button = object->AddComponent<HoldToConfirmButton>();
     button->set_HoldTime(0.5f);
     button->set_FillImage(fill);
-    button->set_ProgressCallback([this](float p) { log.push_back(std::to_string(p).substr(0, 4)); });
-    button->set_PressedCallback([this] { log.push_back("pressed"); });
-    button->set_ReleasedCallback([this] { log.push_back("released"); });
+    button->get_ProgressCallback().AddListener([this](float p) { log.push_back(std::to_string(p).substr(0, 4)); });
+    button->get_PressedCallback().AddListener([this] { log.push_back("pressed"); });
+    button->get_ReleasedCallback().AddListener([this] { log.push_back("released"); });
     player.Step();
   }
 
@@ -101,19 +102,31 @@ TEST_F(HoldToConfirmButtonTest, PressDuringAScreenTransitionIsIgnored) {
   ScreenTransition::Reset();
 }
 
-TEST_F(HoldToConfirmButtonTest, VisualsSwapTheTweensAndFollowTheProgress) {
+TEST_F(HoldToConfirmButtonTest, VisualsSwapTheTweensAndFollowTheProgressBesideOtherListeners) {
   engine::GameObject* object = engine::GameObject::Create("visuals");
   auto* second = object->AddComponent<engine::ui::Image>();
+  auto* pressedTween = object->AddComponent<test_support::CountingPlayable>();
+  auto* releasedTween = object->AddComponent<test_support::CountingPlayable>();
   auto* visuals = object->AddComponent<HoldButtonVisuals>();
   visuals->set_HoldButton(button);
   visuals->set_FillImage(second);
+  visuals->set_PressedTween(pressedTween);
+  visuals->set_ReleasedTween(releasedTween);
   player.Step();
   button->OnPointerDown(pointer);
   player.Step();
   EXPECT_FLOAT_EQ(second->fillAmount(), 0.5f);
+  EXPECT_TRUE(pressedTween->playing);
+  EXPECT_EQ(releasedTween->stops, 1);
   button->OnPointerUp(pointer);
-  // The visuals' own callbacks replaced the test's.
-  EXPECT_TRUE(log.empty());
+  EXPECT_FALSE(pressedTween->playing);
+  EXPECT_TRUE(releasedTween->playing);
+  // The other listeners still hear the button.
+  EXPECT_EQ(log, (std::vector<std::string>{"0.25", "pressed", "0.50", "released"}));
+  // Gone, the visuals are no longer called.
+  engine::Object::DestroyImmediate(object);
+  button->OnPointerDown(pointer);
+  EXPECT_EQ(log.back(), "pressed");
 }
 
 }  // namespace
