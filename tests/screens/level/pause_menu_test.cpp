@@ -16,6 +16,7 @@
 #include "framework/screen_transition.h"
 #include "framework/settings_manager.h"
 #include "framework/startup.h"
+#include "screens/level/screen_fader.h"
 
 namespace {
 
@@ -130,6 +131,23 @@ TEST_F(PauseMenuTest, QuittingWhilePausedResumesOnceAndKeepsTheControllerDisable
   menu->TogglePause();
   EXPECT_EQ(log, std::vector<std::string>{"resumed"});
   EXPECT_FALSE(menu->get_IsPaused());
+}
+
+TEST_F(PauseMenuTest, FadeOutAndLeaveResumesThenLeavesOnce) {
+  engine::GameObject::Create("game")->AddComponent<GameManager>();
+  engine::GameObject::Create("fader")->AddComponent<ScreenFader>();
+  menu->TogglePause();
+  log.clear();
+  menu->FadeOutAndLeave();
+  // Resumed before leaving was set (the switch does nothing while leaving).
+  EXPECT_EQ(log, std::vector<std::string>{"resumed"});
+  EXPECT_FALSE(menu->get_IsPaused());
+  EXPECT_TRUE(menu->get_IsLeaving());
+  player.Step();
+  ASSERT_EQ(ScreenTransition::RunningFades(), 1);
+  menu->FadeOutAndLeave();
+  player.Step();
+  EXPECT_EQ(ScreenTransition::RunningFades(), 1);
 }
 
 TEST_F(PauseMenuTest, FindsTheGameManagerAndForgetsItOnItsEvent) {
