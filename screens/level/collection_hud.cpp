@@ -125,7 +125,7 @@ HudPanel* BuildCollectionHud(GameObject* canvas, ui::SpriteAtlas* atlas, const C
     bindable->set_Proxy(proxy);
     Bind(proxy, kSlotSprites[i], bindable, u"SpriteName");
     Bind(proxy, kSlotOpacities[i], bindable, u"Alpha");
-    entries.push_back({proxy});
+    entries.push_back({proxy, nullptr});
   }
 
   auto* panel = root->AddComponent<HudPanel>();

@@ -116,7 +116,7 @@ TEST_F(HudPanelTest, CountdownTimeline) {
     RunTo(row.at);
     EXPECT_EQ(hud->get_Counter(), row.counter);
     EXPECT_EQ(tick->plays, 75 - row.counter);
-    EXPECT_EQ(manager->get_Collecting(), row.collecting);
+    EXPECT_EQ(manager->get_IsCollecting(), row.collecting);
     EXPECT_EQ(firstCue->plays, row.firstCuePlays);
     EXPECT_EQ(secondCue->plays, row.secondCuePlays);
   }
@@ -134,7 +134,7 @@ TEST_F(HudPanelTest, CountdownTimeline) {
   EXPECT_EQ(secondCue->resets, 1);
   EXPECT_EQ(firstCue->resets, 1);
   // The end sequence took over: collection over, pausing forbidden.
-  EXPECT_FALSE(manager->get_Collecting());
+  EXPECT_FALSE(manager->get_IsCollecting());
   EXPECT_FALSE(menu->get_CanPause());
 }
 
@@ -146,7 +146,7 @@ TEST_F(HudPanelTest, ModeOneOnlyCountsAndStoresTheWholeTime) {
   EXPECT_EQ(hud->get_Counter(), 0);
   EXPECT_FLOAT_EQ(ProfileStore::Instance()->get_CollectionTime(), engine::Time::time());
   RunTo(80.0f);
-  EXPECT_FALSE(manager->get_Collecting());
+  EXPECT_FALSE(manager->get_IsCollecting());
   EXPECT_TRUE(menu->get_CanPause());
 }
 

@@ -91,7 +91,7 @@ TEST_F(InteractiveObjectTest, RegistersOnceAndShowsTheFollowingPromptUntilItsTim
   EXPECT_EQ(manager->get_InteractiveObjects().size(), 1u);
 
   const std::vector<ItemData*> items = SetItems({{u"Radio", true}});
-  object->SetActivated(true, nullptr);
+  object->SetActivated(true, std::nullopt);
   EXPECT_EQ(object->get_SelectedEntry(), items[0]);
   EXPECT_EQ(object->get_SelectedEntryName(), u"Radio");
   EXPECT_TRUE(object->get_IsShowing());
@@ -121,7 +121,7 @@ TEST_F(InteractiveObjectTest, RegistersOnceAndShowsTheFollowingPromptUntilItsTim
   EXPECT_FALSE(prompt->GetComponent<dfControl>()->get_IsVisibleSelf());
 
   // Again: the kept prompt stays hidden, the show routine runs again.
-  object->SetActivated(true, nullptr);
+  object->SetActivated(true, std::nullopt);
   EXPECT_EQ(object->get_Prompt(), prompt);
   EXPECT_FALSE(prompt->gameObject()->activeSelf());
   EXPECT_TRUE(object->get_IsShowing());
@@ -150,7 +150,7 @@ TEST_F(InteractiveObjectTest, PromptAnchoringFollowsTheAspect) {
     if (row.aspect > 0.0f) SetAspect(row.aspect);
     auto* fresh = engine::GameObject::Create("fresh")->AddComponent<InteractiveObject>();
     fresh->set_PromptPrefab(prefab);
-    fresh->Activate(nullptr);
+    fresh->Activate(std::nullopt);
     dfFollowObject* prompt = fresh->get_Prompt();
     ASSERT_NE(prompt, nullptr);
     EXPECT_EQ(container->get_Pivot(), row.pivot);
@@ -162,27 +162,27 @@ TEST_F(InteractiveObjectTest, PromptAnchoringFollowsTheAspect) {
 TEST_F(InteractiveObjectTest, PickByNameOrAtRandomAmongActiveUnpromptedItemsAndNoneWhenNoneIsLeft) {
   const std::vector<ItemData*> items = SetItems({{u"Axe", false}, {u"Soup", true}, {u"Map", true}});
   const std::u16string unknown = u"Radio";
-  object->SelectEntry(&unknown);
+  object->SelectEntry(unknown);
   EXPECT_EQ(object->get_SelectedEntry(), nullptr);
   // By name even when inactive.
   const std::u16string axe = u"Axe";
-  object->SelectEntry(&axe);
+  object->SelectEntry(axe);
   EXPECT_EQ(object->get_SelectedEntry(), items[0]);
   EXPECT_TRUE(manager->IsPrompted(items[0]));
   // A kept selection is not drawn again.
-  object->SelectEntry(nullptr);
+  object->SelectEntry(std::nullopt);
   EXPECT_EQ(object->get_SelectedEntry(), items[0]);
 
   manager->AddUnique(items[1]);
   auto* second = engine::GameObject::Create("second")->AddComponent<InteractiveObject>();
-  second->SelectEntry(nullptr);
+  second->SelectEntry(std::nullopt);
   EXPECT_EQ(second->get_SelectedEntry(), items[2]);
   // Every active item prompted already: no selection, and no endless draw.
   auto* third = engine::GameObject::Create("third")->AddComponent<InteractiveObject>();
-  third->SelectEntry(nullptr);
+  third->SelectEntry(std::nullopt);
   EXPECT_EQ(third->get_SelectedEntry(), nullptr);
   SetItems({});
-  third->SelectEntry(nullptr);
+  third->SelectEntry(std::nullopt);
   EXPECT_EQ(third->get_SelectedEntry(), nullptr);
 }
 
@@ -197,7 +197,7 @@ TEST_F(InteractiveObjectTest, TheEffectPlayerHidesAShowingPromptAtOnceAndOnlyMar
   auto* idleObject = idle->AddComponent<InteractiveObject>();
   player.Step();
   SetItems({{u"Radio", true}});
-  shown->Activate(nullptr);
+  shown->Activate(std::nullopt);
   ASSERT_TRUE(shown->get_IsShowing());
   effects->Play();
   EXPECT_FALSE(shown->get_IsShowing());
@@ -213,7 +213,7 @@ TEST_F(InteractiveObjectTest, TheEffectPlayerHidesAShowingPromptAtOnceAndOnlyMar
 TEST_F(InteractiveObjectTest, WithoutAContainerTheShowStillRuns) {
   engine::Object::DestroyImmediate(container->gameObject());
   object->set_Delay(0.0f);
-  object->Activate(nullptr);
+  object->Activate(std::nullopt);
   EXPECT_EQ(object->get_Prompt(), nullptr);
   EXPECT_TRUE(object->get_IsShowing());
   Run(0.25f);
