@@ -10,6 +10,7 @@
 #include "framework/loading_scene.h"
 #include "framework/scene_loader.h"
 #include "framework/startup.h"
+#include "screens/level/run_summary_scene.h"
 #include "screens/menu/menu_scene.h"
 #include "simulation/shelter_scene.h"
 #include "world/character/stub_overlay.h"
@@ -38,4 +39,5 @@ void RegisterScenes(bool withStarter) {
   InstallMenuScene();
   InstallLoadingScene();
   InstallShelter();
+  InstallRunSummaryScene();
 }

@@ -239,3 +239,17 @@ PlayerController* GameManager::FindPlayer() {
   if (links != nullptr && links->get_FirstLink() != nullptr) return links->get_FirstLink();
   return SceneUtils::FindSequenceManager();
 }
+
+// [SECTION] Collection HUD and interactive prompts
+
+bool GameManager::IsPrompted(const ItemData* entry) const {
+  for (const auto& prompted : promptedEntries_)
+    if (prompted.get() == entry) return true;
+  return false;
+}
+
+bool GameManager::AddUnique(ItemData* entry) {
+  if (IsPrompted(entry)) return false;
+  promptedEntries_.emplace_back(entry);
+  return true;
+}

@@ -11,6 +11,7 @@
 
 #include "engine/behaviour.h"
 #include "engine/event.h"
+#include "engine/game_object.h"
 #include "engine/ref.h"
 #include "engine/routine.h"
 #include "framework/service_locator.h"
@@ -125,6 +126,19 @@ class GameManager : public engine::Behaviour, public ILocatable {
   // returns the entry it selected; null for an index outside the list.
   ItemData* ActivateInteractive(int index, bool on, const std::optional<std::u16string>& target, float delay);
 
+  // [SECTION] Collection HUD and interactive prompts
+  // What the HUD's countdown and the interactive objects read besides the above: the
+  // objective mark, the level's item objects and the entries already prompted.
+  bool get_ObjectiveReached() const { return objectiveReached_; }
+  void MarkObjectiveReached() { objectiveReached_ = true; }
+  // The level's item objects the interactive objects pick from.
+  const std::vector<engine::Ref<engine::GameObject>>& get_PromptItems() const { return promptItems_; }
+  void set_PromptItems(std::vector<engine::Ref<engine::GameObject>> items) { promptItems_ = std::move(items); }
+  const std::vector<engine::Ref<InteractiveObject>>& get_InteractiveObjects() const { return interactiveObjects_; }
+  // True when the entry was not yet prompted (it is then marked as prompted).
+  bool AddUnique(ItemData* entry);
+  bool IsPrompted(const ItemData* entry) const;
+
  private:
   static void DoNothing() {}
   PlayerController* FindPlayer();
@@ -146,4 +160,7 @@ class GameManager : public engine::Behaviour, public ILocatable {
   bool introRunning_ = false;
   engine::Ref<HudPanel> hud_;
   std::vector<engine::Ref<InteractiveObject>> interactiveObjects_;
+  std::vector<engine::Ref<engine::GameObject>> promptItems_;
+  std::vector<engine::Ref<ItemData>> promptedEntries_;
+  bool objectiveReached_ = false;
 };

@@ -21,7 +21,7 @@ enum class TextAlignment {
   LowerLeft = 6, LowerCenter = 7, LowerRight = 8,
 };
 
-class Text final : public Graphic {
+class Text : public Graphic {
  public:
   Text();
   Text(const Text&) = default;

@@ -2,10 +2,10 @@
 
 #include <curl/curl.h>
 
-#include <mutex>
 #include <utility>
 
 #include "engine/player.h"
+#include "engine/web/curl_transfer.h"
 
 namespace engine {
 
@@ -13,11 +13,6 @@ namespace {
 
 constexpr long kConnectTimeoutMs = 10000;
 constexpr long kMaxRedirects = 8;
-
-void GlobalInit() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 bool HasWebScheme(std::string_view url) {
   auto startsWith = [&](std::string_view prefix) {
@@ -65,21 +60,15 @@ struct WebRequest::Impl {
   std::string response;
   bool responseTooLarge = false;
 
-  CURL* easy = nullptr;
-  CURLM* multi = nullptr;
+  std::unique_ptr<detail::CurlTransfer> transfer;
   curl_slist* headers = nullptr;
   char errorBuffer[CURL_ERROR_SIZE] = {};
-  Player::HookId hook = 0;
 
   ~Impl() { Release(); }
 
   void Release() {
-    if (multi != nullptr && easy != nullptr) curl_multi_remove_handle(multi, easy);
-    if (easy != nullptr) curl_easy_cleanup(easy);
-    if (multi != nullptr) curl_multi_cleanup(multi);
+    transfer.reset();
     if (headers != nullptr) curl_slist_free_all(headers);
-    easy = nullptr;
-    multi = nullptr;
     headers = nullptr;
   }
 
@@ -116,10 +105,9 @@ struct WebRequest::Impl {
       Fail("only http and https addresses are allowed: '" + url + "'");
       return false;
     }
-    GlobalInit();
-    easy = curl_easy_init();
-    multi = curl_multi_init();
-    if (easy == nullptr || multi == nullptr) {
+    transfer = std::make_unique<detail::CurlTransfer>();
+    CURL* easy = transfer->easy();
+    if (easy == nullptr) {
       Fail("cannot create a transfer");
       return false;
     }
@@ -142,10 +130,9 @@ struct WebRequest::Impl {
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Impl::OnData);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, kConnectTimeoutMs);
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(timeoutSeconds) * 1000L);
-    if (curl_multi_add_handle(multi, easy) != CURLM_OK) {
+    if (!transfer->Start()) {
       Fail("cannot start the transfer");
       return false;
     }
@@ -155,27 +142,18 @@ struct WebRequest::Impl {
   // One non-blocking turn of the transfer. Returns false once the request is over.
   bool Pump() {
     if (operation->isDone) return false;
-    int running = 0;
-    if (curl_multi_perform(multi, &running) != CURLM_OK) {
-      Fail("transfer failed");
-      return false;
+    CURLcode result = CURLE_OK;
+    if (transfer->Pump(result)) return true;
+    curl_easy_getinfo(transfer->easy(), CURLINFO_RESPONSE_CODE, &responseCode);
+    if (result != CURLE_OK) {
+      std::string why = responseTooLarge ? std::string("response larger than the limit")
+                                         : std::string(errorBuffer[0] != '\0' ? errorBuffer : curl_easy_strerror(result));
+      Fail(std::move(why));
+    } else {
+      if (responseCode >= 400) error = StatusText(responseCode);
+      Finish();
     }
-    int queued = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
-      if (message->msg != CURLMSG_DONE) continue;
-      const CURLcode result = message->data.result;
-      curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &responseCode);
-      if (result != CURLE_OK) {
-        std::string why = responseTooLarge ? std::string("response larger than the limit")
-                                           : std::string(errorBuffer[0] != '\0' ? errorBuffer : curl_easy_strerror(result));
-        Fail(std::move(why));
-      } else {
-        if (responseCode >= 400) error = StatusText(responseCode);
-        Finish();
-      }
-      return false;
-    }
-    return true;
+    return false;
   }
 };
 
@@ -199,19 +177,11 @@ WebRequest WebRequest::Get(std::string url) {
 AsyncOperation WebRequest::SendWebRequest() {
   if (impl_->sent) return AsyncOperation(impl_->operation);
   impl_->sent = true;
-  Player* player = Player::current();
-  if (player == nullptr) {
+  if (Player::current() == nullptr) {
     impl_->Fail("no frame loop to run the request on");
   } else if (impl_->Start()) {
-    // The hook removes itself from inside its own run, so it is always removed from
-    // the player that runs it, even if a later player replaced the one it started on.
     auto keep = impl_;
-    impl_->hook = player->AddFrameHook(FramePhase::Input, [keep, player]() {
-      if (!keep->Pump() && keep->hook != 0) {
-        player->RemoveFrameHook(keep->hook);
-        keep->hook = 0;
-      }
-    });
+    detail::RunEachFrameUntilDone([keep] { return keep->Pump(); });
   }
   return AsyncOperation(impl_->operation);
 }

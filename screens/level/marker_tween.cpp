@@ -2,6 +2,7 @@
 
 #include "engine/physics/collider.h"
 #include "engine/tween/tween.h"
+#include "screens/level/level_screen_names.h"
 
 namespace {
 

@@ -3,10 +3,6 @@
 // scale or out to zero, and plays looping steps beside each other (a ping-pong scale
 // pulse, a restarting spin). Its trigger remembers the last object that entered and has
 // not left, and raises Entered when one enters.
-//
-// FIXME: first share, as the tutorial's zones use it; the level screen's pieces bring the
-// marker with its names.
-#include <string_view>
 #include <vector>
 
 #include "engine/behaviour.h"
@@ -20,9 +16,6 @@ class MarkerTween : public engine::Behaviour {
   // (the entering game object, the marker that raised it).
   using EnteredHandler = engine::Event<engine::GameObject*, MarkerTween*>;
   enum Step { kSpin = 1, kPulse = 2 };
-  // The ease of the show, hide and pulse scaling, and of the spin.
-  static constexpr std::u16string_view kMarkerScaleEase = u"sineeaseinout";
-  static constexpr std::u16string_view kMarkerSpinEase = u"linear";
 
   EnteredHandler Entered;
   template <class... Handler>

@@ -115,7 +115,11 @@ void PauseMenu::QuitSession() {
 }
 
 void PauseMenu::FadeOutAndLeave() {
+  // One leave: a second request during the fade is ignored. Resume before marking the
+  // leave, since the pause switch does nothing once leaving is set.
+  if (leaving) return;
   if (paused) SwitchPause();
+  leaving = true;
   if (GameManager* manager = get_GameManager()) {
     engine::Ref<GameManager> target(manager);
     StartCoroutine(SceneFadeController::FadeRoutine(false, false, false, nullptr, false,

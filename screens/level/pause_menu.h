@@ -68,7 +68,7 @@ class PauseMenu : public engine::Behaviour {
   // [SECTION] leaving
   // Leaves the survival session to the menu; once.
   void QuitSession();
-  // Resumes when paused, then fades out and hands over to the game manager.
+  // Once: resumes when paused, then fades out and hands over to the game manager.
   void FadeOutAndLeave();
   void ResetLeaving() { leaving = false; }
   bool get_IsLeaving() const { return leaving; }

@@ -12,6 +12,7 @@ SHELTER_PACKAGES=(
   libfreetype-dev fonts-dejavu-core fonts-dejavu-extra fonts-droid-fallback
   libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   xvfb xauth
+  openssl python3-aiosmtpd
 )
 
 shelter_ensure_packages() {

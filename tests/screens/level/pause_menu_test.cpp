@@ -21,6 +21,7 @@
 #include "ui/controls/df_slider.h"
 #include "screens/support/recording_playable.h"
 #include "ui/tweens/df_tween_event_binding.h"
+#include "screens/level/screen_fader.h"
 
 namespace {
 
@@ -135,6 +136,23 @@ TEST_F(PauseMenuTest, QuittingWhilePausedResumesOnceAndKeepsTheControllerDisable
   menu->TogglePause();
   EXPECT_EQ(log, std::vector<std::string>{"resumed"});
   EXPECT_FALSE(menu->get_IsPaused());
+}
+
+TEST_F(PauseMenuTest, FadeOutAndLeaveResumesThenLeavesOnce) {
+  engine::GameObject::Create("game")->AddComponent<GameManager>();
+  engine::GameObject::Create("fader")->AddComponent<ScreenFader>();
+  menu->TogglePause();
+  log.clear();
+  menu->FadeOutAndLeave();
+  // Resumed before leaving was set (the switch does nothing while leaving).
+  EXPECT_EQ(log, std::vector<std::string>{"resumed"});
+  EXPECT_FALSE(menu->get_IsPaused());
+  EXPECT_TRUE(menu->get_IsLeaving());
+  player.Step();
+  ASSERT_EQ(ScreenTransition::RunningFades(), 1);
+  menu->FadeOutAndLeave();
+  player.Step();
+  EXPECT_EQ(ScreenTransition::RunningFades(), 1);
 }
 
 TEST_F(PauseMenuTest, FindsTheGameManagerAndForgetsItOnItsEvent) {

@@ -163,6 +163,8 @@ TEST(MaterialSequenceObject, ShowsItsMaterialsWhileOnAndTheRestMaterialWhenOff) 
   sequence->set_TargetRenderer(renderer);
   sequence->set_RestMaterial(&rest);
   sequence->set_FrameInterval(0.5f);
+  // Shown longer than the test runs: an interactive object hides once its display time is up.
+  sequence->set_Delay(100.0f);
 
   sequence->set_Materials({&first});
   sequence->SetActivated(true, std::nullopt);

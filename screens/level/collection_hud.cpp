@@ -1,0 +1,146 @@
+#include "screens/level/collection_hud.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/math/color.h"
+#include "engine/reflection.h"
+#include "engine/transform.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "screens/level/bindable_image.h"
+#include "screens/level/linked_object_group.h"
+#include "ui/controls/binding/df_data_object_proxy.h"
+#include "ui/controls/binding/df_proxy_property_binding.h"
+#include "ui/tweens/df_value_tweens.h"
+
+namespace ui = engine::ui;
+using engine::Color;
+using engine::GameObject;
+using engine::Vector2;
+
+namespace {
+
+const Color kDial{0.12f, 0.13f, 0.15f, 0.92f};
+const Color kFill{0.93f, 0.62f, 0.18f, 1.0f};
+const Color kHand{0.96f, 0.95f, 0.90f, 1.0f};
+const Color kFirstCue{0.98f, 0.86f, 0.35f, 0.0f};
+const Color kSecondCue{0.90f, 0.22f, 0.16f, 1.0f};
+// Bound icons turn white with the slot's opacity; an unbound one starts so too.
+const Color kSlot{1.0f, 1.0f, 1.0f, 0.9f};
+
+// The carrier's data type and the slot members its icons bind to.
+constexpr char16_t kCarrierType[] = u"Carrier";
+const char16_t* const kSlotSprites[] = {u"slotSprite1", u"slotSprite2", u"slotSprite3", u"slotSprite4"};
+const char16_t* const kSlotOpacities[] = {u"slotOpacity1", u"slotOpacity2", u"slotOpacity3", u"slotOpacity4"};
+
+ui::Image* Box(const std::string& name, GameObject* parent, Vector2 anchor, Vector2 position, Vector2 size,
+               Color colour) {
+  GameObject* object = GameObject::Create(name, parent->transform());
+  ui::RectOf(object)->Place(anchor, position, size);
+  auto* image = object->AddComponent<ui::Image>();
+  image->set_color(colour);
+  return image;
+}
+
+void Bind(dfDataObjectProxy* proxy, const char16_t* source, BindableImage* image, const char16_t* target) {
+  auto* binding = image->gameObject()->AddComponent<dfProxyPropertyBinding>();
+  binding->DataSource = dfComponentMemberInfo(proxy, source);
+  binding->DataTarget = dfComponentMemberInfo(image, target);
+}
+
+}  // namespace
+
+Vector2 HudElementLook::get_Position() const { return ui::RectOf(gameObject())->anchoredPosition(); }
+void HudElementLook::set_Position(Vector2 value) { ui::RectOf(gameObject())->set_anchoredPosition(value); }
+float HudElementLook::get_Scale() const { return transform()->localScale().x; }
+void HudElementLook::set_Scale(float value) { transform()->set_localScale({value, value, 1.0f}); }
+float HudElementLook::get_Alpha() const {
+  const auto* image = GetComponent<ui::Image>();
+  return image != nullptr ? image->color().a : 0.0f;
+}
+void HudElementLook::set_Alpha(float value) {
+  if (auto* image = GetComponent<ui::Image>()) {
+    Color colour = image->color();
+    colour.a = value;
+    image->set_color(colour);
+  }
+}
+
+ENGINE_REFLECT(HudElementLook, engine::Behaviour) {
+  r.Property("Position", &HudElementLook::get_Position, &HudElementLook::set_Position);
+  r.Property("Scale", &HudElementLook::get_Scale, &HudElementLook::set_Scale);
+  r.Property("Alpha", &HudElementLook::get_Alpha, &HudElementLook::set_Alpha);
+}
+
+HudPanel* BuildCollectionHud(GameObject* canvas, ui::SpriteAtlas* atlas, const CollectionHudLayout& layout) {
+  const Vector2 topRight{1.0f, 1.0f};
+  const Vector2 middle{0.5f, 0.5f};
+  const Vector2 panelSize{layout.panelSize, layout.panelSize};
+  // Built inactive so every reference is in place before the panel wakes.
+  GameObject* root = GameObject::Create("CollectionHud", canvas->transform());
+  root->SetActive(false);
+  ui::RectTransform* rect = ui::RectOf(root);
+  rect->Place(topRight, layout.hiddenPlace, panelSize);
+  auto* rootLook = root->AddComponent<HudElementLook>();
+
+  ui::Image* dial = Box("Dial", root, middle, {}, panelSize, kDial);
+  ui::Image* fill = Box("Fill", dial->gameObject(), middle, {}, panelSize * 0.84f, kFill);
+  fill->set_type(ui::ImageType::Filled);
+  fill->set_fillMethod(ui::FillMethod::Radial);
+  fill->set_fillAmount(0.0f);
+  ui::Image* hand = Box("Hand", dial->gameObject(), middle, {}, {8.0f, layout.panelSize * 0.42f}, kHand);
+  // Turns about the dial's centre.
+  ui::RectOf(hand->gameObject())->set_pivot({0.5f, 0.0f});
+  auto* handLook = hand->gameObject()->AddComponent<HudElementLook>();
+  ui::Image* firstCue = Box("FirstCue", root, {0.0f, 0.0f}, {14.0f, 14.0f}, {20.0f, 20.0f}, kFirstCue);
+  auto* firstCueLook = firstCue->gameObject()->AddComponent<HudElementLook>();
+  ui::Image* secondCue = Box("SecondCue", root, {1.0f, 0.0f}, {-14.0f, 14.0f}, {20.0f, 20.0f}, kSecondCue);
+  auto* secondCueLook = secondCue->gameObject()->AddComponent<HudElementLook>();
+  secondCue->gameObject()->SetActive(false);
+
+  auto* slide = dfTweenVector2::Create<dfTweenVector2>(rootLook, u"Position", dfEasingType::QuadEaseOut, layout.hiddenPlace,
+                                                       layout.shownPlace, 0.8f);
+  slide->set_AutoRun(true);
+  auto* tick = dfTweenFloat::Create<dfTweenFloat>(handLook, u"Scale", dfEasingType::QuadEaseOut, 1.2f, 1.0f, 0.25f);
+  auto* firstFlash =
+      dfTweenFloat::Create<dfTweenFloat>(firstCueLook, u"Alpha", dfEasingType::Linear, 1.0f, 0.0f, 1.5f);
+  auto* secondFlash =
+      dfTweenFloat::Create<dfTweenFloat>(secondCueLook, u"Alpha", dfEasingType::Linear, 1.0f, 0.2f, 0.5f);
+  secondFlash->set_LoopType(dfTweenLoopType::PingPong);
+
+  // The hand-slot icons, in a row below the panel.
+  GameObject* slots = GameObject::Create("Slots", root->transform());
+  const float rowWidth = 4.0f * layout.slotSize + 3.0f * layout.slotGap;
+  ui::RectOf(slots)->Place({0.5f, 0.0f}, {0.0f, -(layout.slotGap + layout.slotSize)}, {rowWidth, layout.slotSize});
+  std::vector<LinkedObjectGroup::Entry> entries;
+  for (int i = 0; i < 4; ++i) {
+    const float x = -rowWidth * 0.5f + layout.slotSize * 0.5f + static_cast<float>(i) * (layout.slotSize + layout.slotGap);
+    ui::Image* icon = Box("Slot" + std::to_string(i + 1), slots, middle, {x, 0.0f}, {layout.slotSize, layout.slotSize}, kSlot);
+    auto* proxy = icon->gameObject()->AddComponent<dfDataObjectProxy>();
+    proxy->set_TypeName(kCarrierType);
+    auto* bindable = icon->gameObject()->AddComponent<BindableImage>();
+    bindable->set_Image(icon);
+    bindable->set_Atlas(atlas);
+    bindable->set_Proxy(proxy);
+    Bind(proxy, kSlotSprites[i], bindable, u"SpriteName");
+    Bind(proxy, kSlotOpacities[i], bindable, u"Alpha");
+    entries.push_back({proxy, nullptr});
+  }
+
+  auto* panel = root->AddComponent<HudPanel>();
+  panel->set_ClockHand(hand->transform());
+  panel->set_FillImage(fill);
+  panel->set_TickAnimation(tick);
+  panel->set_FirstCue(firstFlash);
+  panel->set_SecondCue(secondFlash);
+  panel->set_SlideTween(slide);
+  panel->set_InfoPanel(slots);
+  panel->set_PanelRect(rect);
+  auto* group = root->AddComponent<LinkedObjectGroup>();
+  group->set_Owner(panel);
+  group->set_Linked(slots);
+  group->set_Entries(std::move(entries));
+  root->SetActive(true);
+  return panel;
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The collection phase's HUD, built in code on the level's engine-UI canvas: the clock
+// panel (dial, radial fill, hand, two cue lights) that slides in at the top right, and
+// below it the four hand-slot icons the carrier binds (a LinkedObjectGroup of their
+// data proxies). The level scene builder calls BuildCollectionHud once; the game
+// manager starts the clock with HudPanel::StartSequence.
+#include "engine/behaviour.h"
+#include "engine/game_object.h"
+#include "engine/ui/sprite.h"
+#include "screens/level/hud_panel.h"
+
+// A HUD element's position, uniform scale and alpha as properties, for the toolkit's
+// tweens: the slide moves the panel, the tick pulses the hand, the cues flash.
+class HudElementLook : public engine::Behaviour {
+ public:
+  engine::Vector2 get_Position() const;
+  void set_Position(engine::Vector2 value);
+  float get_Scale() const;
+  void set_Scale(float value);
+  float get_Alpha() const;
+  void set_Alpha(float value);
+};
+
+struct CollectionHudLayout {
+  // Where the panel's top-right corner rests, from the canvas's top-right corner, and
+  // where it waits (off screen) before it slides in.
+  engine::Vector2 shownPlace{-30.0f, -30.0f};
+  engine::Vector2 hiddenPlace{200.0f, -30.0f};
+  float panelSize = 160.0f;
+  float slotSize = 48.0f;
+  float slotGap = 8.0f;
+};
+
+// Builds the HUD under `canvas`; `atlas` gives the slot icons' sprites (may be null).
+HudPanel* BuildCollectionHud(engine::GameObject* canvas, engine::ui::SpriteAtlas* atlas,
+                             const CollectionHudLayout& layout = {});
