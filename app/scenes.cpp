@@ -12,6 +12,7 @@
 #include "framework/startup.h"
 #include "screens/menu/menu_scene.h"
 #include "simulation/shelter_scene.h"
+#include "world/character/level_scene.h"
 #include "world/character/stub_overlay.h"
 
 namespace names = framework_names;
@@ -38,4 +39,5 @@ void RegisterScenes(bool withStarter) {
   InstallMenuScene();
   InstallLoadingScene();
   InstallShelter();
+  InstallLevelScene();
 }

@@ -163,6 +163,8 @@ TEST(MaterialSequenceObject, ShowsItsMaterialsWhileOnAndTheRestMaterialWhenOff) 
   sequence->set_TargetRenderer(renderer);
   sequence->set_RestMaterial(&rest);
   sequence->set_FrameInterval(0.5f);
+  // Shown long enough that the prompt's own time-out does not switch it off meanwhile.
+  sequence->set_Delay(100.0f);
 
   sequence->set_Materials({&first});
   sequence->SetActivated(true, std::nullopt);
