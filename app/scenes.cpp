@@ -13,6 +13,7 @@
 #include "screens/level/run_summary_scene.h"
 #include "screens/menu/menu_scene.h"
 #include "simulation/shelter_scene.h"
+#include "world/character/level_scene.h"
 #include "world/character/stub_overlay.h"
 
 namespace names = framework_names;
@@ -40,4 +41,5 @@ void RegisterScenes(bool withStarter) {
   InstallLoadingScene();
   InstallShelter();
   InstallRunSummaryScene();
+  InstallLevelScene();
 }

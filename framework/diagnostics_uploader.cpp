@@ -18,9 +18,11 @@
 #include "engine/web/www_form.h"
 #include "framework/framework_names.h"
 #include "framework/game_definition.h"
+#include "framework/game_manager.h"
 #include "framework/log_buffer.h"
 #include "framework/profile_store.h"
 #include "framework/scene_utils.h"
+#include "framework/service_locator.h"
 #include "framework/settings_manager.h"
 #include "framework/timestamped_name.h"
 
@@ -171,8 +173,8 @@ std::string DiagnosticsUploader::BuildRecord() const {
   std::string record = DateStamp(LocalNow()) + s;
   record += label_ + s;
   record += engine::ToText(playTimeAtStart_) + s;
-  // The game manager's used-fixed-house flag comes with the level flow.
-  record += std::string("0") + s;
+  GameManager* level = ServiceLocator::Get<GameManager>();
+  record += std::string(level != nullptr && level->get_UsedFixedHouse() ? "1" : "0") + s;
   record += ModeName(mode_) + s;
   record += std::to_string(difficultyA_) + s + std::to_string(difficultyB_) + s;
   record += std::to_string(firstTracked_.size()) + s;

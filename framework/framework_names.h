@@ -131,4 +131,35 @@ inline constexpr std::u16string_view kKeyBindingPrefix = u"Keys";
 inline constexpr std::u16string_view kHintKeyPrefix = u"hint_shown_";
 inline constexpr const char16_t* kCollectionStartSound = u"collection_start";
 
+// [SECTION] Game manager of a level
+// Tags of the level's placeholders: the character's spawn spot and the items' spots.
+inline constexpr std::string_view kSpawnTag = "Respawn";
+inline constexpr std::string_view kItemPlaceholderTag = "ItemSpot";
+// Tags of the end sequence's camera holders (their first child is the camera moved).
+inline constexpr std::string_view kEndSuccessTag = "EndCameraInside";
+inline constexpr std::string_view kEndFailureTag = "EndCameraOutside";
+// The HUD tweens the intro binds, and the manager's events they start on.
+inline constexpr std::u16string_view kIntroTweenName = u"HudIntro";
+inline constexpr std::u16string_view kIntroTweenEvent = u"Event3";
+inline constexpr std::u16string_view kHudInfoTweenEvent = u"Event2";
+// Player preferences of the collection phase.
+inline constexpr std::u16string_view kReturnsCounterKey = u"stat_level_returns";
+inline constexpr std::u16string_view kMissesCounterKey = u"stat_level_misses";
+inline constexpr std::u16string_view kDeliveredTotalKey = u"stat_items_delivered";
+inline constexpr std::u16string_view kBestHaulKey = u"stat_best_haul";
+inline constexpr std::u16string_view kBestHaulBoard = u"board_best_haul";
+// Achievements of the end of a level: back inside, back inside as the second
+// character, left outside.
+inline constexpr std::u16string_view kEndInsideAchievement = u"ACH_BACK_INSIDE";
+inline constexpr std::u16string_view kEndInsideSecondAchievement = u"ACH_BACK_INSIDE_MARY";
+inline constexpr std::u16string_view kEndOutsideAchievement = u"ACH_LEFT_OUTSIDE";
+inline constexpr std::u16string_view kRunFinishedEvent = u"level_finished";
+inline constexpr std::u16string_view kRunFinishedCountParameter = u"delivered";
+// Sounds of the level: the collection's start and the end sequence's.
+inline constexpr std::u16string_view kEndSequenceSound = u"item_change";
+// Log lines.
+inline constexpr std::string_view kIntroEventRaisedLog = "GameManager: intro over, Event3 raised";
+inline constexpr std::string_view kIntroEventUnheardLog = "GameManager: intro over, nobody listens to Event3";
+inline constexpr std::string_view kLevelFlagLog = "GameManager flag {0}: {1}";
+
 }  // namespace framework_names

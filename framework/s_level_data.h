@@ -2,17 +2,21 @@
 // The level record of a game definition: which house to build (the fixed prefab, or the
 // layout flow handed to the house generator), the player prefabs of the two player
 // characters and the fixed house's variants.
+#include <memory>
 #include <vector>
 
 #include "engine/object.h"
 #include "engine/ref.h"
+
+class DungeonFlow;
 
 struct SLevelData {
   // References to live prefab templates and assets: none once they are destroyed.
   using ObjectRef = engine::Ref<engine::Object>;
 
   ObjectRef _housePrefab;
-  ObjectRef _layoutFlow;
+  // The flow asset of the house generator; none for a fixed-house level.
+  std::shared_ptr<DungeonFlow> _layoutFlow;
   ObjectRef _playerPrefabOne;
   ObjectRef _playerPrefabTwo;
   ObjectRef _spare;
@@ -20,8 +24,8 @@ struct SLevelData {
 
   engine::Object* get_HousePrefab() const { return _housePrefab.get(); }
   void set_HousePrefab(ObjectRef value) { _housePrefab = std::move(value); }
-  engine::Object* get_LayoutFlow() const { return _layoutFlow.get(); }
-  void set_LayoutFlow(ObjectRef value) { _layoutFlow = std::move(value); }
+  const std::shared_ptr<DungeonFlow>& get_LayoutFlow() const { return _layoutFlow; }
+  void set_LayoutFlow(std::shared_ptr<DungeonFlow> value) { _layoutFlow = std::move(value); }
   engine::Object* get_PlayerPrefabOne() const { return _playerPrefabOne.get(); }
   void set_PlayerPrefabOne(ObjectRef value) { _playerPrefabOne = std::move(value); }
   engine::Object* get_PlayerPrefabTwo() const { return _playerPrefabTwo.get(); }

@@ -521,11 +521,13 @@ void BuildMenuScene() {
           kHighlight);
   engine::Ref<ScenarioDetailsView> detailsRef(detailsView);
   float entryY = 120.0f;
-  // Only modes that start in the shelter are offered: the house of the collection phase
-  // is not built yet.
+  // Survival starts in the shelter; the grant mode starts with the run through the house.
   const std::vector<std::shared_ptr<GameDefinition>> survival = Definitions(4);
-  controller->set_ScenarioAssignments({{4, survival}});
-  for (const auto& definition : survival) {
+  const std::vector<std::shared_ptr<GameDefinition>> grant = Definitions(2);
+  controller->set_ScenarioAssignments({{4, survival}, {2, grant}});
+  std::vector<std::shared_ptr<GameDefinition>> offered = survival;
+  offered.insert(offered.end(), grant.begin(), grant.end());
+  for (const auto& definition : offered) {
     ui::Button* entryButton = b.Button("Entry_" + definition->name(), choice.content, mid, {0.0f, entryY},
                                        {520.0f, 80.0f}, u"");
     ui::Text* entryTitle = entryButton->gameObject()->GetComponentInChildren<ui::Text>(true);

@@ -138,9 +138,25 @@ TEST_F(AutoplayTest, ContinuingPlaysOnFromTheSavedDay) {
   EXPECT_NE(resumed.output.find("day 3 "), std::string::npos);
 }
 
+TEST_F(AutoplayTest, FromTheMenuARunThroughTheHouseBringsItsItemsToTheShelter) {
+  const RunResult run = RunAutoplay("--seed 7 --days 2 --from-menu");
+  ASSERT_EQ(run.status, 0) << run.output;
+  std::size_t at = 0;
+  for (const char* phase : {"phase menu: new game, mode 2", "phase level: ", "phase collection", "level: picked ",
+                            "level: delivered ", "phase end sequence: ", "phase shelter: back inside, kit: "}) {
+    SCOPED_TRACE(phase);
+    const std::size_t found = run.output.find(phase, at);
+    ASSERT_NE(found, std::string::npos) << run.output;
+    at = found;
+  }
+  EXPECT_EQ(run.output.find("kit: none", at), std::string::npos) << "the delivered items are the shelter's kit";
+  EXPECT_EQ(DayLines(run.output), 2);
+}
+
 TEST_F(AutoplayTest, BadArgumentsAndAMissingSaveFail) {
   EXPECT_EQ(RunAutoplay("--days").status, 2);
   EXPECT_EQ(RunAutoplay("--bogus").status, 2);
+  EXPECT_EQ(RunAutoplay("--seed 1 --from-menu --continue --days 1").status, 2);
   EXPECT_NE(RunAutoplay("--seed 1 --continue --days 1").status, 0);
 }
 

@@ -1,6 +1,7 @@
 // The menu in the game executable: a new shelter game started by scripted clicks from a
 // fresh data folder, continued after a restart, and the pages' screenshots checked
-// against where the scene puts its buttons and texts.
+// against where the scene puts its buttons and texts; a game of the grant mode from the
+// menu through the house to the shelter.
 #include <gtest/gtest.h>
 
 #include "app/game_executable.h"
@@ -122,6 +123,50 @@ TEST_F(MenuRun, ANewShelterGameFromTheMenuAndAContinueAfterARestart) {
   ASSERT_TRUE(settingsShot.has_value());
   EXPECT_GT(Look(*settingsShot, 200, 160, 220, 50).button, 220 * 50 / 2);  // Save
   EXPECT_GT(Look(*settingsShot, 200, 80, 220, 50).ink, 50);                // Back's label
+}
+
+TEST_F(MenuRun, AGrantGameRunsFromTheMenuThroughTheHouseToTheShelter) {
+  // Main page: New game at (512, 454); the scenario page's grant entry at (512, 404),
+  // under Survival; the details page's Start at (712, 104). The level's clock runs 75
+  // ticks after its intro, the end sequence some 12 s more.
+  const std::string house = (data / "house.png").string();
+  const std::string hud = (data / "hud.png").string();
+  const std::string log = Run(6000, {{120, 512, 454}, {160, 512, 404}, {210, 712, 104}},
+                              "--screenshot-at 600:" + house + " --screenshot-at 2500:" + hud);
+  const std::size_t menu = log.find("Scene Menu loaded");
+  const std::size_t level = log.find("Scene Level loaded");
+  const std::size_t collection = log.find("GameManager: the collection begins");
+  const std::size_t end = log.find("GameManager: the end sequence begins");
+  const std::size_t finished = log.find("\"event\":\"level_finished\"");
+  const std::size_t shelter = log.find("Scene Shelter loaded");
+  ASSERT_NE(menu, std::string::npos) << log;
+  ASSERT_NE(level, std::string::npos) << log;
+  ASSERT_NE(collection, std::string::npos) << log;
+  ASSERT_NE(end, std::string::npos) << log;
+  ASSERT_NE(finished, std::string::npos) << log;
+  ASSERT_NE(shelter, std::string::npos) << log;
+  EXPECT_LT(menu, level);
+  EXPECT_LT(level, collection);
+  EXPECT_LT(collection, end);
+  EXPECT_LT(end, finished);
+  EXPECT_LT(finished, shelter);
+  EXPECT_EQ(log.find("error: GameManager: no scene links"), std::string::npos) << "the character stood in the house";
+  // The house fills the picture and the HUD's clock has begun to fill in its corner.
+  const std::optional<engine::Image> houseShot = engine::PngWriter::Read(house);
+  ASSERT_TRUE(houseShot.has_value());
+  int lit = 0;
+  for (int x = 0; x < houseShot->width(); x += 8) {
+    for (int y = 0; y < houseShot->height(); y += 8) {
+      const engine::Rgba8 p = At(*houseShot, x, y);
+      lit += p.r + p.g + p.b > 200 ? 1 : 0;
+    }
+  }
+  EXPECT_GT(lit, (houseShot->width() / 8) * (houseShot->height() / 8) / 2) << "the faded-in house, not black";
+  const std::optional<engine::Image> hudShot = engine::PngWriter::Read(hud);
+  ASSERT_TRUE(hudShot.has_value());
+  // The clock's fill stands inside the top right corner (the canvas is 1024 x 768).
+  const engine::Rgba8 fill = At(*hudShot, 900, 620);
+  EXPECT_GT(fill.r, fill.g + 60) << "the clock's fill colour";
 }
 
 }  // namespace

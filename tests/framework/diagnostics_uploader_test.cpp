@@ -13,6 +13,7 @@
 #include "engine/player.h"
 #include "engine/text/number_text.h"
 #include "framework/framework_names.h"
+#include "framework/game_manager.h"
 #include "framework/settings_manager.h"
 #include "tests/engine/web/local_http_server.h"
 
@@ -90,6 +91,23 @@ TEST_F(Diagnostics, TheRecordIsOneSemicolonSeparatedLine) {
   const std::string tail = ";1;12.5;(0.0, 0.0, 0.0);(0.0, 0.0, 0.0, 1.0);" + engine::ToText(uploader->get_EndTime());
   ASSERT_GE(record.size(), tail.size());
   EXPECT_EQ(record.substr(record.size() - tail.size()), tail) << record;
+}
+
+TEST_F(Diagnostics, TheRecordTellsWhetherTheLevelStandsInAFixedHouse) {
+  settings_->set_Option7(true);
+  DiagnosticsUploader* uploader = MakeUploader();
+  player_.Step();
+  auto fourthField = [uploader] {
+    const std::string record = uploader->BuildRecord();
+    std::size_t at = 0;
+    for (int i = 0; i < 3; ++i) at = record.find(';', at) + 1;
+    return record.substr(at, record.find(';', at) - at);
+  };
+  EXPECT_EQ(fourthField(), "0") << "no level";
+  auto* level = engine::GameObject::Create("level")->AddComponent<GameManager>();
+  EXPECT_EQ(fourthField(), "0");
+  level->set_UsedFixedHouse(true);
+  EXPECT_EQ(fourthField(), "1");
 }
 
 TEST_F(Diagnostics, StoppingWritesTheRecordUploadsItAsAFormAndDeletesItOnSuccess) {

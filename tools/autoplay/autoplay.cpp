@@ -2,10 +2,14 @@
 // choices, rations, expedition picks) with a seeded random policy.
 //
 //   autoplay --seed S --days N [--continue] [--dump FILE]
+//   autoplay --seed S --days N --from-menu
 //
 // Plays until N more days are over and the next day has been set up and saved, printing
 // one line as each day ends; with --continue it resumes from the save in
-// SHELTER_DATA_DIR. --dump writes the game state the last save wrote (or, with --continue
+// SHELTER_DATA_DIR. With --from-menu it starts where the game starts: the menu, a new
+// game of the grant mode, the run through the house (walking to items, picking them up
+// and carrying them to the drop-off, a line per phase and per pick and delivery), then
+// the shelter with what was delivered. --dump writes the game state the last save wrote (or, with --continue
 // --days 0, the state right after the load).
 //
 // Exit status: 0 when the asked days were played and saved, 1 when the game could not
@@ -27,6 +31,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "app/scenes.h"
 #include "engine/binary_stream.h"
 #include "engine/game_object.h"
 #include "engine/object.h"
@@ -37,19 +42,21 @@
 #include "engine/text/utf16.h"
 #include "framework/framework_names.h"
 #include "framework/game_definition.h"
+#include "framework/game_manager.h"
 #include "framework/int_range.h"
-#include "framework/loading_scene.h"
 #include "framework/profile_store.h"
 #include "framework/scene_loading_manager.h"
-#include "framework/startup.h"
+#include "layout_generator/data/tile.h"
+#include "screens/menu/menu_controller.h"
+#include "screens/menu/menu_views.h"
 #include "simulation/character_stats.h"
 #include "simulation/event_asset.h"
 #include "simulation/ration_buttons.h"
 #include "simulation/s_difficulty_data.h"
 #include "simulation/session_manager.h"
 #include "simulation/session_names.h"
-#include "simulation/shelter_scene.h"
 #include "simulation/simulation_names.h"
+#include "tools/autoplay/level_policy.h"
 #include "tools/autoplay/state_dump.h"
 
 namespace {
@@ -58,6 +65,7 @@ struct Options {
   std::uint32_t seed = 1;
   int days = 1;
   bool resume = false;
+  bool fromMenu = false;
   std::string dumpPath;
 };
 
@@ -96,7 +104,7 @@ int SavedDay(std::span<const std::uint8_t> payload) {
 }
 
 int Usage() {
-  std::cerr << "usage: autoplay --seed S --days N [--continue] [--dump FILE]\n";
+  std::cerr << "usage: autoplay --seed S --days N [--continue | --from-menu] [--dump FILE]\n";
   return 2;
 }
 
@@ -135,6 +143,8 @@ std::optional<Options> Parse(int argc, char** argv) {
       options.days = *days;
     } else if (arg == "--continue") {
       options.resume = true;
+    } else if (arg == "--from-menu") {
+      options.fromMenu = true;
     } else if (arg == "--dump") {
       const char* v = next();
       if (v == nullptr) return refuse("--dump needs a file name");
@@ -143,6 +153,7 @@ std::optional<Options> Parse(int argc, char** argv) {
       return refuse("unknown argument '" + std::string(arg) + "'");
     }
   }
+  if (options.fromMenu && options.resume) return refuse("--from-menu starts a new game; it cannot --continue");
   return options;
 }
 
@@ -252,6 +263,71 @@ class Policy {
   bool rationsDone_ = false;
 };
 
+constexpr int kGrantMode = 2;
+// The menu, the loading scene, the level's clock (some 80 s) and its end sequence.
+constexpr int kFramesFromMenuLimit = 60 * 240;
+constexpr int kMenuSettleFrames = 60;
+
+// From the menu to the shelter: starts a grant game through the menu's own operations,
+// plays the level with the policy and returns the shelter's session (none on failure).
+SessionManager* PlayFromMenu(engine::Player& player, SceneLoadingManager& loader, std::uint32_t seed) {
+  loader.set_SceneName(std::string(framework_names::kMenuSceneName));
+  loader.BeginLoad(false);
+  MenuController* menu = nullptr;
+  TitleView* entry = nullptr;
+  for (int frame = 0; frame < kFramesToEnterLimit && entry == nullptr; ++frame) {
+    player.Step();
+    menu = engine::Object::FindObjectOfType<MenuController>();
+    if (menu == nullptr) continue;
+    for (TitleView* view : engine::Object::FindObjectsOfType<TitleView>(true)) {
+      if (view->get_Definition() && view->get_Definition()->get_ModeType() == kGrantMode) entry = view;
+    }
+  }
+  if (entry == nullptr) {
+    std::cerr << "autoplay: the menu offers no grant game\n";
+    return nullptr;
+  }
+  // The menu starts a run afresh as it starts: the player chooses once it stands.
+  for (int frame = 0; frame < kMenuSettleFrames; ++frame) player.Step();
+  std::cout << "phase menu: new game, mode " << kGrantMode << std::endl;
+  menu->ChooseScenario(entry);
+  menu->SetDifficulty(kDifficulty);
+  menu->StartNewGame();
+
+  LevelPolicy policy(seed);
+  bool inLevel = false;
+  bool collecting = false;
+  bool ending = false;
+  for (int frame = 0; frame < kFramesFromMenuLimit; ++frame) {
+    player.Step();
+    if (auto* session = engine::Object::FindObjectOfType<SessionManager>()) {
+      ProfileStore* profile = ProfileStore::Instance();
+      std::string kit;
+      for (const std::u16string& item : profile->get_Kit()) kit += " " + engine::ToUtf8(item);
+      std::cout << "phase shelter: " << (profile->get_PlayerInShelter() ? "back inside" : "left outside")
+                << ", kit:" << (kit.empty() ? std::string(" none") : kit) << std::endl;
+      return session;
+    }
+    GameManager* manager = engine::Object::FindObjectOfType<GameManager>();
+    if (manager == nullptr) continue;
+    if (!inLevel) {
+      inLevel = true;
+      std::cout << "phase level: " << engine::Object::FindObjectsOfType<Tile>().size() << " tiles, "
+                << (manager->get_UsedFixedHouse() ? "a fixed house" : "a generated house") << std::endl;
+    }
+    if (manager->get_IsCollecting()) {
+      if (!collecting) std::cout << "phase collection" << std::endl;
+      collecting = true;
+      policy.Act(*manager);
+    } else if (collecting && !ending) {
+      ending = true;
+      std::cout << "phase end sequence: " << policy.get_Picked() << " items picked" << std::endl;
+    }
+  }
+  std::cerr << "autoplay: the run did not reach the shelter\n";
+  return nullptr;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -260,9 +336,7 @@ int main(int argc, char** argv) {
   const Options options = *parsed;
 
   engine::Player player;
-  RegisterStartupScene();
-  InstallLoadingScene();
-  InstallShelter();
+  RegisterScenes(false);
   engine::SceneManager::LoadScene(framework_names::kStartupSceneName);
   // The settings load and apply the language over the first frames.
   for (int i = 0; i < 3; ++i) player.Step();
@@ -279,6 +353,9 @@ int main(int argc, char** argv) {
       return 1;
     }
     profile->set_ContinueSaved(true);
+  } else if (options.fromMenu) {
+    profile->DeleteSaveFile();
+    profile->ClearRunData();
   } else {
     profile->DeleteSaveFile();
     PrepareNewRun(*profile);
@@ -316,11 +393,15 @@ int main(int argc, char** argv) {
     std::cerr << "autoplay: the scene-loading manager did not start\n";
     return 1;
   }
-  loader->set_SceneName(std::string(session_names::kShelterSceneName));
-  loader->BeginLoad(false);
-  for (int frame = 0; frame < kFramesToEnterLimit && session == nullptr; ++frame) {
-    player.Step();
-    session = engine::Object::FindObjectOfType<SessionManager>();
+  if (options.fromMenu) {
+    session = PlayFromMenu(player, *loader, options.seed);
+  } else {
+    loader->set_SceneName(std::string(session_names::kShelterSceneName));
+    loader->BeginLoad(false);
+    for (int frame = 0; frame < kFramesToEnterLimit && session == nullptr; ++frame) {
+      player.Step();
+      session = engine::Object::FindObjectOfType<SessionManager>();
+    }
   }
   if (session == nullptr) {
     std::cerr << "autoplay: the shelter scene has no session\n";

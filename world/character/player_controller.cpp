@@ -47,7 +47,7 @@ void PlayerController::Start() {
     }
   }
   GameEventHub::SignalEvent.AddListener(this, &PlayerController::OnActionSignal);
-  if (GameManager* manager = get_GameManager()) manager->add_Event11([this] { StartDropZoneLoop(); }, this);
+  if (GameManager* manager = get_GameManager()) manager->add_Event15([this] { StartDropZoneLoop(); }, this);
   StartCoroutine(TrackTargets());
 }
 

@@ -1,0 +1,175 @@
+#include "world/character/level_scene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <optional>
+#include <string>
+
+#include "engine/debug.h"
+#include "engine/game_object.h"
+#include "engine/math/bounds.h"
+#include "engine/math/color.h"
+#include "engine/render/camera.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/scene_manager.h"
+#include "engine/screen.h"
+#include "engine/transform.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_scaler.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "framework/framework_names.h"
+#include "framework/game_definition.h"
+#include "framework/game_manager.h"
+#include "framework/hub_input_source.h"
+#include "framework/profile_store.h"
+#include "framework/tween_target.h"
+#include "layout_generator/core/runtime_dungeon.h"
+#include "layout_generator/data/tile.h"
+#include "screens/level/fade_image_holder.h"
+#include "screens/level/hud_panel.h"
+#include "screens/level/input_gate.h"
+#include "screens/level/pause_menu.h"
+#include "screens/level/screen_fader.h"
+#include "world/character/level_record.h"
+#include "world/character/name_registry.h"
+
+namespace {
+
+using engine::GameObject;
+namespace ui = engine::ui;
+
+// The canvas is laid out for this size and scaled with the screen.
+constexpr engine::Vector2 kReference{1024.0f, 768.0f};
+constexpr engine::Color kDialColour{0.12f, 0.12f, 0.14f, 0.85f};
+constexpr engine::Color kFillColour{0.85f, 0.35f, 0.2f, 0.9f};
+constexpr engine::Color kHandColour{0.95f, 0.92f, 0.85f, 1.0f};
+constexpr float kCameraPitch = 68.0f;
+// World units kept free around the house's rooms.
+constexpr float kCameraMargin = 4.0f;
+
+engine::Camera* MakeCameraAndLights() {
+  GameObject* eye = GameObject::Create("Main Camera");
+  eye->set_tag(engine::Camera::kMainCameraTag);
+  eye->transform()->set_position({0, 42, -6});
+  eye->transform()->set_eulerAngles({kCameraPitch, 0, 0});
+  auto* camera = eye->AddComponent<engine::Camera>();
+  camera->set_clearFlags(engine::CameraClearFlags::SolidColor);
+  camera->set_backgroundColor({0.04f, 0.05f, 0.07f, 1});
+  GameObject* sun = GameObject::Create("Sun");
+  sun->transform()->set_eulerAngles({55, 30, 0});
+  auto* light = sun->AddComponent<engine::Light>();
+  light->set_type(engine::LightType::Directional);
+  light->set_intensity(0.85f);
+  engine::DrawList::set_ambientLight({0.4f, 0.4f, 0.44f, 1});
+  return camera;
+}
+
+// Houses grow in any direction from the porch: the camera stands over the middle of
+// the rooms that stand, high enough that the longer side fits the picture.
+void FrameHouse(engine::Camera& camera) {
+  std::optional<engine::Bounds> house;
+  for (Tile* tile : engine::Object::FindObjectsOfType<Tile>()) {
+    for (engine::MeshRenderer* renderer : tile->gameObject()->GetComponentsInChildren<engine::MeshRenderer>()) {
+      if (house) {
+        house->Encapsulate(renderer->bounds());
+      } else {
+        house = renderer->bounds();
+      }
+    }
+  }
+  if (!house) return;
+  const float aspect = engine::Screen::height() > 0 ? static_cast<float>(engine::Screen::width()) /
+                                                          static_cast<float>(engine::Screen::height())
+                                                    : 4.0f / 3.0f;
+  const engine::Vector3 size = house->size();
+  const float span = std::max(size.x / aspect, size.z) * 0.5f + kCameraMargin;
+  const float distance = span / std::tan(camera.fieldOfView() * 0.5f * std::numbers::pi_v<float> / 180.0f);
+  const float pitch = kCameraPitch * std::numbers::pi_v<float> / 180.0f;
+  const engine::Vector3 centre = house->center;
+  camera.transform()->set_position(
+      {centre.x, centre.y + distance * std::sin(pitch), centre.z - distance * std::cos(pitch)});
+}
+
+GameObject* Element(const std::string& name, GameObject* parent, engine::Vector2 anchor, engine::Vector2 position,
+                    engine::Vector2 size) {
+  GameObject* object = GameObject::Create(name, parent->transform());
+  ui::RectOf(object)->Place(anchor, position, size);
+  return object;
+}
+
+// The clock in the top right corner: a dial, its radial fill and its hand.
+HudPanel* MakeHud() {
+  GameObject* canvasObject = GameObject::Create("HudCanvas");
+  canvasObject->AddComponent<ui::Canvas>();
+  auto* scaler = canvasObject->AddComponent<ui::CanvasScaler>();
+  scaler->set_scaleMode(ui::CanvasScaleMode::ScaleWithScreenSize);
+  scaler->set_referenceResolution(kReference);
+  scaler->set_matchWidthOrHeight(0.5f);
+  GameObject* panel = Element("Hud", canvasObject, {1.0f, 1.0f}, {-90.0f, -90.0f}, {140.0f, 140.0f});
+  auto* dial = panel->AddComponent<ui::Image>();
+  dial->set_color(kDialColour);
+  auto* fill = Element("Fill", panel, {0.5f, 0.5f}, {}, {120.0f, 120.0f})->AddComponent<ui::Image>();
+  fill->set_color(kFillColour);
+  fill->set_type(ui::ImageType::Filled);
+  fill->set_fillMethod(ui::FillMethod::Radial);
+  fill->set_fillAmount(0.0f);
+  GameObject* hand = Element("Hand", panel, {0.5f, 0.5f}, {}, {8.0f, 56.0f});
+  ui::RectOf(hand)->set_pivot({0.5f, 0.0f});
+  hand->AddComponent<ui::Image>()->set_color(kHandColour);
+  auto* hud = panel->AddComponent<HudPanel>();
+  hud->set_ClockHand(hand->transform());
+  hud->set_FillImage(fill);
+  return hud;
+}
+
+// The scene's objects wake once the builder is done, the manager building the house
+// then; the camera frames it when it starts.
+class HouseFraming final : public engine::Behaviour {
+ public:
+  void Start() override {
+    if (auto* camera = GetComponent<engine::Camera>()) FrameHouse(*camera);
+    engine::Object::Destroy(this);
+  }
+};
+
+}  // namespace
+
+void BuildLevelScene() {
+  ProfileStore* profile = ProfileStore::Instance();
+  GameDefinition* definition = profile != nullptr ? profile->get_GameDefinition() : nullptr;
+  if (definition == nullptr) {
+    engine::Debug::LogError("Level: no game definition to play");
+  } else if (const SLevelData* record = LevelRecord::Load(LevelRecord::kHouseLevelAsset)) {
+    definition->set_LevelData(*record);
+  }
+  engine::Camera* camera = MakeCameraAndLights();
+  GameObject::Create("DeliveredItems")->AddComponent<NameRegistry>();
+  GameObject* gateObject = GameObject::Create("InputGate");
+  auto* gate = gateObject->AddComponent<InputGate>();
+  auto* fader = GameObject::Create(std::string(framework_names::kScreenFaderName))->AddComponent<ScreenFader>();
+  fader->set_InputGate(gate);
+  GameObject* flashObject = GameObject::Create("Flash");
+  auto* flash = flashObject->AddComponent<FadeImageHolder>();
+  flashObject->SetActive(false);
+  MakeHud();
+
+  // Made last: the manager builds the house and starts the intro as it wakes.
+  GameObject* managers = GameObject::Create("GameManager");
+  managers->set_tag(std::string(framework_names::kManagersTag));
+  managers->AddComponent<HubInputSource>();
+  auto* dungeon = managers->AddComponent<RuntimeDungeon>();
+  dungeon->GenerateOnStart = false;
+  managers->AddComponent<PauseMenu>();
+  auto* manager = managers->AddComponent<GameManager>();
+  manager->set_FlashOverlay(flash);
+  manager->set_CameraSteps(TweenTarget({0, -4, 4}, 3.0f, u"QuadEaseOut"), TweenTarget({0, 3, -3}, 3.0f, u"QuadEaseOut"));
+  camera->gameObject()->AddComponent<HouseFraming>();
+}
+
+void InstallLevelScene() {
+  engine::SceneManager::RegisterScene(std::string(kLevelSceneName), [](engine::Scene) { BuildLevelScene(); });
+}
