@@ -320,8 +320,8 @@ class GameManagerPhases : public GameManagerTest {
     engine::GameObject* screen = engine::GameObject::Create("screen");
     screen->AddComponent<ScreenFader>();
     hud = engine::GameObject::Create("hud")->AddComponent<HudPanel>();
-    hud->set_LeadTicks(2);
-    hud->set_MainTicks(3);
+    // The countdown takes its ticks from the run's clock when it starts.
+    profile->SetClockOverride(2, 3);
     hint = engine::GameObject::Create("hint")->AddComponent<OneTimeHint>();
     engine::PlayerPrefs::DeleteAll();
   }
