@@ -18,6 +18,7 @@
 
 #include "engine/application.h"
 #include "engine/file_io.h"
+#include "support/cat.h"
 #include "engine/render/image.h"
 #include "engine/render/png_writer.h"
 
@@ -27,13 +28,13 @@ namespace {
 struct Script {
   std::string text;
   void Click(int frame, int x, int y) {
-    const std::string at = " " + std::to_string(x) + " " + std::to_string(y) + "\n";
+    const std::string at = test_support::Cat(" ", std::to_string(x)) + " " + std::to_string(y) + "\n";
     text += std::to_string(frame) + " mouse move" + at + std::to_string(frame + 1) + " mouse down 0" + at +
             std::to_string(frame + 2) + " mouse up 0" + at;
   }
   // A quick drag to the left across the book: the next page.
   void FlickLeft(int frame, int x, int y, int step) {
-    const std::string row = " " + std::to_string(y) + "\n";
+    const std::string row = test_support::Cat(" ", std::to_string(y)) + "\n";
     text += std::to_string(frame) + " mouse move " + std::to_string(x) + row;
     text += std::to_string(frame + 1) + " mouse down 0 " + std::to_string(x) + row;
     for (int i = 1; i <= 4; ++i) text += std::to_string(frame + 1 + i) + " mouse move " + std::to_string(x - i * step) + row;
@@ -59,7 +60,7 @@ class ShelterPlayRun : public testing::Test {
     const std::filesystem::path file = data / "play.txt";
     EXPECT_FALSE(engine::WriteFileAtomic(file, script.text));
     const std::filesystem::path log = data / "play.log";
-    const std::string command = "'" + GameExecutable().string() + "' --headless --size " + std::to_string(screen.width) +
+    const std::string command = test_support::Cat("'", GameExecutable().string()) + "' --headless --size " + std::to_string(screen.width) +
                                 "x" + std::to_string(screen.height) + " --frames " + std::to_string(frames) +
                                 " --input-script '" + file.string() + "' " + extra + " > '" + log.string() + "' 2>&1";
     const int status = std::system(command.c_str());

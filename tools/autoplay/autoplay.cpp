@@ -303,7 +303,8 @@ SessionManager* PlayFromMenu(engine::Player& player, SceneLoadingManager& loader
     if (auto* session = engine::Object::FindObjectOfType<SessionManager>()) {
       ProfileStore* profile = ProfileStore::Instance();
       std::string kit;
-      for (const std::u16string& item : profile->get_Kit()) kit += " " + engine::ToUtf8(item);
+      // Appended piece by piece: g++ 12 misreads " " + text, inlined, as overlapping copies.
+      for (const std::u16string& item : profile->get_Kit()) kit.append(" ").append(engine::ToUtf8(item));
       std::cout << "phase shelter: " << (profile->get_PlayerInShelter() ? "back inside" : "left outside")
                 << ", kit:" << (kit.empty() ? std::string(" none") : kit) << std::endl;
       return session;
