@@ -148,6 +148,13 @@ inline constexpr std::u16string_view kMissesCounterKey = u"stat_level_misses";
 inline constexpr std::u16string_view kDeliveredTotalKey = u"stat_items_delivered";
 inline constexpr std::u16string_view kBestHaulKey = u"stat_best_haul";
 inline constexpr std::u16string_view kBestHaulBoard = u"board_best_haul";
+// Lifetime statistics of the level's end (the records page shows them): levels that
+// ended with the character in the shelter, levels that ended otherwise, the items of
+// every level's kit together, and the most items one level's kit held.
+inline constexpr std::u16string_view kLevelsInShelterStatKey = u"stat_levels_new";
+inline constexpr std::u16string_view kLevelsOtherStatKey = u"stat_levels_other";
+inline constexpr std::u16string_view kKitItemsTotalStatKey = u"stat_items_total";
+inline constexpr std::u16string_view kKitItemsBestStatKey = u"stat_items_best";
 // Achievements of the end of a level: back inside, back inside as the second
 // character, left outside.
 inline constexpr std::u16string_view kEndInsideAchievement = u"ACH_BACK_INSIDE";

@@ -24,6 +24,7 @@
 #include "screens/level/interactive_object.h"
 #include "screens/level/pause_menu.h"
 #include "world/character/item_data.h"
+#include "world/character/level_setup.h"
 #include "world/character/name_registry.h"
 #include "world/character/player_controller.h"
 #include "world/character/scene_links.h"
@@ -200,6 +201,8 @@ void GameManager::LoadRandomScene() {
   StartCoroutine(LoadSceneRoutine(scene ? engine::ToUtf8(*scene) : std::string()));
 }
 
+void GameManager::ApplyStoredLevelState() { LevelSetup::ApplyStoredState(); }
+
 engine::Routine GameManager::LoadSceneRoutine(std::string sceneName) {
   StartCoroutine(
       SceneFadeController::FadeRoutine(false, false, false, nullptr, false, nullptr, kScreenFadeSeconds, 0.0f));
@@ -322,6 +325,7 @@ ENGINE_REFLECT(GameManager, engine::Behaviour) {
   r.Method("RaiseEvent17", &GameManager::RaiseEvent17);
   r.Method("QuitGame", &GameManager::QuitGame);
   r.Method("LoadRandomScene", &GameManager::LoadRandomScene);
+  r.Method("ApplyStoredLevelState", &GameManager::ApplyStoredLevelState);
   r.Method("Interact", &GameManager::Interact);
   r.Method("InteractAgain", &GameManager::InteractAgain);
   r.Property("MessageA", &GameManager::get_MessageA);

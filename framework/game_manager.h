@@ -29,6 +29,7 @@
 #include "framework/service_locator.h"
 #include "framework/tween_target.h"
 
+class AchievementStore;
 class DungeonGenerator;
 class FadeImageHolder;
 class GameDefinition;
@@ -40,6 +41,7 @@ class NameRegistry;
 class NotificationFeed;
 class OneTimeHint;
 class PauseMenu;
+class ProfileStore;
 class SceneLinks;
 class TintedMarker;
 enum class GenerationStatus : std::int32_t;
@@ -132,6 +134,10 @@ class GameManager : public engine::Behaviour, public ILocatable {
   void StartPhaseSequence();
   engine::Routine EndSequenceRoutine();
   void RecordResults();
+  // The records page's statistics of a level's end, from the progress store as the
+  // results left it: one more level in or out of the shelter, the kit's items added to
+  // the total, and the largest kit kept.
+  static void RecordLifetimeStatistics(const ProfileStore& profile, AchievementStore* achievements);
   void FadeOut();
   void FadeIn();
   // The hint's player-preference key for a game mode.
@@ -171,6 +177,9 @@ class GameManager : public engine::Behaviour, public ILocatable {
   // Where the pause menu's leave fade ends: back to the menu.
   void LeaveToMenu() { LeaveLevel(false); }
   void LoadRandomScene();
+  // Bound by name: the level set-up chooses the next scene from the game definition and
+  // loads it when the mode asks for it.
+  void ApplyStoredLevelState();
   engine::Routine LoadSceneRoutine(std::string sceneName);
   // The character's controller picks up or delivers, when the scene links exist.
   void Interact();

@@ -1,5 +1,6 @@
 // The level's phases once the house stands: the intro (fade in, the one-time hint), the
 // collection, the end sequence, and the hand-over of the results to the shelter.
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <string>
@@ -332,12 +333,26 @@ void GameManager::RecordResults() {
   kit.reserve(delivered.size());
   for (ItemData* item : delivered) kit.push_back(item != nullptr ? item->get_Id() : std::u16string());
   profile->set_Kit(std::move(kit));
+  RecordLifetimeStatistics(*profile, achievements);
 
   std::vector<std::u16string> prompted = profile->get_PromptedItems();
   for (const auto& entry : promptedEntries_) {
     if (entry.get() != nullptr) prompted.push_back(entry->get_Id());
   }
   profile->set_PromptedItems(std::move(prompted));
+}
+
+void GameManager::RecordLifetimeStatistics(const ProfileStore& profile, AchievementStore* achievements) {
+  if (achievements == nullptr) return;
+  achievements->AddToPref(profile.get_PlayerInShelter() ? names::kLevelsInShelterStatKey : names::kLevelsOtherStatKey,
+                          engine::Value(1));
+  // An empty kit slot names no item and counts for none.
+  const auto& kit = profile.get_Kit();
+  const int items = static_cast<int>(std::count_if(kit.begin(), kit.end(), [](const auto& id) { return !id.empty(); }));
+  achievements->AddToPref(names::kKitItemsTotalStatKey, engine::Value(items));
+  if (PrefsUtil::GetPrefValue<int>(names::kKitItemsBestStatKey) < items) {
+    achievements->SetPref(names::kKitItemsBestStatKey, engine::Value(items));
+  }
 }
 
 // [SECTION] fades

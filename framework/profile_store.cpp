@@ -335,8 +335,6 @@ void ProfileStore::ClearRunData() {
   clockMarkA_ = 20;
   clockMarkB_ = 40;
   clockOverride_ = false;
-  intRangeFirst_ = 0;
-  intRangeSecond_ = 0;
   difficulty_ = 0;
   playerCharacter_ = 1;
   extraEventsFolder_.clear();

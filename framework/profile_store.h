@@ -94,10 +94,12 @@ class ProfileStore : public engine::Behaviour {
   int get_ClockMarkA() const;
   int get_ClockMarkB() const;
   engine::Object* GetPlayerPrefab() const;
-  // The pair of ints a new game of modes 2 and 3 takes from its difficulty record.
-  void SetIntRange(int first, int second) { intRangeFirst_ = first, intRangeSecond_ = second; }
-  int get_IntRangeFirst() const { return intRangeFirst_; }
-  int get_IntRangeSecond() const { return intRangeSecond_; }
+  // The pair of ints a new game of modes 2 and 3 takes from its difficulty record: the
+  // collection clock's offset and duration, so it is the clock override under the
+  // menu's name (the clock reads them from here while either is above 0).
+  void SetIntRange(int first, int second) { SetClockOverride(first, second); }
+  int get_IntRangeFirst() const { return clockOffset_; }
+  int get_IntRangeSecond() const { return clockDuration_; }
   // Forwards the end state of the game to the run statistics.
   void RecordEndState(bool a, bool b, bool c, bool d, int e, int f);
 
@@ -233,8 +235,6 @@ class ProfileStore : public engine::Behaviour {
   int clockMarkA_ = 20;
   int clockMarkB_ = 40;
   bool clockOverride_ = false;
-  int intRangeFirst_ = 0;
-  int intRangeSecond_ = 0;
   bool playerInShelter_ = false;
   bool runContinues_ = false;
   int day_ = 1;

@@ -121,14 +121,14 @@ engine::Routine SceneFadeController::FlashRoutine(engine::Color32 from, engine::
   FadeImageHolder* holder = flashOverlay_.get();
   if (holder != nullptr) holder->gameObject()->SetActive(true);
   engine::Ref<FadeImageHolder> held(holder);
-  if (holder != nullptr) holder->get_Image()->color = from;
+  if (holder != nullptr) holder->SetColor(from);
   while (progress < 1.0f) {
     progress += rate * engine::Time::deltaTime();
     const float eased = progress * progress * progress;
-    if (FadeImageHolder* live = held.get()) live->get_Image()->color = engine::Color32::Lerp(from, to, eased);
+    if (FadeImageHolder* live = held.get()) live->SetColor(engine::Color32::Lerp(from, to, eased));
     co_await engine::NextFrame{};
   }
-  if (FadeImageHolder* live = held.get()) live->get_Image()->color = to;
+  if (FadeImageHolder* live = held.get()) live->SetColor(to);
 }
 
 void SceneFadeController::ShowFlashOverlay() {

@@ -201,6 +201,16 @@ engine::GameObject* TileLibrary::Drawn(const std::string& name, engine::Transfor
   return object;
 }
 
+void TileLibrary::Solid(engine::GameObject& drawn, const std::vector<Piece>& pieces) {
+  // One box per piece, standing on the floor as high as the piece is drawn; the boxes lie
+  // inside the room's own, so the room's bounds stay what they were.
+  for (const Piece& piece : pieces) {
+    auto* box = drawn.AddComponent<engine::BoxCollider>();
+    box->set_center(engine::Vector3((piece.x0 + piece.x1) / 2.0f, piece.y / 2.0f, (piece.z0 + piece.z1) / 2.0f));
+    box->set_size(engine::Vector3(piece.x1 - piece.x0, piece.y, piece.z1 - piece.z0));
+  }
+}
+
 bool TileLibrary::Load(std::string_view text, std::string& error) {
   const json document = json::parse(text.begin(), text.end(), nullptr, false);
   if (document.is_discarded() || !document.is_object()) {
@@ -248,7 +258,12 @@ bool TileLibrary::Load(std::string_view text, std::string& error) {
       const float half = alongX ? hx : hz;
       std::vector<std::pair<float, float>> openings;
       for (const DoorwayDesc& d : room.doorways) {
-        if (d.facing == side) openings.emplace_back(d.offset - kDoorWidth / 2.0f, d.offset + kDoorWidth / 2.0f);
+        if (d.facing != side) continue;
+        // Where along the wall the doorway stands (placed below by the same rule), so
+        // the opening is where the doorway is on every side.
+        const engine::Vector3 right(d.facing.z, 0.0f, -d.facing.x);
+        const float at = (alongX ? right.x : right.z) * d.offset;
+        openings.emplace_back(at - kDoorWidth / 2.0f, at + kDoorWidth / 2.0f);
       }
       std::sort(openings.begin(), openings.end());
       float from = -half;
@@ -264,7 +279,7 @@ bool TileLibrary::Load(std::string_view text, std::string& error) {
         from = std::max(from, end);
       }
     }
-    if (!walls.empty()) Drawn(room.name + " walls", root->transform(), walls, wallColour);
+    if (!walls.empty()) Solid(*Drawn(room.name + " walls", root->transform(), walls, wallColour), walls);
 
     int index = 0;
     for (const DoorwayDesc& d : room.doorways) {
@@ -278,7 +293,10 @@ bool TileLibrary::Load(std::string_view text, std::string& error) {
       doorway->Size = engine::Vector2(kDoorWidth, height);
       // While unused, a filler closes the opening (drawn in the doorway's own frame).
       const float w = kDoorWidth / 2.0f;
-      engine::GameObject* filler = Drawn("filler", object->transform(), {{-w, -kWallThickness, w, 0.0f, height}}, wallColour);
+      const std::vector<Piece> closed = {{-w, -kWallThickness, w, 0.0f, height}};
+      engine::GameObject* filler = Drawn("filler", object->transform(), closed, wallColour);
+      // The filler goes with the opening's use, and its box with it.
+      Solid(*filler, closed);
       doorway->UnusedOnlyObjects.emplace_back(filler);
     }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Room tiles built from a data description: a square floor, walls with an opening per
-// doorway (closed by a wall filler while the doorway stays unused), furniture kept at
+// Room tiles built from a data description: a square floor, solid walls with an opening
+// per doorway (closed by a solid wall filler while the doorway stays unused), furniture kept at
 // random, and the doorways themselves. The library owns the meshes and materials and
 // keeps the built rooms as prefabs under an inactive holder, where the generator finds
 // them.
@@ -54,6 +54,8 @@ class TileLibrary {
   engine::Mesh* QuadsMesh(const std::vector<Piece>& quads, const engine::Color& colour);
   engine::GameObject* Drawn(const std::string& name, engine::Transform* parent, const std::vector<Piece>& quads,
                             const engine::Color& colour);
+  // Makes what `drawn` shows of the pieces solid: the walls keep the character out.
+  static void Solid(engine::GameObject& drawn, const std::vector<Piece>& pieces);
 
   engine::Ref<engine::GameObject> holder_;
   std::vector<engine::Ref<engine::GameObject>> rooms_;

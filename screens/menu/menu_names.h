@@ -3,6 +3,7 @@
 // and the line-break marker pair. The language table holds the keys' texts.
 #include <string_view>
 
+#include "framework/framework_names.h"
 #include "simulation/session_names.h"
 #include "simulation/simulation_names.h"
 
@@ -71,13 +72,12 @@ inline constexpr std::u16string_view kStatLabelKeys[19] = {
     u"STAT_L1",  u"STAT_L2",  u"STAT_L3",  u"STAT_L4",  u"STAT_L5",  u"STAT_L6",  u"STAT_L7",
     u"STAT_L8",  u"STAT_L9",  u"STAT_L10", u"STAT_L11", u"STAT_L12", u"STAT_L13", u"STAT_L14",
     u"STAT_L15", u"STAT_L16", u"STAT_L17", u"STAT_L18", u"STAT_L19"};
-// Statistic keys S1..S18, each the key its writer uses. S1 to S4 wait for the level's end
-// of the collection phase.
+// Statistic keys S1..S18, each the key its writer uses.
 inline constexpr std::u16string_view kStatKeys[18] = {
-    u"stat_levels_new",
-    u"stat_levels_other",
-    u"stat_items_total",
-    u"stat_items_best",
+    framework_names::kLevelsInShelterStatKey,
+    framework_names::kLevelsOtherStatKey,
+    framework_names::kKitItemsTotalStatKey,
+    framework_names::kKitItemsBestStatKey,
     session_names::kLifetimeDays,
     session_names::kBestDays,
     session_names::kWins,

@@ -1,5 +1,6 @@
 #include "screens/menu/menu_scene.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -521,12 +522,16 @@ void BuildMenuScene() {
           kHighlight);
   engine::Ref<ScenarioDetailsView> detailsRef(detailsView);
   float entryY = 120.0f;
-  // Survival starts in the shelter; the grant mode starts with the run through the house.
+  // Survival starts in the shelter; the grant mode, the scavenging run (3) and the run
+  // before the shelter (7) start in the house. Mode 7 is no assignment: the controller's
+  // table takes it with the challenges, and this page offers it.
   const std::vector<std::shared_ptr<GameDefinition>> survival = Definitions(4);
   const std::vector<std::shared_ptr<GameDefinition>> grant = Definitions(2);
-  controller->set_ScenarioAssignments({{4, survival}, {2, grant}});
+  const std::vector<std::shared_ptr<GameDefinition>> scavenge = Definitions(3);
+  controller->set_ScenarioAssignments({{4, survival}, {2, grant}, {3, scavenge}});
   std::vector<std::shared_ptr<GameDefinition>> offered = survival;
-  offered.insert(offered.end(), grant.begin(), grant.end());
+  for (const auto* more : {&grant, &scavenge}) offered.insert(offered.end(), more->begin(), more->end());
+  for (const auto& houseRun : Definitions(7)) offered.push_back(houseRun);
   for (const auto& definition : offered) {
     ui::Button* entryButton = b.Button("Entry_" + definition->name(), choice.content, mid, {0.0f, entryY},
                                        {520.0f, 80.0f}, u"");
@@ -544,9 +549,11 @@ void BuildMenuScene() {
     });
     entryY -= 100.0f;
   }
-  ui::Button* challenges = b.Button("Challenges", choice.content, mid, {0.0f, entryY}, {520.0f, 80.0f}, u"SCENARIO_CHALLENGES");
-  ui::Button* modesHelp = b.Button("ModesHelp", choice.content, mid, {0.0f, entryY - 100.0f}, {520.0f, 64.0f}, u"SCENARIO_HELP");
-  ui::Button* choiceBack = b.Button("Back", choice.content, mid, {0.0f, -280.0f}, {240.0f, 56.0f}, u"MENU_BACK");
+  // Under the entries, the challenges and the help side by side, then back.
+  const float linksY = std::min(entryY, -270.0f);
+  ui::Button* challenges = b.Button("Challenges", choice.content, mid, {-140.0f, linksY}, {260.0f, 64.0f}, u"SCENARIO_CHALLENGES");
+  ui::Button* modesHelp = b.Button("ModesHelp", choice.content, mid, {140.0f, linksY}, {260.0f, 64.0f}, u"SCENARIO_HELP");
+  ui::Button* choiceBack = b.Button("Back", choice.content, mid, {0.0f, linksY - 74.0f}, {240.0f, 56.0f}, u"MENU_BACK");
   OnClick(challenges, controller, [](MenuController& c) { c.ShowPage(7); });
   OnClick(modesHelp, controller, [](MenuController& c) { c.ShowPage(8); });
   OnClick(choiceBack, controller, [](MenuController& c) { c.ShowLinkedPage(); });

@@ -151,6 +151,14 @@ TEST_F(AutoplayTest, FromTheMenuARunThroughTheHouseBringsItsItemsToTheShelter) {
   }
   EXPECT_EQ(run.output.find("kit: none", at), std::string::npos) << "the delivered items are the shelter's kit";
   EXPECT_EQ(DayLines(run.output), 2);
+  // The run goes on to its end (the driver ends a game still going after the asked
+  // days) and stops at the run summary.
+  for (const char* phase : {"game over on day ", "phase run summary: "}) {
+    SCOPED_TRACE(phase);
+    const std::size_t found = run.output.find(phase, at);
+    ASSERT_NE(found, std::string::npos) << run.output;
+    at = found;
+  }
 }
 
 TEST_F(AutoplayTest, BadArgumentsAndAMissingSaveFail) {

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <set>
+#include <string>
 #include <utility>
 
+#include "engine/application.h"
 #include "engine/game_object.h"
 #include "engine/player.h"
 #include "engine/random.h"
@@ -24,7 +28,7 @@ TEST(GameDefinition, LoadsTheDefinitionsOfAMode) {
   engine::Player player;
   EXPECT_FALSE(GameDefinition::LoadAllForMode(0).has_value());
   EXPECT_FALSE(GameDefinition::LoadAllForMode(8).has_value());
-  for (int mode : {2, 4}) {
+  for (int mode : {2, 3, 4, 5, 7}) {
     SCOPED_TRACE(mode);
     auto definitions = GameDefinition::LoadAllForMode(mode);
     ASSERT_TRUE(definitions.has_value());
@@ -34,7 +38,18 @@ TEST(GameDefinition, LoadsTheDefinitionsOfAMode) {
     EXPECT_FALSE(d.get_FilteredItemsA().empty());
     EXPECT_GT(d.get_Difficulties().get_Hard().get_RecentChance().get_Max(), 0);
   }
+  // Shipped data where no mode has definitions: each mode's folder is missing.
+  const std::filesystem::path bare = engine::Application::persistentDataPath() / "bare assets";
+  std::filesystem::create_directories(bare);
+  const char* before = std::getenv("SHELTER_ASSETS_DIR");
+  const std::string kept = before != nullptr ? before : "";
+  setenv("SHELTER_ASSETS_DIR", bare.c_str(), 1);
   auto seven = GameDefinition::LoadAllForMode(7);
+  if (before != nullptr) {
+    setenv("SHELTER_ASSETS_DIR", kept.c_str(), 1);
+  } else {
+    unsetenv("SHELTER_ASSETS_DIR");
+  }
   ASSERT_TRUE(seven.has_value()) << "a mode without definitions gives an empty list, not none";
   EXPECT_TRUE(seven->empty());
 }

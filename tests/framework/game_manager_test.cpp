@@ -19,6 +19,7 @@
 #include "engine/resources.h"
 #include "engine/scene_manager.h"
 #include "engine/time.h"
+#include "framework/achievement_store.h"
 #include "framework/framework_names.h"
 #include "framework/game_definition.h"
 #include "framework/profile_store.h"
@@ -424,6 +425,11 @@ TEST_F(GameManagerPhases, TheResultsGoToTheProgressStoreWhereverTheCharacterEnds
     EXPECT_EQ(engine::PlayerPrefs::GetInt(names::kMissesCounterKey, 0), row.inZone ? 0 : 1);
     EXPECT_EQ(engine::PlayerPrefs::GetInt(names::kDeliveredTotalKey, 0), static_cast<int>(row.kit.size()));
     EXPECT_EQ(engine::PlayerPrefs::GetInt(names::kBestHaulKey, 0), row.best);
+    // The records page's statistics of the level's end.
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(names::kLevelsInShelterStatKey, 0), row.inZone ? 1 : 0);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(names::kLevelsOtherStatKey, 0), row.inZone ? 0 : 1);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(names::kKitItemsTotalStatKey, 0), static_cast<int>(row.kit.size()));
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(names::kKitItemsBestStatKey, 0), static_cast<int>(row.kit.size()));
     bool sent = false;
     for (const auto& event : engine::Analytics::SentEvents()) {
       if (event.name != names::kRunFinishedEvent) continue;
@@ -439,6 +445,35 @@ TEST_F(GameManagerPhases, TheResultsGoToTheProgressStoreWhereverTheCharacterEnds
     carrier->ClearSlots();
     definition->ItemsA().clear();
     player.Step();
+  }
+}
+
+// Level after level, the statistics add up: in or out of the shelter by the flag the
+// results left, the kit's items (empty slots name none) added, the largest kit kept.
+TEST_F(GameManagerTest, TheLifetimeStatisticsAddUpOverLevels) {
+  struct Row {
+    bool inShelter;
+    std::vector<std::u16string> kit;
+    int in, other, total, best;
+  };
+  const Row rows[] = {
+      {true, {u"Soup", u"Map", u"Axe"}, 1, 0, 3, 3},
+      {false, {u"Soup", u""}, 1, 1, 4, 3},
+      {true, {}, 2, 1, 4, 3},
+      {true, {u"Soup", u"Soup", u"Map", u"Axe"}, 3, 1, 8, 4},
+  };
+  engine::PlayerPrefs::DeleteAll();
+  AchievementStore& achievements = SettingsManager::Instance()->get_Achievements();
+  int level = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(++level);
+    profile->set_PlayerInShelter(row.inShelter);
+    profile->set_Kit(row.kit);
+    GameManager::RecordLifetimeStatistics(*profile, &achievements);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(names::kLevelsInShelterStatKey, 0), row.in);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(names::kLevelsOtherStatKey, 0), row.other);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(names::kKitItemsTotalStatKey, 0), row.total);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(names::kKitItemsBestStatKey, 0), row.best);
   }
 }
 

@@ -2,11 +2,15 @@
 // many seeds, checked for overlaps and drawn from above.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 
 #include "engine/application.h"
+#include "engine/physics/box_collider.h"
+#include "engine/transform.h"
+#include "layout_generator/data/doorway.h"
 #include "engine/render/camera.h"
 #include "engine/render/png_writer.h"
 #include "engine/render/software_renderer.h"
@@ -71,6 +75,49 @@ TEST_F(HouseContentTest, TheShippedFlowValidatesAndBuildsHousesWithoutOverlaps) 
   std::cout << matching << " of " << houses << " houses have the expected " << ExpectedTiles() << " tiles\n";
   EXPECT_GE(matching, houses * 3 / 4);
   EXPECT_TRUE(errors.empty());
+}
+
+// The walls are solid: every doorway of every room stands in an opening of its wall,
+// which its filler closes while the doorway is unused.
+TEST_F(HouseContentTest, EveryDoorwayStandsInAnOpeningOfItsSolidWallThatItsFillerCloses) {
+  auto inside = [](engine::GameObject& object, const engine::Vector3& point) {
+    for (engine::BoxCollider* box : object.GetComponents<engine::BoxCollider>()) {
+      if ((box->ClosestPoint(point) - point).sqrMagnitude() < 1e-6f) return true;
+    }
+    return false;
+  };
+  for (const char* name : {"porch", "hall", "corridor", "living room", "kitchen", "bedroom", "bathroom", "shelter"}) {
+    SCOPED_TRACE(name);
+    engine::GameObject* room = library.Find(name);
+    ASSERT_NE(room, nullptr);
+    engine::Transform* walls = room->transform()->Find(std::string(name) + " walls");
+    ASSERT_NE(walls, nullptr);
+    for (Doorway* doorway : room->GetComponentsInChildren<Doorway>(true)) {
+      SCOPED_TRACE(doorway->gameObject()->name());
+      // Half way through the wall's thickness, a metre up, at the doorway and beside it.
+      const engine::Vector3 facing = doorway->transform()->forward();
+      const engine::Vector3 along(facing.z, 0.0f, -facing.x);
+      const engine::Vector3 at = doorway->transform()->position() - facing * 0.15f + engine::Vector3(0, 1, 0);
+      EXPECT_FALSE(inside(*walls->gameObject(), at)) << "the wall is open at its doorway";
+      ASSERT_EQ(doorway->UnusedOnlyObjects.size(), 1u);
+      EXPECT_TRUE(inside(*doorway->UnusedOnlyObjects.front().get(), at)) << "the filler closes it";
+      for (float side : {-1.0f, 1.0f}) {
+        const engine::Vector3 beside = at + along * (side * (TileLibrary::kDoorWidth / 2.0f + 0.25f));
+        const bool elsewhere = inside(*walls->gameObject(), beside);
+        // Beside the opening stands wall, unless another opening or the corner is there.
+        if (!elsewhere) {
+          bool opening = false;
+          for (Doorway* other : room->GetComponentsInChildren<Doorway>(true)) {
+            opening = opening || (other != doorway && (other->transform()->position() - beside).magnitude() < 1.5f);
+          }
+          const engine::Vector3 local = room->transform()->InverseTransformPoint(beside);
+          const auto* box = room->GetComponent<engine::BoxCollider>();
+          const bool pastCorner = std::abs(local.x) > box->size().x / 2.0f - 0.3f && std::abs(local.z) > box->size().z / 2.0f - 0.3f;
+          EXPECT_TRUE(opening || pastCorner) << "no wall beside the opening at " << side;
+        }
+      }
+    }
+  }
 }
 
 TEST_F(HouseContentTest, AHouseDrawnFromAboveShowsEveryRoomWhereItsTileStands) {

@@ -9,10 +9,12 @@
 // SHELTER_DATA_DIR. With --from-menu it starts where the game starts: the menu, a new
 // game of the grant mode, the run through the house (walking to items, picking them up
 // and carrying them to the drop-off, a line per phase and per pick and delivery), then
-// the shelter with what was delivered. --dump writes the game state the last save wrote (or, with --continue
+// the shelter with what was delivered, day by day, to the game's end and its run
+// summary (a game still going after N days is ended then). --dump writes the game state the last save wrote (or, with --continue
 // --days 0, the state right after the load).
 //
-// Exit status: 0 when the asked days were played and saved, 1 when the game could not
+// Exit status: 0 when the asked days were played and saved (from the menu: when the run
+// summary shows), 1 when the game could not
 // get there (no save to continue, a save that failed, the day never ending), 2 for a
 // command line it cannot read.
 
@@ -47,6 +49,7 @@
 #include "framework/profile_store.h"
 #include "framework/scene_loading_manager.h"
 #include "layout_generator/data/tile.h"
+#include "screens/level/run_summary_screen.h"
 #include "screens/menu/menu_controller.h"
 #include "screens/menu/menu_views.h"
 #include "simulation/character_stats.h"
@@ -419,29 +422,57 @@ int main(int argc, char** argv) {
   });
   policy.StartDay(profile->get_Day());
 
-  const long frameLimit = (static_cast<long>(options.days) + 2) * kFramesPerDayLimit;
-  for (long frame = 0; !finished && !saveFailed && frame < frameLimit; ++frame) {
+  // From the menu the run goes on to its end: the end pages are read and the game leaves
+  // for the run summary; the end pages and the summary take about as long as a day.
+  const long frameLimit = (static_cast<long>(options.days) + (options.fromMenu ? 4 : 2)) * kFramesPerDayLimit;
+  bool gameOver = false;
+  bool endAsked = false;
+  bool summary = false;
+  for (long frame = 0; (options.fromMenu ? !summary : !finished) && !saveFailed && frame < frameLimit; ++frame) {
     player.Step();
     if (saveFailed) break;
     session = engine::Object::FindObjectOfType<SessionManager>();
-    if (session == nullptr) break;  // left the shelter
+    if (session == nullptr) {
+      if (!options.fromMenu || !gameOver) break;  // left the shelter
+      // The loading scene, then the run summary.
+      if (engine::Object::FindObjectOfType<RunSummaryScreen>() != nullptr) {
+        std::cout << "phase run summary: the game ended on day " << profile->get_Day() << std::endl;
+        summary = true;
+      }
+      continue;
+    }
     if (session->get_State() == SessionManager::kDayReady && !session->get_GameEnded()) {
       const EventAsset* current = session->get_Events().get_CurrentEvent();
       todaysEvent = current != nullptr ? current->get_Id() : std::u16string();
     }
-    if (session->get_GameEnded() && session->get_EndSequenceStarted() &&
+    if (!gameOver && session->get_GameEnded() && session->get_EndSequenceStarted() &&
         session->get_State() == SessionManager::kDayReady && session->get_TurnsEnabled()) {
       std::cout << "game over on day " << profile->get_Day() << std::endl;
-      finished = true;
-      break;
+      gameOver = true;
+      if (!options.fromMenu) {
+        finished = true;
+        break;
+      }
+    }
+    if (options.fromMenu && finished && !endAsked && !session->get_GameEnded()) {
+      // The asked days are played and saved and the game goes on: it is ended here as an
+      // ending event ends it, so the run always reaches its summary.
+      std::cout << "phase end: " << options.days << " days played, the game ends" << std::endl;
+      endAsked = true;
+      session->EndGameNow();
     }
     // Once the asked days are over the player waits: the last save may still be on its
-    // way to the disk, and the next day must not start meanwhile.
-    if (daysEnded >= options.days) continue;
+    // way to the disk, and the next day must not start meanwhile. An ended game's pages
+    // are read to the end.
+    if (daysEnded >= options.days && !(options.fromMenu && session->get_GameEnded())) continue;
     if (policy.Act(*session, *profile)) policy.StartDay(profile->get_Day() + 1);
   }
   if (saveFailed) return 1;
-  if (!finished) {
+  if (options.fromMenu && !summary) {
+    std::cerr << "autoplay: the game did not reach the run summary\n";
+    return 1;
+  }
+  if (!options.fromMenu && !finished) {
     std::cerr << "autoplay: the game did not reach the asked day\n";
     return 1;
   }

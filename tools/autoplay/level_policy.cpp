@@ -37,6 +37,9 @@ constexpr float kDoorJoin = 0.3f;
 constexpr float kReached = 0.6f;
 // Turns sharper than this are made standing.
 constexpr float kTurnOnTheSpot = 35.0f;
+// The waypoints before and past an opening stand this far from it: the walls are solid,
+// and the character (radius 0.5) keeps clear of a wall face 0.3 inside the opening.
+constexpr float kDoorStep = 1.0f;
 // Within this distance of its item the character stops and turns to face it.
 constexpr float kFacingDistance = 1.2f;
 
@@ -81,7 +84,8 @@ void LevelPolicy::LearnHouse() {
       if (!Open(*doorways[i]) || !Open(*doorways[j])) continue;
       const int ra = roomIndex(doorways[i]->gameObject());
       const int rb = roomIndex(doorways[j]->gameObject());
-      if (ra >= 0 && rb >= 0 && ra != rb) doors_.push_back(Door{ra, rb, a});
+      // A doorway faces out of its room.
+      if (ra >= 0 && rb >= 0 && ra != rb) doors_.push_back(Door{ra, rb, a, doorways[i]->transform()->forward()});
     }
   }
   std::cout << "level: " << rooms_.size() << " rooms, " << doors_.size() << " open doorways" << std::endl;
@@ -128,15 +132,14 @@ std::vector<Vector3> LevelPolicy::Route(const Vector3& from, const Vector3& to) 
   if (via[static_cast<std::size_t>(goal)] == -2) return {};
   std::vector<Vector3> path{to};
   for (int room = goal; room != start; room = via[static_cast<std::size_t>(room)]) {
-    const Vector3 opening = doors_[static_cast<std::size_t>(door[static_cast<std::size_t>(room)])].at;
-    // Through the middle of the opening: a step before it, then a step past it.
-    const Vector3 inside = rooms_[static_cast<std::size_t>(room)].bounds.center;
-    const Vector3 before = rooms_[static_cast<std::size_t>(via[static_cast<std::size_t>(room)])].bounds.center;
-    Vector3 across = inside - before;
+    const Door& joint = doors_[static_cast<std::size_t>(door[static_cast<std::size_t>(room)])];
+    // Straight through the middle of the opening, square to the wall: a step before it,
+    // then a step past it, each far enough from the wall for the character to clear it.
+    Vector3 across = joint.b == room ? joint.normal : -joint.normal;
     across.y = 0.0f;
     across = across.normalized();
-    path.push_back(opening + across * 0.8f);
-    path.push_back(opening - across * 0.8f);
+    path.push_back(joint.at + across * kDoorStep);
+    path.push_back(joint.at - across * kDoorStep);
   }
   std::reverse(path.begin(), path.end());
   return path;

@@ -38,6 +38,8 @@ class LevelPolicy {
     int a;
     int b;
     engine::Vector3 at;
+    // Across the opening, from room a into room b.
+    engine::Vector3 normal;
   };
 
   void LearnHouse();

@@ -250,9 +250,16 @@ GameObject* MakeSurroundings(GameObject* holder) {
 void OpenJoinedDoorways(GameObject& variant) {
   constexpr float kJoinDistance = 0.3f;
   const std::vector<Doorway*> doorways = variant.GetComponentsInChildren<Doorway>(true);
+  // The room a doorway belongs to is the variant's child it stands under: the templates
+  // never woke, so their doorways know no tile yet.
+  auto roomOf = [&variant](const Doorway* doorway) {
+    engine::Transform* at = doorway->transform();
+    while (at->parent() != nullptr && at->parent() != variant.transform()) at = at->parent();
+    return at;
+  };
   for (std::size_t i = 0; i < doorways.size(); ++i) {
     for (std::size_t j = i + 1; j < doorways.size(); ++j) {
-      if (doorways[i]->get_Tile() == doorways[j]->get_Tile()) continue;
+      if (roomOf(doorways[i]) == roomOf(doorways[j])) continue;
       const Vector3 apart = doorways[i]->transform()->position() - doorways[j]->transform()->position();
       if (apart.magnitude() > kJoinDistance) continue;
       for (Doorway* joined : {doorways[i], doorways[j]}) {

@@ -126,6 +126,23 @@ HudPanel* MakeHud() {
   return hud;
 }
 
+// The end sequence's flash: a screen-wide image on a canvas of its own, over the HUD and
+// under the screen fader. It shows from the flash's start (the flash activates it).
+FadeImageHolder* MakeFlash() {
+  GameObject* flashObject = GameObject::Create("Flash");
+  flashObject->AddComponent<ui::Canvas>()->set_drawOrder(ScreenFader::kOverlayDrawOrder - 1);
+  ui::RectTransform* rect = ui::RectOf(flashObject);
+  rect->set_anchorMin({0.0f, 0.0f});
+  rect->set_anchorMax({1.0f, 1.0f});
+  rect->set_sizeDelta({0.0f, 0.0f});
+  auto* image = flashObject->AddComponent<ui::Image>();
+  image->set_takesPointerHits(false);
+  auto* flash = flashObject->AddComponent<FadeImageHolder>();
+  flash->set_Graphic(image);
+  flashObject->SetActive(false);
+  return flash;
+}
+
 // The scene's objects wake once the builder is done, the manager building the house
 // then; the camera frames it when it starts.
 class HouseFraming final : public engine::Behaviour {
@@ -152,9 +169,7 @@ void BuildLevelScene() {
   auto* gate = gateObject->AddComponent<InputGate>();
   auto* fader = GameObject::Create(std::string(framework_names::kScreenFaderName))->AddComponent<ScreenFader>();
   fader->set_InputGate(gate);
-  GameObject* flashObject = GameObject::Create("Flash");
-  auto* flash = flashObject->AddComponent<FadeImageHolder>();
-  flashObject->SetActive(false);
+  FadeImageHolder* flash = MakeFlash();
   MakeHud();
 
   // Made last: the manager builds the house and starts the intro as it wakes.

@@ -14,6 +14,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "framework/audio_manager.h"
+#include "framework/game_manager.h"
 #include "framework/rate_prompt.h"
 #include "screens/menu/catalogue_view.h"
 #include "screens/menu/challenge_list_panel.h"
@@ -214,7 +215,7 @@ TEST_F(StatisticsTest, NineteenLinesFromThePreferences) {
   player.Step();
   std::vector<std::u16string> lines = Lines();
   ASSERT_EQ(lines.size(), 19u);
-  EXPECT_EQ(lines[0], u"Runs through the house (new game): 0");
+  EXPECT_EQ(lines[0], u"Runs through the house ending in the shelter: 0");
   EXPECT_EQ(lines[8], u"Won: - %");
   EXPECT_EQ(lines[9], u"Came back from expeditions: 0 of 0");
   EXPECT_EQ(lines[18], u"Days per event: 0");
@@ -249,9 +250,20 @@ TEST_F(StatisticsTest, TheShelterWritesTheKeysTheLinesRead) {
   ASSERT_TRUE(lost.Kill(8));
   settings->get_Achievements().AddToPref(sim_names::kExpeditionsKey, engine::Value(1));
   settings->get_Achievements().AddFloatStat(sim_names::kSupplyAConsumedKey, 1.5f);
+  // Two levels end: one back in the shelter with three items, one outside with one.
+  profile->set_PlayerInShelter(true);
+  profile->set_Kit({u"soup", u"water", u"radio"});
+  GameManager::RecordLifetimeStatistics(*profile, &settings->get_Achievements());
+  profile->set_PlayerInShelter(false);
+  profile->set_Kit({u"map"});
+  GameManager::RecordLifetimeStatistics(*profile, &settings->get_Achievements());
   Reload();
   const std::vector<std::u16string> lines = Lines();
   ASSERT_EQ(lines.size(), 19u);
+  for (std::size_t line = 0; line < 4; ++line) {
+    SCOPED_TRACE(line + 1);
+    EXPECT_EQ(lines[line].back(), u"1143"[line]) << engine::ToUtf8(lines[line]);
+  }
   EXPECT_EQ(lines[9], u"Came back from expeditions: 0 of 1");
   EXPECT_EQ(lines[10].back(), u'1') << engine::ToUtf8(lines[10]);
   EXPECT_EQ(lines[11].back(), u'1') << engine::ToUtf8(lines[11]);

@@ -5,14 +5,18 @@
 #include <string>
 #include <vector>
 
+#include "engine/object.h"
 #include "engine/random.h"
+#include "engine/scene_manager.h"
 #include "engine/text/utf16.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
+#include "screens/menu/challenge_list_panel.h"
 #include "screens/menu/menu_views.h"
 #include "screens/menu/scenario_details_view.h"
 #include "tests/screens/menu/menu_fixture.h"
 #include "world/character/item_data.h"
+#include "world/character/level_scene.h"
 
 namespace {
 
@@ -173,6 +177,9 @@ TEST_F(MenuScenarioTest, ModeTwoTakesItsSceneFromTheNumberRangeAndANamelessScene
     controller->SetupModeTwo();
     EXPECT_EQ(profile->get_IntRangeFirst(), 15);
     EXPECT_EQ(profile->get_IntRangeSecond(), 90);
+    // They are the run's clock: the countdown in the house reads them.
+    EXPECT_EQ(profile->get_ClockOffset(), 15);
+    EXPECT_EQ(profile->get_ClockDuration(), 90);
     std::optional<std::u16string> scene = profile->get_GameDefinition()->GetRandomNumberText();
     ASSERT_TRUE(scene.has_value());
     seen.push_back(engine::ToUtf8(*scene));
@@ -188,6 +195,56 @@ TEST_F(MenuScenarioTest, ModeTwoTakesItsSceneFromTheNumberRangeAndANamelessScene
   EXPECT_EQ(controller->get_LeaveAction(), MenuController::kNone);
   EXPECT_EQ(leaving, 0);
   EXPECT_EQ(profile->get_GameDefinition()->name(), "level");
+}
+
+// The shipped scenarios: the new-game page offers the shelter's survival and the three
+// modes that begin with the run through the house, the challenge list the timed errand;
+// a new game of each house mode leaves for the level scene.
+TEST_F(MenuScenarioTest, TheShippedHouseModesAreOfferedAndStartInTheLevel) {
+  Settle();
+  auto offered = [] {
+    std::vector<int> modes;
+    for (TitleView* entry : engine::Object::FindObjectsOfType<TitleView>(true)) {
+      // The challenge rows are entries too; the new-game page's sit on its buttons.
+      if (entry->get_Definition() && dynamic_cast<ChallengeRow*>(entry) == nullptr) {
+        modes.push_back(entry->get_Definition()->get_ModeType());
+      }
+    }
+    std::sort(modes.begin(), modes.end());
+    return modes;
+  };
+  EXPECT_EQ(offered(), (std::vector<int>{2, 3, 4, 7}));
+  const auto& table = controller->get_ScenarioTable();
+  ASSERT_TRUE(table.contains(5));
+  ASSERT_FALSE(table.at(5).empty());
+  bool listed = false;
+  for (const auto& challenge : dynamic_cast<ChallengeListPanel*>(controller->GetPage(7))->get_Source()) {
+    listed = listed || challenge->get_ModeType() == 5;
+  }
+  EXPECT_TRUE(listed) << "the errand is on the challenge list";
+
+  for (int mode : {2, 3, 5, 7}) {
+    SCOPED_TRACE(mode);
+    ASSERT_TRUE(controller->get_ScenarioTable().contains(mode));
+    // A fresh menu for each start: one leave at a time.
+    engine::SceneManager::LoadScene(framework_names::kMenuSceneName);
+    player.Step();
+    controller = engine::Object::FindObjectOfType<MenuController>();
+    ASSERT_NE(controller, nullptr);
+    Settle();
+    Choose(controller->get_ScenarioTable().at(mode).front());
+    controller->StartNewGame();
+    EXPECT_EQ(controller->get_LeaveAction(), MenuController::kNewGame);
+    EXPECT_EQ(controller->get_TargetScene(), kLevelSceneName);
+    if (mode == 3) {
+      // Scavenging takes its clock from the difficulty (normal: 15 of lead, 60 to go).
+      EXPECT_EQ(profile->get_ClockOffset(), 15);
+      EXPECT_EQ(profile->get_ClockDuration(), 60);
+    }
+    if (mode == 5) {
+      EXPECT_TRUE(profile->get_GameDefinition()->HasObjectsB()) << "the errand's list";
+    }
+  }
 }
 
 TEST_F(MenuScenarioTest, TheDetailsRowsShowTheRecordOfTheDifficulty) {

@@ -15,6 +15,7 @@
 #include "engine/transform.h"
 #include "framework/framework_names.h"
 #include "framework/game_definition.h"
+#include "framework/game_manager.h"
 #include "framework/profile_store.h"
 #include "framework/resolution_manager.h"
 #include "framework/scene_loading_manager.h"
@@ -87,6 +88,21 @@ TEST_F(LevelSetupTest, TheModeChoosesTheSceneAndWhetherItLoads) {
     for (int i = 0; i < 300 && loader->get_IsLoading(); ++i) player.Step();
     ASSERT_FALSE(loader->get_IsLoading());
   }
+}
+
+// The level's manager hands the call bound by name to the level set-up, so a mode that
+// goes on to a chosen scene loads it from the level.
+TEST_F(LevelSetupTest, TheGameManagerForwardsTheStoredLevelStateByName) {
+  // Added while no definition is chosen, so it builds no level as it wakes.
+  profile->set_GameDefinition(nullptr);
+  auto* manager = engine::GameObject::Create("level")->AddComponent<GameManager>();
+  profile->set_GameDefinition(definition);
+  definition->set_ModeType(5);
+  definition->set_NumberFormat(u"House8");
+  manager->SendMessage("ApplyStoredLevelState");
+  EXPECT_EQ(LevelSetup::get_NextSceneName(), std::optional<std::u16string>(u"House8"));
+  EXPECT_TRUE(loader->get_IsLoading());
+  EXPECT_EQ(loader->get_SceneName(), "House8");
 }
 
 TEST(BehaviourCycler, EnablesOneBehaviourAtATimeInOrderForThreeQuartersOfASecondEach) {
