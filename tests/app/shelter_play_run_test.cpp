@@ -1,6 +1,7 @@
 // The shelter in the game executable: a Survival game started from the menu by scripted
 // clicks is played for a few days with the mouse (a ration handed out, the pages opened
-// and turned by flicks, the day's question answered), then continued after a restart;
+// and turned by flicks, the day's question answered), then continued after a restart; a
+// game through the house is played from the menu to its run summary and back;
 // the day's screenshots show the journal text, the portraits and the status bars where
 // the scene lays them out, at 1280 x 720 and at 1920 x 1080.
 #include <gtest/gtest.h>
@@ -12,6 +13,8 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include <sys/wait.h>
@@ -165,6 +168,52 @@ TEST_F(ShelterPlayRun, AGameIsPlayedForDaysByMouseAndContinuedAfterARestart) {
   const std::size_t resumed = second.find("Scene Shelter loaded");
   ASSERT_NE(resumed, std::string::npos) << second;
   EXPECT_EQ(second.find("Progress saved", resumed), std::string::npos) << second;
+}
+
+// A game through the house from the menu to its end and back: the grant mode's level
+// runs its clock with the character left standing (so it ends outside and nobody reaches
+// the shelter), the shelter opens on the end page, one turn leaves it for the run
+// summary, and a key there goes back to the menu.
+TEST_F(ShelterPlayRun, AHouseGameEndsOnTheRunSummaryAndGoesBackToTheMenu) {
+  const Screen screen{1280, 720};
+  Script script;
+  const float k = std::sqrt(1280.0f / 1024.0f * 720.0f / 768.0f);
+  const auto at = [&](float x, float y) {
+    return std::pair{static_cast<int>(640.0f + (x - 512.0f) * k), static_cast<int>(360.0f + (y - 384.0f) * k)};
+  };
+  // New game, the grant entry under Survival, Start.
+  const std::tuple<int, float, float> clicks[] = {{120, 512.0f, 454.0f}, {160, 512.0f, 404.0f}, {210, 712.0f, 104.0f}};
+  for (auto [frame, x, y] : clicks) {
+    const auto [px, py] = at(x, y);
+    script.Click(frame, px, py);
+  }
+  // The level takes its lead, clock and end sequence (the shelter stands by frame 4700);
+  // then the side panel opens the pages and a flick turns past the end page.
+  script.Click(5300, screen.X(68), screen.Y(952));
+  for (int frame : {5400, 5450, 5500}) script.FlickLeft(frame, screen.X(1350), screen.Y(540), screen.X(75));
+  script.text += "6000 key tap A\n";
+  const std::string endPage = (data / "end_page.png").string();
+  const std::string summary = (data / "run_summary.png").string();
+  const std::string log = Run(screen, 6400, script, "--screenshot-at 5380:" + endPage + " --screenshot-at 5900:" + summary);
+  std::size_t from = 0;
+  for (const char* step : {"Scene Menu loaded", "Scene Level loaded", "GameManager: the end sequence begins",
+                           "Scene Shelter loaded", "Scene RunSummary loaded", "Scene Menu loaded"}) {
+    SCOPED_TRACE(step);
+    const std::size_t found = log.find(step, from);
+    ASSERT_NE(found, std::string::npos) << log;
+    from = found + 1;
+  }
+  // The end page has its text; the summary its headline over the dark screen.
+  const std::optional<engine::Image> end = engine::PngWriter::Read(endPage);
+  ASSERT_TRUE(end.has_value());
+  EXPECT_GT(Ink(*end, screen.X(300), screen.Y(300), screen.X(900), screen.Y(120)), 200);
+  const std::optional<engine::Image> shown = engine::PngWriter::Read(summary);
+  ASSERT_TRUE(shown.has_value());
+  int light = 0;
+  for (int x = 300; x < 980; ++x) {
+    for (int y = 480; y < 540; ++y) light += At(*shown, x, y).r > 200 ? 1 : 0;
+  }
+  EXPECT_GT(light, 500) << "the summary's headline";
 }
 
 TEST_F(ShelterPlayRun, TheFirstDayAtFullHdShowsTheSameLayout) {
