@@ -1,6 +1,5 @@
 #include "screens/menu/menu_scene.h"
 
-#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -549,11 +548,12 @@ void BuildMenuScene() {
     });
     entryY -= 100.0f;
   }
-  // Under the entries, the challenges and the help side by side, then back.
-  const float linksY = std::min(entryY, -270.0f);
-  ui::Button* challenges = b.Button("Challenges", choice.content, mid, {-140.0f, linksY}, {260.0f, 64.0f}, u"SCENARIO_CHALLENGES");
-  ui::Button* modesHelp = b.Button("ModesHelp", choice.content, mid, {140.0f, linksY}, {260.0f, 64.0f}, u"SCENARIO_HELP");
-  ui::Button* choiceBack = b.Button("Back", choice.content, mid, {0.0f, linksY - 74.0f}, {240.0f, 56.0f}, u"MENU_BACK");
+  // Under the entries, the challenges and the help side by side, then back, all inside
+  // the page's panel.
+  const float linksY = entryY + 18.0f;
+  ui::Button* challenges = b.Button("Challenges", choice.content, mid, {-140.0f, linksY}, {260.0f, 56.0f}, u"SCENARIO_CHALLENGES");
+  ui::Button* modesHelp = b.Button("ModesHelp", choice.content, mid, {140.0f, linksY}, {260.0f, 56.0f}, u"SCENARIO_HELP");
+  ui::Button* choiceBack = b.Button("Back", choice.content, mid, {0.0f, linksY - 60.0f}, {240.0f, 48.0f}, u"MENU_BACK");
   OnClick(challenges, controller, [](MenuController& c) { c.ShowPage(7); });
   OnClick(modesHelp, controller, [](MenuController& c) { c.ShowPage(8); });
   OnClick(choiceBack, controller, [](MenuController& c) { c.ShowLinkedPage(); });
