@@ -1,6 +1,7 @@
 #include "engine/physics/spring_joint.h"
 
 #include "engine/game_object.h"
+#include "engine/math/mathf.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/transform.h"
 
@@ -37,8 +38,16 @@ void SpringJoint::FixedUpdate() {
   const Vector3 direction = apart / distance;
   const Rigidbody* own = gameObject()->GetComponent<Rigidbody>();
   const Vector3 ownVelocity = own != nullptr && !own->isKinematic() ? own->velocity() : Vector3::zero;
-  const float closing = Vector3::Dot(body->velocity() - ownVelocity, direction);
-  body->AddForce(direction * (spring_ * excess - damper_ * closing), ForceMode::Force);
+  // The anchor point moves with the body's turn as well as with its centre.
+  const Vector3 lever = WorldConnectedAnchor() - body->worldCenterOfMass();
+  const Vector3 anchorVelocity = body->velocity() + Vector3::Cross(body->angularVelocity() * Mathf::Deg2Rad, lever);
+  const float closing = Vector3::Dot(anchorVelocity - ownVelocity, direction);
+  const Vector3 force = direction * (spring_ * excess - damper_ * closing);
+  body->AddForce(force, ForceMode::Force);
+  // A pull off the centre of mass turns the body. Its inertia is its mass on every axis,
+  // so the torque (in radians) divided by the mass is its angular acceleration; the body
+  // keeps degrees.
+  if (!body->freezeRotation()) body->AddTorque(Vector3::Cross(lever, force) * Mathf::Rad2Deg, ForceMode::Force);
 }
 
 }  // namespace engine

@@ -2,9 +2,11 @@
 // A spring between this object's rigid body and a connected one: when the two anchor
 // points are farther apart than maxDistance (or closer than minDistance), each fixed
 // step pulls the connected body's anchor towards this one's with `spring` per unit of
-// the excess, less `damper` times their speed apart along the line. The pull moves the
-// connected body; bodies here have no inertia tensor, so it does not turn it. A joint
-// with no connected body does nothing.
+// the excess, less `damper` times their speed apart along the line (the anchor's own
+// speed, its body's turn included). The pull moves the connected body and, acting at
+// the anchor rather than at the centre of mass, turns it (the body's inertia is its mass
+// on every axis), so a body held by a point off its centre swings until its centre
+// hangs under the joint. A joint with no connected body does nothing.
 #include "engine/behaviour.h"
 #include "engine/math/vector3.h"
 #include "engine/ref.h"

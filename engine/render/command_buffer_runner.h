@@ -1,6 +1,8 @@
 #pragma once
-// Runs what a camera adds to its frame on the CPU, once the software renderer has drawn
-// the camera's own pass: its command buffers (in event order) and then its image effects.
+// Runs what a camera adds to its frame on the CPU, once a renderer has drawn the
+// camera's own pass (the software renderer into its picture, the OpenGL one into a
+// picture and depth read back): its command buffers (in event order) and then its image
+// effects. It is the one place recorded commands are carried out.
 // The camera's target is its viewport of the frame, with the frame's depth; draws into
 // render textures are rasterized by a renderer of their own with the camera's view.
 #include <map>

@@ -6,8 +6,10 @@
 namespace engine {
 
 void ParticleSystem::Play(bool withChildren) {
+  // Children on inactive objects do not run: played, a looping one would stay alive
+  // while nothing updates it, and its parent with it.
   if (withChildren && gameObject() != nullptr) {
-    for (ParticleSystem* system : gameObject()->GetComponentsInChildren<ParticleSystem>(true)) {
+    for (ParticleSystem* system : gameObject()->GetComponentsInChildren<ParticleSystem>(false)) {
       if (system != this) system->Play(false);
     }
   }
@@ -29,8 +31,9 @@ void ParticleSystem::Stop(bool withChildren) {
 
 bool ParticleSystem::IsAlive(bool withChildren) const {
   if (playing_ || fading_ > 0.0f) return true;
+  // A child whose object is inactive shows no particles, whatever it was doing.
   if (withChildren && gameObject() != nullptr) {
-    for (ParticleSystem* system : gameObject()->GetComponentsInChildren<ParticleSystem>(true)) {
+    for (ParticleSystem* system : gameObject()->GetComponentsInChildren<ParticleSystem>(false)) {
       if (system != this && system->IsAlive(false)) return true;
     }
   }

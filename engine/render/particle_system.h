@@ -3,7 +3,8 @@
 // game reads and sets. A played system runs for its duration and, looping, starts again;
 // emission can be switched off while it runs. It is alive while it plays or, after it
 // stopped or ran out, while its last particles would still live (startLifetime).
-// Playing or stopping with children does the same to the systems below it. A system set
+// Playing with children plays the systems below it on active objects, and only those
+// count towards its being alive; stopping with children stops every one below it. A system set
 // to play on awake starts each time it is enabled (its object activated), as effect
 // prefabs and their pooled copies expect.
 #include "engine/behaviour.h"

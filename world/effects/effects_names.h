@@ -23,4 +23,8 @@ inline constexpr std::string_view kPoolIdentity = "\" (id ";
 inline constexpr std::string_view kPoolEnd = ")";
 inline constexpr std::string_view kPoolUnloadMissing = "PrefabPool: nothing to unload for prefab \"";
 
+// The gamma effect's shader and the property that carries 1 / gamma to it.
+inline constexpr const char* kGammaShaderName = "Hidden/Gamma Correction";
+inline constexpr std::string_view kInverseGammaProperty = "_InvGamma";
+
 }  // namespace effects_names

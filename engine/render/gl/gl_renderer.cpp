@@ -5,6 +5,9 @@
 #include <cstddef>
 #include <cstring>
 
+#include <limits>
+
+#include "engine/render/command_buffer_runner.h"
 #include "engine/render/gl/gl_api.h"
 #include "engine/render/mesh.h"
 #include "engine/render/texture2d.h"
@@ -80,6 +83,49 @@ void main() {
 }
 )";
 
+// Writes depth back after a camera's added work: one triangle over the viewport, each
+// fragment's depth fetched from a texture of the region, nothing drawn in colour.
+constexpr const char* kDepthVertexShader = R"(
+void main() {
+  vec2 p = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
+  gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kDepthFragmentShader = R"(
+uniform highp sampler2D uDepth;
+uniform ivec2 uDepthOrigin;
+out vec4 outColour;
+void main() {
+  gl_FragDepth = texelFetch(uDepth, ivec2(gl_FragCoord.xy) - uDepthOrigin, 0).r;
+  outColour = vec4(0.0);
+}
+)";
+
+constexpr float kNoDepth = std::numeric_limits<float>::infinity();
+// Read-back depth is taken this many 24-bit steps farther (and a little more for the two
+// rasterizers' rounding), so what the camera drew passes its own depth test again when
+// the added work redraws it.
+constexpr double kDepthSlack = 4.0 / 16777216.0;
+constexpr double kDistanceSlack = 1e-5;
+
+// A window depth (0 near .. 1 far, as the vertex shader projects) as the view distance
+// the software renderer keeps; 1, the cleared value, is no depth at all.
+float ToDistance(float depth, const RenderPass& pass) {
+  if (depth >= 1.0f) return kNoDepth;
+  const double n = pass.nearPlane, f = pass.farPlane;
+  const double ndc = std::min(2.0 * (static_cast<double>(depth) + kDepthSlack) - 1.0, 1.0);
+  const double z = pass.orthographic ? (ndc * (f - n) + f + n) / 2.0 : 2.0 * f * n / ((f + n) - ndc * (f - n));
+  return static_cast<float>(z * (1.0 + kDistanceSlack));
+}
+
+float ToWindowDepth(float distance, const RenderPass& pass) {
+  if (!std::isfinite(distance)) return 1.0f;
+  const double n = pass.nearPlane, f = pass.farPlane, z = distance;
+  const double ndc = pass.orthographic ? (2.0 * z - (f + n)) / (f - n) : ((f + n) - 2.0 * f * n / z) / (f - n);
+  return static_cast<float>(std::clamp((ndc + 1.0) / 2.0, 0.0, 1.0));
+}
+
 // The pass that holds command `index`.
 const RenderPass& PassOf(const DrawList& list, std::size_t index) {
   for (const RenderPass& pass : list.passes()) {
@@ -103,6 +149,34 @@ unsigned Compile(GLenum kind, const std::string& source, std::string* error) {
     return 0;
   }
   return shader;
+}
+
+std::string VersionHeader(bool es) { return es ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n"; }
+
+// A linked program of the two shaders under `header`; 0 with the reason in `error`.
+unsigned BuildProgram(const std::string& header, const char* vertex, const char* fragment, std::string* error) {
+  const GLuint vs = Compile(GL_VERTEX_SHADER, header + vertex, error);
+  const GLuint fs = vs != 0 ? Compile(GL_FRAGMENT_SHADER, header + fragment, error) : 0;
+  if (fs == 0) {
+    if (vs != 0) glDeleteShader(vs);
+    return 0;
+  }
+  const GLuint name = glCreateProgram();
+  glAttachShader(name, vs);
+  glAttachShader(name, fs);
+  glLinkProgram(name);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(name, GL_LINK_STATUS, &ok);
+  if (ok == 0) {
+    char log[1024] = {};
+    glGetProgramInfoLog(name, sizeof log, nullptr, log);
+    if (error != nullptr) *error = std::string("program: ") + log;
+    glDeleteProgram(name);
+    return 0;
+  }
+  return name;
 }
 
 }  // namespace
@@ -141,6 +215,9 @@ bool GlRenderer::Build(bool es, std::string* error) {
 GlRenderer::~GlRenderer() {
   for (auto& [id, entry] : textures_) glDeleteTextures(1, &entry.name);
   if (blitTexture_ != 0) glDeleteTextures(1, &blitTexture_);
+  if (depthTexture_ != 0) glDeleteTextures(1, &depthTexture_);
+  if (depthArray_ != 0) glDeleteVertexArrays(1, &depthArray_);
+  if (depthProgram_ != 0) glDeleteProgram(depthProgram_);
   if (blitFramebuffer_ != 0) glDeleteFramebuffers(1, &blitFramebuffer_);
   if (vertexBuffer_ != 0) glDeleteBuffers(1, &vertexBuffer_);
   if (indexBuffer_ != 0) glDeleteBuffers(1, &indexBuffer_);
@@ -153,33 +230,14 @@ GlRenderer::~GlRenderer() {
 const GlRenderer::Program* GlRenderer::ProgramFor(int features, std::string* error) {
   Program& program = programs_[static_cast<std::size_t>(features)];
   if (program.name != 0) return &program;
-  std::string defines = es_ ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
+  std::string defines = VersionHeader(es_);
   if ((features & kTextured) != 0) defines += "#define TEXTURED\n";
   if ((features & kClip) != 0) defines += "#define CLIP\n";
   if ((features & kModulate) != 0) defines += "#define MODULATE\n";
   if ((features & kDiscardClear) != 0) defines += "#define DISCARD_CLEAR\n";
   if ((features & kOpaque) != 0) defines += "#define OPAQUE\n";
-  const GLuint vs = Compile(GL_VERTEX_SHADER, defines + kVertexShader, error);
-  const GLuint fs = vs != 0 ? Compile(GL_FRAGMENT_SHADER, defines + kFragmentShader, error) : 0;
-  if (fs == 0) {
-    if (vs != 0) glDeleteShader(vs);
-    return nullptr;
-  }
-  const GLuint name = glCreateProgram();
-  glAttachShader(name, vs);
-  glAttachShader(name, fs);
-  glLinkProgram(name);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(name, GL_LINK_STATUS, &ok);
-  if (ok == 0) {
-    char log[1024] = {};
-    glGetProgramInfoLog(name, sizeof log, nullptr, log);
-    if (error != nullptr) *error = std::string("program: ") + log;
-    glDeleteProgram(name);
-    return nullptr;
-  }
+  const GLuint name = BuildProgram(defines, kVertexShader, kFragmentShader, error);
+  if (name == 0) return nullptr;
   program.name = name;
   program.uLocalToView = glGetUniformLocation(name, "uLocalToView");
   program.uProjection = glGetUniformLocation(name, "uProjection");
@@ -372,6 +430,12 @@ void GlRenderer::Render(const DrawList& list, unsigned framebuffer) {
                      reinterpret_cast<void*>(first * sizeof(std::uint32_t)));
       ++drawCalls_;
     }
+    if (pass.camera != nullptr && CommandBufferRunner::HasWork(*pass.camera)) {
+      if (RunCameraExtras(list, pass, framebuffer)) depthWritten = true;
+      glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+      glBindVertexArray(vertexArray_);
+      glActiveTexture(GL_TEXTURE0);
+    }
   }
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
@@ -395,8 +459,7 @@ void GlRenderer::ReadPixels(unsigned framebuffer, int width, int height, Image& 
   }
 }
 
-void GlRenderer::DrawImage(const Image& frame, unsigned framebuffer, int width, int height) {
-  if (frame.empty()) return;
+void GlRenderer::UploadBlitTexture(const Image& frame) {
   if (blitTexture_ == 0) {
     glGenTextures(1, &blitTexture_);
     glGenFramebuffers(1, &blitFramebuffer_);
@@ -408,11 +471,100 @@ void GlRenderer::DrawImage(const Image& frame, unsigned framebuffer, int width, 
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, frame.width(), frame.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, frame.bytes());
   glBindFramebuffer(GL_READ_FRAMEBUFFER, blitFramebuffer_);
   glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, blitTexture_, 0);
+}
+
+void GlRenderer::DrawImage(const Image& frame, unsigned framebuffer, int width, int height) {
+  if (frame.empty()) return;
+  UploadBlitTexture(frame);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
   glDisable(GL_SCISSOR_TEST);
   // The image's first row is its top one: turned over on the way.
   glBlitFramebuffer(0, 0, frame.width(), frame.height(), 0, height, width, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+}
+
+bool GlRenderer::RunCameraExtras(const DrawList& list, const RenderPass& pass, unsigned framebuffer) {
+  const int w = list.width(), h = list.height();
+  const int x0 = std::clamp(static_cast<int>(std::floor(pass.x)), 0, w);
+  const int x1 = std::clamp(static_cast<int>(std::ceil(pass.x + pass.width)), 0, w);
+  const int y0 = std::clamp(static_cast<int>(std::floor(pass.y)), 0, h);
+  const int y1 = std::clamp(static_cast<int>(std::ceil(pass.y + pass.height)), 0, h);
+  ReadPixels(framebuffer, w, h, extrasFrame_);
+  const std::size_t size = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+  extrasDepth_.assign(size, kNoDepth);
+  // OpenGL ES reads no depth back: there the work sees an empty depth and leaves it be.
+  if (!es_) {
+    readDepth_.resize(size);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, w, h, GL_DEPTH_COMPONENT, GL_FLOAT, readDepth_.data());
+    for (int gy = y0; gy < y1; ++gy) {
+      for (int x = x0; x < x1; ++x) {
+        extrasDepth_[static_cast<std::size_t>(h - 1 - gy) * w + x] = ToDistance(readDepth_[static_cast<std::size_t>(gy) * w + x], pass);
+      }
+    }
+    extrasDepthBefore_ = extrasDepth_;
+  }
+  if (extrasRasterizer_ == nullptr) extrasRasterizer_ = std::make_unique<SoftwareRenderer>(1);
+  CommandBufferRunner(*pass.camera, pass, extrasFrame_, extrasDepth_, *extrasRasterizer_).RunAll();
+  ++cameraExtrasRun_;
+
+  // The viewport's picture goes back; the uploaded image's rows run top first.
+  UploadBlitTexture(extrasFrame_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
+  glDisable(GL_SCISSOR_TEST);
+  glBlitFramebuffer(x0, h - y0, x1, h - y1, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  if (es_ || extrasDepth_ == extrasDepthBefore_) return false;
+  WriteDepth(extrasDepth_, pass, w, h, x0, y0, x1, y1, framebuffer);
+  return true;
+}
+
+void GlRenderer::WriteDepth(const std::vector<float>& distances, const RenderPass& pass, int width, int height,
+                            int x0, int y0, int x1, int y1, unsigned framebuffer) {
+  if (x0 >= x1 || y0 >= y1) return;
+  if (depthProgram_ == 0) {
+    depthProgram_ = BuildProgram(VersionHeader(es_), kDepthVertexShader, kDepthFragmentShader, nullptr);
+    if (depthProgram_ == 0) return;
+    glGenVertexArrays(1, &depthArray_);
+    glGenTextures(1, &depthTexture_);
+    glBindTexture(GL_TEXTURE_2D, depthTexture_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glUseProgram(depthProgram_);
+    glUniform1i(glGetUniformLocation(depthProgram_, "uDepth"), 0);
+    uDepthOrigin_ = glGetUniformLocation(depthProgram_, "uDepthOrigin");
+  }
+  // The region bottom row first; what the work left alone keeps the depth read back.
+  const int rw = x1 - x0, rh = y1 - y0;
+  std::vector<float> window(static_cast<std::size_t>(rw) * static_cast<std::size_t>(rh));
+  for (int gy = y0; gy < y1; ++gy) {
+    for (int x = x0; x < x1; ++x) {
+      const std::size_t from = static_cast<std::size_t>(height - 1 - gy) * width + x;
+      window[static_cast<std::size_t>(gy - y0) * rw + (x - x0)] =
+          distances[from] == extrasDepthBefore_[from] ? readDepth_[static_cast<std::size_t>(gy) * width + x]
+                                                      : ToWindowDepth(distances[from], pass);
+    }
+  }
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, depthTexture_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R32F, rw, rh, 0, GL_RED, GL_FLOAT, window.data());
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  glViewport(0, 0, width, height);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(x0, y0, rw, rh);
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  glDisable(GL_BLEND);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_ALWAYS);
+  glDepthMask(GL_TRUE);
+  glUseProgram(depthProgram_);
+  glUniform2i(uDepthOrigin_, x0, y0);
+  glBindVertexArray(depthArray_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDisable(GL_SCISSOR_TEST);
 }
 
 }  // namespace engine

@@ -4,9 +4,11 @@
 // equal, or none for see-through draws; opaque queues write depth), alpha blending over
 // an opaque screen, sprite clip areas, texture filtering and wrapping, the list's lit
 // vertex colours and its back-face culling (the triangles FacesAway drops are left out
-// of the index buffer). Cameras' command buffers and image effects are run by the
-// software renderer only. Needs a current context; every call must be made
-// with that context current.
+// of the index buffer). After a camera pass whose camera adds work (command buffers,
+// image effects) it reads the pass's picture and depth back, runs that work with the
+// software renderer's CommandBufferRunner, the one code that executes recorded
+// commands, and writes the picture (and any depth the work changed) back. Needs a
+// current context; every call must be made with that context current.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -15,6 +17,7 @@
 
 #include "engine/render/draw_list.h"
 #include "engine/render/image.h"
+#include "engine/render/software_renderer.h"
 
 namespace engine {
 
@@ -37,6 +40,8 @@ class GlRenderer {
 
   // Sub-meshes drawn by the Render calls so far.
   int drawCalls() const { return drawCalls_; }
+  // Camera passes whose added work the Render calls ran so far.
+  int cameraExtrasRun() const { return cameraExtrasRun_; }
 
  private:
   struct TextureEntry {
@@ -55,6 +60,15 @@ class GlRenderer {
   bool Build(bool es, std::string* error);
   unsigned TextureFor(const class Texture2D& texture);
   void DropUnusedTextures();
+  // Puts `frame` (top row first) into the blit texture.
+  void UploadBlitTexture(const Image& frame);
+  // Runs the work `pass`'s camera adds over what the pass drew into `framebuffer`; true
+  // when it changed the depth, which is then written back.
+  bool RunCameraExtras(const DrawList& list, const RenderPass& pass, unsigned framebuffer);
+  // Writes view distances (top row first, infinity where empty) into the depth of the
+  // pixels x0..x1, y0..y1 (from the bottom-left corner) of `framebuffer`.
+  void WriteDepth(const std::vector<float>& distances, const RenderPass& pass, int width, int height, int x0, int y0,
+                  int x1, int y1, unsigned framebuffer);
 
   struct Program {
     unsigned name = 0;
@@ -72,6 +86,15 @@ class GlRenderer {
   std::vector<Program> programs_;
   unsigned vertexArray_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0;
   unsigned blitFramebuffer_ = 0, blitTexture_ = 0;
+  // The camera work's round trip: its picture and depth as the software renderer keeps
+  // them, what the depth was before the work, the rasterizer of its draws, and the
+  // program, empty vertex array and texture that write depth back.
+  Image extrasFrame_;
+  std::vector<float> extrasDepth_, extrasDepthBefore_, readDepth_;
+  std::unique_ptr<SoftwareRenderer> extrasRasterizer_;
+  unsigned depthProgram_ = 0, depthArray_ = 0, depthTexture_ = 0;
+  int uDepthOrigin_ = -1;
+  int cameraExtrasRun_ = 0;
   std::unordered_map<int, TextureEntry> textures_;
   std::vector<Vertex> vertices_;
   std::vector<std::uint32_t> indices_;

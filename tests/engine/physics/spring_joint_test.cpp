@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/game_object.h"
+#include "engine/math/quaternion.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/player.h"
 #include "engine/transform.h"
@@ -81,6 +82,56 @@ TEST(SpringJoint, ALostBodyLeavesTheJointIdle) {
   EXPECT_EQ(rig.joint->connectedBody(), nullptr);
   player.RunFrames(5);
   EXPECT_EQ(rig.joint->WorldConnectedAnchor(), rig.joint->WorldAnchor());
+}
+
+// A body held at a point off its centre of mass swings until its centre hangs under the
+// joint; held at its centre, or with its rotation frozen, it only moves.
+TEST(SpringJoint, TurnsABodyPulledOffItsCentre) {
+  struct Row {
+    const char* name;
+    Vector3 heldAt;  // in the body's space; the body starts with this point on the joint
+    bool freezeRotation;
+    bool turns;
+  };
+  const Row rows[] = {
+      {"held off its centre", {-1, 0, 0}, false, true},
+      {"held at its centre", {0, 0, 0}, false, false},
+      {"rotation frozen", {-1, 0, 0}, true, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    engine::Player player;
+    GameObject* anchor = GameObject::Create("anchor");
+    anchor->AddComponent<engine::Rigidbody>()->set_isKinematic(true);
+    auto* joint = anchor->AddComponent<engine::SpringJoint>();
+    joint->set_spring(50.0f);
+    joint->set_damper(5.0f);
+    GameObject* object = GameObject::Create("body");
+    object->transform()->set_position(Vector3(0, 0, 0) - row.heldAt);
+    auto* body = object->AddComponent<engine::Rigidbody>();
+    body->set_drag(10.0f);
+    body->set_angularDrag(5.0f);
+    body->set_freezeRotation(row.freezeRotation);
+    joint->set_connectedBody(body);
+    EXPECT_EQ(joint->connectedAnchor(), row.heldAt);
+    player.RunFrames(600);
+
+    const Vector3 centre = body->worldCenterOfMass();
+    // The held point hangs under the joint by the weight over the spring's strength
+    // (9.81 / 50); turned, the centre hangs a unit below it, else it keeps its offset.
+    const Vector3 heldPoint(0, -0.196f, 0);
+    const Vector3 expected = row.turns ? heldPoint - Vector3(0, 1, 0) : heldPoint - row.heldAt;
+    EXPECT_NEAR(centre.x, expected.x, 0.05f);
+    EXPECT_NEAR(centre.y, expected.y, 0.05f);
+    const float turned = engine::Quaternion::Angle(engine::Quaternion::identity, object->transform()->rotation());
+    if (row.turns) {
+      // A quarter turn about the axis out of the plane of the swing, and at rest.
+      EXPECT_NEAR(turned, 90.0f, 3.0f);
+      EXPECT_LT(body->angularVelocity().magnitude(), 1.0f);
+    } else {
+      EXPECT_FLOAT_EQ(turned, 0.0f);
+    }
+  }
 }
 
 }  // namespace

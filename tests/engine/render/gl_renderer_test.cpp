@@ -10,6 +10,9 @@
 
 #include "engine/math/quaternion.h"
 #include "engine/player.h"
+#include "engine/render/command_buffer.h"
+#include "engine/render/graphics.h"
+#include "engine/render/image_effect.h"
 #include "engine/render/gl/offscreen_gl.h"
 #include "engine/render/light.h"
 #include "engine/render/png_writer.h"
@@ -21,6 +24,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/text.h"
+#include "tests/engine/render/offscreen_gl_session.h"
 #include "tests/engine/render/render_reference.h"
 
 namespace engine {
@@ -34,11 +38,8 @@ constexpr int kHeight = 200;
 class GlRendererTest : public testing::Test {
  protected:
   void SetUp() override {
-    // Mesa's CPU rasterizer, with no display server.
-    ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-    ::setenv("EGL_PLATFORM", "surfaceless", 1);
     std::string why;
-    gl = OffscreenGl::Create(kWidth, kHeight, &why);
+    gl = test::MakeOffscreenGl(kWidth, kHeight, &why);
     if (gl == nullptr) GTEST_SKIP() << "no OpenGL context can be made here: " << why;
     renderer = GlRenderer::Create(gl->isEs(), &why);
     ASSERT_NE(renderer, nullptr) << why;
@@ -77,6 +78,24 @@ class GlRendererTest : public testing::Test {
     return texture;
   }
 
+  // `list` through both renderers.
+  void DrawBoth(const DrawList& list, Image& opengl, Image& software) {
+    SoftwareRenderer(2).Render(list, software);
+    renderer->Render(list, gl->framebuffer());
+    renderer->ReadPixels(gl->framebuffer(), kWidth, kHeight, opengl);
+  }
+
+  // A camera over the others for the screen layer, one world unit a pixel.
+  static void ScreenCamera() {
+    Camera* screen = GameObject::Create("Screen")->AddComponent<Camera>();
+    screen->set_orthographic(true);
+    screen->set_orthographicSize(kHeight / 2.0f);
+    screen->set_clearFlags(CameraClearFlags::Depth);
+    screen->set_depth(1.0f);
+    screen->transform()->set_position(Vector3(0.0f, 0.0f, -10.0f));
+    screen->set_cullingMask(1 << kScreenLayer);
+  }
+
   void BuildScene() {
     std::mt19937 random(7);
     // The world: a lit-looking box in front of a wall, seen in perspective.
@@ -104,13 +123,7 @@ class GlRendererTest : public testing::Test {
             kit.NewMaterial(Shader::kUnlitTransparentName));
 
     // The screen's sprites and text over it, one world unit a pixel.
-    Camera* screen = GameObject::Create("Screen")->AddComponent<Camera>();
-    screen->set_orthographic(true);
-    screen->set_orthographicSize(kHeight / 2.0f);
-    screen->set_clearFlags(CameraClearFlags::Depth);
-    screen->set_depth(1.0f);
-    screen->transform()->set_position(Vector3(0.0f, 0.0f, -10.0f));
-    screen->set_cullingMask(1 << kScreenLayer);
+    ScreenCamera();
     Texture2D* spriteTexture = SpriteTexture(random);
     Material* sprite = kit.NewMaterial(Shader::kUnlitTransparentName, -1, spriteTexture);
     for (int i = 0; i < 12; ++i) {
@@ -195,9 +208,7 @@ TEST_F(GlRendererTest, DrawsTheSoftwareRenderersPictureOnLlvmpipe) {
   command.localToView = Matrix4x4::Translate(Vector3(250.0f - kWidth / 2.0f, 160.0f - kHeight / 2.0f, 0.0f));
   list.AddCommand(command);
   Image software, opengl;
-  SoftwareRenderer(2).Render(list, software);
-  renderer->Render(list, gl->framebuffer());
-  renderer->ReadPixels(gl->framebuffer(), kWidth, kHeight, opengl);
+  DrawBoth(list, opengl, software);
   ASSERT_EQ(opengl.width(), kWidth);
   ASSERT_EQ(opengl.height(), kHeight);
 
@@ -278,9 +289,7 @@ TEST_F(GlRendererTest, DrawsCanvasesLikeTheSoftwareRenderer) {
   EXPECT_EQ(list.passes()[1].kind, PassKind::Overlay);
   EXPECT_EQ(list.passes()[2].kind, PassKind::Overlay);
   Image software, opengl;
-  SoftwareRenderer(2).Render(list, software);
-  renderer->Render(list, gl->framebuffer());
-  renderer->ReadPixels(gl->framebuffer(), kWidth, kHeight, opengl);
+  DrawBoth(list, opengl, software);
   if (const char* path = std::getenv("SHELTER_UI_SCREENSHOT")) (void)PngWriter::Write(path, opengl);
 
   ExpectSamePicture(opengl, software, "canvas");
@@ -350,14 +359,167 @@ TEST_F(GlRendererTest, LightsAndCullsLikeTheSoftwareRenderer) {
   list.RecordFrame();
   ASSERT_FALSE(list.litColors().empty());
   Image software, opengl;
-  SoftwareRenderer(2).Render(list, software);
-  renderer->Render(list, gl->framebuffer());
-  renderer->ReadPixels(gl->framebuffer(), kWidth, kHeight, opengl);
+  DrawBoth(list, opengl, software);
   ExpectSamePicture(opengl, software, "lit");
   // Fixed points: the lit box is drawn, and around it the background shows through the
   // culled walls.
   EXPECT_NE(opengl.at(kWidth / 4, kHeight / 2), (Rgba8{13, 13, 26, 255}));
   EXPECT_EQ(opengl.at(kWidth - 5, 5), (Rgba8{13, 13, 26, 255}));
+}
+
+// Draws in the material's colour alone, depth-tested against what the camera drew.
+Shader* GlFlatShader() {
+  Shader* shader = Shader::Register("Test/Gl Flat", Shader::kGeometryQueue, false);
+  shader->set_drawState([](const Material& material, DrawMaterial& state) {
+    state.tint = material.color;
+    state.texture = nullptr;
+    state.vertexColors = false;
+    state.writeDepth = false;
+  });
+  return shader;
+}
+
+// Lays its source over the target wherever the source has any alpha.
+Shader* GlOverShader() {
+  Shader* shader = Shader::Register("Test/Gl Over", Shader::kTransparentQueue);
+  if (shader->imagePasses().empty()) {
+    shader->AddImagePass([](ImagePassContext& c) {
+      if (c.source == nullptr || c.source->pixels().width() != c.target.width()) return;
+      for (int y = 0; y < c.target.height(); ++y) {
+        for (int x = 0; x < c.target.width(); ++x) {
+          const Rgba8 p = c.source->pixels().at(x, y);
+          if (p.a != 0) c.target.at(x, y) = p;
+        }
+      }
+    });
+  }
+  return shader;
+}
+
+// Swaps red and blue of the camera's finished picture.
+class SwapEffect : public Behaviour, public ImageEffect {
+ public:
+  void OnRenderImage(RenderTexture* source, RenderTexture* destination) override {
+    Graphics::Blit(source, destination);
+    Image& out = destination->colorBuffer();
+    for (int y = 0; y < out.height(); ++y) {
+      for (int x = 0; x < out.width(); ++x) std::swap(out.at(x, y).r, out.at(x, y).b);
+    }
+    ++calls;
+  }
+  int calls = 0;
+};
+
+// What a camera adds to its frame comes out of the OpenGL path as out of the software
+// one: a command buffer that draws a renderer into a temporary texture against the
+// camera's depth and lays it over the picture, then an image effect, on a camera that
+// covers part of the screen, with a second camera drawn over it afterwards.
+TEST_F(GlRendererTest, RunsCamerasCommandBuffersAndImageEffectsLikeTheSoftwareRenderer) {
+  Camera* world = GameObject::Create("World")->AddComponent<Camera>();
+  world->set_clearFlags(CameraClearFlags::SolidColor);
+  world->set_backgroundColor(Color(0.1f, 0.2f, 0.6f, 1.0f));
+  world->set_fieldOfView(50.0f);
+  world->set_rect(Rect(0.1f, 0.2f, 0.7f, 0.7f));
+  world->transform()->set_position(Vector3(0.0f, 0.0f, -8.0f));
+  world->set_cullingMask(1 << 0);
+  Material* solid = kit.NewMaterial(Shader::kDefaultName, 2000);
+  MeshRenderer* box = kit.Add(SceneKit::Box(1.2f), solid);
+  box->transform()->set_rotation(Quaternion::Euler(30.0f, 40.0f, 10.0f));
+  // An opaque card in front of the box's left half: the highlight draw must not show there.
+  kit.Add(SceneKit::Quad(-3.0f, -3.0f, -0.4f, 3.0f, -2.0f, Color32(200, 180, 40, 255)),
+          kit.NewMaterial(Shader::kDefaultName, 2000));
+  Material flat(GlFlatShader());
+  flat.color = Color(0.0f, 1.0f, 0.0f, 1.0f);
+  Material over(GlOverShader());
+  const int temp = Shader::PropertyToID("_GlTemp");
+  CommandBuffer commands("outline");
+  commands.GetTemporaryRT(temp, -1, -1, 0);
+  commands.SetRenderTarget(RenderTargetIdentifier::Temporary(temp), BuiltinRenderTextureType::CameraTarget);
+  commands.ClearRenderTarget(false, true, Color(0.0f, 0.0f, 0.0f, 0.0f));
+  commands.DrawRenderer(box, &flat);
+  commands.Blit(RenderTargetIdentifier::Temporary(temp), BuiltinRenderTextureType::CameraTarget, &over);
+  commands.ReleaseTemporaryRT(temp);
+  world->AddCommandBuffer(CameraEvent::BeforeImageEffectsOpaque, &commands);
+  auto* effect = world->gameObject()->AddComponent<SwapEffect>();
+  // Over it all, a screen camera's panel that also covers part of the first viewport.
+  ScreenCamera();
+  kit.Add(SceneKit::Quad(60.0f, -100.0f, 160.0f, -20.0f, 0.0f, Color32(240, 60, 200, 255)),
+          kit.NewMaterial(Shader::kUnlitTransparentName))
+      ->gameObject()
+      ->set_layer(kScreenLayer);
+
+  DrawList list;
+  list.RecordFrame();
+  ASSERT_EQ(list.passes().size(), 2u);
+  Image software, opengl;
+  DrawBoth(list, opengl, software);
+  EXPECT_EQ(effect->calls, 2) << "once by each renderer";
+  EXPECT_EQ(renderer->cameraExtrasRun(), 1);
+  ExpectSamePicture(opengl, software, "camera-extras");
+
+  // Fixed points (from the top-left corner): the box's visible right half is green, the
+  // card in front of its left half is not, the background inside the viewport has red and
+  // blue swapped, outside it the frame is still black, and the panel is drawn over all.
+  const auto at = [&](int x, int y) { return opengl.at(x, y); };
+  const int cx = static_cast<int>(kWidth * (0.1f + 0.35f)), cy = static_cast<int>(kHeight * (1.0f - 0.2f - 0.35f));
+  EXPECT_EQ(at(cx + 12, cy), (Rgba8{0, 255, 0, 255}));
+  EXPECT_EQ(at(cx - 20, cy), (Rgba8{40, 180, 200, 255}));
+  const Rgba8 background = at(static_cast<int>(kWidth * 0.12f), static_cast<int>(kHeight * 0.15f));
+  EXPECT_GT(background.r, 140);
+  EXPECT_LT(background.b, 40);
+  EXPECT_EQ(at(2, 2), (Rgba8{0, 0, 0, 255}));
+  EXPECT_EQ(at(kWidth / 2 + 110, kHeight / 2 + 60), (Rgba8{240, 60, 200, 255}));
+  world->RemoveCommandBuffer(CameraEvent::BeforeImageEffectsOpaque, &commands);
+}
+
+// Depth the added work changes is written back: a buffer that sets the camera's depth to
+// the near plane hides what a later camera, clearing nothing, draws over the same view.
+TEST_F(GlRendererTest, WritesBackTheDepthACamerasWorkChanged) {
+  struct Row {
+    const char* name;
+    bool orthographic;
+  };
+  for (const Row& row : {Row{"perspective", false}, Row{"orthographic", true}}) {
+    SCOPED_TRACE(row.name);
+    Camera* first = GameObject::Create("First")->AddComponent<Camera>();
+    Camera* second = GameObject::Create("Second")->AddComponent<Camera>();
+    for (Camera* camera : {first, second}) {
+      camera->set_orthographic(row.orthographic);
+      camera->set_orthographicSize(3.0f);
+      camera->transform()->set_position(Vector3(0.0f, 0.0f, -8.0f));
+    }
+    first->set_clearFlags(CameraClearFlags::SolidColor);
+    first->set_backgroundColor(Color(0.2f, 0.4f, 0.6f, 1.0f));
+    first->set_cullingMask(1 << 0);
+    second->set_clearFlags(CameraClearFlags::Nothing);
+    second->set_depth(1.0f);
+    second->set_cullingMask(1 << kScreenLayer);
+    MeshRenderer* early = kit.Add(SceneKit::Quad(-1.0f, -3.0f, 1.0f, 3.0f, 0.0f, Color32(250, 250, 250, 255)),
+                                  kit.NewMaterial(Shader::kDefaultName, 2000));
+    MeshRenderer* late = kit.Add(SceneKit::Quad(-2.0f, -0.5f, 2.0f, 0.5f, -1.0f, Color32(240, 20, 20, 255)),
+                                 kit.NewMaterial(Shader::kDefaultName, 2000));
+    late->gameObject()->set_layer(kScreenLayer);
+    CommandBuffer commands("depth");
+    commands.SetRenderTarget(BuiltinRenderTextureType::CameraTarget);
+    commands.ClearRenderTarget(true, false, Color(0.0f, 0.0f, 0.0f, 1.0f), 0.0f);
+    first->AddCommandBuffer(CameraEvent::AfterEverything, &commands);
+
+    DrawList list;
+    list.RecordFrame();
+    Image software, opengl;
+    DrawBoth(list, opengl, software);
+    ExpectSamePicture(opengl, software, "depth-write-back");
+    // The later red band is hidden everywhere: the camera's depth is all at the near plane.
+    EXPECT_EQ(opengl.at(kWidth / 2, kHeight / 2), (Rgba8{250, 250, 250, 255}));
+    const Rgba8 beside = opengl.at(kWidth / 2 - 60, kHeight / 2);
+    EXPECT_EQ(beside, software.at(kWidth / 2 - 60, kHeight / 2));
+    EXPECT_GT(beside.b, beside.r) << "the background, not the band";
+    first->RemoveCommandBuffer(CameraEvent::AfterEverything, &commands);
+    Object::DestroyImmediate(first->gameObject());
+    Object::DestroyImmediate(second->gameObject());
+    Object::DestroyImmediate(late->gameObject());
+    Object::DestroyImmediate(early->gameObject());
+  }
 }
 
 TEST_F(GlRendererTest, ShowsAnImageStretchedOverTheFramebuffer) {

@@ -222,6 +222,35 @@ TEST(ParticleSystemStandIn, LoopsRunsOutAndStaysAliveForItsParticles) {
   EXPECT_EQ(root->playCount(), 1);
 }
 
+// A system on an inactive child neither plays with its parent nor keeps it alive, so an
+// effect that auto-destructs when it dies is not held forever by a child switched off.
+TEST(ParticleSystemStandIn, ChildrenOnInactiveObjectsNeitherPlayNorKeepTheParentAlive) {
+  engine::Player player;
+  auto* root = engine::GameObject::Create("burst")->AddComponent<engine::ParticleSystem>();
+  root->set_loop(false);
+  root->set_duration(0.2f);
+  root->set_startLifetime(0.0f);
+  auto* off = engine::GameObject::Create("off", root->transform())->AddComponent<engine::ParticleSystem>();
+  off->gameObject()->SetActive(false);
+  auto* dropped = engine::GameObject::Create("dropped", root->transform())->AddComponent<engine::ParticleSystem>();
+  root->Play(true);
+  EXPECT_FALSE(off->isPlaying());
+  EXPECT_TRUE(dropped->isPlaying());
+  // Switched off while it loops: it no longer counts.
+  dropped->gameObject()->SetActive(false);
+  for (int i = 0; i < 30; ++i) player.Step();
+  EXPECT_FALSE(root->isPlaying());
+  EXPECT_FALSE(root->IsAlive(true));
+  // Back on, it plays with the parent again; stopping reaches children on inactive objects.
+  dropped->gameObject()->SetActive(true);
+  root->Play(true);
+  EXPECT_TRUE(dropped->isPlaying());
+  EXPECT_TRUE(root->IsAlive(true));
+  dropped->gameObject()->SetActive(false);
+  root->Stop(true);
+  EXPECT_FALSE(dropped->isPlaying());
+}
+
 TEST(LightStandIn, EnabledLightsAreListedInOrder) {
   engine::Player player;
   auto* sun = engine::GameObject::Create("sun")->AddComponent<engine::Light>();

@@ -72,15 +72,18 @@ TEST_F(RigidbodyMouseDragTest, ADraggedBodyFollowsThePointerAndGetsItsDragBack) 
     EXPECT_FLOAT_EQ(joint->maxDistance(), 0.2f);
     EXPECT_FLOAT_EQ(body->drag(), 10.0f);
     EXPECT_FLOAT_EQ(body->angularDrag(), 5.0f);
+    // The body is held by the point the press hit; pulled there, it also turns.
+    const Vector3 heldStart = joint->WorldConnectedAnchor();
     // The anchor keeps the grab's distance along the pointer's ray.
     PointAt(start + Vector3(2, 1, 0));
     RunFor(3.0f);
     const Vector3 grabbed = joint->transform()->position();
     const Vector3 along = camera->ScreenPointToRay(engine::Input::mousePosition()).GetPoint(grabDistance);
     EXPECT_NEAR((grabbed - along).magnitude(), 0.0f, 1e-3f);
-    const Vector3 moved = body->transform()->position() - start;
+    const Vector3 moved = joint->WorldConnectedAnchor() - heldStart;
     EXPECT_GT(moved.x, 1.2f);
     EXPECT_GT(moved.y, 0.6f);
+    EXPECT_LT((joint->WorldAnchor() - joint->WorldConnectedAnchor()).magnitude(), 0.25f) << "within the slack";
     input->ReleaseMouseButton(0);
     Frames();
     EXPECT_EQ(joint->connectedBody(), nullptr);
