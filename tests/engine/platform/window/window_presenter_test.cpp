@@ -11,6 +11,9 @@
 #include "engine/debug.h"
 #include "engine/platform/window/sdl_window_backend.h"
 #include "engine/player.h"
+#include "engine/render/graphics.h"
+#include "engine/render/image_effect.h"
+#include "engine/render/render_texture.h"
 #include "engine/screen.h"
 #include "tests/engine/render/render_reference.h"
 
@@ -18,6 +21,18 @@ namespace engine {
 namespace {
 
 using test::SceneKit;
+
+// Halves the red of the camera's finished picture.
+class HalveRedEffect : public Behaviour, public ImageEffect {
+ public:
+  void OnRenderImage(RenderTexture* source, RenderTexture* destination) override {
+    Graphics::Blit(source, destination);
+    Image& out = destination->colorBuffer();
+    for (int y = 0; y < out.height(); ++y) {
+      for (int x = 0; x < out.width(); ++x) out.at(x, y).r = static_cast<std::uint8_t>(out.at(x, y).r / 2);
+    }
+  }
+};
 
 class WindowPresenterTest : public testing::Test {
  protected:
@@ -39,6 +54,7 @@ class WindowPresenterTest : public testing::Test {
     camera->set_clearFlags(CameraClearFlags::SolidColor);
     camera->set_backgroundColor(Color(0.2f, 0.4f, 0.6f, 1.0f));
     camera->transform()->set_position(Vector3(0.0f, 0.0f, -10.0f));
+    if (withEffect) camera->gameObject()->AddComponent<HalveRedEffect>();
     kit.Add(SceneKit::Quad(-30.0f, -20.0f, 10.0f, 20.0f, 0.0f, Color32(240, 30, 30, 255)),
             kit.NewMaterial(Shader::kUnlitTransparentName));
     kit.Add(SceneKit::Quad(-10.0f, -10.0f, 40.0f, 25.0f, 0.0f, Color32(30, 240, 30, 128)),
@@ -65,6 +81,7 @@ class WindowPresenterTest : public testing::Test {
   }
 
   SceneKit kit;
+  bool withEffect = false;
 };
 
 TEST_F(WindowPresenterTest, AGlWindowShowsWhatTheSoftwareRendererDraws) {
@@ -79,6 +96,20 @@ TEST_F(WindowPresenterTest, AGlWindowShowsWhatTheSoftwareRendererDraws) {
   const auto d = test::Compare(captured, software, 2);
   EXPECT_EQ(d.pixelsOver, 0) << "largest " << d.largest << " at " << d.firstX << ", " << d.firstY;
   EXPECT_EQ(captured.at(30, 32), (Rgba8{240, 30, 30, 255}));
+}
+
+TEST_F(WindowPresenterTest, AGlWindowShowsTheCamerasImageEffects) {
+  ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  auto window = SdlWindowBackend::Create("test");
+  ASSERT_NE(window, nullptr);
+  if (!window->usesGl()) GTEST_SKIP() << "SDL's offscreen driver gives no OpenGL context here";
+  withEffect = true;
+  Image software;
+  const Image captured = RunAndCapture(*window, software);
+  ASSERT_EQ(captured.width(), 96);
+  const auto d = test::Compare(captured, software, 2);
+  EXPECT_EQ(d.pixelsOver, 0) << "largest " << d.largest << " at " << d.firstX << ", " << d.firstY;
+  EXPECT_EQ(captured.at(30, 32), (Rgba8{120, 30, 30, 255}));
 }
 
 TEST_F(WindowPresenterTest, AWindowWithoutOpenGlDrawsInSoftware) {
