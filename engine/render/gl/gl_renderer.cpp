@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
-
 #include <limits>
 
 #include "engine/render/command_buffer_runner.h"

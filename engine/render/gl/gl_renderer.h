@@ -7,8 +7,9 @@
 // of the index buffer). After a camera pass whose camera adds work (command buffers,
 // image effects) it reads the pass's picture and depth back, runs that work with the
 // software renderer's CommandBufferRunner, the one code that executes recorded
-// commands, and writes the picture (and any depth the work changed) back. Needs a
-// current context; every call must be made with that context current.
+// commands, and writes the picture (and any depth the work changed) back; OpenGL ES
+// reads no depth back, so there the work sees an empty depth. Needs a current context;
+// every call must be made with that context current.
 #include <cstdint>
 #include <memory>
 #include <string>
