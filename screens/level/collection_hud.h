@@ -1,9 +1,13 @@
 #pragma once
 // The collection phase's HUD, built in code on the level's engine-UI canvas: the clock
-// panel (dial, radial fill, hand, two cue lights) that slides in at the top right, and
+// panel (dial, radial fill, hand, two cue lights) that slides in at the top right when
+// the level's intro ends (its slide is the HUD's intro tween), and
 // below it the four hand-slot icons the carrier binds (a LinkedObjectGroup of their
-// data proxies). The level scene builder calls BuildCollectionHud once; the game
-// manager starts the clock with HudPanel::StartSequence.
+// data proxies and slot-change tween bindings, and an InfoPanelPair of the hands-full
+// and refused glows). The HUD's info binding (a ring flash round the dial) is what the
+// game manager points at its collection start. The level scene builder calls
+// BuildCollectionHud once; the game manager starts the clock with
+// HudPanel::StartSequence.
 #include "engine/behaviour.h"
 #include "engine/game_object.h"
 #include "engine/ui/sprite.h"

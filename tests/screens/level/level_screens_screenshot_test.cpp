@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "engine/application.h"
 #include "engine/game_object.h"
@@ -18,12 +19,15 @@
 #include "engine/screen.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
+#include "framework/framework_names.h"
 #include "framework/game_definition.h"
+#include "framework/game_manager.h"
 #include "framework/profile_store.h"
 #include "framework/settings_manager.h"
 #include "framework/startup.h"
 #include "screens/level/collection_hud.h"
 #include "screens/level/run_summary_scene.h"
+#include "screens/level/screen_fader.h"
 
 namespace {
 
@@ -115,7 +119,10 @@ TEST_F(LevelScreensScreenshot, HudShowsTheDialTheHandAndTheSlotsAtTheTopRight) {
   canvas->AddComponent<engine::ui::Canvas>();
   ProfileStore::Instance()->SetClockOverride(15, 60);
   HudPanel* hud = BuildCollectionHud(canvas, nullptr);
-  player.RunFrames(60);
+  // The panel slides in when the level's intro (a one-second fade) has ended.
+  engine::GameObject::Create(std::string(framework_names::kScreenFaderName))->AddComponent<ScreenFader>();
+  engine::GameObject::Create("game")->AddComponent<GameManager>()->BeginIntro();
+  player.RunFrames(150);
   hud->StartSequence();
   player.RunFrames(30);
   const engine::Image frame = Shoot("collection_hud.png");
