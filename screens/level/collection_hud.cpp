@@ -39,6 +39,8 @@ const Color kInfoRing{0.98f, 0.80f, 0.30f, 0.0f};
 const Color kFullGlow{0.98f, 0.80f, 0.30f, 0.0f};
 const Color kRefusedGlow{0.92f, 0.20f, 0.14f, 0.0f};
 constexpr float kFlashSeconds = 1.2f;
+// The hand's step a tick; the panel's own degrees per tick.
+constexpr float kDegreesPerTick = 6.0f;
 constexpr float kGlowMargin = 6.0f;
 
 // The carrier's data type and the slot members its icons bind to.
@@ -90,6 +92,12 @@ Vector2 HudElementLook::get_Position() const { return ui::RectOf(gameObject())->
 void HudElementLook::set_Position(Vector2 value) { ui::RectOf(gameObject())->set_anchoredPosition(value); }
 float HudElementLook::get_Scale() const { return transform()->localScale().x; }
 void HudElementLook::set_Scale(float value) { transform()->set_localScale({value, value, 1.0f}); }
+float HudElementLook::get_Angle() const { return transform()->localEulerAngles().z; }
+void HudElementLook::set_Angle(float value) {
+  engine::Vector3 angles = transform()->localEulerAngles();
+  angles.z = value;
+  transform()->set_localEulerAngles(angles);
+}
 float HudElementLook::get_Alpha() const {
   const auto* image = GetComponent<ui::Image>();
   return image != nullptr ? image->color().a : 0.0f;
@@ -105,6 +113,7 @@ void HudElementLook::set_Alpha(float value) {
 ENGINE_REFLECT(HudElementLook, engine::Behaviour) {
   r.Property("Position", &HudElementLook::get_Position, &HudElementLook::set_Position);
   r.Property("Scale", &HudElementLook::get_Scale, &HudElementLook::set_Scale);
+  r.Property("Angle", &HudElementLook::get_Angle, &HudElementLook::set_Angle);
   r.Property("Alpha", &HudElementLook::get_Alpha, &HudElementLook::set_Alpha);
 }
 
@@ -144,7 +153,14 @@ HudPanel* BuildCollectionHud(GameObject* canvas, ui::SpriteAtlas* atlas, const C
   // this name); until then the panel waits at its hidden place.
   slide->set_TweenName(std::u16string(framework_names::kIntroTweenName));
   root->AddComponent<dfTweenEventBinding>()->Tween = slide;
-  auto* tick = dfTweenFloat::Create<dfTweenFloat>(handLook, u"Scale", dfEasingType::QuadEaseOut, 1.2f, 1.0f, 0.25f);
+  // Each tick turns the hand one step clockwise from where it stands (the countdown puts it
+  // at the lead's angle first); the fill follows the hand.
+  auto* tick = dfTweenFloat::Create<dfTweenFloat>(handLook, u"Angle", dfEasingType::QuadEaseOut, 0.0f,
+                                                  -kDegreesPerTick, 0.25f);
+  tick->set_SyncStartToTarget(true);
+  tick->set_EndIsOffset(true);
+  // A tick that comes before the last one is over still lands the step.
+  tick->JumpToEndOnStop = true;
   auto* firstFlash =
       dfTweenFloat::Create<dfTweenFloat>(firstCueLook, u"Alpha", dfEasingType::Linear, 1.0f, 0.0f, 1.5f);
   auto* secondFlash =
@@ -176,6 +192,7 @@ HudPanel* BuildCollectionHud(GameObject* canvas, ui::SpriteAtlas* atlas, const C
   }
 
   auto* panel = root->AddComponent<HudPanel>();
+  panel->set_DegreesPerTick(kDegreesPerTick);
   panel->set_ClockHand(hand->transform());
   panel->set_FillImage(fill);
   panel->set_TickAnimation(tick);

@@ -13,14 +13,18 @@
 #include "engine/ui/sprite.h"
 #include "screens/level/hud_panel.h"
 
-// A HUD element's position, uniform scale and alpha as properties, for the toolkit's
-// tweens: the slide moves the panel, the tick pulses the hand, the cues flash.
+// A HUD element's position, uniform scale, turn and alpha as properties, for the
+// toolkit's tweens: the slide moves the panel, each tick turns the hand one step on, the
+// slot icons dip, the cues and glows flash.
 class HudElementLook : public engine::Behaviour {
  public:
   engine::Vector2 get_Position() const;
   void set_Position(engine::Vector2 value);
   float get_Scale() const;
   void set_Scale(float value);
+  // The local turn about the screen's normal, in degrees.
+  float get_Angle() const;
+  void set_Angle(float value);
   float get_Alpha() const;
   void set_Alpha(float value);
 };

@@ -135,6 +135,29 @@ TEST_F(CollectionHudTest, EmptiedSlotsDipAgainAndGiveWayToTheEmptyFrame) {
   }
 }
 
+TEST_F(CollectionHudTest, EachTickTurnsTheHandOneStepAndTheFillFollowsItFromTheTop) {
+  ProfileStore::Instance()->SetClockOverride(15, 60);
+  engine::Transform* hand = hud->transform()->Find("Dial/Hand");
+  auto* fill = hud->transform()->Find("Dial/Fill")->GetComponent<engine::ui::Image>();
+  auto angle = [hand] { return hand->localEulerAngles().z; };
+  hud->StartSequence();
+  // Ticks come at 2.5 s, then every second: one 6-degree step clockwise each.
+  const struct {
+    double at;
+    float angle;
+  } rows[] = {{2.0, 90.0f}, {3.0, 84.0f}, {4.0, 78.0f}, {17.0, 0.0f}, {18.0, 354.0f}, {30.0, 282.0f}};
+  double now = 0.0;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.at);
+    RunFor(row.at - now);
+    now = row.at;
+    const float turned = angle() > 359.5f ? angle() - 360.0f : angle();
+    EXPECT_NEAR(turned, row.angle, 0.5f);
+  }
+  // The fill shows the share of the turn since the top: 78 of 360 degrees (and its wobble).
+  EXPECT_NEAR(fill->fillAmount(), 78.0f / 360.0f, 0.015f);
+}
+
 TEST_F(CollectionHudTest, TheClockWaitsAtItsHiddenPlaceUntilTheIntroEnds) {
   const CollectionHudLayout layout;
   auto place = [this] { return engine::ui::RectOf(hud->gameObject())->anchoredPosition(); };
