@@ -57,7 +57,8 @@ struct Parts {
     label->set_Color(colour);
     label->set_WordWrap(true);
     label->set_IsInteractive(false);
-    if (!key.empty()) label->set_Text(LocalizedText(key));
+    // A label's own default text would show until a status comes.
+    label->set_Text(key.empty() ? std::u16string() : LocalizedText(key));
     return label;
   }
 
@@ -111,16 +112,18 @@ dfPanel* BuildFeedbackPage(dfGUIManager* manager, const FeedbackPageLook& look) 
   for (int i = 0; i < 4; ++i) {
     const float x = 50.0f + static_cast<float>(i % 2) * 280.0f;
     const float y = 110.0f + static_cast<float>(i / 2) * 56.0f;
-    auto* box = b.Add<dfCheckbox>(formPanel, "Option" + std::to_string(i + 1), x, y, 260.0f, 40.0f);
+    auto* box = b.Add<dfCheckbox>(formPanel, "Option" + std::to_string(i + 1), x, y, 276.0f, 40.0f);
     b.Sprite(box, "Frame", names::kBoxSprite, 0.0f, 2.0f, 36.0f, 36.0f);
     box->set_CheckIcon(b.Sprite(box, "Mark", names::kCheckSprite, 4.0f, 6.0f, 28.0f, 28.0f));
-    box->set_Label(b.Label(box, "Caption", names::kOptionKeys[i], 48.0f, 6.0f, 210.0f, 32.0f, kLightInk));
+    dfLabel* caption = b.Label(box, "Caption", names::kOptionKeys[i], 48.0f, 8.0f, 228.0f, 32.0f, kLightInk);
+    caption->set_TextScale(0.8f);
+    box->set_Label(caption);
     box->set_IsChecked(false);
     BindBothWays(box, u"IsChecked", form, kOptionMembers[i]);
   }
 
-  b.Label(formPanel, "MessageCaption", names::kMessageKey, 50.0f, 232.0f, kWidth - 100.0f, 32.0f, kLightInk);
-  auto* message = b.Add<dfTextbox>(formPanel, "Message", 50.0f, 270.0f, kWidth - 100.0f, 48.0f);
+  b.Label(formPanel, "MessageCaption", names::kMessageKey, 50.0f, 230.0f, kWidth - 100.0f, 42.0f, kLightInk);
+  auto* message = b.Add<dfTextbox>(formPanel, "Message", 50.0f, 276.0f, kWidth - 100.0f, 48.0f);
   message->set_Atlas(look.atlas);
   message->set_Font(look.font);
   message->set_BackgroundSprite(std::string(names::kFieldSprite));
