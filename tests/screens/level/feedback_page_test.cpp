@@ -45,21 +45,31 @@
 
 namespace {
 
+// The shelter's design screen: 1920 x 1080 toolkit pixels over an orthographic camera
+// that shows two world units of height; the manager wakes with its camera.
+dfGUIManager* MakeDesignScreen() {
+  auto* camera = engine::GameObject::Create("ui camera")->AddComponent<engine::Camera>();
+  camera->set_orthographic(true);
+  camera->set_orthographicSize(1.0f);
+  camera->transform()->set_position(engine::Vector3(0.0f, 0.0f, -5.0f));
+  engine::GameObject* ui = engine::GameObject::Create("ui");
+  ui->SetActive(false);
+  auto* manager = ui->AddComponent<dfGUIManager>();
+  manager->set_FixedWidth(1920);
+  manager->set_FixedHeight(1080);
+  manager->set_RenderCamera(camera);
+  manager->set_PixelPerfectMode(false);
+  ui->SetActive(true);
+  return manager;
+}
+
 class FeedbackPageTest : public ::testing::Test {
  protected:
   void SetUp() override {
     CreatePersistentManagers();
     player.Step();
-    auto* camera = engine::GameObject::Create("ui camera")->AddComponent<engine::Camera>();
-    camera->set_orthographic(true);
-    // The manager wakes with its camera.
-    engine::GameObject* ui = engine::GameObject::Create("ui");
-    ui->SetActive(false);
-    manager = ui->AddComponent<dfGUIManager>();
-    manager->set_FixedWidth(1920);
-    manager->set_FixedHeight(1080);
-    manager->set_RenderCamera(camera);
-    ui->SetActive(true);
+    manager = MakeDesignScreen();
+    engine::GameObject* ui = manager->gameObject();
     sibling = engine::GameObject::Create("other page", ui->transform())->AddComponent<dfPanel>();
     page = BuildFeedbackPage(manager, {});
     form = GetFeedbackForm(page);
@@ -160,18 +170,7 @@ class FeedbackPageScreenshot : public ::testing::Test {
     CreatePersistentManagers();
     player.Step();
     SettingsManager::Instance()->Apply();
-    auto* camera = engine::GameObject::Create("ui camera")->AddComponent<engine::Camera>();
-    camera->set_orthographic(true);
-    camera->set_orthographicSize(1.0f);
-    camera->transform()->set_position(engine::Vector3(0.0f, 0.0f, -5.0f));
-    engine::GameObject* ui = engine::GameObject::Create("ui");
-    ui->SetActive(false);
-    manager = ui->AddComponent<dfGUIManager>();
-    manager->set_FixedWidth(1920);
-    manager->set_FixedHeight(1080);
-    manager->set_RenderCamera(camera);
-    manager->set_PixelPerfectMode(false);
-    ui->SetActive(true);
+    manager = MakeDesignScreen();
     atlas = engine::GameObject::Create("atlas")->AddComponent<dfAtlas>();
     ASSERT_TRUE(dfAtlasLoader::Load("atlases/journal", *atlas));
     face = engine::SystemFonts::Load(engine::SystemFontFamily::Sans, 32);
