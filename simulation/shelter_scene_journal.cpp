@@ -418,8 +418,12 @@ void BuildPause(Builder& b, engine::GameObject* root) {
   });
   panel->Hide();
   engine::Ref<dfPanel> shown(panel);
+  // Over everything: the journal brings its own controls forward as the day goes.
   pause->add_Paused([shown] {
-    if (dfPanel* p = shown.get()) p->Show();
+    if (dfPanel* p = shown.get()) {
+      p->Show();
+      p->BringToFront();
+    }
   });
   pause->add_Resumed([shown, feedbackPage] {
     if (dfPanel* p = shown.get()) p->Hide();

@@ -32,6 +32,7 @@
 #include "screens/level/feedback_form.h"
 #include "screens/level/level_screen_names.h"
 #include "screens/level/localized.h"
+#include "support/keep_screenshot.h"
 #include "ui/controls/controls/df_button.h"
 #include "ui/controls/controls/df_checkbox.h"
 #include "ui/controls/controls/df_panel.h"
@@ -199,11 +200,7 @@ TEST_F(FeedbackPageScreenshot, ThePageShowsItsPartsWhereItPutsThem) {
   player.RunFrames(5);
   const std::filesystem::path path = engine::Application::persistentDataPath() / "feedback_page.png";
   ASSERT_FALSE(engine::WriteScreenshot(path));
-  if (const char* keep = std::getenv("SHELTER_SCREENSHOT_DIR")) {
-    std::error_code ignored;
-    std::filesystem::copy_file(path, std::filesystem::path(keep) / "feedback_page.png",
-                               std::filesystem::copy_options::overwrite_existing, ignored);
-  }
+  test_support::KeepScreenshot(path);
   const std::optional<engine::Image> shot = engine::PngWriter::Read(path);
   ASSERT_TRUE(shot.has_value());
   // Design pixels from the top-left corner; the picture has the same size.

@@ -30,6 +30,7 @@
 #include "screens/level/collection_hud.h"
 #include "screens/level/run_summary_scene.h"
 #include "screens/level/screen_fader.h"
+#include "support/keep_screenshot.h"
 #include "world/character/carrier.h"
 #include "world/character/item_data.h"
 #include "world/character/world_names.h"
@@ -64,12 +65,7 @@ class LevelScreensScreenshot : public ::testing::Test {
   engine::Image Shoot(const char* name) {
     const std::filesystem::path path = engine::Application::persistentDataPath() / name;
     EXPECT_FALSE(engine::WriteScreenshot(path));
-    // Kept for a look when asked for: the data folder goes with the test.
-    if (const char* keep = std::getenv("SHELTER_SCREENSHOT_DIR")) {
-      std::error_code ignored;
-      std::filesystem::copy_file(path, std::filesystem::path(keep) / name,
-                                 std::filesystem::copy_options::overwrite_existing, ignored);
-    }
+    test_support::KeepScreenshot(path);
     std::optional<engine::Image> image = engine::PngWriter::Read(path);
     EXPECT_TRUE(image);
     return image ? *image : engine::Image();
