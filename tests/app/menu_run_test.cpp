@@ -177,7 +177,8 @@ TEST_F(MenuRun, AGrantGameRunsFromTheMenuThroughTheHouseToTheShelter) {
     SCOPED_TRACE(i);
     const engine::Rgba8 frame = At(*hudShot, 806 + i * 56 + 3, 546);
     const engine::Rgba8 inside = At(*hudShot, 806 + i * 56 + 24, 546);
-    EXPECT_LT(frame.r + 8, inside.r) << "a frame's edge is darker than its middle";
+    // Over the floor the edge is darker than the middle, over the dark outside lighter.
+    EXPECT_GT(std::abs(frame.r - inside.r), 8) << "a frame's edge stands out from its middle";
   }
 }
 
