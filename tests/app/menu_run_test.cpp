@@ -173,12 +173,17 @@ TEST_F(MenuRun, AGrantGameRunsFromTheMenuThroughTheHouseToTheShelter) {
   const engine::Rgba8 ahead = At(*hudShot, 878, 680);
   EXPECT_LT(ahead.r, 80) << "the dial, not yet filled";
   // The four empty hand slots below the dial show their frames over the house.
+  // Over the floor a frame's edge is darker than its middle, over the dark outside
+  // lighter; most rows show it whatever of the house lies under the slot.
   for (int i = 0; i < 4; ++i) {
     SCOPED_TRACE(i);
-    const engine::Rgba8 frame = At(*hudShot, 806 + i * 56 + 3, 546);
-    const engine::Rgba8 inside = At(*hudShot, 806 + i * 56 + 24, 546);
-    // Over the floor the edge is darker than the middle, over the dark outside lighter.
-    EXPECT_GT(std::abs(frame.r - inside.r), 8) << "a frame's edge stands out from its middle";
+    int standing = 0;
+    for (int y = 530; y < 565; y += 5) {
+      const engine::Rgba8 frame = At(*hudShot, 806 + i * 56 + 3, y);
+      const engine::Rgba8 inside = At(*hudShot, 806 + i * 56 + 24, y);
+      standing += std::abs(frame.r - inside.r) > 8 ? 1 : 0;
+    }
+    EXPECT_GE(standing, 4) << "a frame's edge stands out from its middle";
   }
 }
 
