@@ -5,8 +5,8 @@
 #include <memory>
 #include <numbers>
 #include <optional>
-#include <string_view>
 #include <string>
+#include <string_view>
 
 #include "engine/debug.h"
 #include "engine/game_object.h"
@@ -21,6 +21,8 @@
 #include "engine/transform.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/sprite_atlas_table.h"
 #include "framework/framework_names.h"
