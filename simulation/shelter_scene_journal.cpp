@@ -20,7 +20,11 @@
 #include "screens/journal/character_panel_toggle.h"
 #include "screens/journal/journal_book_view.h"
 #include "screens/journal/journal_view.h"
+#include "screens/level/feedback_page.h"
+#include "screens/level/level_screen_names.h"
+#include "screens/level/localized.h"
 #include "screens/level/pause_menu.h"
+#include "screens/level/toolkit_placement.h"
 #include "simulation/character_prop_record.h"
 #include "simulation/character_registry.h"
 #include "simulation/event_item_choice.h"
@@ -73,12 +77,7 @@ struct Builder {
 
   template <class T>
   T* Add(dfControl* parent, std::string_view name, float x, float y, float w, float h) {
-    engine::Transform* under = parent != nullptr ? parent->transform() : manager->transform();
-    engine::GameObject* object = engine::GameObject::Create(std::string(name), under);
-    T* control = object->AddComponent<T>();
-    control->set_Size(engine::Vector2(w, h));
-    control->set_RelativePosition(engine::Vector3(x, y, 0.0f));
-    return control;
+    return PlaceControl<T>(manager, parent, name, x, y, w, h);
   }
 
   dfSprite* Sprite(dfControl* parent, std::string_view name, std::string_view sprite, float x, float y, float w,
@@ -403,6 +402,12 @@ void BuildPause(Builder& b, engine::GameObject* root) {
     slider->set_Thumb(thumb);
     y += 90;
   }
+  // The feedback form is a page of its own over the pause panel.
+  dfPanel* feedback = BuildFeedbackPage(b.manager, {b.atlas, b.font, {640.0f, 220.0f}});
+  dfButton* feedbackButton =
+      b.Button(panel, "Feedback", "button_option", 200, 362, 200, 64, LocalizedText(feedback_names::kOpenKey));
+  engine::Ref<dfPanel> feedbackPage(feedback);
+  OnClick(feedbackButton, [feedbackPage] { OpenFeedbackPage(feedbackPage.get()); });
   dfButton* resume = b.Button(panel, "Resume", "button_option", 80, 440, 200, 72, u"Resume");
   dfButton* quit = b.Button(panel, "Quit", "button_menu", 320, 440, 200, 72, u"Quit");
   OnClick(resume, [ref] {
@@ -413,11 +418,16 @@ void BuildPause(Builder& b, engine::GameObject* root) {
   });
   panel->Hide();
   engine::Ref<dfPanel> shown(panel);
+  // Over everything: the journal brings its own controls forward as the day goes.
   pause->add_Paused([shown] {
-    if (dfPanel* p = shown.get()) p->Show();
+    if (dfPanel* p = shown.get()) {
+      p->Show();
+      p->BringToFront();
+    }
   });
-  pause->add_Resumed([shown] {
+  pause->add_Resumed([shown, feedbackPage] {
     if (dfPanel* p = shown.get()) p->Hide();
+    if (dfPanel* page = feedbackPage.get()) page->gameObject()->SetActive(false);
   });
 }
 

@@ -3,16 +3,21 @@
 #include <string>
 #include <vector>
 
+#include "engine/animation_curve.h"
 #include "engine/math/color.h"
 #include "engine/reflection.h"
 #include "engine/transform.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "framework/framework_names.h"
 #include "screens/level/bindable_image.h"
+#include "screens/level/info_panel_pair.h"
 #include "screens/level/linked_object_group.h"
 #include "ui/controls/binding/df_data_object_proxy.h"
 #include "ui/controls/binding/df_proxy_property_binding.h"
+#include "ui/tweens/df_tween_event_binding.h"
 #include "ui/tweens/df_value_tweens.h"
+#include "world/character/carrier.h"
 
 namespace ui = engine::ui;
 using engine::Color;
@@ -28,6 +33,15 @@ const Color kFirstCue{0.98f, 0.86f, 0.35f, 0.0f};
 const Color kSecondCue{0.90f, 0.22f, 0.16f, 1.0f};
 // Bound icons turn white with the slot's opacity; an unbound one starts so too.
 const Color kSlot{1.0f, 1.0f, 1.0f, 0.9f};
+// Flashes, invisible until their tween plays: the ring round the dial when collecting
+// starts, the glow behind the slots when the hands are full or a pick is refused.
+const Color kInfoRing{0.98f, 0.80f, 0.30f, 0.0f};
+const Color kFullGlow{0.98f, 0.80f, 0.30f, 0.0f};
+const Color kRefusedGlow{0.92f, 0.20f, 0.14f, 0.0f};
+constexpr float kFlashSeconds = 1.2f;
+// The hand's step a tick; the panel's own degrees per tick.
+constexpr float kDegreesPerTick = 6.0f;
+constexpr float kGlowMargin = 6.0f;
 
 // The carrier's data type and the slot members its icons bind to.
 constexpr char16_t kCarrierType[] = u"Carrier";
@@ -43,6 +57,29 @@ ui::Image* Box(const std::string& name, GameObject* parent, Vector2 anchor, Vect
   return image;
 }
 
+// A flash of the image's alpha from full to nothing, started by its own tween binding,
+// which the HUD's owners point at their events.
+dfTweenEventBinding* Flash(ui::Image* image, const char16_t* name) {
+  auto* look = image->gameObject()->AddComponent<HudElementLook>();
+  auto* tween = dfTweenFloat::Create<dfTweenFloat>(look, u"Alpha", dfEasingType::QuadEaseOut, 1.0f, 0.0f, kFlashSeconds);
+  tween->set_TweenName(name);
+  auto* binding = image->gameObject()->AddComponent<dfTweenEventBinding>();
+  binding->Tween = tween;
+  return binding;
+}
+
+// A slot icon's change: it shrinks away while the carrier swaps its sprite and grows
+// back with the new one, so the whole dip lasts the carrier's two slot-change waits.
+dfTweenEventBinding* SlotChange(HudElementLook* look) {
+  auto* tween = dfTweenFloat::Create<dfTweenFloat>(look, u"Scale", dfEasingType::Linear, 0.0f, 1.0f,
+                                                   2.0f * Carrier::kSlotChangeSeconds);
+  tween->set_TweenName(u"SlotChange");
+  tween->set_AnimationCurve(engine::AnimationCurve(std::vector<engine::Keyframe>{{0.0f, 1.0f}, {0.5f, 0.0f}, {1.0f, 1.0f}}));
+  auto* binding = look->gameObject()->AddComponent<dfTweenEventBinding>();
+  binding->Tween = tween;
+  return binding;
+}
+
 void Bind(dfDataObjectProxy* proxy, const char16_t* source, BindableImage* image, const char16_t* target) {
   auto* binding = image->gameObject()->AddComponent<dfProxyPropertyBinding>();
   binding->DataSource = dfComponentMemberInfo(proxy, source);
@@ -55,6 +92,12 @@ Vector2 HudElementLook::get_Position() const { return ui::RectOf(gameObject())->
 void HudElementLook::set_Position(Vector2 value) { ui::RectOf(gameObject())->set_anchoredPosition(value); }
 float HudElementLook::get_Scale() const { return transform()->localScale().x; }
 void HudElementLook::set_Scale(float value) { transform()->set_localScale({value, value, 1.0f}); }
+float HudElementLook::get_Angle() const { return transform()->localEulerAngles().z; }
+void HudElementLook::set_Angle(float value) {
+  engine::Vector3 angles = transform()->localEulerAngles();
+  angles.z = value;
+  transform()->set_localEulerAngles(angles);
+}
 float HudElementLook::get_Alpha() const {
   const auto* image = GetComponent<ui::Image>();
   return image != nullptr ? image->color().a : 0.0f;
@@ -70,6 +113,7 @@ void HudElementLook::set_Alpha(float value) {
 ENGINE_REFLECT(HudElementLook, engine::Behaviour) {
   r.Property("Position", &HudElementLook::get_Position, &HudElementLook::set_Position);
   r.Property("Scale", &HudElementLook::get_Scale, &HudElementLook::set_Scale);
+  r.Property("Angle", &HudElementLook::get_Angle, &HudElementLook::set_Angle);
   r.Property("Alpha", &HudElementLook::get_Alpha, &HudElementLook::set_Alpha);
 }
 
@@ -95,14 +139,28 @@ HudPanel* BuildCollectionHud(GameObject* canvas, ui::SpriteAtlas* atlas, const C
   auto* handLook = hand->gameObject()->AddComponent<HudElementLook>();
   ui::Image* firstCue = Box("FirstCue", root, {0.0f, 0.0f}, {14.0f, 14.0f}, {20.0f, 20.0f}, kFirstCue);
   auto* firstCueLook = firstCue->gameObject()->AddComponent<HudElementLook>();
+  ui::Image* infoRing = Box("InfoRing", root, middle, {}, panelSize + Vector2{12.0f, 12.0f}, kInfoRing);
+  // Behind the dial.
+  infoRing->transform()->SetAsFirstSibling();
+  dfTweenEventBinding* info = Flash(infoRing, u"HudInfo");
   ui::Image* secondCue = Box("SecondCue", root, {1.0f, 0.0f}, {-14.0f, 14.0f}, {20.0f, 20.0f}, kSecondCue);
   auto* secondCueLook = secondCue->gameObject()->AddComponent<HudElementLook>();
   secondCue->gameObject()->SetActive(false);
 
   auto* slide = dfTweenVector2::Create<dfTweenVector2>(rootLook, u"Position", dfEasingType::QuadEaseOut, layout.hiddenPlace,
                                                        layout.shownPlace, 0.8f);
-  slide->set_AutoRun(true);
-  auto* tick = dfTweenFloat::Create<dfTweenFloat>(handLook, u"Scale", dfEasingType::QuadEaseOut, 1.2f, 1.0f, 0.25f);
+  // The level's intro plays it when it ends (the game manager binds the HUD's tween of
+  // this name); until then the panel waits at its hidden place.
+  slide->set_TweenName(std::u16string(framework_names::kIntroTweenName));
+  root->AddComponent<dfTweenEventBinding>()->Tween = slide;
+  // Each tick turns the hand one step clockwise from where it stands (the countdown puts it
+  // at the lead's angle first); the fill follows the hand.
+  auto* tick = dfTweenFloat::Create<dfTweenFloat>(handLook, u"Angle", dfEasingType::QuadEaseOut, 0.0f,
+                                                  -kDegreesPerTick, 0.25f);
+  tick->set_SyncStartToTarget(true);
+  tick->set_EndIsOffset(true);
+  // A tick that comes before the last one is over still lands the step.
+  tick->JumpToEndOnStop = true;
   auto* firstFlash =
       dfTweenFloat::Create<dfTweenFloat>(firstCueLook, u"Alpha", dfEasingType::Linear, 1.0f, 0.0f, 1.5f);
   auto* secondFlash =
@@ -113,6 +171,11 @@ HudPanel* BuildCollectionHud(GameObject* canvas, ui::SpriteAtlas* atlas, const C
   GameObject* slots = GameObject::Create("Slots", root->transform());
   const float rowWidth = 4.0f * layout.slotSize + 3.0f * layout.slotGap;
   ui::RectOf(slots)->Place({0.5f, 0.0f}, {0.0f, -(layout.slotGap + layout.slotSize)}, {rowWidth, layout.slotSize});
+  const Vector2 glowSize{rowWidth + 2.0f * kGlowMargin, layout.slotSize + 2.0f * kGlowMargin};
+  ui::Image* fullGlow = Box("HandsFull", slots, middle, {}, glowSize, kFullGlow);
+  Flash(fullGlow, u"HandsFull");
+  ui::Image* refusedGlow = Box("PickRefused", slots, middle, {}, glowSize, kRefusedGlow);
+  Flash(refusedGlow, u"PickRefused");
   std::vector<LinkedObjectGroup::Entry> entries;
   for (int i = 0; i < 4; ++i) {
     const float x = -rowWidth * 0.5f + layout.slotSize * 0.5f + static_cast<float>(i) * (layout.slotSize + layout.slotGap);
@@ -125,22 +188,27 @@ HudPanel* BuildCollectionHud(GameObject* canvas, ui::SpriteAtlas* atlas, const C
     bindable->set_Proxy(proxy);
     Bind(proxy, kSlotSprites[i], bindable, u"SpriteName");
     Bind(proxy, kSlotOpacities[i], bindable, u"Alpha");
-    entries.push_back({proxy, nullptr});
+    entries.push_back({proxy, SlotChange(icon->gameObject()->AddComponent<HudElementLook>())});
   }
 
   auto* panel = root->AddComponent<HudPanel>();
+  panel->set_DegreesPerTick(kDegreesPerTick);
   panel->set_ClockHand(hand->transform());
   panel->set_FillImage(fill);
   panel->set_TickAnimation(tick);
   panel->set_FirstCue(firstFlash);
   panel->set_SecondCue(secondFlash);
   panel->set_SlideTween(slide);
-  panel->set_InfoPanel(slots);
+  panel->set_InfoPanel(info);
   panel->set_PanelRect(rect);
   auto* group = root->AddComponent<LinkedObjectGroup>();
   group->set_Owner(panel);
   group->set_Linked(slots);
   group->set_Entries(std::move(entries));
+  // The carrier's two whole-hand events play these: full on the first, refused on the second.
+  auto* panels = root->AddComponent<InfoPanelPair>();
+  panels->set_FirstPanel(fullGlow->gameObject());
+  panels->set_SecondPanel(refusedGlow->gameObject());
   root->SetActive(true);
   return panel;
 }

@@ -1,22 +1,30 @@
 #pragma once
 // The collection phase's HUD, built in code on the level's engine-UI canvas: the clock
-// panel (dial, radial fill, hand, two cue lights) that slides in at the top right, and
+// panel (dial, radial fill, hand, two cue lights) that slides in at the top right when
+// the level's intro ends (its slide is the HUD's intro tween), and
 // below it the four hand-slot icons the carrier binds (a LinkedObjectGroup of their
-// data proxies). The level scene builder calls BuildCollectionHud once; the game
-// manager starts the clock with HudPanel::StartSequence.
+// data proxies and slot-change tween bindings, and an InfoPanelPair of the hands-full
+// and refused glows). The HUD's info binding (a ring flash round the dial) is what the
+// game manager points at its collection start. The level scene builder calls
+// BuildCollectionHud once; the game manager starts the clock with
+// HudPanel::StartSequence.
 #include "engine/behaviour.h"
 #include "engine/game_object.h"
 #include "engine/ui/sprite.h"
 #include "screens/level/hud_panel.h"
 
-// A HUD element's position, uniform scale and alpha as properties, for the toolkit's
-// tweens: the slide moves the panel, the tick pulses the hand, the cues flash.
+// A HUD element's position, uniform scale, turn and alpha as properties, for the
+// toolkit's tweens: the slide moves the panel, each tick turns the hand one step on, the
+// slot icons dip, the cues and glows flash.
 class HudElementLook : public engine::Behaviour {
  public:
   engine::Vector2 get_Position() const;
   void set_Position(engine::Vector2 value);
   float get_Scale() const;
   void set_Scale(float value);
+  // The local turn about the screen's normal, in degrees.
+  float get_Angle() const;
+  void set_Angle(float value);
   float get_Alpha() const;
   void set_Alpha(float value);
 };

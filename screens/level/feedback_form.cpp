@@ -5,10 +5,11 @@
 
 #include "engine/debug.h"
 #include "engine/game_object.h"
+#include "engine/reflection.h"
 #include "engine/text/utf16.h"
 #include "engine/transform.h"
-#include "framework/settings_manager.h"
 #include "screens/level/level_screen_names.h"
+#include "screens/level/localized.h"
 #include "ui/core/df_control.h"
 
 namespace {
@@ -80,9 +81,7 @@ engine::Routine FeedbackForm::AwaitSend(engine::MailRequest request) {
   lastError_ = request.error();
   // The reason only: addresses and the account stay out of the log.
   engine::Debug::LogWarning(std::string(feedback_names::kNotSentLog) + lastError_);
-  SettingsManager* settings = SettingsManager::Instance();
-  ShowStatus(settings != nullptr ? settings->get_Localization().GetText(feedback_names::kNotSentKey)
-                                 : std::u16string(feedback_names::kNotSentKey));
+  ShowStatus(LocalizedText(feedback_names::kNotSentKey));
 }
 
 void FeedbackForm::ShowStatus(std::u16string_view text) {
@@ -91,4 +90,13 @@ void FeedbackForm::ShowStatus(std::u16string_view text) {
 
 void FeedbackForm::Close() {
   if (engine::Transform* parent = transform()->parent()) parent->gameObject()->SetActive(false);
+}
+
+// The page's data bindings reach the options and the message by these names.
+ENGINE_REFLECT(FeedbackForm, engine::Behaviour) {
+  r.Property("Option1", &FeedbackForm::get_Option1, &FeedbackForm::set_Option1);
+  r.Property("Option2", &FeedbackForm::get_Option2, &FeedbackForm::set_Option2);
+  r.Property("Option3", &FeedbackForm::get_Option3, &FeedbackForm::set_Option3);
+  r.Property("Option4", &FeedbackForm::get_Option4, &FeedbackForm::set_Option4);
+  r.Property("Message", &FeedbackForm::get_Message, &FeedbackForm::set_Message);
 }

@@ -93,4 +93,18 @@ inline constexpr std::string_view kPasswordSetting = "SHELTER_FEEDBACK_SMTP_PASS
 inline constexpr std::string_view kCaFileSetting = "SHELTER_FEEDBACK_CA_FILE";
 inline constexpr std::u16string_view kNotSentKey = u"feedback_not_sent";
 inline constexpr std::string_view kNotSentLog = "Feedback mail not sent: ";
+// The page's texts and sprites (the journal atlas's).
+inline constexpr std::u16string_view kTitleKey = u"feedback_title";
+inline constexpr std::u16string_view kOptionKeys[] = {u"feedback_option_1", u"feedback_option_2", u"feedback_option_3",
+                                                      u"feedback_option_4"};
+inline constexpr std::u16string_view kMessageKey = u"feedback_message";
+inline constexpr std::u16string_view kSendKey = u"feedback_send";
+inline constexpr std::u16string_view kCloseKey = u"feedback_close";
+inline constexpr std::u16string_view kOpenKey = u"feedback_open";
+inline constexpr std::string_view kPageBackground = "pause_panel";
+inline constexpr std::string_view kBoxSprite = "item_slot";
+inline constexpr std::string_view kCheckSprite = "choice_yes";
+inline constexpr std::string_view kFieldSprite = "white";
+inline constexpr std::string_view kSendSprite = "button_option";
+inline constexpr std::string_view kCloseSprite = "button_menu";
 }  // namespace feedback_names

@@ -17,6 +17,7 @@
 #include "framework/screen_transition.h"
 #include "framework/settings_manager.h"
 #include "screens/level/level_screen_names.h"
+#include "screens/level/localized.h"
 #include "screens/menu/ui_text_extensions.h"
 #include "simulation/text_variant_pool.h"
 
@@ -43,11 +44,6 @@ bool Won(const RunStatistics& stats) {
 std::u16string LanguageCode() {
   SettingsManager* settings = SettingsManager::Instance();
   return settings != nullptr ? settings->GetLanguageCode() : std::u16string();
-}
-
-std::u16string Localized(std::u16string_view key) {
-  SettingsManager* settings = SettingsManager::Instance();
-  return settings != nullptr ? settings->get_Localization().GetText(key) : std::u16string(key);
 }
 
 void Place(engine::ui::Text* text, engine::Vector2 size, engine::Vector2 position) {
@@ -134,7 +130,7 @@ void RunSummaryScreen::BuildSummary() {
   const RunStatistics* stats = Statistics();
   if (stats != nullptr && GameDefinition::IsModeTwoFourSixOrSeven(ModeType())) {
     auto line = [this](std::u16string_view key, std::initializer_list<engine::Value> args, bool right) {
-      AddStatLine(Localized(key), std::span<const engine::Value>(args.begin(), args.size()), right);
+      AddStatLine(LocalizedText(key), std::span<const engine::Value>(args.begin(), args.size()), right);
     };
     line(names::kLineDays, {stats->get_Day()}, false);
     line(names::kLineFirstAmount, {stats->get_SupplyBRationed()}, false);

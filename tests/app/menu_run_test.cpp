@@ -165,9 +165,26 @@ TEST_F(MenuRun, AGrantGameRunsFromTheMenuThroughTheHouseToTheShelter) {
   EXPECT_GT(lit, (houseShot->width() / 8) * (houseShot->height() / 8) / 4) << "the faded-in house, not black";
   const std::optional<engine::Image> hudShot = engine::PngWriter::Read(hud);
   ASSERT_TRUE(hudShot.has_value());
-  // The clock's fill stands inside the top right corner (the canvas is 1024 x 768).
-  const engine::Rgba8 fill = At(*hudShot, 900, 620);
+  // The clock's fill stands inside the top right corner (the canvas is 1024 x 768): some
+  // 30 ticks in, the hand has swept the dial's right half, which the fill covers, and not
+  // yet its upper left quarter.
+  const engine::Rgba8 fill = At(*hudShot, 950, 660);
   EXPECT_GT(fill.r, fill.g + 60) << "the clock's fill colour";
+  const engine::Rgba8 ahead = At(*hudShot, 878, 680);
+  EXPECT_LT(ahead.r, 80) << "the dial, not yet filled";
+  // The four empty hand slots below the dial show their frames over the house.
+  // Over the floor a frame's edge is darker than its middle, over the dark outside
+  // lighter; most rows show it whatever of the house lies under the slot.
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    int standing = 0;
+    for (int y = 530; y < 565; y += 5) {
+      const engine::Rgba8 frame = At(*hudShot, 806 + i * 56 + 3, y);
+      const engine::Rgba8 inside = At(*hudShot, 806 + i * 56 + 24, y);
+      standing += std::abs(frame.r - inside.r) > 8 ? 1 : 0;
+    }
+    EXPECT_GE(standing, 4) << "a frame's edge stands out from its middle";
+  }
 }
 
 }  // namespace

@@ -200,7 +200,7 @@ GameObject* MakePlayer(const nlohmann::json& data, GameObject* holder) {
   auto* animator = character->AddComponent<engine::Animator>();
   DescribeMoves(*animator);
   auto* carrier = character->AddComponent<Carrier>();
-  carrier->set_EmptySlotSprite(u"empty");
+  carrier->set_EmptySlotSprite(world_names::kEmptySlotSprite);
   auto* motor = character->AddComponent<PlayerMotor>();
   motor->set_Animator(animator);
   motor->set_Controller(body);

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/debug.h"
 #include "engine/game_object.h"
@@ -21,6 +23,8 @@
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/sprite.h"
+#include "engine/ui/sprite_atlas_table.h"
 #include "framework/framework_names.h"
 #include "framework/game_definition.h"
 #include "framework/game_manager.h"
@@ -30,7 +34,7 @@
 #include "layout_generator/core/runtime_dungeon.h"
 #include "layout_generator/data/tile.h"
 #include "screens/level/fade_image_holder.h"
-#include "screens/level/hud_panel.h"
+#include "screens/level/collection_hud.h"
 #include "screens/level/input_gate.h"
 #include "screens/level/pause_menu.h"
 #include "screens/level/screen_fader.h"
@@ -44,9 +48,6 @@ namespace ui = engine::ui;
 
 // The canvas is laid out for this size and scaled with the screen.
 constexpr engine::Vector2 kReference{1024.0f, 768.0f};
-constexpr engine::Color kDialColour{0.12f, 0.12f, 0.14f, 0.85f};
-constexpr engine::Color kFillColour{0.85f, 0.35f, 0.2f, 0.9f};
-constexpr engine::Color kHandColour{0.95f, 0.92f, 0.85f, 1.0f};
 constexpr float kCameraPitch = 68.0f;
 // World units kept free around the house's rooms.
 constexpr float kCameraMargin = 4.0f;
@@ -94,36 +95,30 @@ void FrameHouse(engine::Camera& camera) {
       {centre.x, centre.y + distance * std::sin(pitch), centre.z - distance * std::cos(pitch)});
 }
 
-GameObject* Element(const std::string& name, GameObject* parent, engine::Vector2 anchor, engine::Vector2 position,
-                    engine::Vector2 size) {
-  GameObject* object = GameObject::Create(name, parent->transform());
-  ui::RectOf(object)->Place(anchor, position, size);
-  return object;
-}
+// The level's atlas (the item icons the hand slots show and the empty slot), owned by
+// the HUD's canvas for as long as the scene lasts.
+class HudAtlas final : public engine::Behaviour {
+ public:
+  ui::SpriteAtlas* Load() {
+    if (!atlas_) atlas_ = ui::SpriteAtlasLoader::Load(kLevelAtlasPath);
+    return atlas_.get();
+  }
 
-// The clock in the top right corner: a dial, its radial fill and its hand.
-HudPanel* MakeHud() {
+ private:
+  static constexpr std::string_view kLevelAtlasPath = "atlases/journal";
+  std::unique_ptr<ui::SpriteAtlas> atlas_;
+};
+
+// The collection HUD (the clock in the top right corner and the hand slots below it) on
+// the level's canvas.
+void MakeHud() {
   GameObject* canvasObject = GameObject::Create("HudCanvas");
   canvasObject->AddComponent<ui::Canvas>();
   auto* scaler = canvasObject->AddComponent<ui::CanvasScaler>();
   scaler->set_scaleMode(ui::CanvasScaleMode::ScaleWithScreenSize);
   scaler->set_referenceResolution(kReference);
   scaler->set_matchWidthOrHeight(0.5f);
-  GameObject* panel = Element("Hud", canvasObject, {1.0f, 1.0f}, {-90.0f, -90.0f}, {140.0f, 140.0f});
-  auto* dial = panel->AddComponent<ui::Image>();
-  dial->set_color(kDialColour);
-  auto* fill = Element("Fill", panel, {0.5f, 0.5f}, {}, {120.0f, 120.0f})->AddComponent<ui::Image>();
-  fill->set_color(kFillColour);
-  fill->set_type(ui::ImageType::Filled);
-  fill->set_fillMethod(ui::FillMethod::Radial);
-  fill->set_fillAmount(0.0f);
-  GameObject* hand = Element("Hand", panel, {0.5f, 0.5f}, {}, {8.0f, 56.0f});
-  ui::RectOf(hand)->set_pivot({0.5f, 0.0f});
-  hand->AddComponent<ui::Image>()->set_color(kHandColour);
-  auto* hud = panel->AddComponent<HudPanel>();
-  hud->set_ClockHand(hand->transform());
-  hud->set_FillImage(fill);
-  return hud;
+  BuildCollectionHud(canvasObject, canvasObject->AddComponent<HudAtlas>()->Load());
 }
 
 // The end sequence's flash: a screen-wide image on a canvas of its own, over the HUD and

@@ -249,7 +249,11 @@ class Handler:
         return '250 OK'
 def check(server, session, envelope, mechanism, auth_data):
     ok = auth_data.login == b'reporter' and auth_data.password == b'not-in-clear'
-    return AuthResult(success=ok)
+    if not ok:
+        with open(folder + '/refused.txt', 'a') as out:
+            out.write(mechanism + '\n')
+    # Not handled here: the server answers a refusal with 535 at once.
+    return AuthResult(success=ok, handled=False)
 context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
 context.load_cert_chain(folder + '/cert.pem', folder + '/key.pem')
 controller = Controller(Handler(), hostname='127.0.0.1', port=port, tls_context=context, require_starttls=True,
@@ -305,12 +309,19 @@ TEST_F(FeedbackMailServerTest, SendsOneMailToBothRecipientsWithTheTaggedSubjectA
 
 TEST_F(FeedbackMailServerTest, ARefusedLoginKeepsTheFormOpen) {
   settings.server.password = "wrong";
+  // A limit far beyond the frames the test waits: only the server's refusal ends the send.
+  settings.server.timeoutSeconds = 120;
   form->set_Settings(settings);
   form->Send();
   RunUntilSent();
+  ASSERT_FALSE(form->get_IsSending()) << "the refusal must end the send, not the time limit";
   EXPECT_TRUE(panel->activeSelf());
   EXPECT_EQ(status->get_Text(), NotSentText());
+  EXPECT_EQ(form->get_LastError().find("wrong"), std::string::npos);
   EXPECT_TRUE(Received().empty());
+  std::ifstream refused(folder / "refused.txt");
+  std::string mechanism;
+  EXPECT_TRUE(refused >> mechanism) << "the server saw the login and refused it";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "engine/application.h"
 #include "engine/game_object.h"
@@ -18,12 +19,21 @@
 #include "engine/screen.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
+#include "engine/ui/sprite.h"
+#include "engine/ui/sprite_atlas_table.h"
+#include "framework/framework_names.h"
 #include "framework/game_definition.h"
+#include "framework/game_manager.h"
 #include "framework/profile_store.h"
 #include "framework/settings_manager.h"
 #include "framework/startup.h"
 #include "screens/level/collection_hud.h"
 #include "screens/level/run_summary_scene.h"
+#include "screens/level/screen_fader.h"
+#include "support/keep_screenshot.h"
+#include "world/character/carrier.h"
+#include "world/character/item_data.h"
+#include "world/character/world_names.h"
 
 namespace {
 
@@ -55,15 +65,17 @@ class LevelScreensScreenshot : public ::testing::Test {
   engine::Image Shoot(const char* name) {
     const std::filesystem::path path = engine::Application::persistentDataPath() / name;
     EXPECT_FALSE(engine::WriteScreenshot(path));
-    // Kept for a look when asked for: the data folder goes with the test.
-    if (const char* keep = std::getenv("SHELTER_SCREENSHOT_DIR")) {
-      std::error_code ignored;
-      std::filesystem::copy_file(path, std::filesystem::path(keep) / name,
-                                 std::filesystem::copy_options::overwrite_existing, ignored);
-    }
+    test_support::KeepScreenshot(path);
     std::optional<engine::Image> image = engine::PngWriter::Read(path);
     EXPECT_TRUE(image);
     return image ? *image : engine::Image();
+  }
+
+  // The HUD slides in when the level's intro (a one-second fade) has ended.
+  void SlideIn() {
+    engine::GameObject::Create(std::string(framework_names::kScreenFaderName))->AddComponent<ScreenFader>();
+    engine::GameObject::Create("game")->AddComponent<GameManager>()->BeginIntro();
+    player.RunFrames(150);
   }
 
   engine::Player player;
@@ -115,7 +127,7 @@ TEST_F(LevelScreensScreenshot, HudShowsTheDialTheHandAndTheSlotsAtTheTopRight) {
   canvas->AddComponent<engine::ui::Canvas>();
   ProfileStore::Instance()->SetClockOverride(15, 60);
   HudPanel* hud = BuildCollectionHud(canvas, nullptr);
-  player.RunFrames(60);
+  SlideIn();
   hud->StartSequence();
   player.RunFrames(30);
   const engine::Image frame = Shoot("collection_hud.png");
@@ -136,6 +148,39 @@ TEST_F(LevelScreensScreenshot, HudShowsTheDialTheHandAndTheSlotsAtTheTopRight) {
   EXPECT_EQ(Count(frame, 806 + 48 + 2, 524, 4, 44, Light), 0);
   EXPECT_EQ(Count(frame, 806, 571, 216, 6, Light), 0);
   EXPECT_EQ(hud->get_Counter(), 75);
+}
+
+TEST_F(LevelScreensScreenshot, HudSlotsShowTheCarriedItemsIconAndTheEmptyFrames) {
+  engine::GameObject::Create("camera")->AddComponent<engine::Camera>();
+  engine::GameObject* canvas = engine::GameObject::Create("LevelCanvas");
+  canvas->AddComponent<engine::ui::Canvas>();
+  std::unique_ptr<engine::ui::SpriteAtlas> atlas = engine::ui::SpriteAtlasLoader::Load("atlases/journal");
+  ASSERT_NE(atlas, nullptr);
+  BuildCollectionHud(canvas, atlas.get());
+  auto* carrier = engine::GameObject::Create("character")->AddComponent<Carrier>();
+  carrier->set_EmptySlotSprite(world_names::kEmptySlotSprite);
+  carrier->RefreshHud();
+  SlideIn();
+  auto* radio = engine::GameObject::Create("radio")->AddComponent<ItemData>(u"radio", u"Radio", true);
+  ASSERT_TRUE(carrier->TryAdd(radio));
+  player.RunFrames(120);
+  const engine::Image frame = Shoot("collection_hud_slots.png");
+  ASSERT_EQ(frame.width(), 1024);
+  // Slot i's 48 x 48 box, left to right, 8 below the dial.
+  auto differing = [&frame](int a, int b) {
+    int count = 0;
+    for (int x = 0; x < 48; ++x)
+      for (int y = 0; y < 48; ++y)
+        if (!(frame.at(806 + a * 56 + x, frame.height() - 1 - (522 + y)) ==
+              frame.at(806 + b * 56 + x, frame.height() - 1 - (522 + y))))
+          ++count;
+    return count;
+  };
+  EXPECT_GT(differing(0, 1), 400) << "the radio's icon, not the empty frame";
+  EXPECT_EQ(differing(1, 2), 0) << "two empty frames look alike";
+  EXPECT_EQ(differing(2, 3), 0);
+  const int framed = Count(frame, 806 + 56, 522, 48, 48, [](const engine::Rgba8& p) { return p.a > 0 && p.r > 60; });
+  EXPECT_GT(framed, 200) << "the empty slot shows its frame";
 }
 
 }  // namespace

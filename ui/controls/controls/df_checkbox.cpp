@@ -3,8 +3,14 @@
 #include <vector>
 
 #include "engine/game_object.h"
+#include "engine/reflection.h"
 #include "ui/core/df_liveness_guard.h"
 #include "ui/text/controls/df_label.h"
+
+// Data bindings read and set the check by name.
+ENGINE_REFLECT(dfCheckbox, dfControl) {
+  r.Property("IsChecked", &dfCheckbox::get_IsChecked, &dfCheckbox::set_IsChecked);
+}
 
 void dfCheckbox::set_IsChecked(bool value) {
   if (value == isChecked_) return;

@@ -172,9 +172,13 @@ void dfDynamicFont::AddCharacterRequest(std::u16string_view characters, int size
 void dfDynamicFont::FlushCharacterRequests() {
   engine::Font* font = baseFont_.get();
   if (font == nullptr) throw NullReferenceException(kNoBaseFont + name());
-  for (dfFontCharacterRequest* request : requests_) {
+  // A request that grows the texture tells the font's users, who ask for their
+  // characters again: those requests land in a fresh list for the next flush, never in
+  // the one walked here.
+  std::vector<dfFontCharacterRequest*> flushing;
+  flushing.swap(requests_);
+  for (dfFontCharacterRequest* request : flushing) {
     font->RequestCharactersInTexture(request->Characters, request->FontSize, request->FontStyle);
   }
-  for (dfFontCharacterRequest* request : requests_) request->Release();
-  requests_.clear();
+  for (dfFontCharacterRequest* request : flushing) request->Release();
 }

@@ -359,6 +359,27 @@ TEST_F(DynamicRendererTest, TrackerKeepsDynamicFontsOnly) {
   EXPECT_NO_THROW(dfFontTracker::Flush());
 }
 
+TEST_F(DynamicRendererTest, RequestsMadeWhileAFlushGrowsTheTextureWaitForTheNextFlush) {
+  // The texture's growth reaches the font's users inside the flush; each asks again.
+  int again = 0;
+  fonts.engineFont->textureRebuilt.AddListener([&](engine::Font*) {
+    for (int i = 0; i < 40; ++i) fonts.dynamic->AddCharacterRequest(u"ab", 16, engine::FontStyle::Normal);
+    ++again;
+  });
+  std::u16string many;
+  for (char16_t c = 0x100; c < 0x100 + 400; ++c) many.push_back(c);
+  fonts.dynamic->AddCharacterRequest(u"x", 16, engine::FontStyle::Normal);
+  fonts.dynamic->AddCharacterRequest(many, 16, engine::FontStyle::Normal);
+  fonts.dynamic->AddCharacterRequest(u"y", 16, engine::FontStyle::Normal);
+  fonts.dynamic->FlushCharacterRequests();
+  EXPECT_EQ(again, 1);
+  engine::CharacterInfo info;
+  EXPECT_TRUE(fonts.engineFont->GetCharacterInfo(u'y', info)) << "the flush went on past the growth";
+  EXPECT_EQ(fonts.dynamic->PendingRequestCount(), 40);
+  fonts.dynamic->FlushCharacterRequests();
+  EXPECT_EQ(fonts.dynamic->PendingRequestCount(), 0);
+}
+
 TEST(dfDynamicFont, MetricsAndMeasuring) {
   engine::Player player;
   uitest::TextFixtures fonts;

@@ -1,0 +1,23 @@
+#pragma once
+// Screens built in code place each toolkit control the same way: a new object under the
+// parent control (or under the manager for a root control), at a position relative to
+// the parent's top-left corner, in design pixels.
+#include <string>
+#include <string_view>
+
+#include "engine/game_object.h"
+#include "engine/math/vector2.h"
+#include "engine/math/vector3.h"
+#include "engine/transform.h"
+#include "ui/core/df_control.h"
+#include "ui/core/df_gui_manager.h"
+
+template <class T>
+T* PlaceControl(dfGUIManager* manager, dfControl* parent, std::string_view name, float x, float y, float w, float h) {
+  engine::Transform* under = parent != nullptr ? parent->transform() : manager->transform();
+  engine::GameObject* object = engine::GameObject::Create(std::string(name), under);
+  T* control = object->AddComponent<T>();
+  control->set_Size(engine::Vector2(w, h));
+  control->set_RelativePosition(engine::Vector3(x, y, 0.0f));
+  return control;
+}
