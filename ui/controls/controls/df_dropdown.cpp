@@ -18,7 +18,6 @@
 #include "ui/core/df_pivot_point.h"
 #include "ui/core/df_rect_offset_extensions.h"
 #include "ui/text/controls/df_text_control_support.h"
-#include "ui/text/fonts/df_dynamic_font_renderer.h"
 #include "ui/text/fonts/df_font_base.h"
 #include "ui/text/fonts/df_text_renderer.h"
 
@@ -466,9 +465,7 @@ void dfDropdown::renderText() {
   const Vector2 size = get_Size();
   const Vector2 area(size.x - static_cast<float>(textFieldPadding_.horizontal()),
                      size.y - static_cast<float>(textFieldPadding_.vertical()));
-  const Vector3 origin = (dfPivotPointExtensions::TransformToUpperLeft(get_Pivot(), size) +
-                          Vector3(static_cast<float>(textFieldPadding_.left), static_cast<float>(-textFieldPadding_.top), 0.0f)) *
-                         p;
+  const Vector3 origin = dfPaddedOrigin(*this, textFieldPadding_.left, textFieldPadding_.top);
   const dfTextRenderer::Scoped renderer(get_Font()->ObtainRenderer());
   renderer->set_MaxSize(area);
   renderer->set_PixelRatio(p);
@@ -481,10 +478,7 @@ void dfDropdown::renderText() {
   renderer->set_Shadow(shadow_);
   renderer->set_ShadowColor(shadowColor_);
   renderer->set_ShadowOffset(shadowOffset_);
-  if (auto* dynamic = dynamic_cast<dfDynamicFont::DynamicFontRenderer*>(renderer.get())) {
-    dynamic->set_SpriteAtlas(get_Atlas());
-    dynamic->set_SpriteBuffer(textRenderData_);
-  }
+  dfSetSpriteTarget(*renderer, get_Atlas(), textRenderData_);
   renderer->Render(items_[static_cast<std::size_t>(selectedIndex_)], *textRenderData_);
 }
 

@@ -64,18 +64,9 @@ dfLabel::~dfLabel() {
 
 // [properties] -------------------------------------------------------------------------
 
-dfAtlas* dfLabel::get_Atlas() {
-  if (!atlas_) {
-    if (dfGUIManager* manager = GetManager()) atlas_ = manager->get_DefaultAtlas();
-  }
-  return atlas_.get();
-}
+dfAtlas* dfLabel::get_Atlas() { return dfSprite::AtlasOrDefault(*this, atlas_); }
 
-void dfLabel::set_Atlas(dfAtlas* value) {
-  if (dfAtlas::Equals(value, atlas_.get())) return;
-  atlas_ = value;
-  Invalidate();
-}
+void dfLabel::set_Atlas(dfAtlas* value) { dfSprite::StoreAtlas(*this, atlas_, value); }
 
 dfFontBase* dfLabel::get_Font() {
   if (!font_) {
