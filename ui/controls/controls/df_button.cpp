@@ -132,18 +132,6 @@ void dfButton::set_WordWrap(bool value) {
   if (dfStoreIfChanged(wordWrap_, value)) Invalidate();
 }
 
-void dfButton::set_Shadow(bool value) {
-  if (dfStoreIfChanged(shadow_, value)) Invalidate();
-}
-
-void dfButton::set_ShadowColor(engine::Color32 value) {
-  if (dfStoreIfChanged(shadowColor_, value)) Invalidate();
-}
-
-void dfButton::set_ShadowOffset(engine::Vector2 value) {
-  if (dfStoreIfChanged(shadowOffset_, value)) Invalidate();
-}
-
 // [state machine] ----------------------------------------------------------------------
 
 void dfButton::OnButtonStateChanged(ButtonState value) {
@@ -320,9 +308,7 @@ dfTextRenderer* dfButton::ObtainRenderer() {
   renderer->set_DefaultColor(color);
   renderer->set_DisabledLook(false);
   renderer->set_Opacity(opacity);
-  renderer->set_Shadow(shadow_);
-  renderer->set_ShadowColor(shadowColor_);
-  renderer->set_ShadowOffset(shadowOffset_);
+  ApplyShadow(*renderer);
   dfFinishTextRenderer(*renderer, get_Atlas(), renderData_, text_, origin, size.y, padding_.vertical(), vertAlign_);
   return renderer;
 }

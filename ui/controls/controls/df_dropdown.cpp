@@ -189,18 +189,6 @@ void dfDropdown::set_ListOffset(engine::Vector2 value) {
   Invalidate();
 }
 
-void dfDropdown::set_Shadow(bool value) {
-  if (dfStoreIfChanged(shadow_, value)) Invalidate();
-}
-
-void dfDropdown::set_ShadowColor(engine::Color32 value) {
-  if (dfStoreIfChanged(shadowColor_, value)) Invalidate();
-}
-
-void dfDropdown::set_ShadowOffset(engine::Vector2 value) {
-  if (dfStoreIfChanged(shadowOffset_, value)) Invalidate();
-}
-
 void dfDropdown::OnSelectedIndexChanged() {
   const dfLivenessGuard guard(this);
   const engine::Value args[] = {engine::Value(this), engine::Value(selectedIndex_)};
@@ -475,9 +463,7 @@ void dfDropdown::renderText() {
   renderer->set_TextAlignment(0);
   renderer->set_DefaultColor(get_IsEnabled() ? textColor_ : disabledTextColor_);
   renderer->set_Opacity(CalculateOpacity());
-  renderer->set_Shadow(shadow_);
-  renderer->set_ShadowColor(shadowColor_);
-  renderer->set_ShadowOffset(shadowOffset_);
+  ApplyShadow(*renderer);
   dfSetSpriteTarget(*renderer, get_Atlas(), textRenderData_);
   renderer->Render(items_[static_cast<std::size_t>(selectedIndex_)], *textRenderData_);
 }

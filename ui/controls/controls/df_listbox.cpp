@@ -157,21 +157,9 @@ void dfListbox::set_Scrollbar(dfScrollbar* value) {
   Invalidate();
 }
 
-void dfListbox::set_Shadow(bool value) {
-  if (dfStoreIfChanged(shadow_, value)) Invalidate();
-}
-
 void dfListbox::set_TextScaleMode(dfTextScaleMode value) {
   textScaleMode_ = value;
   Invalidate();
-}
-
-void dfListbox::set_ShadowColor(engine::Color32 value) {
-  if (dfStoreIfChanged(shadowColor_, value)) Invalidate();
-}
-
-void dfListbox::set_ShadowOffset(engine::Vector2 value) {
-  if (dfStoreIfChanged(shadowOffset_, value)) Invalidate();
 }
 
 void dfListbox::set_ItemAlignment(int value) {
@@ -485,9 +473,7 @@ void dfListbox::renderItems() {
       renderer->set_DefaultColor(color);
       renderer->set_DisabledLook(false);
       renderer->set_Opacity(opacity);
-      renderer->set_Shadow(shadow_);
-      renderer->set_ShadowColor(shadowColor_);
-      renderer->set_ShadowOffset(shadowOffset_);
+      ApplyShadow(*renderer);
       dfSetSpriteTarget(*renderer, get_Atlas(), renderData_);
       renderer->Render(item, *textRenderData_);
     }

@@ -123,7 +123,6 @@ DF_LABEL_FLAG_SETTER(ProcessMarkup, processMarkup_)
 DF_LABEL_FLAG_SETTER(ShowGradient, enableGradient_)
 DF_LABEL_FLAG_SETTER(WordWrap, wordWrap_)
 DF_LABEL_FLAG_SETTER(Outline, outline_)
-DF_LABEL_FLAG_SETTER(Shadow, shadow_)
 #undef DF_LABEL_FLAG_SETTER
 
 void dfLabel::set_BottomColor(engine::Color32 value) {
@@ -184,18 +183,6 @@ void dfLabel::set_OutlineSize(int value) {
 void dfLabel::set_OutlineColor(engine::Color32 value) {
   if (value == outlineColor_) return;
   outlineColor_ = value;
-  Invalidate();
-}
-
-void dfLabel::set_ShadowColor(engine::Color32 value) {
-  if (value == shadowColor_) return;
-  shadowColor_ = value;
-  Invalidate();
-}
-
-void dfLabel::set_ShadowOffset(engine::Vector2 value) {
-  if (value == shadowOffset_) return;
-  shadowOffset_ = value;
   Invalidate();
 }
 
@@ -326,9 +313,7 @@ dfTextRenderer* dfLabel::ObtainRenderer() {
   renderer->set_Outline(outline_);
   renderer->set_OutlineSize(outlineWidth_);
   renderer->set_OutlineColor(outlineColor_);
-  renderer->set_Shadow(shadow_);
-  renderer->set_ShadowColor(shadowColor_);
-  renderer->set_ShadowOffset(shadowOffset_);
+  ApplyShadow(*renderer);
   dfFinishTextRenderer(*renderer, get_Atlas(), renderData_, text_, origin, get_Size().y, padding_.vertical(),
                        vertAlign_);
   return renderer;

@@ -159,18 +159,6 @@ void dfTextbox::set_TextAlignment(int value) {
   if (dfStoreIfChanged(textAlign_, value)) Invalidate();
 }
 
-void dfTextbox::set_Shadow(bool value) {
-  if (dfStoreIfChanged(shadow_, value)) Invalidate();
-}
-
-void dfTextbox::set_ShadowColor(engine::Color32 value) {
-  if (dfStoreIfChanged(shadowColor_, value)) Invalidate();
-}
-
-void dfTextbox::set_ShadowOffset(engine::Vector2 value) {
-  if (dfStoreIfChanged(shadowOffset_, value)) Invalidate();
-}
-
 std::u16string dfTextbox::GetDisplayText() const {
   if (!isPasswordField_) return text_;
   // A mask read from scene data may be empty: the default stands in.

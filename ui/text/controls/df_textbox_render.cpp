@@ -62,9 +62,7 @@ void dfTextbox::renderText() {
   renderer->set_BottomColor(color);
   renderer->set_DisabledLook(false);
   renderer->set_Opacity(CalculateOpacity());
-  renderer->set_Shadow(shadow_);
-  renderer->set_ShadowColor(shadowColor_);
-  renderer->set_ShadowOffset(shadowOffset_);
+  ApplyShadow(*renderer);
 
   const std::u16string shown = GetDisplayText();
   const int length = static_cast<int>(shown.size());
