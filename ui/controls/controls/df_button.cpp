@@ -91,12 +91,7 @@ void dfButton::set_Padding(const engine::RectOffset& value) {
   Invalidate();
 }
 
-dfFontBase* dfButton::get_Font() {
-  if (!font_) {
-    if (dfGUIManager* manager = GetManager()) font_ = manager->get_DefaultFont();
-  }
-  return font_.get();
-}
+dfFontBase* dfButton::get_Font() { return dfFontOrDefault(*this, font_); }
 
 void dfButton::set_Font(dfFontBase* value) {
   if (value != font_.get()) {
@@ -399,9 +394,7 @@ void dfButton::Start() {
 
 void dfButton::OnEnable() {
   dfInteractiveBase::OnEnable();
-  if (engine::Application::isPlaying() && (!font_ || !font_->get_IsValid())) {
-    if (dfGUIManager* manager = GetManager()) font_ = manager->get_DefaultFont();
-  }
+  dfTakeDefaultFontIfUnusable(*this, font_);
   bindTextureRebuildCallback();
 }
 

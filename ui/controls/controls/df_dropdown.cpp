@@ -45,12 +45,7 @@ dfDropdown::~dfDropdown() {
 
 // [properties] -------------------------------------------------------------------------
 
-dfFontBase* dfDropdown::get_Font() {
-  if (!font_) {
-    if (dfGUIManager* manager = GetManager()) font_ = manager->get_DefaultFont();
-  }
-  return font_.get();
-}
+dfFontBase* dfDropdown::get_Font() { return dfFontOrDefault(*this, font_); }
 
 void dfDropdown::set_Font(dfFontBase* value) {
   if (value == font_.get()) return;
@@ -484,9 +479,7 @@ void dfDropdown::bindTextureRebuildCallback() {
 
 void dfDropdown::OnEnable() {
   dfInteractiveBase::OnEnable();
-  if (engine::Application::isPlaying() && (!font_ || !font_->get_IsValid())) {
-    if (dfGUIManager* manager = GetManager()) font_ = manager->get_DefaultFont();
-  }
+  dfTakeDefaultFontIfUnusable(*this, font_);
   bindTextureRebuildCallback();
 }
 

@@ -14,7 +14,6 @@
 #include "engine/transform.h"
 #include "ui/controls/df_sliced_sprite.h"
 #include "ui/core/df_atlas.h"
-#include "ui/core/df_gui_manager.h"
 #include "ui/core/df_liveness_guard.h"
 #include "ui/core/df_number_extensions.h"
 #include "ui/core/df_pivot_point.h"
@@ -44,12 +43,7 @@ dfListbox::~dfListbox() {
 
 // [properties] -------------------------------------------------------------------------
 
-dfFontBase* dfListbox::get_Font() {
-  if (!font_) {
-    if (dfGUIManager* manager = GetManager()) font_ = manager->get_DefaultFont();
-  }
-  return font_.get();
-}
+dfFontBase* dfListbox::get_Font() { return dfFontOrDefault(*this, font_); }
 
 void dfListbox::set_Font(dfFontBase* value) {
   if (value == font_.get()) return;

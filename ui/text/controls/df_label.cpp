@@ -68,12 +68,7 @@ dfAtlas* dfLabel::get_Atlas() { return dfSprite::AtlasOrDefault(*this, atlas_); 
 
 void dfLabel::set_Atlas(dfAtlas* value) { dfSprite::StoreAtlas(*this, atlas_, value); }
 
-dfFontBase* dfLabel::get_Font() {
-  if (!font_) {
-    if (dfGUIManager* manager = GetManager()) font_ = manager->get_DefaultFont();
-  }
-  return font_.get();
-}
+dfFontBase* dfLabel::get_Font() { return dfFontOrDefault(*this, font_); }
 
 void dfLabel::set_Font(dfFontBase* value) {
   if (value == font_.get()) return;
@@ -434,9 +429,7 @@ void dfLabel::Awake() {
 
 void dfLabel::OnEnable() {
   dfControl::OnEnable();
-  if (engine::Application::isPlaying() && (!font_ || !font_->get_IsValid())) {
-    if (dfGUIManager* manager = GetManager()) font_ = manager->get_DefaultFont();
-  }
+  dfTakeDefaultFontIfUnusable(*this, font_);
   bindTextureRebuildCallback();
   if (IsZeroSize(get_Size())) set_Size(kEnabledDefaultSize);
 }

@@ -9,6 +9,7 @@
 #include "engine/math/vector2.h"
 #include "engine/math/vector3.h"
 #include "engine/render/rect_offset.h"
+#include "engine/ref.h"
 #include "engine/screen.h"
 #include "engine/transform.h"
 #include "ui/core/df_control.h"
@@ -57,6 +58,22 @@ inline bool dfStoreTextScale(float& field, float value, dfFontBase* font) {
 }
 
 inline bool dfIsUsableFont(dfFontBase* font) { return font != nullptr && font->get_IsValid(); }
+
+// The font rule of every text control: the stored font, else the control's GUI manager's
+// default font, which is stored from then on.
+inline dfFontBase* dfFontOrDefault(dfControl& control, engine::Ref<dfFontBase>& stored) {
+  if (!stored) {
+    if (dfGUIManager* manager = control.GetManager()) stored = manager->get_DefaultFont();
+  }
+  return stored.get();
+}
+
+// On enabling, while the game plays: a control without a usable font takes its GUI
+// manager's default font (a control with no manager keeps what it has).
+inline void dfTakeDefaultFontIfUnusable(dfControl& control, engine::Ref<dfFontBase>& stored) {
+  if (!engine::Application::isPlaying() || dfIsUsableFont(stored.get())) return;
+  if (dfGUIManager* manager = control.GetManager()) stored = manager->get_DefaultFont();
+}
 
 // A control's upper-left corner (wherever its pivot is) moved right by `left` and down by
 // `top` pixels, in units.

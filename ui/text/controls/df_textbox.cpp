@@ -37,12 +37,7 @@ dfTextbox::~dfTextbox() {
 
 // [properties] -------------------------------------------------------------------------
 
-dfFontBase* dfTextbox::get_Font() {
-  if (!font_) {
-    if (dfGUIManager* manager = GetManager()) font_ = manager->get_DefaultFont();
-  }
-  return font_.get();
-}
+dfFontBase* dfTextbox::get_Font() { return dfFontOrDefault(*this, font_); }
 
 void dfTextbox::set_Font(dfFontBase* value) {
   if (value == font_.get()) return;
@@ -487,9 +482,7 @@ void dfTextbox::OnEnable() {
   cursorShown_ = false;
   scrollIndex_ = 0;
   cursorIndex_ = 0;
-  if (engine::Application::isPlaying() && (!font_ || !font_->get_IsValid())) {
-    if (dfGUIManager* manager = GetManager()) font_ = manager->get_DefaultFont();
-  }
+  dfTakeDefaultFontIfUnusable(*this, font_);
   bindTextureRebuildCallback();
 }
 
