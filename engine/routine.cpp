@@ -21,6 +21,16 @@
 #include "engine/routine.h"
 #include "engine/time.h"
 
+// Address sanitizer builds take every frame from the heap, so it sees each one; clang
+// says so through __has_feature, g++ through __SANITIZE_ADDRESS__.
+#if defined(ENGINE_FRAMES_FROM_HEAP)
+#define ENGINE_FRAMES_FROM_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ENGINE_FRAMES_FROM_HEAP 1
+#endif
+#endif
+
 namespace engine {
 
 namespace {
@@ -97,7 +107,7 @@ void LinkToOwner(detail::CoroutineRecord& record, Behaviour& owner, detail::Coro
 
 // Routine frames by size class (multiples of kFrameGranule up to kPooledFrameLimit).
 // Address sanitizer builds take every frame from the heap, so it still sees frames.
-#if !defined(__SANITIZE_ADDRESS__)
+#if !defined(ENGINE_FRAMES_FROM_HEAP)
 constexpr std::size_t kFrameGranule = 64;
 constexpr std::size_t kPooledFrameLimit = 2048;
 struct PooledFrame {
@@ -175,7 +185,7 @@ void Routine::promise_type::unhandled_exception() noexcept {
 namespace detail {
 
 void* AllocateFrame(std::size_t size) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(ENGINE_FRAMES_FROM_HEAP)
   return ::operator new(size);
 #else
   if (size > kPooledFrameLimit) return ::operator new(size);
@@ -190,11 +200,12 @@ void* AllocateFrame(std::size_t size) {
 }
 
 void FreeFrame(void* frame, std::size_t size) noexcept {
-#if defined(__SANITIZE_ADDRESS__)
-  ::operator delete(frame, size);
+#if defined(ENGINE_FRAMES_FROM_HEAP)
+  static_cast<void>(size);
+  ::operator delete(frame);
 #else
   if (size > kPooledFrameLimit) {
-    ::operator delete(frame, size);
+    ::operator delete(frame);
     return;
   }
   const std::size_t sizeClass = (size + kFrameGranule - 1) / kFrameGranule;

@@ -159,13 +159,17 @@ void LogBuffer::OnLoadReady(const std::string& sceneName, float progress, bool f
 
 // g++ 12 warns falsely (-Wmaybe-uninitialized) about libstdc++'s std::u16string move
 // once it is inlined here (GCC bug 105593); the code is correct.
+#if !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 void LogBuffer::AddEntry(std::u16string_view kind, std::u16string_view text, bool flag, float value) {
   while (!entries_.empty() && static_cast<int>(entries_.size()) >= capacity_) entries_.pop_front();
   entries_.emplace_back(std::u16string(kind), std::u16string(text), value, flag);
 }
+#if !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
 
 std::u16string LogBuffer::BuildLogText() {
   std::u16string result(framework_names::kLogHeader);

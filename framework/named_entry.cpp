@@ -62,8 +62,10 @@ void NamedEntry::Set(std::u16string id, int kind, std::vector<std::u16string> na
 
 // g++ 12 warns falsely (-Wmaybe-uninitialized) about libstdc++'s std::u16string move
 // once it is inlined here (GCC bug 105593); the code is correct.
+#if !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 bool NamedEntry::ReadJson(const nlohmann::json& data, std::string& error) {
   if (!data.is_object()) {
     error = "a named entry is a JSON object";
@@ -89,4 +91,6 @@ bool NamedEntry::ReadJson(const nlohmann::json& data, std::string& error) {
   }
   return true;
 }
+#if !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif

@@ -92,14 +92,18 @@ void EventCondition::CopyFrom(const EventCondition* other) {
 
 // g++ 12 warns falsely (-Wrestrict) about libstdc++'s own copy inside std::string
 // concatenation once it is inlined here (GCC bug 105329); the code is correct.
+#if !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wrestrict"
+#endif
 std::u16string EventCondition::Describe() const {
   return u"[" + engine::ToText16(required_) + u"] " + subject_ + u" " + ConditionKindName(kind_) + u" negate=" +
          engine::ToText16(negate_) + u" operand=" + engine::ToText16(operand_) + u" chance=" +
          engine::ToText16(chance_);
 }
+#if !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
 
 bool EventCondition::Evaluate(const EventAsset* context, std::u16string_view text, bool flag) const {
   // A failed chance is final: negation only turns the test around.

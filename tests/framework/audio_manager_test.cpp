@@ -11,6 +11,7 @@
 #include "engine/game_object.h"
 #include "engine/player.h"
 #include "engine/random.h"
+#include "engine/text/utf16.h"
 #include "engine/time.h"
 #include "framework/scene_utils.h"
 
@@ -250,6 +251,29 @@ TEST_F(AudioManagerTest, SceneUtilsPlaysAndStopsThroughTheManager) {
   SceneUtils::StopSound(source, false, 0.0f);
   EXPECT_FALSE(source->isPlaying());
   EXPECT_TRUE(audio->GetTracked().empty());
+}
+
+// Scene code names the clip: an entry's own name finds nothing, and of two entries with
+// the same clip the first in the library's order plays.
+TEST_F(AudioManagerTest, SceneUtilsFindsTheSoundByItsClipName) {
+  AudioManager* audio = Make(2);
+  auto library = std::make_shared<SoundLibrary>();
+  library->AddSound(SoundEntry(AudioClip::Create("button_click", 1.0f), u"button"));
+  library->AddSound(SoundEntry(AudioClip::Create("button_click", 3.0f), u"click"));
+  audio->SetLibrary(library, 1, false);
+  const struct {
+    std::u16string_view name;
+    bool plays;
+  } rows[] = {{u"button_click", true}, {u"button", false}, {u"click", false}, {u"", false}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(engine::ToUtf8(row.name));
+    AudioSource* source = SceneUtils::PlaySoundByName(row.name, false, nullptr, 0.0f);
+    EXPECT_EQ(source != nullptr, row.plays);
+    if (source == nullptr) continue;
+    EXPECT_EQ(source->clip()->name(), "button_click");
+    EXPECT_FLOAT_EQ(source->clip()->length(), 1.0f);
+    SceneUtils::StopSound(source, false, 0.0f);
+  }
 }
 
 }  // namespace

@@ -20,22 +20,14 @@ constexpr std::string_view kPageNamePrefix = "Tab Page ";
 
 }  // namespace
 
-dfAtlas* dfTabContainer::get_Atlas() { return dfSprite::AtlasOrDefault(*this, atlas_); }
+dfAtlas* dfTabContainer::get_Atlas() { return AtlasOf(*this); }
 
-void dfTabContainer::set_Atlas(dfAtlas* value) { dfSprite::StoreAtlas(*this, atlas_, value); }
+void dfTabContainer::set_Atlas(dfAtlas* value) { StoreAtlas(*this, value); }
 
-void dfTabContainer::set_BackgroundSprite(std::string value) {
-  if (value == backgroundSprite_) return;
-  backgroundSprite_ = std::move(value);
-  Invalidate();
-}
+void dfTabContainer::set_BackgroundSprite(std::string value) { StoreBackgroundSprite(*this, std::move(value)); }
 
 void dfTabContainer::set_PagePadding(engine::RectOffset value) {
-  value = engine::RectOffset(std::max(0, value.left), std::max(0, value.right), std::max(0, value.top),
-                             std::max(0, value.bottom));
-  if (value == pagePadding_) return;
-  pagePadding_ = value;
-  ArrangePages();
+  if (StorePadding(value)) ArrangePages();
 }
 
 void dfTabContainer::set_SelectedIndex(int value) {
@@ -43,31 +35,19 @@ void dfTabContainer::set_SelectedIndex(int value) {
 }
 
 void dfTabContainer::SelectPage(int index) {
-  dfList<dfControl*>& children = get_Controls();
-  const int selected = std::max(std::min(index, children.Count() - 1), -1);
-  if (selected == selectedIndex_) return;
-  selectedIndex_ = selected;
-  const dfLivenessGuard guard(this);
-  for (int i = 0; i < children.Count(); ++i) {
-    dfControl* child = children[i];
-    if (child != nullptr && !child->isDestroyed()) child->set_IsVisible(i == selected);
-    if (!guard) return;
-  }
+  const bool selected = Select(*this, index, [](dfControl* child, bool shown) {
+    if (child != nullptr && !child->isDestroyed()) child->set_IsVisible(shown);
+  });
+  if (!selected) return;
   ArrangePages();
   Invalidate();
-  OnSelectedIndexChanged(selected);
+  OnSelectedIndexChanged(selectedIndex_);
 }
 
-void dfTabContainer::OnSelectedIndexChanged(int index) {
-  const dfLivenessGuard guard(this);
-  const engine::Value args[] = {engine::Value(this), engine::Value(index)};
-  SignalHierarchy(kSelectedIndexChangedMessage, args);
-  if (!guard) return;
-  SelectedIndexChanged.Invoke(this, index);
-}
+void dfTabContainer::OnSelectedIndexChanged(int index) { AnnounceSelection(*this, SelectedIndexChanged, index); }
 
 void dfTabContainer::ArrangePages() {
-  const engine::RectOffset& p = pagePadding_;
+  const engine::RectOffset& p = padding_;
   const engine::Vector3 position(static_cast<float>(p.left), static_cast<float>(p.top), 0.0f);
   const engine::Vector2 size(get_Width() - static_cast<float>(p.horizontal()),
                              get_Height() - static_cast<float>(p.vertical()));
@@ -105,10 +85,7 @@ void dfTabContainer::OnEnable() {
   if (get_Size().sqrMagnitude() < engine::Mathf::Epsilon) set_Size(engine::Vector2(256.0f, 256.0f));
 }
 
-void dfTabContainer::OnRebuildRenderData() {
-  const engine::Color32 color = get_IsEnabled() ? get_Color() : get_DisabledColor();
-  dfSlicedSprite::renderBackground(*this, *renderData_, get_Atlas(), backgroundSprite_, color);
-}
+void dfTabContainer::OnRebuildRenderData() { RenderBackground(*this, *renderData_); }
 
 void dfTabContainer::OnControlAdded(dfControl* child) {
   if (ChildLinks::Added(this, child)) ArrangePages();

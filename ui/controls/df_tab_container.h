@@ -3,12 +3,11 @@
 // pages are its panel children, laid over one another inside the page padding; the
 // selected index names the visible one (-1: none). A tab strip usually drives it.
 #include <string>
-#include <string_view>
 
-#include "engine/ref.h"
 #include "engine/render/rect_offset.h"
 #include "ui/controls/df_child_event_links.h"
 #include "ui/controls/df_class_description_attribute.h"
+#include "ui/controls/df_tabbed_parts.h"
 #include "ui/core/df_atlas.h"
 #include "ui/core/df_control.h"
 #include "ui/core/df_event_handlers.h"
@@ -16,27 +15,22 @@
 
 class dfPanel;
 
-class dfTabContainer : public dfControl {
+class dfTabContainer : public dfControl, public dfTabbedParts {
  public:
   static inline const dfHelpLinkAttribute kHelpLink{"docs/toolkit.md#dftabcontainer"};
   static inline const dfClassDescriptionAttribute kDescription{
       "Used in conjunction with the dfTabContainer class to implement tabbed containers. This control maintains "
       "the tabs that are displayed for the user to select, and the dfTabContainer class manages the display of "
       "the tab pages themselves."};
-  // Shared with the tab strip.
-  static constexpr std::string_view kSelectedIndexChangedMessage = "OnSelectedIndexChanged";
-
   dfPropertyChangedEvent<int> SelectedIndexChanged;
 
   // Own atlas, else the GUI manager's default atlas (taken on first use and kept).
   dfAtlas* get_Atlas();
   void set_Atlas(dfAtlas* value);
-  const std::string& get_BackgroundSprite() const { return backgroundSprite_; }
   void set_BackgroundSprite(std::string value);
-  const engine::RectOffset& get_PagePadding() const { return pagePadding_; }
+  const engine::RectOffset& get_PagePadding() const { return padding_; }
   // Negative sides become 0.
   void set_PagePadding(engine::RectOffset value);
-  int get_SelectedIndex() const { return selectedIndex_; }
   void set_SelectedIndex(int value);
 
   // Clamps to the pages (past the end: the last; negative or no pages: -1), shows that
@@ -60,9 +54,4 @@ class dfTabContainer : public dfControl {
   void OnChildChanged();
   void OnChildFlag(dfControl*, bool) { OnChildChanged(); }
   void OnChildVector(dfControl*, engine::Vector2) { OnChildChanged(); }
-
-  engine::Ref<dfAtlas> atlas_;
-  std::string backgroundSprite_;
-  engine::RectOffset pagePadding_{};
-  int selectedIndex_ = 0;
 };

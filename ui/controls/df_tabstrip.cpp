@@ -24,22 +24,14 @@ constexpr std::string_view kTabNamePrefix = "Tab ";
 
 }  // namespace
 
-dfAtlas* dfTabstrip::get_Atlas() { return dfSprite::AtlasOrDefault(*this, atlas_); }
+dfAtlas* dfTabstrip::get_Atlas() { return AtlasOf(*this); }
 
-void dfTabstrip::set_Atlas(dfAtlas* value) { dfSprite::StoreAtlas(*this, atlas_, value); }
+void dfTabstrip::set_Atlas(dfAtlas* value) { StoreAtlas(*this, value); }
 
-void dfTabstrip::set_BackgroundSprite(std::string value) {
-  if (value == backgroundSprite_) return;
-  backgroundSprite_ = std::move(value);
-  Invalidate();
-}
+void dfTabstrip::set_BackgroundSprite(std::string value) { StoreBackgroundSprite(*this, std::move(value)); }
 
 void dfTabstrip::set_TabPadding(engine::RectOffset value) {
-  value = engine::RectOffset(std::max(0, value.left), std::max(0, value.right), std::max(0, value.top),
-                             std::max(0, value.bottom));
-  if (value == tabPadding_) return;
-  tabPadding_ = value;
-  ArrangeTabs();
+  if (StorePadding(value)) ArrangeTabs();
 }
 
 void dfTabstrip::set_SelectedIndex(int value) {
@@ -57,31 +49,21 @@ void dfTabstrip::set_PageContainer(dfTabContainer* value) {
 }
 
 void dfTabstrip::SelectTab(int index) {
-  dfList<dfControl*>& children = get_Controls();
-  const int selected = std::max(std::min(index, children.Count() - 1), -1);
-  if (selected == selectedIndex_) return;
-  selectedIndex_ = selected;
   const dfLivenessGuard guard(this);
-  for (int i = 0; i < children.Count(); ++i) {
-    auto* tab = dynamic_cast<dfButton*>(children[i]);
-    if (tab == nullptr || tab->isDestroyed()) continue;
-    tab->set_State(i == selected ? dfButton::ButtonState::Focus : dfButton::ButtonState::Default);
-    if (!guard) return;
-  }
+  const bool selected = Select(*this, index, [](dfControl* child, bool focused) {
+    auto* tab = dynamic_cast<dfButton*>(child);
+    if (tab == nullptr || tab->isDestroyed()) return;
+    tab->set_State(focused ? dfButton::ButtonState::Focus : dfButton::ButtonState::Default);
+  });
+  if (!selected) return;
   Invalidate();
   OnSelectedIndexChanged();
   if (!guard) return;
   dfTabContainer* container = pageContainer_.get();
-  if (container != nullptr && container->get_SelectedIndex() != selected) container->SelectPage(selected);
+  if (container != nullptr && container->get_SelectedIndex() != selectedIndex_) container->SelectPage(selectedIndex_);
 }
 
-void dfTabstrip::OnSelectedIndexChanged() {
-  const dfLivenessGuard guard(this);
-  const engine::Value args[] = {engine::Value(this), engine::Value(selectedIndex_)};
-  SignalHierarchy(dfTabContainer::kSelectedIndexChangedMessage, args);
-  if (!guard) return;
-  SelectedIndexChanged.Invoke(this, selectedIndex_);
-}
+void dfTabstrip::OnSelectedIndexChanged() { AnnounceSelection(*this, SelectedIndexChanged, selectedIndex_); }
 
 dfButton* dfTabstrip::AddTab(std::u16string_view text) {
   dfButton* pattern = nullptr;
@@ -128,14 +110,14 @@ void dfTabstrip::DisableTab(int index) {
 
 void dfTabstrip::ArrangeTabs() {
   const dfLayoutSuspension suspended(*this);
-  float x = static_cast<float>(tabPadding_.left) - startOffset_.x;
-  const float y = static_cast<float>(tabPadding_.top) - startOffset_.y;
+  float x = static_cast<float>(padding_.left) - startOffset_.x;
+  const float y = static_cast<float>(padding_.top) - startOffset_.y;
   dfList<dfControl*>& children = get_Controls();
   for (int i = 0; i < children.Count(); ++i) {
     dfControl* child = children[i];
     if (!child->get_IsVisible() || !child->enabled() || !child->gameObject()->activeSelf()) continue;
     child->set_RelativePosition(engine::Vector3(x, y, 0.0f));
-    x += child->get_Width() + static_cast<float>(tabPadding_.horizontal());
+    x += child->get_Width() + static_cast<float>(padding_.horizontal());
   }
 }
 
@@ -194,10 +176,7 @@ void dfTabstrip::OnKeyDown(dfKeyEventArgs* args) {
   dfControl::OnKeyDown(args);
 }
 
-void dfTabstrip::OnRebuildRenderData() {
-  const engine::Color32 color = get_IsEnabled() ? get_Color() : get_DisabledColor();
-  dfSlicedSprite::renderBackground(*this, *renderData_, get_Atlas(), backgroundSprite_, color);
-}
+void dfTabstrip::OnRebuildRenderData() { RenderBackground(*this, *renderData_); }
 
 void dfTabstrip::OnControlAdded(dfControl* child) {
   if (ChildLinks::Added(this, child)) ArrangeTabs();

@@ -12,6 +12,7 @@
 #include "engine/render/rect_offset.h"
 #include "ui/controls/df_child_event_links.h"
 #include "ui/controls/df_class_description_attribute.h"
+#include "ui/controls/df_tabbed_parts.h"
 #include "ui/controls/df_tab_container.h"
 #include "ui/core/df_atlas.h"
 #include "ui/core/df_control.h"
@@ -20,7 +21,7 @@
 
 class dfButton;
 
-class dfTabstrip : public dfControl {
+class dfTabstrip : public dfControl, public dfTabbedParts {
  public:
   static inline const dfHelpLinkAttribute kHelpLink{"docs/toolkit.md#dftabstrip"};
   static inline const dfClassDescriptionAttribute kDescription{
@@ -32,14 +33,12 @@ class dfTabstrip : public dfControl {
 
   dfAtlas* get_Atlas();
   void set_Atlas(dfAtlas* value);
-  const std::string& get_BackgroundSprite() const { return backgroundSprite_; }
   void set_BackgroundSprite(std::string value);
   // Left and top margin of the first tab; left + right is the gap between tabs.
-  const engine::RectOffset& get_TabPadding() const { return tabPadding_; }
+  const engine::RectOffset& get_TabPadding() const { return padding_; }
   void set_TabPadding(engine::RectOffset value);
   bool get_KeyboardNavigation() const { return keyboardNavigation_; }
   void set_KeyboardNavigation(bool value) { keyboardNavigation_ = value; }
-  int get_SelectedIndex() const { return selectedIndex_; }
   void set_SelectedIndex(int value);
   dfTabContainer* get_PageContainer() const { return pageContainer_.get(); }
   // Gives the container a page per tab it lacks and the strip's selection.
@@ -79,12 +78,8 @@ class dfTabstrip : public dfControl {
   void OnChildVector(dfControl*, engine::Vector2) { OnChildChanged(); }
   void OnChildOrder(dfControl*, int) { OnChildChanged(); }
 
-  engine::Ref<dfAtlas> atlas_;
-  std::string backgroundSprite_;
-  engine::RectOffset tabPadding_{};
   // Subtracted from every tab's place; stored with the control, changed by nothing here.
   engine::Vector2 startOffset_{};
-  int selectedIndex_ = 0;
   engine::Ref<dfTabContainer> pageContainer_;
   bool keyboardNavigation_ = true;
 };

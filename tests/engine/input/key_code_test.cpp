@@ -18,8 +18,10 @@ struct NamedCode {
 // own table so that a shifted run or a misspelt name shows.
 // g++ 12 warns falsely (-Wrestrict) about libstdc++'s own copy inside std::string
 // concatenation once it is inlined here (GCC bug 105329); the code is correct.
+#if !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wrestrict"
+#endif
 std::vector<NamedCode> AllEnumerators() {
   std::vector<NamedCode> rows = {
       {0, "None"},          {8, "Backspace"},     {9, "Tab"},           {12, "Clear"},
@@ -47,7 +49,9 @@ std::vector<NamedCode> AllEnumerators() {
   }
   return rows;
 }
+#if !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
 
 TEST(KeyCode, EveryEnumeratorRoundTripsByNameAndByNumber) {
   const std::vector<NamedCode> rows = AllEnumerators();

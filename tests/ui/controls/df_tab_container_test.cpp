@@ -4,6 +4,9 @@
 
 #include <vector>
 
+#include "engine/object.h"
+#include "engine/ref.h"
+#include "engine/render/rect_offset.h"
 #include "ui/controls/controls/df_panel.h"
 #include "ui/support/ui_test_scene.h"
 
@@ -71,6 +74,27 @@ TEST_F(dfTabContainerTest, NewPagesAreNamedByTheirPlaceAndCopyTheFirstPagesLook)
   EXPECT_EQ(added->get_BackgroundSprite(), "frame");
   EXPECT_TRUE(added->get_ClipChildren());
   EXPECT_EQ(container->get_SelectedIndex(), 0);
+}
+
+TEST_F(dfTabContainerTest, NegativePaddingSidesBecomeZero) {
+  container->set_PagePadding(engine::RectOffset(-3, 2, -1, 4));
+  EXPECT_EQ(container->get_PagePadding(), engine::RectOffset(0, 2, 0, 4));
+  for (dfPanel* page : pages) {
+    EXPECT_EQ(page->get_Size(), Vector2(198.0f, 96.0f));
+    EXPECT_EQ(page->get_RelativePosition(), Vector3(0.0f, 0.0f, 0.0f));
+  }
+}
+
+// A page whose hiding destroys the container ends the selection there: no later page is
+// touched, no layout and no event, and nothing of the container is read afterwards.
+TEST_F(dfTabContainerTest, AContainerDestroyedByAPageStopsTheSelection) {
+  pages[0]->IsVisibleChanged.AddListener([this](dfControl*, bool) {
+    engine::Object::DestroyImmediate(container->gameObject());
+  });
+  engine::Ref<dfTabContainer> alive(container);
+  container->SelectPage(2);
+  EXPECT_FALSE(alive);
+  EXPECT_TRUE(changes.empty());
 }
 
 }  // namespace

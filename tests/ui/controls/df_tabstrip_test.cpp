@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/input/key_code.h"
+#include "engine/render/rect_offset.h"
 #include "ui/controls/controls/df_button.h"
 #include "ui/controls/controls/df_panel.h"
 #include "ui/controls/df_tab_container.h"
@@ -100,6 +101,13 @@ TEST_F(dfTabstripTest, ALinkedContainerGetsAPagePerTabAndFollowsTheSelection) {
   dfMouseEventArgs other(tabs[1]);
   strip->OnClick(&other);
   EXPECT_EQ(strip->get_SelectedIndex(), 1);
+}
+
+TEST_F(dfTabstripTest, NegativePaddingSidesBecomeZero) {
+  strip->set_TabPadding(engine::RectOffset(-2, 3, -5, 1));
+  EXPECT_EQ(strip->get_TabPadding(), engine::RectOffset(0, 3, 0, 1));
+  EXPECT_EQ(tabs[0]->get_RelativePosition(), Vector3(0.0f, 0.0f, 0.0f));
+  EXPECT_EQ(tabs[1]->get_RelativePosition(), Vector3(tabs[0]->get_Width() + 3.0f, 0.0f, 0.0f));
 }
 
 }  // namespace

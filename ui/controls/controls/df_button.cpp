@@ -91,12 +91,7 @@ void dfButton::set_Padding(const engine::RectOffset& value) {
   Invalidate();
 }
 
-dfFontBase* dfButton::get_Font() {
-  if (!font_) {
-    if (dfGUIManager* manager = GetManager()) font_ = manager->get_DefaultFont();
-  }
-  return font_.get();
-}
+dfFontBase* dfButton::get_Font() { return dfFontOrDefault(*this, font_); }
 
 void dfButton::set_Font(dfFontBase* value) {
   if (value != font_.get()) {
@@ -130,18 +125,6 @@ void dfButton::set_TextScaleMode(dfTextScaleMode value) {
 
 void dfButton::set_WordWrap(bool value) {
   if (dfStoreIfChanged(wordWrap_, value)) Invalidate();
-}
-
-void dfButton::set_Shadow(bool value) {
-  if (dfStoreIfChanged(shadow_, value)) Invalidate();
-}
-
-void dfButton::set_ShadowColor(engine::Color32 value) {
-  if (dfStoreIfChanged(shadowColor_, value)) Invalidate();
-}
-
-void dfButton::set_ShadowOffset(engine::Vector2 value) {
-  if (dfStoreIfChanged(shadowOffset_, value)) Invalidate();
 }
 
 // [state machine] ----------------------------------------------------------------------
@@ -320,9 +303,7 @@ dfTextRenderer* dfButton::ObtainRenderer() {
   renderer->set_DefaultColor(color);
   renderer->set_DisabledLook(false);
   renderer->set_Opacity(opacity);
-  renderer->set_Shadow(shadow_);
-  renderer->set_ShadowColor(shadowColor_);
-  renderer->set_ShadowOffset(shadowOffset_);
+  ApplyShadow(*renderer);
   dfFinishTextRenderer(*renderer, get_Atlas(), renderData_, text_, origin, size.y, padding_.vertical(), vertAlign_);
   return renderer;
 }
@@ -413,9 +394,7 @@ void dfButton::Start() {
 
 void dfButton::OnEnable() {
   dfInteractiveBase::OnEnable();
-  if (engine::Application::isPlaying() && (!font_ || !font_->get_IsValid())) {
-    if (dfGUIManager* manager = GetManager()) font_ = manager->get_DefaultFont();
-  }
+  dfTakeDefaultFontIfUnusable(*this, font_);
   bindTextureRebuildCallback();
 }
 

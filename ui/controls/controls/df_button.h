@@ -24,11 +24,12 @@
 #include "ui/text/controls/df_text_control_enums.h"
 #include "ui/text/fonts/df_font_rebuild_binding.h"
 #include "ui/text/fonts/i_dynamic_font_user.h"
+#include "ui/text/controls/df_text_shadow.h"
 
 class dfFontBase;
 class dfTextRenderer;
 
-class dfButton : public dfInteractiveBase, public dfBufferListSource, public IDynamicFontUser {
+class dfButton : public dfInteractiveBase, public dfBufferListSource, public IDynamicFontUser, public dfTextShadow<dfButton> {
  public:
   static inline const dfHelpLinkAttribute kHelpLink{"docs/toolkit.md#dfbutton"};
   enum class ButtonState : int { Default = 0, Focus = 1, Hover = 2, Pressed = 3, Disabled = 4 };
@@ -92,12 +93,6 @@ class dfButton : public dfInteractiveBase, public dfBufferListSource, public IDy
   void set_TextScaleMode(dfTextScaleMode value);
   bool get_WordWrap() const { return wordWrap_; }
   void set_WordWrap(bool value);
-  bool get_Shadow() const { return shadow_; }
-  void set_Shadow(bool value);
-  engine::Color32 get_ShadowColor() const { return shadowColor_; }
-  void set_ShadowColor(engine::Color32 value);
-  engine::Vector2 get_ShadowOffset() const { return shadowOffset_; }
-  void set_ShadowOffset(engine::Vector2 value);
   bool get_ClickOnSpaceKey() const { return clickOnSpaceKey_; }
   void set_ClickOnSpaceKey(bool value) { clickOnSpaceKey_ = value; }
 
@@ -172,9 +167,6 @@ class dfButton : public dfInteractiveBase, public dfBufferListSource, public IDy
   dfTextScaleMode textScaleMode_ = dfTextScaleMode::None;
   bool wordWrap_ = false;
   engine::RectOffset padding_{};
-  bool shadow_ = false;
-  engine::Color32 shadowColor_{0, 0, 0, 255};
-  engine::Vector2 shadowOffset_{1.0f, -1.0f};
   bool autoSize_ = false;
   bool clickOnSpaceKey_ = true;
   engine::Vector2 startSize_{};

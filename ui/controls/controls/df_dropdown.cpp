@@ -18,7 +18,6 @@
 #include "ui/core/df_pivot_point.h"
 #include "ui/core/df_rect_offset_extensions.h"
 #include "ui/text/controls/df_text_control_support.h"
-#include "ui/text/fonts/df_dynamic_font_renderer.h"
 #include "ui/text/fonts/df_font_base.h"
 #include "ui/text/fonts/df_text_renderer.h"
 
@@ -46,12 +45,7 @@ dfDropdown::~dfDropdown() {
 
 // [properties] -------------------------------------------------------------------------
 
-dfFontBase* dfDropdown::get_Font() {
-  if (!font_) {
-    if (dfGUIManager* manager = GetManager()) font_ = manager->get_DefaultFont();
-  }
-  return font_.get();
-}
+dfFontBase* dfDropdown::get_Font() { return dfFontOrDefault(*this, font_); }
 
 void dfDropdown::set_Font(dfFontBase* value) {
   if (value == font_.get()) return;
@@ -188,18 +182,6 @@ void dfDropdown::set_ListOffset(engine::Vector2 value) {
   if (Vector2::Distance(listOffset_, value) <= 1.0f) return;
   listOffset_ = value;
   Invalidate();
-}
-
-void dfDropdown::set_Shadow(bool value) {
-  if (dfStoreIfChanged(shadow_, value)) Invalidate();
-}
-
-void dfDropdown::set_ShadowColor(engine::Color32 value) {
-  if (dfStoreIfChanged(shadowColor_, value)) Invalidate();
-}
-
-void dfDropdown::set_ShadowOffset(engine::Vector2 value) {
-  if (dfStoreIfChanged(shadowOffset_, value)) Invalidate();
 }
 
 void dfDropdown::OnSelectedIndexChanged() {
@@ -466,9 +448,7 @@ void dfDropdown::renderText() {
   const Vector2 size = get_Size();
   const Vector2 area(size.x - static_cast<float>(textFieldPadding_.horizontal()),
                      size.y - static_cast<float>(textFieldPadding_.vertical()));
-  const Vector3 origin = (dfPivotPointExtensions::TransformToUpperLeft(get_Pivot(), size) +
-                          Vector3(static_cast<float>(textFieldPadding_.left), static_cast<float>(-textFieldPadding_.top), 0.0f)) *
-                         p;
+  const Vector3 origin = dfPaddedOrigin(*this, textFieldPadding_.left, textFieldPadding_.top);
   const dfTextRenderer::Scoped renderer(get_Font()->ObtainRenderer());
   renderer->set_MaxSize(area);
   renderer->set_PixelRatio(p);
@@ -478,13 +458,8 @@ void dfDropdown::renderText() {
   renderer->set_TextAlignment(0);
   renderer->set_DefaultColor(get_IsEnabled() ? textColor_ : disabledTextColor_);
   renderer->set_Opacity(CalculateOpacity());
-  renderer->set_Shadow(shadow_);
-  renderer->set_ShadowColor(shadowColor_);
-  renderer->set_ShadowOffset(shadowOffset_);
-  if (auto* dynamic = dynamic_cast<dfDynamicFont::DynamicFontRenderer*>(renderer.get())) {
-    dynamic->set_SpriteAtlas(get_Atlas());
-    dynamic->set_SpriteBuffer(textRenderData_);
-  }
+  ApplyShadow(*renderer);
+  dfSetSpriteTarget(*renderer, get_Atlas(), textRenderData_);
   renderer->Render(items_[static_cast<std::size_t>(selectedIndex_)], *textRenderData_);
 }
 
@@ -504,9 +479,7 @@ void dfDropdown::bindTextureRebuildCallback() {
 
 void dfDropdown::OnEnable() {
   dfInteractiveBase::OnEnable();
-  if (engine::Application::isPlaying() && (!font_ || !font_->get_IsValid())) {
-    if (dfGUIManager* manager = GetManager()) font_ = manager->get_DefaultFont();
-  }
+  dfTakeDefaultFontIfUnusable(*this, font_);
   bindTextureRebuildCallback();
 }
 

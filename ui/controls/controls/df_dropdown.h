@@ -25,11 +25,12 @@
 #include "ui/core/df_interactive_base.h"
 #include "ui/text/fonts/df_font_rebuild_binding.h"
 #include "ui/text/fonts/i_dynamic_font_user.h"
+#include "ui/text/controls/df_text_shadow.h"
 
 class dfFontBase;
 class dfDropdown;
 
-class dfDropdown : public dfInteractiveBase, public dfBufferListSource, public IDynamicFontUser {
+class dfDropdown : public dfInteractiveBase, public dfBufferListSource, public IDynamicFontUser, public dfTextShadow<dfDropdown> {
  public:
   static inline const dfHelpLinkAttribute kHelpLink{"docs/toolkit.md#dfdropdown"};
   enum class PopupListPosition : int { Below = 0, Above = 1, Automatic = 2 };
@@ -93,12 +94,6 @@ class dfDropdown : public dfInteractiveBase, public dfBufferListSource, public I
   void set_ListBackground(std::string value);
   engine::Vector2 get_ListOffset() const { return listOffset_; }
   void set_ListOffset(engine::Vector2 value);
-  bool get_Shadow() const { return shadow_; }
-  void set_Shadow(bool value);
-  engine::Color32 get_ShadowColor() const { return shadowColor_; }
-  void set_ShadowColor(engine::Color32 value);
-  engine::Vector2 get_ShadowOffset() const { return shadowOffset_; }
-  void set_ShadowOffset(engine::Vector2 value);
   bool get_OpenOnMouseDown() const { return openOnMouseDown_; }
   void set_OpenOnMouseDown(bool value) { openOnMouseDown_ = value; }
   bool get_OpenOnSpaceOrEnter() const { return openOnSpaceOrEnter_; }
@@ -163,9 +158,6 @@ class dfDropdown : public dfInteractiveBase, public dfBufferListSource, public I
   engine::Vector2 listOffset_{};
   std::vector<std::u16string> items_;
   std::vector<std::u16string> itemKeys_;
-  bool shadow_ = false;
-  engine::Color32 shadowColor_{0, 0, 0, 255};
-  engine::Vector2 shadowOffset_{1.0f, -1.0f};
   bool openOnMouseDown_ = true;
   bool openOnSpaceOrEnter_ = true;
   bool triggerSubscribed_ = false;

@@ -12,14 +12,14 @@
 #include "engine/physics/raycast_hit.h"
 #include "engine/time.h"
 #include "engine/transform.h"
-#include "ui/controls/controls/df_atlas_sprite.h"
+#include "ui/controls/df_sliced_sprite.h"
 #include "ui/core/df_atlas.h"
 #include "ui/core/df_liveness_guard.h"
 #include "ui/core/df_number_extensions.h"
 #include "ui/core/df_pivot_point.h"
 #include "ui/core/df_rect_offset_extensions.h"
+#include "ui/core/render_options.h"
 #include "ui/text/controls/df_text_control_support.h"
-#include "ui/text/fonts/df_dynamic_font_renderer.h"
 #include "ui/text/fonts/df_font_base.h"
 #include "ui/text/fonts/df_text_renderer.h"
 
@@ -43,12 +43,7 @@ dfListbox::~dfListbox() {
 
 // [properties] -------------------------------------------------------------------------
 
-dfFontBase* dfListbox::get_Font() {
-  if (!font_) {
-    if (dfGUIManager* manager = GetManager()) font_ = manager->get_DefaultFont();
-  }
-  return font_.get();
-}
+dfFontBase* dfListbox::get_Font() { return dfFontOrDefault(*this, font_); }
 
 void dfListbox::set_Font(dfFontBase* value) {
   if (value == font_.get()) return;
@@ -156,21 +151,9 @@ void dfListbox::set_Scrollbar(dfScrollbar* value) {
   Invalidate();
 }
 
-void dfListbox::set_Shadow(bool value) {
-  if (dfStoreIfChanged(shadow_, value)) Invalidate();
-}
-
 void dfListbox::set_TextScaleMode(dfTextScaleMode value) {
   textScaleMode_ = value;
   Invalidate();
-}
-
-void dfListbox::set_ShadowColor(engine::Color32 value) {
-  if (dfStoreIfChanged(shadowColor_, value)) Invalidate();
-}
-
-void dfListbox::set_ShadowOffset(engine::Vector2 value) {
-  if (dfStoreIfChanged(shadowOffset_, value)) Invalidate();
 }
 
 void dfListbox::set_ItemAlignment(int value) {
@@ -416,7 +399,7 @@ void dfListbox::renderItemSprite(const dfAtlasItem* sprite, float depth) {
   options.fillAmount = 1.0f;
   options.offset = Vector3(pv.x + static_cast<float>(listPadding_.left),
                            scrollPosition_ + pv.y - static_cast<float>(listPadding_.top) - depth, 0.0f);
-  dfRenderAtlasSprite(*renderData_, options);
+  dfSlicedSprite::renderPlainOrSliced(*renderData_, options);
 }
 
 void dfListbox::renderSelection() {
@@ -459,9 +442,8 @@ void dfListbox::renderItems() {
   const Vector3 pv = dfPivotPointExtensions::TransformToUpperLeft(get_Pivot(), size);
   const Vector2 clip(size.x - static_cast<float>(itemPadding_.horizontal() + listPadding_.horizontal()),
                      static_cast<float>(itemHeight_ - itemPadding_.vertical()));
-  const Vector3 origin = Vector3(pv.x + static_cast<float>(itemPadding_.left + listPadding_.left),
-                                 pv.y - static_cast<float>(itemPadding_.top + listPadding_.top), 0.0f) *
-                         u;
+  const Vector3 origin =
+      dfPaddedOrigin(*this, itemPadding_.left + listPadding_.left, itemPadding_.top + listPadding_.top);
   float y = origin.y + u * scrollPosition_;
   const float top = u * pv.y;
   const float bottom = top - u * size.y;
@@ -485,13 +467,8 @@ void dfListbox::renderItems() {
       renderer->set_DefaultColor(color);
       renderer->set_DisabledLook(false);
       renderer->set_Opacity(opacity);
-      renderer->set_Shadow(shadow_);
-      renderer->set_ShadowColor(shadowColor_);
-      renderer->set_ShadowOffset(shadowOffset_);
-      if (auto* dynamic = dynamic_cast<dfDynamicFont::DynamicFontRenderer*>(renderer.get())) {
-        dynamic->set_SpriteAtlas(get_Atlas());
-        dynamic->set_SpriteBuffer(renderData_);
-      }
+      ApplyShadow(*renderer);
+      dfSetSpriteTarget(*renderer, get_Atlas(), renderData_);
       renderer->Render(item, *textRenderData_);
     }
     if (next < bottom) break;

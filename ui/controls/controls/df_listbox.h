@@ -24,10 +24,11 @@
 #include "ui/text/controls/df_text_control_enums.h"
 #include "ui/text/fonts/df_font_rebuild_binding.h"
 #include "ui/text/fonts/i_dynamic_font_user.h"
+#include "ui/text/controls/df_text_shadow.h"
 
 class dfFontBase;
 
-class dfListbox : public dfInteractiveBase, public dfBufferListSource, public IDynamicFontUser {
+class dfListbox : public dfInteractiveBase, public dfBufferListSource, public IDynamicFontUser, public dfTextShadow<dfListbox> {
  public:
   static inline const dfHelpLinkAttribute kHelpLink{"docs/toolkit.md#dflistbox"};
   // Shared with the drop-down and the tab controls: one name for every selection change.
@@ -80,14 +81,8 @@ class dfListbox : public dfInteractiveBase, public dfBufferListSource, public ID
   void set_Scrollbar(dfScrollbar* value);
   bool get_AnimateHover() const { return animateHover_; }
   void set_AnimateHover(bool value) { animateHover_ = value; }
-  bool get_Shadow() const { return shadow_; }
-  void set_Shadow(bool value);
   dfTextScaleMode get_TextScaleMode() const { return textScaleMode_; }
   void set_TextScaleMode(dfTextScaleMode value);
-  engine::Color32 get_ShadowColor() const { return shadowColor_; }
-  void set_ShadowColor(engine::Color32 value);
-  engine::Vector2 get_ShadowOffset() const { return shadowOffset_; }
-  void set_ShadowOffset(engine::Vector2 value);
   int get_ItemAlignment() const { return itemAlignment_; }
   void set_ItemAlignment(int value);
   float get_ScrollPosition() const { return scrollPosition_; }
@@ -155,10 +150,7 @@ class dfListbox : public dfInteractiveBase, public dfBufferListSource, public ID
   std::string itemHover_;
   engine::Ref<dfScrollbar> scrollbar_;
   bool animateHover_ = false;
-  bool shadow_ = false;
   dfTextScaleMode textScaleMode_ = dfTextScaleMode::None;
-  engine::Color32 shadowColor_{0, 0, 0, 255};
-  engine::Vector2 shadowOffset_{1.0f, -1.0f};
   int itemAlignment_ = 0;
   dfFontRebuildBinding fontBinding_;
   bool eventsAttached_ = false;

@@ -7,9 +7,9 @@
 #include "engine/render/camera.h"
 #include "engine/text/utf16.h"
 #include "engine/transform.h"
-#include "ui/controls/controls/df_atlas_sprite.h"
+#include "ui/controls/df_sliced_sprite.h"
+#include "ui/controls/df_sprite.h"
 #include "ui/core/df_gui_manager.h"
-#include "ui/core/df_pivot_point.h"
 #include "ui/core/df_rect_offset_extensions.h"
 
 namespace {
@@ -17,9 +17,9 @@ using engine::Vector2;
 using engine::Vector3;
 }  // namespace
 
-dfAtlas* dfPanel::get_Atlas() { return dfOwnOrDefaultAtlas(atlas_, *this); }
+dfAtlas* dfPanel::get_Atlas() { return dfSprite::AtlasOrDefault(*this, atlas_); }
 
-void dfPanel::set_Atlas(dfAtlas* value) { dfStoreAtlas(atlas_, value, *this); }
+void dfPanel::set_Atlas(dfAtlas* value) { dfSprite::StoreAtlas(*this, atlas_, value); }
 
 void dfPanel::set_BackgroundSprite(const std::string& value) {
   spriteKey_ = value;
@@ -54,20 +54,7 @@ void dfPanel::OnLocalize() {
 }
 
 void dfPanel::OnRebuildRenderData() {
-  dfAtlas* atlas = get_Atlas();
-  if (atlas == nullptr || backgroundSprite_.empty()) return;
-  const dfAtlasItem* sprite = atlas->get_Item(backgroundSprite_);
-  if (sprite == nullptr) return;
-  renderData_->Material = atlas->get_Material();
-  RenderOptions options;
-  options.atlas = atlas;
-  options.spriteInfo = sprite;
-  options.color = ApplyOpacity(backgroundColor_);
-  options.pixelsToUnits = PixelsToUnits();
-  options.size = get_Size();
-  options.fillAmount = 1.0f;
-  options.offset = dfPivotPointExtensions::TransformToUpperLeft(get_Pivot(), get_Size());
-  dfRenderAtlasSprite(*renderData_, options);
+  dfSlicedSprite::renderBackground(*this, *renderData_, get_Atlas(), backgroundSprite_, backgroundColor_);
 }
 
 const std::array<engine::Plane, 4>& dfPanel::GetClippingPlanes() {

@@ -15,18 +15,9 @@
 #include "ui/core/df_pivot_point.h"
 #include "ui/core/render_options.h"
 
-dfAtlas* dfProgressBar::get_Atlas() {
-  if (!atlas_) {
-    if (dfGUIManager* manager = GetManager()) atlas_ = manager->get_DefaultAtlas();
-  }
-  return atlas_.get();
-}
+dfAtlas* dfProgressBar::get_Atlas() { return dfSprite::AtlasOrDefault(*this, atlas_); }
 
-void dfProgressBar::set_Atlas(dfAtlas* value) {
-  if (dfAtlas::Equals(value, atlas_.get())) return;
-  atlas_ = value;
-  Invalidate();
-}
+void dfProgressBar::set_Atlas(dfAtlas* value) { dfSprite::StoreAtlas(*this, atlas_, value); }
 
 void dfProgressBar::set_BackgroundSprite(std::string value) {
   if (value == backgroundSprite_) return;

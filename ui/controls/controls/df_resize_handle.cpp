@@ -8,10 +8,10 @@
 #include "ui/controls/controls/df_pointer_plane.h"
 #include "engine/render/camera.h"
 #include "engine/transform.h"
-#include "ui/controls/controls/df_atlas_sprite.h"
+#include "ui/controls/df_sliced_sprite.h"
+#include "ui/controls/df_sprite.h"
 #include "ui/core/df_gui_manager.h"
 #include "ui/core/df_liveness_guard.h"
-#include "ui/core/df_pivot_point.h"
 
 namespace {
 
@@ -20,9 +20,9 @@ using engine::Vector3;
 
 }  // namespace
 
-dfAtlas* dfResizeHandle::get_Atlas() { return dfOwnOrDefaultAtlas(atlas_, *this); }
+dfAtlas* dfResizeHandle::get_Atlas() { return dfSprite::AtlasOrDefault(*this, atlas_); }
 
-void dfResizeHandle::set_Atlas(dfAtlas* value) { dfStoreAtlas(atlas_, value, *this); }
+void dfResizeHandle::set_Atlas(dfAtlas* value) { dfSprite::StoreAtlas(*this, atlas_, value); }
 
 void dfResizeHandle::set_BackgroundSprite(std::string value) {
   if (value == backgroundSprite_) return;
@@ -113,18 +113,5 @@ void dfResizeHandle::OnMouseUp(dfMouseEventArgs* args) {
 }
 
 void dfResizeHandle::OnRebuildRenderData() {
-  dfAtlas* atlas = get_Atlas();
-  if (atlas == nullptr || backgroundSprite_.empty()) return;
-  const dfAtlasItem* sprite = atlas->get_Item(backgroundSprite_);
-  if (sprite == nullptr) return;
-  renderData_->Material = atlas->get_Material();
-  RenderOptions options;
-  options.atlas = atlas;
-  options.spriteInfo = sprite;
-  options.color = ApplyOpacity(get_IsEnabled() ? get_Color() : get_DisabledColor());
-  options.pixelsToUnits = PixelsToUnits();
-  options.size = get_Size();
-  options.fillAmount = 1.0f;
-  options.offset = dfPivotPointExtensions::TransformToUpperLeft(get_Pivot(), get_Size());
-  dfRenderAtlasSprite(*renderData_, options);
+  dfSlicedSprite::renderBackground(*this, *renderData_, get_Atlas(), backgroundSprite_, get_IsEnabled() ? get_Color() : get_DisabledColor());
 }

@@ -64,25 +64,11 @@ dfLabel::~dfLabel() {
 
 // [properties] -------------------------------------------------------------------------
 
-dfAtlas* dfLabel::get_Atlas() {
-  if (!atlas_) {
-    if (dfGUIManager* manager = GetManager()) atlas_ = manager->get_DefaultAtlas();
-  }
-  return atlas_.get();
-}
+dfAtlas* dfLabel::get_Atlas() { return dfSprite::AtlasOrDefault(*this, atlas_); }
 
-void dfLabel::set_Atlas(dfAtlas* value) {
-  if (dfAtlas::Equals(value, atlas_.get())) return;
-  atlas_ = value;
-  Invalidate();
-}
+void dfLabel::set_Atlas(dfAtlas* value) { dfSprite::StoreAtlas(*this, atlas_, value); }
 
-dfFontBase* dfLabel::get_Font() {
-  if (!font_) {
-    if (dfGUIManager* manager = GetManager()) font_ = manager->get_DefaultFont();
-  }
-  return font_.get();
-}
+dfFontBase* dfLabel::get_Font() { return dfFontOrDefault(*this, font_); }
 
 void dfLabel::set_Font(dfFontBase* value) {
   if (value == font_.get()) return;
@@ -132,7 +118,6 @@ DF_LABEL_FLAG_SETTER(ProcessMarkup, processMarkup_)
 DF_LABEL_FLAG_SETTER(ShowGradient, enableGradient_)
 DF_LABEL_FLAG_SETTER(WordWrap, wordWrap_)
 DF_LABEL_FLAG_SETTER(Outline, outline_)
-DF_LABEL_FLAG_SETTER(Shadow, shadow_)
 #undef DF_LABEL_FLAG_SETTER
 
 void dfLabel::set_BottomColor(engine::Color32 value) {
@@ -193,18 +178,6 @@ void dfLabel::set_OutlineSize(int value) {
 void dfLabel::set_OutlineColor(engine::Color32 value) {
   if (value == outlineColor_) return;
   outlineColor_ = value;
-  Invalidate();
-}
-
-void dfLabel::set_ShadowColor(engine::Color32 value) {
-  if (value == shadowColor_) return;
-  shadowColor_ = value;
-  Invalidate();
-}
-
-void dfLabel::set_ShadowOffset(engine::Vector2 value) {
-  if (value == shadowOffset_) return;
-  shadowOffset_ = value;
   Invalidate();
 }
 
@@ -335,9 +308,7 @@ dfTextRenderer* dfLabel::ObtainRenderer() {
   renderer->set_Outline(outline_);
   renderer->set_OutlineSize(outlineWidth_);
   renderer->set_OutlineColor(outlineColor_);
-  renderer->set_Shadow(shadow_);
-  renderer->set_ShadowColor(shadowColor_);
-  renderer->set_ShadowOffset(shadowOffset_);
+  ApplyShadow(*renderer);
   dfFinishTextRenderer(*renderer, get_Atlas(), renderData_, text_, origin, get_Size().y, padding_.vertical(),
                        vertAlign_);
   return renderer;
@@ -458,9 +429,7 @@ void dfLabel::Awake() {
 
 void dfLabel::OnEnable() {
   dfControl::OnEnable();
-  if (engine::Application::isPlaying() && (!font_ || !font_->get_IsValid())) {
-    if (dfGUIManager* manager = GetManager()) font_ = manager->get_DefaultFont();
-  }
+  dfTakeDefaultFontIfUnusable(*this, font_);
   bindTextureRebuildCallback();
   if (IsZeroSize(get_Size())) set_Size(kEnabledDefaultSize);
 }

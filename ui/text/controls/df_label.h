@@ -21,6 +21,7 @@
 #include "ui/core/df_gui_manager.h"
 #include "ui/text/controls/df_text_control_enums.h"
 #include "ui/text/fonts/i_dynamic_font_user.h"
+#include "ui/text/controls/df_text_shadow.h"
 
 class dfAtlas;
 class dfFontBase;
@@ -29,7 +30,7 @@ namespace engine {
 class Font;
 }
 
-class dfLabel : public dfControl, public dfBufferListSource, public IDynamicFontUser {
+class dfLabel : public dfControl, public dfBufferListSource, public IDynamicFontUser, public dfTextShadow<dfLabel> {
  public:
   static inline const dfHelpLinkAttribute kHelpLink{"docs/toolkit.md#dflabel"};
   // Sent to the components of the label's object after every text change.
@@ -91,12 +92,6 @@ class dfLabel : public dfControl, public dfBufferListSource, public IDynamicFont
   void set_OutlineSize(int value);
   engine::Color32 get_OutlineColor() const { return outlineColor_; }
   void set_OutlineColor(engine::Color32 value);
-  bool get_Shadow() const { return shadow_; }
-  void set_Shadow(bool value);
-  engine::Color32 get_ShadowColor() const { return shadowColor_; }
-  void set_ShadowColor(engine::Color32 value);
-  engine::Vector2 get_ShadowOffset() const { return shadowOffset_; }
-  void set_ShadowOffset(engine::Vector2 value);
   engine::RectOffset& get_Padding() { return padding_; }
   void set_Padding(const engine::RectOffset& value);
   int get_TabSize() const { return tabSize_; }
@@ -157,9 +152,6 @@ class dfLabel : public dfControl, public dfBufferListSource, public IDynamicFont
   int outlineWidth_ = 1;
   bool enableGradient_ = false;
   engine::Color32 outlineColor_{0, 0, 0, 255};
-  bool shadow_ = false;
-  engine::Color32 shadowColor_{0, 0, 0, 255};
-  engine::Vector2 shadowOffset_{1.0f, -1.0f};
   engine::RectOffset padding_{};
   int tabSize_ = 48;
   std::vector<int> tabStops_;

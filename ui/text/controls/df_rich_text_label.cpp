@@ -17,6 +17,7 @@
 #include "engine/time.h"
 #include "engine/transform.h"
 #include "ui/controls/df_scrollbar.h"
+#include "ui/controls/df_sprite.h"
 #include "ui/core/df_atlas.h"
 #include "ui/core/df_clipping_util.h"
 #include "ui/core/df_game_hooks.h"
@@ -96,18 +97,9 @@ void dfRichTextLabel::set_Font(dfDynamicFont* value) {
   Invalidate();
 }
 
-dfAtlas* dfRichTextLabel::get_Atlas() {
-  if (!atlas_) {
-    if (dfGUIManager* manager = GetManager()) atlas_ = manager->get_DefaultAtlas();
-  }
-  return atlas_.get();
-}
+dfAtlas* dfRichTextLabel::get_Atlas() { return dfSprite::AtlasOrDefault(*this, atlas_); }
 
-void dfRichTextLabel::set_Atlas(dfAtlas* value) {
-  if (dfAtlas::Equals(value, atlas_.get())) return;
-  atlas_ = value;
-  Invalidate();
-}
+void dfRichTextLabel::set_Atlas(dfAtlas* value) { dfSprite::StoreAtlas(*this, atlas_, value); }
 
 void dfRichTextLabel::set_FontSize(int value) {
   value = std::max(kMinimumFontSize, value);

@@ -9,6 +9,7 @@
 #include "engine/math/vector2.h"
 #include "engine/math/vector3.h"
 #include "engine/render/rect_offset.h"
+#include "engine/ref.h"
 #include "engine/screen.h"
 #include "engine/transform.h"
 #include "ui/core/df_control.h"
@@ -58,14 +59,43 @@ inline bool dfStoreTextScale(float& field, float value, dfFontBase* font) {
 
 inline bool dfIsUsableFont(dfFontBase* font) { return font != nullptr && font->get_IsValid(); }
 
+// The font rule of every text control: the stored font, else the control's GUI manager's
+// default font, which is stored from then on.
+inline dfFontBase* dfFontOrDefault(dfControl& control, engine::Ref<dfFontBase>& stored) {
+  if (!stored) {
+    if (dfGUIManager* manager = control.GetManager()) stored = manager->get_DefaultFont();
+  }
+  return stored.get();
+}
+
+// On enabling, while the game plays: a control without a usable font takes its GUI
+// manager's default font (a control with no manager keeps what it has).
+inline void dfTakeDefaultFontIfUnusable(dfControl& control, engine::Ref<dfFontBase>& stored) {
+  if (!engine::Application::isPlaying() || dfIsUsableFont(stored.get())) return;
+  if (dfGUIManager* manager = control.GetManager()) stored = manager->get_DefaultFont();
+}
+
+// A control's upper-left corner (wherever its pivot is) moved right by `left` and down by
+// `top` pixels, in units.
+inline engine::Vector3 dfPaddedOrigin(dfControl& control, int left, int top) {
+  const engine::Vector3 upperLeft = dfPivotPointExtensions::TransformToUpperLeft(control.get_Pivot(), control.get_Size());
+  return (upperLeft + engine::Vector3(static_cast<float>(left), static_cast<float>(-top), 0.0f)) *
+         control.PixelsToUnits();
+}
+
 // Where a control's text starts: its upper-left corner moved in by the padding, in
 // units, on the pixel grid.
 inline engine::Vector3 dfPaddedTextOrigin(dfControl& control, const engine::RectOffset& padding) {
-  const float p2u = control.PixelsToUnits();
-  const engine::Vector3 upperLeft = dfPivotPointExtensions::TransformToUpperLeft(control.get_Pivot(), control.get_Size());
-  const engine::Vector3 origin =
-      (upperLeft + engine::Vector3(static_cast<float>(padding.left), static_cast<float>(-padding.top), 0.0f)) * p2u;
-  return dfVectorExtensions::Quantize(origin, p2u);
+  return dfVectorExtensions::Quantize(dfPaddedOrigin(control, padding.left, padding.top), control.PixelsToUnits());
+}
+
+// A dynamic font's renderer draws the text's sprites from `atlas` into `spriteBuffer`;
+// other renderers have no sprites to draw.
+inline void dfSetSpriteTarget(dfTextRenderer& renderer, dfAtlas* atlas, dfRenderData* spriteBuffer) {
+  if (auto* dynamic = dynamic_cast<dfDynamicFont::DynamicFontRenderer*>(&renderer)) {
+    dynamic->set_SpriteAtlas(atlas);
+    dynamic->set_SpriteBuffer(spriteBuffer);
+  }
 }
 
 // The size of `text` as `renderer` (just obtained for it) lays it out; the renderer goes
@@ -94,10 +124,7 @@ inline engine::Vector3 dfVerticallyAlignedOrigin(dfTextRenderer& renderer, std::
 inline void dfFinishTextRenderer(dfTextRenderer& renderer, dfAtlas* atlas, dfRenderData* spriteBuffer,
                                  std::u16string_view text, engine::Vector3 origin, float controlHeight,
                                  int verticalPadding, dfVerticalAlignment alignment) {
-  if (auto* dynamic = dynamic_cast<dfDynamicFont::DynamicFontRenderer*>(&renderer)) {
-    dynamic->set_SpriteAtlas(atlas);
-    dynamic->set_SpriteBuffer(spriteBuffer);
-  }
+  dfSetSpriteTarget(renderer, atlas, spriteBuffer);
   if (alignment != dfVerticalAlignment::Top) {
     renderer.set_Origin(dfVerticallyAlignedOrigin(renderer, text, origin, controlHeight, verticalPadding, alignment));
   }

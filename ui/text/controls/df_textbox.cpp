@@ -37,12 +37,7 @@ dfTextbox::~dfTextbox() {
 
 // [properties] -------------------------------------------------------------------------
 
-dfFontBase* dfTextbox::get_Font() {
-  if (!font_) {
-    if (dfGUIManager* manager = GetManager()) font_ = manager->get_DefaultFont();
-  }
-  return font_.get();
-}
+dfFontBase* dfTextbox::get_Font() { return dfFontOrDefault(*this, font_); }
 
 void dfTextbox::set_Font(dfFontBase* value) {
   if (value == font_.get()) return;
@@ -157,18 +152,6 @@ void dfTextbox::set_MaxLength(int value) {
 
 void dfTextbox::set_TextAlignment(int value) {
   if (dfStoreIfChanged(textAlign_, value)) Invalidate();
-}
-
-void dfTextbox::set_Shadow(bool value) {
-  if (dfStoreIfChanged(shadow_, value)) Invalidate();
-}
-
-void dfTextbox::set_ShadowColor(engine::Color32 value) {
-  if (dfStoreIfChanged(shadowColor_, value)) Invalidate();
-}
-
-void dfTextbox::set_ShadowOffset(engine::Vector2 value) {
-  if (dfStoreIfChanged(shadowOffset_, value)) Invalidate();
 }
 
 std::u16string dfTextbox::GetDisplayText() const {
@@ -499,9 +482,7 @@ void dfTextbox::OnEnable() {
   cursorShown_ = false;
   scrollIndex_ = 0;
   cursorIndex_ = 0;
-  if (engine::Application::isPlaying() && (!font_ || !font_->get_IsValid())) {
-    if (dfGUIManager* manager = GetManager()) font_ = manager->get_DefaultFont();
-  }
+  dfTakeDefaultFontIfUnusable(*this, font_);
   bindTextureRebuildCallback();
 }
 

@@ -27,6 +27,7 @@
 #include "ui/text/controls/df_text_control_enums.h"
 #include "ui/text/fonts/df_font_rebuild_binding.h"
 #include "ui/text/fonts/i_dynamic_font_user.h"
+#include "ui/text/controls/df_text_shadow.h"
 
 class dfFontBase;
 class dfTextRenderer;
@@ -34,7 +35,7 @@ class dfTextRenderer;
 // When a text box opens the on-screen keyboard by itself.
 enum class dfMobileKeyboardTrigger : int { Manual = 0, ShowOnFocus = 1, ShowOnClick = 2 };
 
-class dfTextbox : public dfInteractiveBase, public dfBufferListSource, public IDynamicFontUser {
+class dfTextbox : public dfInteractiveBase, public dfBufferListSource, public IDynamicFontUser, public dfTextShadow<dfTextbox> {
  public:
   static inline const dfHelpLinkAttribute kHelpLink{"docs/toolkit.md#dftextbox"};
   // The label's message name: listeners of either hear the same thing.
@@ -106,12 +107,6 @@ class dfTextbox : public dfInteractiveBase, public dfBufferListSource, public ID
   void set_MaxLength(int value);
   int get_TextAlignment() const { return textAlign_; }
   void set_TextAlignment(int value);
-  bool get_Shadow() const { return shadow_; }
-  void set_Shadow(bool value);
-  engine::Color32 get_ShadowColor() const { return shadowColor_; }
-  void set_ShadowColor(engine::Color32 value);
-  engine::Vector2 get_ShadowOffset() const { return shadowOffset_; }
-  void set_ShadowOffset(engine::Vector2 value);
   // Set in the scene: Tab is typed into the box instead of moving the focus.
   bool get_AcceptsTab() const { return acceptsTab_; }
   void set_AcceptsTab(bool value) { acceptsTab_ = value; }
@@ -204,9 +199,6 @@ class dfTextbox : public dfInteractiveBase, public dfBufferListSource, public ID
   int cursorWidth_ = 1;
   int maxLength_ = kDefaultMaxLength;
   bool selectOnFocus_ = false;
-  bool shadow_ = false;
-  engine::Color32 shadowColor_{0, 0, 0, 255};
-  engine::Vector2 shadowOffset_{1.0f, -1.0f};
   bool useMobileKeyboard_ = false;
   engine::TouchScreenKeyboardType mobileKeyboardType_ = engine::TouchScreenKeyboardType::Default;
   bool mobileAutoCorrect_ = false;

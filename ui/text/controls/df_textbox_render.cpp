@@ -45,10 +45,7 @@ void dfTextbox::renderText() {
   const Vector2 size = get_Size();
   const Vector2 client(size.x - static_cast<float>(padding_.horizontal()),
                        size.y - static_cast<float>(padding_.vertical()));
-  const Vector3 upperLeft = dfPivotPointExtensions::TransformToUpperLeft(get_Pivot(), size);
-  const Vector3 origin =
-      Vector3(upperLeft.x + static_cast<float>(padding_.left), upperLeft.y - static_cast<float>(padding_.top), 0.0f) *
-      u;
+  const Vector3 origin = dfPaddedOrigin(*this, padding_.left, padding_.top);
   const engine::Color32 color = get_IsEnabled() ? textColor_ : get_DisabledColor();
   dfFontBase* font = get_Font();
 
@@ -65,9 +62,7 @@ void dfTextbox::renderText() {
   renderer->set_BottomColor(color);
   renderer->set_DisabledLook(false);
   renderer->set_Opacity(CalculateOpacity());
-  renderer->set_Shadow(shadow_);
-  renderer->set_ShadowColor(shadowColor_);
-  renderer->set_ShadowOffset(shadowOffset_);
+  ApplyShadow(*renderer);
 
   const std::u16string shown = GetDisplayText();
   const int length = static_cast<int>(shown.size());

@@ -1,5 +1,7 @@
 #include "ui/text/markup/df_markup_tags.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <deque>
 #include <unordered_map>
@@ -331,11 +333,16 @@ void dfMarkupTagSpan::forceWrap(std::size_t index, int width) {
   if (MeasureWidth(font, child->Text, size, fontStyle) < static_cast<float>(width)) return;
 
   const std::u16string word = child->Text;
+  // One character cannot be cut; it stays as wide as it is.
+  if (word.size() < 2) return;
   dfMarkupString* rest = dfMarkupString::Obtain(u"");
   InsertChildNode(rest, static_cast<int>(index) + 1);
   for (int n = 11; n >= 3; --n) {
     const float length = static_cast<float>(child->Text.size());
-    const auto cut = static_cast<std::size_t>(static_cast<float>(n - 2) / 10.0f * length);
+    // The first part keeps at least one character, so the rest is always shorter than
+    // the word and the splitting ends, however narrow the box (a character wider than
+    // the box, a box of no width).
+    const auto cut = std::max<std::size_t>(1, static_cast<std::size_t>(static_cast<float>(n - 2) / 10.0f * length));
     child->set_Text(word.substr(0, cut));
     rest->set_Text(word.substr(cut));
     if (MeasureWidth(font, child->Text, size, fontStyle) < static_cast<float>(width)) {

@@ -291,6 +291,41 @@ TEST_F(dfMarkupTagsTest, ForcedWrapCutsAWordAtNinetyThenEightyPercent) {
   EXPECT_EQ(TextList(), (std::vector<std::u16string>{u"abcdefghijklmnopqrst"}));
 }
 
+// However narrow the box, forced wrapping ends and keeps every character in order: a
+// character wider than the box, or a box of no width (a span with margins), is never
+// cut into an empty first part and a rest as long as the word.
+TEST_F(dfMarkupTagsTest, ForcedWrapEndsInABoxNarrowerThanOneCharacter) {
+  const struct {
+    std::u16string source;
+    float width;
+    std::u16string shown;
+    std::vector<std::u16string> pieces;  // empty: not checked piece by piece
+  } rows[] = {
+      {u"abc", 5, u"abc", {u"a", u"b", u"c"}},
+      {u"abc", 15, u"abc", {u"a\n", u"b\n", u"c"}},
+      {u"x", 5, u"x", {u"x"}},
+      {u"<span margin=\"4 8\">in a box</span>", 300, u"inabox", {}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(engine::ToUtf8(row.source));
+    label = scene.Add<dfRichTextLabel>(0, 0, row.width, 400);
+    label->set_Font(fonts.dynamic);
+    label->set_ForceTextWrap(true);
+    label->set_Text(row.source);
+    label->RenderMultiple();
+    std::u16string shown;
+    for (const std::u16string& piece : TextList()) {
+      for (const char16_t c : piece) {
+        if (c != u'\n' && c != u' ') shown += c;
+      }
+    }
+    EXPECT_EQ(shown, row.shown);
+    if (!row.pieces.empty()) {
+      EXPECT_EQ(TextList(), row.pieces);
+    }
+  }
+}
+
 TEST_F(dfMarkupTagsTest, ImagesKeepTheirAspectRatio) {
   auto map = std::make_shared<engine::Texture2D>(40, 20, "map");
   dfMarkupImageCache::Add(u"Map", map.get());
