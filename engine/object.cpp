@@ -17,10 +17,7 @@ namespace engine {
 
 namespace {
 
-struct Slot {
-  Object* object = nullptr;
-  std::uint32_t generation = 0;
-};
+using Slot = detail::HandleSlot;
 
 // Slot 0 is a sentinel so that an empty Ref never needs a lookup. The tables are never
 // freed: objects owned by other statics may release their slots during exit.
@@ -39,12 +36,6 @@ int gNextInstanceId = 1;
 }  // namespace
 
 namespace detail {
-
-Object* ResolveHandle(std::uint32_t slot, std::uint32_t generation) noexcept {
-  if (gSlotTable == nullptr || slot >= gSlotTable->size()) return nullptr;
-  const Slot& entry = (*gSlotTable)[slot];
-  return entry.generation == generation ? entry.object : nullptr;
-}
 
 void RemapHandle(std::uint32_t& slot, std::uint32_t& generation) noexcept {
   CloneContext::Remap(slot, generation);
@@ -70,6 +61,9 @@ void Object::AcquireHandle() {
   } else {
     slot_ = static_cast<std::uint32_t>(slots.size());
     slots.push_back({nullptr, 0});
+    // Handles resolve through these; the table may have moved.
+    detail::gHandleSlots = slots.data();
+    detail::gHandleSlotCount = static_cast<std::uint32_t>(slots.size());
   }
   Slot& entry = slots[slot_];
   ++entry.generation;

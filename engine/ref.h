@@ -12,8 +12,21 @@
 namespace engine {
 
 namespace detail {
+// The object table: one entry per handle slot, kept by the object code. Read inline,
+// since every Ref resolves through it and many of them are resolved per control per
+// render.
+struct HandleSlot {
+  Object* object = nullptr;
+  std::uint32_t generation = 0;
+};
+inline const HandleSlot* gHandleSlots = nullptr;
+inline std::uint32_t gHandleSlotCount = 0;
 // The live object in `slot` if its generation still matches, else null.
-Object* ResolveHandle(std::uint32_t slot, std::uint32_t generation) noexcept;
+inline Object* ResolveHandle(std::uint32_t slot, std::uint32_t generation) noexcept {
+  if (slot >= gHandleSlotCount) return nullptr;
+  const HandleSlot& entry = gHandleSlots[slot];
+  return entry.generation == generation ? entry.object : nullptr;
+}
 // While an object tree is being cloned, maps handles of the original tree to the clone
 // so that copied references point into the clone. Identity otherwise.
 void RemapHandle(std::uint32_t& slot, std::uint32_t& generation) noexcept;

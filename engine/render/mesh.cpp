@@ -1,8 +1,31 @@
 #include "engine/render/mesh.h"
 
 #include <algorithm>
+#include <climits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace engine {
+
+namespace {
+
+// True when every index lies in [0, vertexCount). One pass of minimum and maximum, which
+// the compiler turns into vector code, instead of a branch per index: the GUI sets and
+// checks thousands of indices per render.
+bool IndicesFit(std::span<const int> indices, std::size_t vertexCount) {
+  int lo = INT_MAX;
+  int hi = INT_MIN;
+  for (const int index : indices) {
+    lo = std::min(lo, index);
+    hi = std::max(hi, index);
+  }
+  return indices.empty() || (lo >= 0 && static_cast<std::size_t>(hi) < vertexCount);
+}
+
+static_assert(sizeof(Vector3) == 3 * sizeof(float), "vertices are read as packed floats");
+
+}  // namespace
 
 Mesh::Mesh(std::string name) : Object(std::move(name)) {}
 
@@ -53,10 +76,7 @@ void Mesh::set_subMeshCount(int count) {
 
 bool Mesh::SetTriangles(std::span<const int> triangles, int subMesh, bool calculateBounds) {
   if (subMesh < 0 || triangles.size() % 3 != 0) return false;
-  const int vertexCount = this->vertexCount();
-  for (int index : triangles) {
-    if (index < 0 || index >= vertexCount) return false;
-  }
+  if (!IndicesFit(triangles, static_cast<std::size_t>(std::max(this->vertexCount(), 0)))) return false;
   if (static_cast<std::size_t>(subMesh) >= subMeshes_.size()) subMeshes_.resize(static_cast<std::size_t>(subMesh) + 1);
   subMeshes_[static_cast<std::size_t>(subMesh)].assign(triangles.begin(), triangles.end());
   if (calculateBounds) RecalculateBounds();
@@ -82,7 +102,32 @@ void Mesh::RecalculateBounds() {
   }
   Vector3 min = vertices_[0];
   Vector3 max = vertices_[0];
-  for (const Vector3& v : vertices_) {
+  std::size_t scalarFrom = 0;
+#if defined(__SSE2__)
+  // Four lanes, the fourth ignored; the last vertex is done below, since a four-float
+  // load of it would read past the array. minps/maxps return their second operand when
+  // a lane is unordered or the values are equal, which is exactly what std::min(acc, v)
+  // and std::max(acc, v) keep, so the result is the same to the bit, NaNs and signed
+  // zeros included.
+  const float* data = &vertices_[0].x;
+  __m128 lo = _mm_set_ps(0.0f, min.z, min.y, min.x);
+  __m128 hi = lo;
+  const std::size_t vectorCount = vertices_.size() - 1;
+  for (std::size_t i = 0; i < vectorCount; ++i) {
+    const __m128 v = _mm_loadu_ps(data + 3 * i);
+    lo = _mm_min_ps(v, lo);
+    hi = _mm_max_ps(v, hi);
+  }
+  alignas(16) float l[4];
+  alignas(16) float h[4];
+  _mm_store_ps(l, lo);
+  _mm_store_ps(h, hi);
+  min = Vector3(l[0], l[1], l[2]);
+  max = Vector3(h[0], h[1], h[2]);
+  scalarFrom = vectorCount;
+#endif
+  for (std::size_t i = scalarFrom; i < vertices_.size(); ++i) {
+    const Vector3& v = vertices_[i];
     min.x = std::min(min.x, v.x), min.y = std::min(min.y, v.y), min.z = std::min(min.z, v.z);
     max.x = std::max(max.x, v.x), max.y = std::max(max.y, v.y), max.z = std::max(max.z, v.z);
   }
@@ -103,9 +148,7 @@ bool Mesh::CheckDrawable() const {
   if (!fits(uv_.size()) || !fits(colors32_.size()) || !fits(normals_.size()) || !fits(tangents_.size())) return false;
   for (const auto& list : subMeshes_) {
     if (list.size() % 3 != 0) return false;
-    for (int index : list) {
-      if (index < 0 || static_cast<std::size_t>(index) >= n) return false;
-    }
+    if (!IndicesFit(list, n)) return false;
   }
   return true;
 }

@@ -105,26 +105,26 @@ dfControl::dfControl() : controls_(dfList<dfControl*>::Obtain()) {}
 dfControl::dfControl(const dfControl& other)
     : engine::Behaviour(other),
       isEnabled_(other.isEnabled_),
-      isVisible_(other.isVisible_),
-      isInteractive_(other.isInteractive_),
       tooltip_(other.tooltip_),
-      pivot_(other.pivot_),
-      zindex_(other.zindex_),
-      color_(other.color_),
       disabledColor_(other.disabledColor_),
-      size_(other.size_),
       minSize_(other.minSize_),
       maxSize_(other.maxSize_),
-      clipChildren_(other.clipChildren_),
       tabIndex_(other.tabIndex_),
       canFocus_(other.canFocus_),
       anchor_(other.anchor_),
-      hotZoneScale_(other.hotZoneScale_),
       allowSignalEvents_(other.allowSignalEvents_),
-      controls_(dfList<dfControl*>::Obtain()),
       autoFocus_(other.autoFocus_),
       isLocalized_(other.isLocalized_),
-      localizationKey_(other.localizationKey_) {}
+      localizationKey_(other.localizationKey_),
+      zindex_(other.zindex_),
+      isVisible_(other.isVisible_),
+      isInteractive_(other.isInteractive_),
+      clipChildren_(other.clipChildren_),
+      pivot_(other.pivot_),
+      color_(other.color_),
+      size_(other.size_),
+      hotZoneScale_(other.hotZoneScale_),
+      controls_(dfList<dfControl*>::Obtain()) {}
 
 dfControl::~dfControl() {
   // Normally gone since OnDisable; a control torn down without it must not stay listed.

@@ -402,11 +402,11 @@ class dfControl : public engine::Behaviour {
     const char* self = reinterpret_cast<const char*>(this);
     __builtin_prefetch(self);
     __builtin_prefetch(self + 64);
-    __builtin_prefetch(&color_);
-    __builtin_prefetch(&version_);
-    __builtin_prefetch(&clipChildren_);
-    const char* cache = reinterpret_cast<const char*>(&renderCache_);
-    for (std::size_t at = 0; at < sizeof renderCache_; at += 64) __builtin_prefetch(cache + at);
+    // The render-hot fields and the part of the cache every render compares.
+    const char* hot = reinterpret_cast<const char*>(&parent_);
+    const char* end = reinterpret_cast<const char*>(&renderCache_.first.transform);
+    for (const char* at = hot; at < end; at += 64) __builtin_prefetch(at);
+    __builtin_prefetch(end - 1);
   }
   void PrefetchObjectForRender() const {
     if (const engine::GameObject* object = gameObject()) object->PrefetchState();
@@ -468,9 +468,6 @@ class dfControl : public engine::Behaviour {
   // For controls that build several buffers outside Render.
   void clearRenderDataDirty() { renderDataDirty_ = false; }
 
-  // The control's geometry; null until first rendered.
-  dfRenderData* renderData_ = nullptr;
-
  private:
   inline static std::uint64_t activeInstancesVersion_ = 0;
   // Whether this control is in ActiveInstances, so enabling asks no search of the list.
@@ -496,34 +493,19 @@ class dfControl : public engine::Behaviour {
   bool hasPendingLayout() const;
 
   bool isEnabled_ = true;
-  bool isVisible_ = true;
-  bool isInteractive_ = true;
   std::u16string tooltip_;
   engine::Ref<engine::Object> tag_;
-  dfPivotPoint pivot_ = dfPivotPoint::TopLeft;
-  int zindex_ = 2147483647;
-  engine::Color32 color_{255, 255, 255, 255};
   engine::Color32 disabledColor_{255, 255, 255, 255};
-  engine::Vector2 size_{};
   engine::Vector2 minSize_{};
   engine::Vector2 maxSize_{};
-  bool clipChildren_ = false;
   int tabIndex_ = -1;
   bool canFocus_ = false;
   dfAnchorFlags anchor_ = dfAnchorFlags::None;
-  int renderOrder_ = -1;
-  engine::Vector2 hotZoneScale_{1.0f, 1.0f};
   bool allowSignalEvents_ = true;
-  bool renderDataDirty_ = true;
-  engine::Ref<dfControl> parent_;
-  dfList<dfControl*>* controls_;
   bool isMouseHovering_ = false;
   bool isDisposing_ = false;
-  int version_ = 0;
-  engine::Ref<engine::GameObject> cachedGameObject_;
 
   // Hierarchy, layout and geometry state.
-  engine::Ref<dfGUIManager> cachedManager_;
   engine::Ref<engine::Transform> cachedParentTransform_;
   int cachedChildCount_ = 0;
   engine::Vector3 cachedPosition_{};
@@ -537,18 +519,43 @@ class dfControl : public engine::Behaviour {
   std::u16string localizationKey_;
   bool languageManagerSearched_ = false;
   bool isDestroying_ = false;
-  bool isRendering_ = false;
   bool isPerformingLayout_ = false;
   // Update / LateUpdate are the base ones, so the control may leave their passes.
   bool ownsUpdatePass_ = false;
   bool ownsLateUpdatePass_ = false;
   std::unique_ptr<AnchorLayoutState> layoutState_;
-  float cachedPixelSize_ = 0.0f;
   engine::Vector3 cachedRelativePosition_{};
   int cachedRelativePositionVersion_ = -1;
   std::array<engine::Vector3, 4> cachedCorners_{};
   std::array<engine::Plane, 4> cachedClippingPlanes_{};
   engine::Ref<engine::BoxCollider> collider_;
+
+  // What every render reads of every control (the root search and the renumbering
+  // included), kept together beside its render cache, so that a render touches a few
+  // lines per control rather than the whole object.
+  engine::Ref<dfControl> parent_;
+  engine::Ref<dfGUIManager> cachedManager_;
+  int zindex_ = 2147483647;
+  int renderOrder_ = -1;
+  bool isVisible_ = true;
+  bool isInteractive_ = true;
+  bool clipChildren_ = false;
+  bool renderDataDirty_ = true;
+  bool isRendering_ = false;
+  dfPivotPoint pivot_ = dfPivotPoint::TopLeft;
+  engine::Color32 color_{255, 255, 255, 255};
+  int version_ = 0;
+  float cachedPixelSize_ = 0.0f;
+  engine::Vector2 size_{};
+  engine::Vector2 hotZoneScale_{1.0f, 1.0f};
+  dfList<dfControl*>* controls_;
+  engine::Ref<engine::GameObject> cachedGameObject_;
+
+ protected:
+  // The control's geometry; null until first rendered.
+  dfRenderData* renderData_ = nullptr;
+
+ private:
   dfRenderCache renderCache_;
 
   friend class AnchorLayoutState;

@@ -221,7 +221,7 @@ void dfControl::Invalidate() {
   renderDataDirty_ = true;
   hasCachedBounds_ = false;
   if (dfGUIManager* manager = GetManager()) manager->Invalidate();
-  dfRenderGroup::InvalidateGroupForControl(this);
+  if (dfRenderGroup::AnyActive()) dfRenderGroup::InvalidateGroupForControl(this);
 }
 
 void dfControl::UpdateVersion() { version_ = ++versionCounter_; }

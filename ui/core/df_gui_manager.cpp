@@ -79,9 +79,10 @@ bool SameBits(const engine::Matrix4x4& a, const engine::Matrix4x4& b) {
 // this reads it as it is now.
 void PrefetchAhead(dfList<dfControl*>& controls, int at) {
   const int n = controls.Count();
-  if (at + 3 < n) controls[at + 3]->PrefetchForRender();
-  if (at + 2 < n) controls[at + 2]->PrefetchObjectForRender();
-  if (at + 1 < n) controls[at + 1]->PrefetchPlacementForRender();
+  dfControl* const* items = controls.Items();
+  if (at + 3 < n) items[at + 3]->PrefetchForRender();
+  if (at + 2 < n) items[at + 2]->PrefetchObjectForRender();
+  if (at + 1 < n) items[at + 1]->PrefetchPlacementForRender();
 }
 
 // The controls of a subtree, found as GameObject::GetComponentsInChildren finds them (the
@@ -138,16 +139,28 @@ std::uint64_t NextGeneration() {
   return ++generation;
 }
 
+// Stands for an op that copies the values as they are.
+struct CopyAsIs {};
+
 // Writes op(from[0..n)) at `at`, growing the list where it is shorter.
 template <class T, class Op>
 void PutRange(dfList<T>& into, int at, const T* from, int n, Op op) {
+  // Appended at the end, a plain copy is done by the growth itself (the usual case when
+  // everything is written anew: the draw calls were cut to their length last time).
+  constexpr bool kAsIs = std::is_same_v<Op, CopyAsIs>;
+  const bool appended = into.Count() == at;
   // Grown with copies of `from`, overwritten below.
   while (into.Count() < at + n) {
     const int missing = std::min(n, at + n - into.Count());
     into.AddRangeArray(std::span<const T>(from, static_cast<std::size_t>(missing)));
   }
   T* items = into.Items() + at;
-  for (int i = 0; i < n; ++i) items[i] = op(from[i]);
+  if constexpr (kAsIs) {
+    (void)op;
+    if (!appended) std::copy(from, from + n, items);
+  } else {
+    for (int i = 0; i < n; ++i) items[i] = op(from[i]);
+  }
 }
 
 }  // namespace
@@ -726,7 +739,8 @@ void dfGUIManager::collectControl(int& drawCall, dfControl* control, std::uint32
   if (!control->enabled() || !control->gameObject()->activeSelf() || control->get_Color().a == 0) return;
   opacity *= control->get_Opacity();
   // A render group draws its subtree itself, whatever the opacity and visibility.
-  if (dfRenderGroup* group = dfRenderGroup::GetRenderGroupForControl(control, true); group != nullptr && group->enabled()) {
+  if (dfRenderGroup* group = dfRenderGroup::AnyActive() ? dfRenderGroup::GetRenderGroupForControl(control, true) : nullptr;
+      group != nullptr && group->enabled()) {
     renderGroups_.emplace_back(group);
     group->Render(RenderCamera_.get(), control, *hitRects_, *controlsRendered_, checksum, opacity);
     return;
@@ -777,6 +791,9 @@ void dfGUIManager::collectControl(int& drawCall, dfControl* control, std::uint32
     }
   }
   cache.Trim(pieces);
+  // A direct piece has no world copy for Trim to find: a control that drew nothing keeps
+  // no piece either way.
+  if (pieces == 0) cache.first = dfRenderCache::Piece{};
   if (collected) ++controlsRecollected_;
   cache.manager = this;
   cache.epoch = cacheEpoch_;
@@ -813,9 +830,10 @@ void dfGUIManager::collectControl(int& drawCall, dfControl* control, std::uint32
   dfList<dfControl*>& children = control->get_Controls();
   controlsRendered_->EnsureCapacity(controlsRendered_->Count() + children.Count());
   hitRects_->EnsureCapacity(hitRects_->Count() + children.Count());
+  // The count is read again after each child, whose collection may change the list.
   for (int i = 0; i < children.Count() && !abortRendering_; ++i) {
     PrefetchAhead(children, i);
-    collectControl(drawCall, children[i], checksum, opacity);
+    collectControl(drawCall, children.Items()[i], checksum, opacity);
   }
   if (clips) {
     clipStack_.back()->Release();
@@ -834,10 +852,13 @@ bool dfGUIManager::appendControlGeometry(int& drawCall, dfControl& control, dfRe
   engine::Material* material = source.Material.get();
   if (material == nullptr || !source.IsValid()) return false;
   dfRenderCache::Piece& p = cache.PieceAt(piece);
-  if (p.world == nullptr) p.world = dfRenderData::Obtain();
+  // Without clipping planes the world geometry is the source through its matrix, and
+  // the source stays as it is while the keys hold: it is written straight into the draw
+  // call, with no world copy kept (a piece without one is a direct piece).
+  const bool direct = region->planes().empty();
   // A control's own render data carries its world matrix, keyed above; buffers of a
   // buffer-list source carry matrices of their own.
-  const bool same = reuse && p.generation != 0 && p.source == &source &&
+  const bool same = reuse && p.generation != 0 && (p.world == nullptr) == direct && p.source == &source &&
                     p.vertices == source.Vertices.Count() && p.indices == source.Triangles.Count() &&
                     (cache.listSource == nullptr || SameBits(p.transform, source.Transform));
   if (!same) {
@@ -848,8 +869,15 @@ bool dfGUIManager::appendControlGeometry(int& drawCall, dfControl& control, dfRe
       bounds.known = true;
     }
     p.generation = 0;
-    p.world->Clear();
-    region->PerformClipping(*p.world, bounds.value, checksum, source);
+    if (direct) {
+      // What clipping with no planes does: the source merged through its matrix.
+      if (p.world != nullptr) p.world->Release();
+      p.world = nullptr;
+    } else {
+      if (p.world == nullptr) p.world = dfRenderData::Obtain();
+      p.world->Clear();
+      region->PerformClipping(*p.world, bounds.value, checksum, source);
+    }
     p.source = &source;
     p.transform = source.Transform;
     p.vertices = source.Vertices.Count();
@@ -869,7 +897,11 @@ bool dfGUIManager::appendControlGeometry(int& drawCall, dfControl& control, dfRe
     // array gives such a draw call a material of its own.
     buffer->Shader = source.Shader.get();
   }
-  writeSegment(drawCalls_[static_cast<std::size_t>(drawCall)], *p.world, p.generation);
+  if (direct) {
+    writeSegment(drawCalls_[static_cast<std::size_t>(drawCall)], source, p.generation, &source.Transform);
+  } else {
+    writeSegment(drawCalls_[static_cast<std::size_t>(drawCall)], *p.world, p.generation);
+  }
   return !same;
 }
 
@@ -898,28 +930,25 @@ int dfGUIManager::takeDrawCallBuffer(engine::Material* material, engine::Shader*
   return drawCallCount_++;
 }
 
-void dfGUIManager::writeSegment(DrawCall& drawCall, const dfRenderData& geometry, std::uint64_t generation) {
+void dfGUIManager::writeSegment(DrawCall& drawCall, const dfRenderData& geometry, std::uint64_t generation,
+                                const engine::Matrix4x4* vertexTransform) {
   const std::size_t index = drawCall.current.size();
+  // The piece is still in place when the last render put this very geometry at this
+  // very position: nothing before it was written longer or shorter. Then nothing is
+  // written, and the geometry itself need not be read: the kept segment is the new one.
+  if (index < drawCall.previous.size()) {
+    const Segment& kept = drawCall.previous[index];
+    if (kept.geometry == &geometry && kept.generation == generation &&
+        std::memcmp(kept.start, drawCall.cursor, sizeof kept.start) == 0) {
+      for (int k = 0; k < kLists; ++k) drawCall.cursor[k] += kept.count[k];
+      drawCall.current.push_back(kept);
+      return;
+    }
+  }
   Segment segment;
   segment.geometry = &geometry;
   segment.generation = generation;
   std::copy(std::begin(drawCall.cursor), std::end(drawCall.cursor), std::begin(segment.start));
-  // The piece is still in place when the last render put this very geometry at this
-  // very position: nothing before it was written longer or shorter.
-  const bool inPlace = index < drawCall.previous.size() && drawCall.previous[index].geometry == &geometry &&
-                       drawCall.previous[index].generation == generation &&
-                       std::equal(std::begin(segment.start), std::end(segment.start),
-                                  std::begin(drawCall.previous[index].start));
-  if (inPlace) {
-    // Nothing to write, and the geometry itself need not be read.
-    const Segment& kept = drawCall.previous[index];
-    for (int k = 0; k < kLists; ++k) {
-      segment.count[k] = kept.count[k];
-      drawCall.cursor[k] += kept.count[k];
-    }
-    drawCall.current.push_back(segment);
-    return;
-  }
   const int base = drawCall.cursor[0];
   ForEachList(*drawCall.buffer, geometry, [&](int k, auto& into, const auto& from) {
     const int at = drawCall.cursor[k];
@@ -928,8 +957,15 @@ void dfGUIManager::writeSegment(DrawCall& drawCall, const dfRenderData& geometry
       using Element = std::remove_cvref_t<decltype(*from.Items())>;
       if constexpr (std::is_same_v<Element, int>) {
         PutRange(into, at, from.Items(), n, [base](int i) { return i + base; });
+      } else if constexpr (std::is_same_v<Element, Vector3>) {
+        // Only the vertices move with the matrix; normals are copied as they are.
+        if (k == 0 && vertexTransform != nullptr) {
+          PutRange(into, at, from.Items(), n, [vertexTransform](const Vector3& v) { return vertexTransform->MultiplyPoint(v); });
+        } else {
+          PutRange(into, at, from.Items(), n, CopyAsIs{});
+        }
       } else {
-        PutRange(into, at, from.Items(), n, [](const Element& v) { return v; });
+        PutRange(into, at, from.Items(), n, CopyAsIs{});
       }
       drawCall.dirtyFrom[k] = std::min(drawCall.dirtyFrom[k], at);
       drawCall.dirtyTo[k] = std::max(drawCall.dirtyTo[k], at + n);
@@ -1030,7 +1066,7 @@ dfRenderData* dfGUIManager::patchCombinedBuffer() {
         } else if constexpr (std::is_same_v<Element, int>) {
           PutRange(into, base[k] + first, source, last - first, [vertexBase](int i) { return i + vertexBase; });
         } else {
-          PutRange(into, base[k] + first, source, last - first, [](const Element& v) { return v; });
+          PutRange(into, base[k] + first, source, last - first, CopyAsIs{});
         }
       }
       drawCall.combinedStart[k] = base[k];

@@ -282,7 +282,10 @@ class dfGUIManager : public engine::Behaviour {
                              dfRenderData& source, bool reuse, Bounds& bounds, dfTriangleClippingRegion* region,
                              std::uint32_t checksum);
   int takeDrawCallBuffer(engine::Material* material, engine::Shader* shader);
-  void writeSegment(DrawCall& drawCall, const dfRenderData& geometry, std::uint64_t generation);
+  // With a matrix, the vertices go through it on their way in (geometry drawn without
+  // clipping is kept in its control's own space and taken to world space here).
+  void writeSegment(DrawCall& drawCall, const dfRenderData& geometry, std::uint64_t generation,
+                    const engine::Matrix4x4* vertexTransform = nullptr);
   void finishDrawCalls();
   void beginViewKey();
   engine::Rect hitRectOf(dfControl* control);

@@ -17,14 +17,15 @@ struct dfRenderCache {
   // One render-data buffer of the control, as appended to the draw calls.
   struct Piece {
     const dfRenderData* source = nullptr;
-    // The source's matrix and sizes when `world` was made.
-    engine::Matrix4x4 transform;
-    int vertices = -1;
-    int indices = -1;
     // The source in world space, clipped; owned here.
     dfRenderData* world = nullptr;
     // Names this content of `world` (0: none); never reused.
     std::uint64_t generation = 0;
+    // The source's sizes and matrix when `world` was made (the matrix, read only for
+    // buffer-list sources, comes last).
+    int vertices = -1;
+    int indices = -1;
+    engine::Matrix4x4 transform;
   };
 
   dfRenderCache() = default;
@@ -55,16 +56,19 @@ struct dfRenderCache {
   // The geometry keys: the manager (and its cache epoch), the control's version, its
   // place (the transform's change version: unchanged, so is the world matrix), the
   // running checksum of its ancestors' versions and its interactive flag (which chooses
-  // its bounds and changes without a new version).
+  // its bounds and changes without a new version). What every render compares comes
+  // first, so an unchanged control's cache is read in two lines.
   bool valid = false;
-  const dfGUIManager* manager = nullptr;
-  std::uint64_t epoch = 0;
-  int version = 0;
   bool interactive = false;
+  bool hitValid = false;
+  // Whether the control draws several buffers (its dynamic type never changes).
+  bool sourceKnown = false;
+  int version = 0;
   std::uint32_t checksum = 0;
   std::uint32_t placement = 0;
-  Piece first;
-  std::vector<Piece> more;
+  const dfGUIManager* manager = nullptr;
+  std::uint64_t epoch = 0;
+  dfBufferListSource* listSource = nullptr;
 
   // The hit rectangle and what it was made from: the manager's view key (camera and
   // screen), the control's place, size, pivot, hot zone, pixel size and interactive
@@ -78,11 +82,8 @@ struct dfRenderCache {
     float pixelSize = 0.0f;
     int interactive = 0;
   };
-  bool hitValid = false;
   HitKey hitKey;
   engine::Rect hitRect;
-
-  // Whether the control draws several buffers (its dynamic type never changes).
-  bool sourceKnown = false;
-  dfBufferListSource* listSource = nullptr;
+  Piece first;
+  std::vector<Piece> more;
 };

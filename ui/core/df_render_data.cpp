@@ -5,7 +5,7 @@
 #include "engine/debug.h"
 
 dfRenderData::dfRenderData(int capacity)
-    : Vertices(capacity), UV(capacity), Normals(capacity), Tangents(capacity), Triangles(capacity), Colors(capacity) {
+    : Vertices(capacity), UV(capacity), Colors(capacity), Triangles(capacity), Normals(capacity), Tangents(capacity) {
   Transform = engine::Matrix4x4::identity;
 }
 

@@ -35,13 +35,14 @@ class dfRenderData final : public IReleasable {
   engine::Ref<engine::Shader> Shader;
   // Local-to-world matrix of the producer.
   engine::Matrix4x4 Transform;
+  // The lists whose counts every render compares come first, side by side.
   dfList<engine::Vector3> Vertices;
   dfList<engine::Vector2> UV;
-  dfList<engine::Vector3> Normals;
-  dfList<engine::Vector4> Tangents;
+  dfList<engine::Color32> Colors;
   // Three per triangle, counted from this buffer's first vertex.
   dfList<int> Triangles;
-  dfList<engine::Color32> Colors;
+  dfList<engine::Vector3> Normals;
+  dfList<engine::Vector4> Tangents;
   std::uint32_t Checksum = 0;
   int Intersection = 0;
 

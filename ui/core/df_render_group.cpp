@@ -39,6 +39,7 @@ dfRenderGroup::dfRenderGroup()
 
 dfRenderGroup::~dfRenderGroup() {
   std::erase(ActiveGroups(), this);
+  activeCount_ = ActiveGroups().size();
   releaseBuffers();
   occluders_->Release();
   renderedControls_->Release();
@@ -70,6 +71,7 @@ void dfRenderGroup::InvalidateGroupForControl(dfControl* control) {
 
 void dfRenderGroup::OnEnable() {
   if (std::find(ActiveGroups().begin(), ActiveGroups().end(), this) == ActiveGroups().end()) ActiveGroups().push_back(this);
+  activeCount_ = ActiveGroups().size();
   isDirty_ = true;
   if (!meshRenderer_) initialize();
   meshRenderer_->set_enabled(true);
@@ -83,6 +85,7 @@ void dfRenderGroup::OnEnable() {
 
 void dfRenderGroup::OnDisable() {
   std::erase(ActiveGroups(), this);
+  activeCount_ = ActiveGroups().size();
   if (engine::MeshRenderer* renderer = meshRenderer_.get()) renderer->set_enabled(false);
   if (dfControl* control = attachedControl_.get()) control->Invalidate();
 }

@@ -43,6 +43,9 @@ class dfRenderGroup : public engine::Behaviour {
   static dfRenderGroup* GetRenderGroupForControl(dfControl* control, bool directlyAttachedOnly = false);
   // Marks every group containing the control dirty.
   static void InvalidateGroupForControl(dfControl* control);
+  // Whether any group is enabled: with none, the render and Invalidate of every control
+  // need not ask the two searches above.
+  static bool AnyActive() { return activeCount_ != 0; }
 
   // Draws the control's subtree into the group's mesh when dirty and appends the group's
   // hit rectangles and controls to the caller's lists.
@@ -71,6 +74,7 @@ class dfRenderGroup : public engine::Behaviour {
   static engine::Rect getHotZone(const engine::Rect& screen, dfControl* control);
   static bool shadersMatch(const engine::Shader* a, const engine::Shader* b);
 
+  inline static std::size_t activeCount_ = 0;
   dfRenderGroupClipMode clipMode_ = dfRenderGroupClipMode::Triangles;
   std::unique_ptr<engine::Mesh> renderMesh_;
   engine::Ref<engine::MeshFilter> renderFilter_;

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <functional>
+#include <limits>
+#include <random>
 #include <vector>
 
 namespace {
@@ -67,6 +72,50 @@ TEST(Mesh, BoundsEncloseTheVertices) {
   FillQuad(mesh);
   EXPECT_EQ(mesh.bounds().min(), Vector3(0, 0, -1));
   EXPECT_EQ(mesh.bounds().max(), Vector3(2, 3, 0));
+}
+
+// The bounds are taken four lanes at a time with the last vertex on its own; they must
+// be those of a plain per-axis minimum and maximum in vertex order to the bit: extremes
+// at either end, NaNs (kept where the plain comparison keeps them) and signed zeros.
+TEST(Mesh, BoundsMatchAPlainPerAxisScanToTheBit) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  std::vector<std::vector<Vector3>> sets = {
+      {{1, 2, 3}},
+      {{0, 0, 0}, {5, -5, 1}},
+      {{1, 1, 1}, {2, 2, 2}, {-9, 9, -9}},
+      {{nan, 1, 1}, {2, 2, 2}, {0, 0, 0}},
+      {{1, 1, 1}, {nan, nan, 2}, {0, 3, 0}},
+      {{0.0f, -0.0f, 0.0f}, {-0.0f, 0.0f, -0.0f}},
+      {{-0.0f, 0.0f, 0.0f}, {0.0f, -0.0f, 1.0f}, {0.0f, 0.0f, -0.0f}},
+  };
+  std::mt19937 random(11);
+  std::uniform_real_distribution<float> value(-100.0f, 100.0f);
+  for (int n : {4, 5, 17, 64}) {
+    std::vector<Vector3> set;
+    for (int i = 0; i < n; ++i) set.emplace_back(value(random), value(random), value(random));
+    sets.push_back(set);
+  }
+  auto bits = [](const Vector3& v) {
+    return std::vector<std::uint32_t>{std::bit_cast<std::uint32_t>(v.x), std::bit_cast<std::uint32_t>(v.y),
+                                      std::bit_cast<std::uint32_t>(v.z)};
+  };
+  for (std::size_t s = 0; s < sets.size(); ++s) {
+    SCOPED_TRACE(s);
+    const std::vector<Vector3>& vertices = sets[s];
+    Vector3 min = vertices[0];
+    Vector3 max = vertices[0];
+    for (const Vector3& v : vertices) {
+      min = Vector3(std::min(min.x, v.x), std::min(min.y, v.y), std::min(min.z, v.z));
+      max = Vector3(std::max(max.x, v.x), std::max(max.y, v.y), std::max(max.z, v.z));
+    }
+    engine::Bounds expected;
+    expected.SetMinMax(min, max);
+    Mesh mesh;
+    mesh.SetVertices(vertices);
+    mesh.RecalculateBounds();
+    EXPECT_EQ(bits(mesh.bounds().min()), bits(expected.min()));
+    EXPECT_EQ(bits(mesh.bounds().max()), bits(expected.max()));
+  }
 }
 
 TEST(Mesh, DrawableOnlyWithMatchingStreams) {
