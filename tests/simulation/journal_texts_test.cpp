@@ -9,10 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/system_info.h"
 #include "engine/resources.h"
 #include "engine/text/utf16.h"
-#include "framework/settings_manager.h"
 #include "screens/journal/journal_view.h"
 #include "session_fixture.h"
 #include "simulation/session_names.h"
@@ -108,22 +106,8 @@ TEST(JournalTexts, EveryKeyOfTheJournalsTextPoolsHasATextInEveryLanguage) {
   EXPECT_GT(keys, 0);
 }
 
-// The shelter in the player's language (the device's, English here).
-class JournalTextsRun : public SessionFixture {
- protected:
-  void SetUp() override {
-    engine::SystemInfo::SetSystemLanguage(engine::SystemLanguage::English);
-    SessionFixture::SetUp();
-    // The language is applied when a scene loads; these tests build the shelter directly.
-    SettingsManager::Instance()->Apply();
-  }
-  void TearDown() override {
-    SessionFixture::TearDown();
-    engine::SystemInfo::ClearSystemLanguage();
-  }
-};
-
-TEST_F(JournalTextsRun, NoDayOfTheJournalShowsAKeyForItsText) {
+TEST_F(SessionFixture, NoDayOfTheJournalShowsAKeyForItsText) {
+  UseEnglish();
   StartFamilyDay();
   JournalView& journal = *session->get_Presenter();
   for (int day = 1; day <= 6 && !session->get_GameEnded(); ++day) {

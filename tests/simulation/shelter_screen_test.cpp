@@ -25,6 +25,7 @@ class ShelterScreenTest : public SessionFixture, public ::testing::WithParamInte
 TEST_P(ShelterScreenTest, TheFirstDayShowsItsTextPortraitsAndBars) {
   const auto [width, height] = GetParam();
   engine::Screen::SetResolution(width, height);
+  UseEnglish();
   StartFamilyDay();
   RunFor(1.0f);
   engine::Image image;
