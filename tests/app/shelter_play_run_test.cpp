@@ -182,7 +182,7 @@ TEST_F(ShelterPlayRun, AHouseGameEndsOnTheRunSummaryAndGoesBackToTheMenu) {
     return std::pair{static_cast<int>(640.0f + (x - 512.0f) * k), static_cast<int>(360.0f + (y - 384.0f) * k)};
   };
   // New game, the grant entry under Survival, Start.
-  const std::tuple<int, float, float> clicks[] = {{120, 512.0f, 454.0f}, {160, 512.0f, 404.0f}, {210, 712.0f, 104.0f}};
+  const std::tuple<int, float, float> clicks[] = {{120, 512.0f, 418.0f}, {160, 512.0f, 404.0f}, {210, 712.0f, 104.0f}};
   for (auto [frame, x, y] : clicks) {
     const auto [px, py] = at(x, y);
     script.Click(frame, px, py);
