@@ -172,9 +172,13 @@ void dfDynamicFont::AddCharacterRequest(std::u16string_view characters, int size
 void dfDynamicFont::FlushCharacterRequests() {
   engine::Font* font = baseFont_.get();
   if (font == nullptr) throw NullReferenceException(kNoBaseFont + name());
-  for (dfFontCharacterRequest* request : requests_) {
+  // A request may rebuild the texture, whose listeners (text controls) ask for their
+  // characters again: those requests wait for the next flush instead of growing the
+  // list being walked.
+  std::vector<dfFontCharacterRequest*> batch;
+  batch.swap(requests_);
+  for (dfFontCharacterRequest* request : batch) {
     font->RequestCharactersInTexture(request->Characters, request->FontSize, request->FontStyle);
   }
-  for (dfFontCharacterRequest* request : requests_) request->Release();
-  requests_.clear();
+  for (dfFontCharacterRequest* request : batch) request->Release();
 }
