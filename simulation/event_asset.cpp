@@ -155,6 +155,10 @@ std::u16string EventAsset::PickOutcomeKey(bool positive) const {
 
 std::u16string EventAsset::PickCaption() const { return captions_.empty() ? std::u16string() : RandomOf(captions_); }
 
+std::u16string EventAsset::PickEntryName() const {
+  return entryNames_.empty() ? std::u16string() : RandomOf(entryNames_);
+}
+
 bool EventAsset::HasTag(std::u16string_view tag) const {
   return std::any_of(tags_.begin(), tags_.end(), [&](const std::u16string& t) { return t == tag; });
 }
@@ -304,9 +308,26 @@ void EventAsset::ComposeSummary() {
 
 // [SECTION] authoring
 
+void EventAsset::AddText(std::vector<std::u16string>& list) { list.emplace_back(); }
+void EventAsset::RemoveLastText(std::vector<std::u16string>& list) {
+  if (!list.empty()) list.pop_back();
+}
 EventAction& EventAsset::AddAction(std::vector<EventAction>& list) { return list.emplace_back(); }
+void EventAsset::RemoveLastAction(std::vector<EventAction>& list) {
+  if (!list.empty()) list.pop_back();
+}
+void EventAsset::RemoveAction(std::vector<EventAction>& list, const EventAction* action) {
+  const auto it = std::find_if(list.begin(), list.end(), [action](const EventAction& a) { return &a == action; });
+  if (it != list.end()) list.erase(it);
+}
 EventCondition& EventAsset::AddCondition() { return conditions_.emplace_back(); }
+void EventAsset::RemoveLastCondition() {
+  if (!conditions_.empty()) conditions_.pop_back();
+}
 EventSetupCommand& EventAsset::AddCommand() { return commands_.emplace_back(); }
+void EventAsset::RemoveLastCommand() {
+  if (!commands_.empty()) commands_.pop_back();
+}
 
 std::vector<std::u16string> EventAsset::DescribeConditions() const {
   std::vector<std::u16string> out;
@@ -359,6 +380,7 @@ bool EventAsset::ReadJson(const nlohmann::json& data, std::string& error) {
   texts("negativeKeys", negativeKeys_);
   texts("introTexts", introTexts_);
   texts("captions", captions_);
+  texts("entryNames", entryNames_);
   texts("requestedItems", requestedItems_);
   if (auto it = data.find("conditions"); it != data.end() && it->is_array())
     for (const auto& c : *it) conditions_.emplace_back().ReadJson(c);

@@ -48,6 +48,9 @@ class EventAsset : public engine::ScriptableObject {
   std::u16string PickText(bool localize);
   std::u16string PickOutcomeKey(bool positive) const;
   std::u16string PickCaption() const;
+  // The name of the journal entry panel the event's page shows: one of its entry names
+  // at random, empty when it has none.
+  std::u16string PickEntryName() const;
   bool HasTag(std::u16string_view tag) const;
 
   // [SECTION] actions and outcomes; each returns the number of actions that took effect
@@ -67,10 +70,18 @@ class EventAsset : public engine::ScriptableObject {
   void ComposeSummary();
   void ShowSummary() { ComposeSummary(); }
 
-  // [SECTION] authoring
+  // [SECTION] authoring (the asset editor's operations; the removals do nothing on an
+  // empty list)
+  static void AddText(std::vector<std::u16string>& list);
+  static void RemoveLastText(std::vector<std::u16string>& list);
   EventAction& AddAction(std::vector<EventAction>& list);
+  static void RemoveLastAction(std::vector<EventAction>& list);
+  // Removes that very action (not an equal one) from the list.
+  static void RemoveAction(std::vector<EventAction>& list, const EventAction* action);
   EventCondition& AddCondition();
+  void RemoveLastCondition();
   EventSetupCommand& AddCommand();
+  void RemoveLastCommand();
   std::vector<std::u16string> DescribeConditions() const;
 
   // [SECTION] accessors
@@ -119,6 +130,7 @@ class EventAsset : public engine::ScriptableObject {
   std::vector<std::u16string>& PositiveKeys() { return positiveKeys_; }
   std::vector<std::u16string>& NegativeKeys() { return negativeKeys_; }
   std::vector<std::u16string>& Captions() { return captions_; }
+  std::vector<std::u16string>& EntryNames() { return entryNames_; }
   void set_Flags(bool question, bool expedition) {
     question_ = question;
     expedition_ = expedition;
@@ -170,6 +182,7 @@ class EventAsset : public engine::ScriptableObject {
   std::vector<std::u16string> negativeKeys_;
   std::vector<std::u16string> introTexts_;
   std::vector<std::u16string> captions_;
+  std::vector<std::u16string> entryNames_;
   std::vector<std::u16string> requestedItems_;
   std::vector<EventCondition> conditions_;
   std::vector<EventAction> positiveActions_;

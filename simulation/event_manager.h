@@ -138,6 +138,7 @@ class EventManager {
   bool SetFinaleA(int value);
   bool SetFinaleB(int value);
   bool get_FinaleA() const { return finaleA_; }
+  void set_FinaleA(bool v) { finaleA_ = v; }
   bool get_FinaleB() const { return finaleB_; }
   bool get_FinaleC() const { return finaleC_; }
   void set_FinaleC(bool v) { finaleC_ = v; }

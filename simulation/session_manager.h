@@ -194,6 +194,14 @@ class SessionManager : public engine::Behaviour, public ILocatable {
   std::u16string ComposeSupplyText();
   void ComposeEndLines();
   void RefreshShelterItems();
+  // The end of a mode-5 game: the characters named by the scenario's unlocked records of
+  // kind 1 wear that record's variant when won and lose their variant when not.
+  void ApplyRecordVariants(bool won);
+  // While the rescue countdown runs the journal's continue control is hidden.
+  void UpdateContinueControl();
+  // Modes 5 and 6 keep the run on the definition's record board: the collection time
+  // (mode 5) or the day reached (mode 6).
+  void RecordRunValue(float value);
 
   // [SECTION] player actions reached from events
   void SetSidePanelHidden(bool hidden);
@@ -248,7 +256,6 @@ class SessionManager : public engine::Behaviour, public ILocatable {
   engine::Routine NextDayRoutine();
   engine::Routine PulseRoutine(int count);
   engine::Routine TurnGateRoutine();
-  engine::Routine ResumeClosureRoutine(std::function<void()> callback);
   engine::Routine IdleOverlayRoutine(std::u16string name);
   engine::Routine AmbientRoutine();
   engine::Routine WakeRoutine();

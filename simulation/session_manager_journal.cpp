@@ -190,8 +190,8 @@ std::u16string SessionManager::ComposeChoiceText() {
 }
 
 std::u16string SessionManager::ComposeCaption() {
-  // FIXME: the event's journal entry panel (picked from its entry names) comes with the
-  // event cards.
+  // The day's event shows one of its entry panels (none for an event without entry names).
+  if (const EventAsset* current = events_.get_CurrentEvent()) presenter_.ShowEntryByName(current->PickEntryName());
   events_.AppendEventText(presenter_.get_SecondExtraBuilder());
   presenter_.SetCaption(presenter_.get_SecondExtraBuilder());
   return presenter_.get_CaptionText();

@@ -245,13 +245,13 @@ void SessionManager::TogglePause() {
 
 void SessionManager::NotifyPaused(std::function<void()> callback) {
   if (get_Event(SessionEvent::JournalPaused).empty()) return;
-  StartCoroutine(ResumeClosureRoutine(std::move(callback)));
+  StartCoroutine(presenter_.MakeResumeClosure(std::move(callback)));
   Raise(SessionEvent::JournalPaused);
 }
 
 void SessionManager::NotifyResumed(std::function<void()> callback) {
   if (get_Event(SessionEvent::JournalResumed).empty()) return;
-  StartCoroutine(ResumeClosureRoutine(std::move(callback)));
+  StartCoroutine(presenter_.MakeResumeClosure(std::move(callback)));
   Raise(SessionEvent::JournalResumed);
 }
 

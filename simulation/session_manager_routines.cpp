@@ -1,6 +1,7 @@
 // The session's timed routines: day setup (the only save point), the night, the end,
 // the exit, page turns and reading, and the short helpers the page flow starts.
 #include <algorithm>
+#include <chrono>
 #include <string>
 
 #include "engine/debug.h"
@@ -16,6 +17,7 @@
 #include "framework/audio_manager.h"
 #include "framework/game_definition.h"
 #include "framework/localization_table.h"
+#include "framework/named_entry.h"
 #include "framework/profile_store.h"
 #include "framework/scene_loading_manager.h"
 #include "framework/framework_names.h"
@@ -233,9 +235,19 @@ engine::Routine SessionManager::EndRoutine() {
   switch (mode) {
     case 2:
     case 4: won = events_.get_FinaleA(); break;
-    case 3:
-    case 5: won = profile != nullptr && profile->HasRequiredKit(); break;
-    case 6: won = true; break;
+    case 3: won = profile != nullptr && profile->HasRequiredKit(); break;
+    case 5:
+      won = profile != nullptr && profile->HasRequiredKit();
+      if (won) {
+        events_.set_FinaleA(true);
+        RecordRunValue(profile->get_CollectionTime());
+      }
+      break;
+    case 6:
+      won = true;
+      events_.set_FinaleA(true);
+      RecordRunValue(static_cast<float>(profile != nullptr ? profile->get_Day() : 1));
+      break;
     default: break;
   }
   const bool counted = GameDefinition::IsModeTwoFourSixOrSeven(mode);
@@ -265,7 +277,9 @@ engine::Routine SessionManager::EndRoutine() {
       store->SetPref(session_names::kBestDays, engine::Value(day));
     }
   }
+  ApplyRecordVariants(won);
   RefreshShelterItems();
+  UpdateContinueControl();
   co_await engine::WaitForSeconds(1.25f);
 
   state_ = kBookOpening;
@@ -282,9 +296,41 @@ engine::Routine SessionManager::EndRoutine() {
 
   MarkDayReady();
   SetTurnsEnabled(true);
+  RefreshDragHandlers();
   if (mode == 1) {
     if (AchievementStore* store = Achievements()) store->UnlockAchievement(session_names::kModeOneDone);
   }
+}
+
+void SessionManager::ApplyRecordVariants(bool won) {
+  const ProfileStore* profile = get_Profile();
+  const GameDefinition* definition = profile != nullptr ? profile->get_GameDefinition() : nullptr;
+  AchievementStore* store = Achievements();
+  if (GetModeType() != 5 || definition == nullptr || !definition->HasUnlockId() || store == nullptr) return;
+  for (const NamedEntry* record : store->CollectUnlocked(definition->get_UnlockId())) {
+    if (record == nullptr || record->get_Kind() != 1) continue;
+    for (bool second : {false, true}) {
+      for (CharacterStats* character : registry_.GetList(second)) {
+        if (character != nullptr && record->Contains(character->get_Name())) {
+          character->SetVariant(won ? std::u16string_view(record->get_Id()) : std::u16string_view());
+        }
+      }
+    }
+  }
+}
+
+void SessionManager::UpdateContinueControl() {
+  if (events_.get_CountdownActive()) presenter_.ShowContinueControl(false);
+}
+
+void SessionManager::RecordRunValue(float value) {
+  const ProfileStore* profile = get_Profile();
+  const GameDefinition* definition = profile != nullptr ? profile->get_GameDefinition() : nullptr;
+  AchievementStore* store = Achievements();
+  if (definition == nullptr || store == nullptr) return;
+  const auto today = std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now());
+  store->SetRecordValues(engine::ToUtf16(definition->name()), std::chrono::year_month_day(today),
+                         definition->get_RecordName(), value);
 }
 
 engine::Routine SessionManager::ExitRoutine(bool showBook) {
@@ -325,6 +371,7 @@ engine::Routine SessionManager::PageTurnRoutine(int from, int to) {
   presenter_.set_PageSide(side);
   // The side that shows the new page scrolls to it; its decorations follow the page.
   presenter_.ShowPageLabel(side, to > from, presenter_.get_CurrentPage() == 0);
+  if (!same) presenter_.PlayPageTurn(to > from);
   presenter_.ShowPageDecorations(presenter_.get_CurrentPage(), side);
   co_await engine::WaitForSeconds(0.5f);
   presenter_.set_KeepPage(true);
@@ -346,12 +393,6 @@ engine::Routine SessionManager::TurnGateRoutine() {
   turnGateOpen_ = true;
 }
 
-engine::Routine SessionManager::ResumeClosureRoutine(std::function<void()> callback) {
-  presenter_.set_Busy(true);
-  co_await engine::WaitForSeconds(1.0f);
-  presenter_.set_Busy(false);
-  if (callback) callback();
-}
 
 engine::Routine SessionManager::WakeRoutine() {
   engine::GameObject* tagged = engine::GameObject::FindWithTag(session_names::kJournalCameraTag);

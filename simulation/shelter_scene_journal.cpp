@@ -4,7 +4,11 @@
 // screen; every reference the journal view and the session need is set here.
 #include "simulation/shelter_scene_journal.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <string_view>
+#include <utility>
 #include <memory>
 #include <string>
 
@@ -15,10 +19,12 @@
 #include "engine/render/material.h"
 #include "engine/render/shader.h"
 #include "engine/render/system_fonts.h"
+#include "engine/screen.h"
 #include "engine/text/utf16.h"
 #include "engine/transform.h"
 #include "screens/journal/character_panel_toggle.h"
 #include "screens/journal/journal_book_view.h"
+#include "screens/journal/journal_page_turn.h"
 #include "screens/journal/journal_view.h"
 #include "screens/level/feedback_page.h"
 #include "screens/level/level_screen_names.h"
@@ -26,7 +32,6 @@
 #include "screens/level/pause_menu.h"
 #include "screens/level/toolkit_placement.h"
 #include "simulation/character_prop_record.h"
-#include "simulation/character_registry.h"
 #include "simulation/event_item_choice.h"
 #include "simulation/item_slot.h"
 #include "simulation/ration_buttons.h"
@@ -47,6 +52,7 @@
 #include "ui/text/fonts/df_dynamic_font.h"
 #include "world/character/item_catalogue.h"
 #include "world/character/item_data.h"
+#include "world/scene/character_prop_registrar.h"
 
 namespace {
 
@@ -59,7 +65,22 @@ constexpr float kFlickPixels = 40.0f;
 constexpr int kItemRequest = 2;
 constexpr std::string_view kScreenName = "JournalUI";
 constexpr std::string_view kCameraName = "JournalUICamera";
+// The journal's entry panels by name (the events' entry names) and their pictures.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 9> kEntryPanels = {{
+    {"entry_radio", "item_radio"},
+    {"entry_bugs", "item_bug_spray"},
+    {"entry_trade", "item_backpack"},
+    {"entry_sickness", "item_medkit"},
+    {"entry_trip", "item_map"},
+    {"entry_night", "item_padlock"},
+    {"entry_mask", "item_gas_mask"},
+    {"entry_cards", "item_cards"},
+    {"entry_knock", "item_flashlight"},
+}};
 const engine::Color32 kInk(58, 40, 28, 255);
+// A turning leaf is a little darker than the pages lying flat.
+const engine::Color32 kLeafShade(222, 212, 192, 255);
+constexpr float kPageTurnSeconds = 0.5f;
 const engine::Color32 kLightInk(240, 232, 214, 255);
 
 // What the toolkit's text needs for as long as the scene lives: the font face and the
@@ -74,10 +95,14 @@ struct Builder {
   dfGUIManager* manager = nullptr;
   dfAtlas* atlas = nullptr;
   dfDynamicFont* font = nullptr;
+  // The 1920 x 1080 design frame the screen is laid out in; controls without a parent go
+  // in it (the manager itself while it is not made).
+  dfControl* stage = nullptr;
 
   template <class T>
   T* Add(dfControl* parent, std::string_view name, float x, float y, float w, float h) {
-    return PlaceControl<T>(manager, parent, name, x, y, w, h);
+    // Inside the stage while one is set, so the wide layout keeps its frame at any aspect.
+    return PlaceControl<T>(manager, parent != nullptr ? parent : stage, name, x, y, w, h);
   }
 
   dfSprite* Sprite(dfControl* parent, std::string_view name, std::string_view sprite, float x, float y, float w,
@@ -169,7 +194,17 @@ void BuildBook(Builder& b, JournalView& journal, SessionManager* session) {
   journal.titleLabel = b.Label(left, "Title", 60, 40, 560, 48, 1.6f, kInk);
   journal.pageLabels.emplace_back(b.Page(left, "PageText0", 60, 110, 560, 660, kTextSize));
   journal.pageLabels.emplace_back(b.Page(right, "PageText1", 60, 40, 560, 560, kTextSize));
-  journal.captionLabel = b.Page(right, "Caption", 60, 620, 560, 190, 22);
+  journal.captionLabel = b.Page(right, "Caption", 60, 620, 420, 190, 22);
+  // The day's event shows one of its entry panels beside the caption: a snapshot with
+  // the event's picture, taped to the page.
+  for (const auto& [entry, picture] : kEntryPanels) {
+    dfPanel* panel = b.Panel(right, entry, 492, 612, 132, 156, "entry_card");
+    panel->set_IsInteractive(false);
+    b.Sprite(panel, "Picture", picture, 26, 22, 80, 80)->set_IsInteractive(false);
+    b.Sprite(panel, "Tape", "card_tape", 30, -12, 72, 28)->set_IsInteractive(false);
+    panel->Hide();
+    journal.entryPanels.emplace_back(panel);
+  }
   // One leaf shows at a time: each side's text follows the session's side events.
   const auto follow = [session](dfRichTextLabel* label, SessionEvent shown, SessionEvent hidden) {
     engine::Ref<dfRichTextLabel> ref(label);
@@ -184,6 +219,22 @@ void BuildBook(Builder& b, JournalView& journal, SessionManager* session) {
   follow(journal.pageLabels[1].get(), SessionEvent::PageSide1Shown, SessionEvent::PageSide1Hidden);
   follow(journal.pageLabels[0].get(), SessionEvent::BookOpened, SessionEvent::BookClosed);
   journal.pageLabels[1]->Hide();
+  // The leaf that turns over the spine between two pages, one sprite per page as it
+  // lies at rest, drawn over the text and hidden between turns; the turn takes the
+  // session's half second of a page turn.
+  dfSprite* rightLeaf = b.Sprite(book, "TurningLeafRight", "paper_page_right", 978, 96, 680, 848);
+  dfSprite* leftLeaf = b.Sprite(book, "TurningLeafLeft", "paper_page_left", 262, 96, 680, 848);
+  for (dfSprite* leaf : {rightLeaf, leftLeaf}) {
+    leaf->set_IsInteractive(false);
+    leaf->set_Color(kLeafShade);
+    leaf->Hide();
+  }
+  auto* forward = rightLeaf->gameObject()->AddComponent<JournalPageTurn>();
+  forward->Configure(rightLeaf, leftLeaf, true, kPageTurnSeconds);
+  auto* back = leftLeaf->gameObject()->AddComponent<JournalPageTurn>();
+  back->Configure(rightLeaf, leftLeaf, false, kPageTurnSeconds);
+  journal.pageTurnForward = forward;
+  journal.pageTurnBack = back;
   journal.decorationHosts = {left, right};
   for (dfSprite* page : {left, right}) {
     b.Sprite(page, "corner", "page_corner", 610, 780, 56, 56)->Hide();
@@ -195,10 +246,6 @@ void BuildBook(Builder& b, JournalView& journal, SessionManager* session) {
                               0, 0, 48, 48);
   marker->Hide();
   marker->set_IsInteractive(false);
-  journal.itemIcon = b.Sprite(nullptr, "ItemIcon", "item_radio", 0, 0, 64, 64);
-  journal.itemIcon->Hide();
-  journal.itemLabel = b.Label(nullptr, "ItemLabel", 0, 0, 260, 36, 1.0f, kLightInk);
-  journal.itemLabel->Hide();
 
   // A flick across the book turns its pages: the gesture's message reaches the view,
   // which decides the direction.
@@ -300,18 +347,37 @@ void BuildFamily(Builder& b, JournalView& journal) {
     OnClick(portrait, [toggle = engine::Ref<CharacterPanelToggle>(toggle)] {
       if (CharacterPanelToggle* t = toggle.get()) t->Toggle();
     });
-    // The props the character's state picks from, filed once the registry knows it.
-    const auto prop = [&](std::string_view propName, std::string sprite, float x, float py, float w, float h) {
+    // The character's figure: its props sit in a holder named like the character, so
+    // each prop's registrar files it with the character at its start, once the session
+    // knows the family; the character's state then picks which of them show.
+    dfPanel* figure = b.Panel(portrait, engine::ToUtf8(name), 0, 0, 112, 136);
+    figure->set_IsInteractive(false);
+    const auto prop = [&](std::string_view propName, std::string sprite, float x, float py, float w, float h,
+                          int kind, auto configure) {
+      dfSprite* shown = b.Sprite(figure, propName, sprite, x, py, w, h);
+      shown->set_IsInteractive(false);
+      shown->Hide();
+      auto record = std::make_shared<CharacterPropRecord>();
+      record->set_Kind(kind);
+      configure(*record);
+      shown->gameObject()->AddComponent<CharacterPropRegistrar>()->set_Record(std::move(record));
+    };
+    prop("Look", "portrait_" + id, 0, 0, 112, 136, CharacterPropRecord::kMainLook, [](CharacterPropRecord&) {});
+    prop("Gone", "portrait_" + id + "_gone", 0, 0, 112, 136, CharacterPropRecord::kOverlay,
+         [](CharacterPropRecord& r) { r.set_DeadOnly(true); });
+    prop("Sick", "prop_sick", 60, 8, 48, 48, CharacterPropRecord::kDetail,
+         [](CharacterPropRecord& r) { r.set_WhenAfflicted(true); });
+    prop("Tired", "prop_tired", 32, 40, 48, 24, CharacterPropRecord::kDetail,
+         [](CharacterPropRecord& r) { r.set_WhenLowD(true); });
+    prop("Hurt", "prop_bandage", 24, 96, 64, 32, CharacterPropRecord::kDetail,
+         [](CharacterPropRecord& r) { r.set_WhenLowB(true); });
+    // The idle overlay is no prop: the session flashes it by name under the portrait.
+    const auto overlay = [&](std::string_view propName, std::string sprite, float x, float py, float w, float h) {
       dfSprite* shown = b.Sprite(portrait, propName, sprite, x, py, w, h);
       shown->set_IsInteractive(false);
       shown->Hide();
     };
-    prop("Look", "portrait_" + id, 0, 0, 112, 136);
-    prop("Gone", "portrait_" + id + "_gone", 0, 0, 112, 136);
-    prop("Sick", "prop_sick", 60, 8, 48, 48);
-    prop("Tired", "prop_tired", 32, 40, 48, 24);
-    prop("Hurt", "prop_bandage", 24, 96, 64, 32);
-    prop(session_names::kOverlayChildName, "prop_hat", 20, -12, 72, 40);
+    overlay(session_names::kOverlayChildName, "prop_hat", 20, -12, 72, 40);
 
     dfPanel* rations = b.Panel(portrait, "RationSlot", 118, 8, 72, 120);
     auto* buttons = rations->gameObject()->AddComponent<RationButtons>();
@@ -448,7 +514,7 @@ void BuildShelterJournal(engine::GameObject* root, SessionManager* session, Item
   ui->SetActive(false);
   b.manager = ui->AddComponent<dfGUIManager>();
   b.manager->set_FixedWidth(kDesignWidth);
-  b.manager->set_FixedHeight(kDesignHeight);
+  b.manager->set_FixedHeight(ScreenDesignHeight(engine::Screen::width(), engine::Screen::height()));
   b.manager->set_RenderCamera(camera);
   // The design screen scales to the window's height: two world units show 1080 pixels.
   b.manager->set_PixelPerfectMode(false);
@@ -474,31 +540,33 @@ void BuildShelterJournal(engine::GameObject* root, SessionManager* session, Item
 
   JournalView& journal = *session->get_Presenter();
   journal.atlases.emplace_back(b.atlas);
-  b.Sprite(nullptr, "Background", "shelter_background", 0, 0, kDesignWidth, kDesignHeight)->set_IsInteractive(false);
+  // The room fills the screen; the design frame sits in its middle.
+  const int screenHeight = ScreenDesignHeight(engine::Screen::width(), engine::Screen::height());
+  b.Sprite(nullptr, "Background", "shelter_background", 0, 0, kDesignWidth, static_cast<float>(screenHeight))
+      ->set_IsInteractive(false);
+  dfPanel* stage = b.Panel(nullptr, "Stage", 0, (static_cast<float>(screenHeight) - kDesignHeight) / 2.0f, kDesignWidth,
+                           kDesignHeight);
+  stage->set_IsInteractive(false);
+  b.stage = stage;
   // Drawn and hit in this order: the book under everything the player taps beside it.
   BuildBook(b, journal, session);
   BuildShelf(b, catalogue);
   BuildFamily(b, journal);
   BuildSidePanels(b, journal, session);
   BuildPause(b, root);
+  // The item labels are placed in screen coordinates (above everything else).
+  b.stage = nullptr;
+  journal.itemIcon = b.Sprite(nullptr, "ItemIcon", "item_radio", 0, 0, 64, 64);
+  journal.itemIcon->Hide();
+  journal.itemLabel = b.Label(nullptr, "ItemLabel", 0, 0, 260, 36, 1.0f, kLightInk);
+  journal.itemLabel->Hide();
 }
 
-void FileFamilyProps(SessionManager* session) {
-  CharacterRegistry& registry = session->get_Registry();
-  for (std::u16string_view name : sim_names::kFamilyNames) {
-    const auto file = [&](std::u16string_view prop, int kind, auto configure) {
-      auto record = std::make_shared<CharacterPropRecord>();
-      record->set_Name(prop);
-      record->set_Kind(kind);
-      configure(*record);
-      registry.AddPropToCharacter(name, std::move(record));
-    };
-    file(u"Look", CharacterPropRecord::kMainLook, [](CharacterPropRecord&) {});
-    file(u"Gone", CharacterPropRecord::kOverlay, [](CharacterPropRecord& r) { r.set_DeadOnly(true); });
-    file(u"Sick", CharacterPropRecord::kDetail, [](CharacterPropRecord& r) { r.set_WhenAfflicted(true); });
-    file(u"Tired", CharacterPropRecord::kDetail, [](CharacterPropRecord& r) { r.set_WhenLowD(true); });
-    file(u"Hurt", CharacterPropRecord::kDetail, [](CharacterPropRecord& r) { r.set_WhenLowB(true); });
-  }
+int ScreenDesignHeight(int width, int height) {
+  if (width <= 0 || height <= 0) return kDesignHeight;
+  // Narrower screens than 16:9 (4:3, 16:10) show the design frame's whole width.
+  const int fitWidth = static_cast<int>(std::ceil(static_cast<double>(kDesignWidth) * height / width));
+  return std::max(kDesignHeight, fitWidth);
 }
 
 void ShelterScreenBuilder::Awake() {
@@ -506,8 +574,4 @@ void ShelterScreenBuilder::Awake() {
   engine::GameObject* base = root.get();
   ItemCatalogue* items = owner != nullptr ? owner->get_ObjectRegistry() : nullptr;
   if (base != nullptr && items != nullptr) BuildShelterJournal(base, owner, items);
-}
-
-void ShelterScreenBuilder::Start() {
-  if (SessionManager* owner = session.get()) FileFamilyProps(owner);
 }

@@ -10,21 +10,21 @@ class SessionManager;
 // Builds the screen when it wakes: a scene load holds every wake until the scene is
 // built, and the toolkit places a control only once its manager is awake, so the screen
 // is made live, first of the scene's objects to wake (before the session, which binds
-// the family's portraits), and the props are filed at its start, once the session knows
-// the family.
+// the family's portraits). The props file themselves at their start, once the session
+// knows the family.
 class ShelterScreenBuilder : public engine::Behaviour {
  public:
   engine::Ref<engine::GameObject> root;
   engine::Ref<SessionManager> session;
 
   void Awake() override;
-  void Start() override;
 };
 
 // Builds the screen (with its own camera, drawn over the journal camera's picture) and
 // gives the session's journal view every reference it uses; root is the session's
 // still inactive root, which holds the screen's resources.
 void BuildShelterJournal(engine::GameObject* root, SessionManager* session, ItemCatalogue* catalogue);
-// Files the family's portrait props with the registry (which knows the family once the
-// session woke): the look, the dead look, and the details of sickness, tiredness, hurt.
-void FileFamilyProps(SessionManager* session);
+// The height of the screen in design pixels: 1080, or taller on screens narrower than
+// 16:9, so the 1920-wide design frame always fits across (1440 at 4:3).
+int ScreenDesignHeight(int width, int height);
+

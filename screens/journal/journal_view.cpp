@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/binary_stream.h"
 #include "engine/game_object.h"
 #include "engine/math/mathf.h"
 #include "engine/random.h"
+#include "engine/routine.h"
 #include "engine/text/char_class.h"
 #include "engine/text/utf16.h"
 #include "engine/transform.h"
@@ -293,6 +295,19 @@ void JournalView::ShowPageLabel(int side, bool forward, bool atFirstPage) {
   } else {
     label->ScrollToTop();
   }
+}
+
+engine::Routine JournalView::MakeResumeClosure(std::function<void()> callback) {
+  busy_ = true;
+  co_await engine::WaitForSeconds(1.0f);
+  busy_ = false;
+  if (callback) callback();
+}
+
+void JournalView::PlayPageTurn(bool forward) {
+  dfPlayableBase* other = (forward ? pageTurnBack : pageTurnForward).get();
+  if (other != nullptr && other->get_IsPlaying()) other->Stop();
+  if (dfPlayableBase* turn = (forward ? pageTurnForward : pageTurnBack).get()) turn->Play();
 }
 
 void JournalView::ShowPageDecorations(int page, int side) {
@@ -660,8 +675,21 @@ engine::GameObject* JournalView::FindChildControl(std::u16string_view name, engi
     }
     return nullptr;
   }
-  auto* found = parent->transform()->Find(utf8);
-  return found != nullptr ? found->gameObject() : nullptr;
+  // Nearest first: a direct child of the name wins over a deeper one, so a character's
+  // props may sit in a holder of their own under the character's object.
+  std::vector<engine::Transform*> level{parent->transform()};
+  while (!level.empty()) {
+    std::vector<engine::Transform*> next;
+    for (engine::Transform* node : level) {
+      for (int i = 0; i < node->childCount(); ++i) {
+        engine::Transform* child = node->GetChild(i);
+        if (child->gameObject()->name() == utf8) return child->gameObject();
+        next.push_back(child);
+      }
+    }
+    level = std::move(next);
+  }
+  return nullptr;
 }
 
 engine::GameObject* JournalView::FindAndSetChildControls(std::u16string_view name, bool enable,

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/ref.h"
+#include "engine/routine.h"
 #include "screens/journal/journal_line.h"
 
 class CharacterPropRecord;
@@ -142,6 +143,9 @@ class JournalView {
   // Shows the page on a side's label: at a first page scrolled to the end turned to
   // (bottom forward, top back), else by whole label heights to the current page.
   void ShowPageLabel(int side, bool forward, bool atFirstPage);
+  // The leaf turning over the spine when a turn changes the page side: the forward or
+  // the back turn plays from its start, the other one stops.
+  void PlayPageTurn(bool forward);
   // The chosen decorations of a page on a side; the second only where the padding left
   // more than half a page blank.
   void ShowPageDecorations(int page, int side);
@@ -170,6 +174,9 @@ class JournalView {
   // True for the second after a pause change; further changes are refused meanwhile.
   bool get_Busy() const { return busy_; }
   void set_Busy(bool value) { busy_ = value; }
+  // The side-panel routine, for the session to start on itself: busy for one second of
+  // game time, then the callback (when there is one). Disposed early, it calls nothing.
+  engine::Routine MakeResumeClosure(std::function<void()> callback);
   // Applies a pause change; false when refused (busy, or already in that state). The
   // caller runs the follow-up (the session's notification) on success.
   bool SetPaused(bool paused);
@@ -211,6 +218,7 @@ class JournalView {
   bool get_OverlayToggled() const { return overlayToggled_; }
   void SetInputBlockerActive(bool active);
   bool get_InputBlockerActive() const { return inputBlocker_; }
+  // Shows the continue control, or hides it (the rescue countdown keeps it hidden).
   void ShowContinueControl(bool show);
   bool get_ContinueShown() const { return continueShown_; }
   void SetExtraPanelVisible(bool visible);
@@ -242,7 +250,7 @@ class JournalView {
   // show by their active flag.
   static void SetChildControlsEnabled(engine::GameObject* object, bool enable);
   static bool IsControlVisible(const engine::GameObject* object);
-  // Finds the named object (under parent when given, else in the scene), applies
+  // Finds the named object (under parent when given, nearest first, else in the scene), applies
   // SetChildControlsEnabled and answers it; null when not found.
   static engine::GameObject* FindAndSetChildControls(std::u16string_view name, bool enable,
                                                      engine::GameObject* parent);
@@ -334,6 +342,8 @@ class JournalView {
   engine::Ref<engine::GameObject> background;
   engine::Ref<dfPlayableBase> openPlayable;
   engine::Ref<dfPlayableBase> closePlayable;
+  engine::Ref<dfPlayableBase> pageTurnForward;
+  engine::Ref<dfPlayableBase> pageTurnBack;
   std::vector<engine::Ref<dfControl>> tooltipControls;
   std::vector<engine::Ref<dfControl>> entryPanels;
   std::vector<engine::Ref<engine::GameObject>> rationSlots;

@@ -94,7 +94,7 @@ void JournalView::NotifyNextDay(bool done) {
 
 void JournalView::ShowContinueControl(bool show) {
   continueShown_ = show;
-  if (show) SetVisible(continueControl.get(), true);
+  SetVisible(continueControl.get(), show);
 }
 
 void JournalView::SetBackgroundActive(bool active) {

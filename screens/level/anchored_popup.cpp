@@ -33,7 +33,7 @@ void AnchoredPopup::Reposition() {
   }
   engine::Vector3 position = transform()->position();
   const auto* resolution = engine::Object::FindObjectOfType<ResolutionManager>();
-  if (resolution != nullptr && ResolutionManager::IsAspect4x3(resolution->get_CurrentEntry().get_Aspect())) {
+  if (resolution != nullptr && ResolutionManager::IsAspect4x3(resolution->get_CurrentResolution().get_Aspect())) {
     position.y = startY_ - 0.3f;
   }
   position.z = -0.15f;

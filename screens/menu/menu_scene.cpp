@@ -289,16 +289,18 @@ void BuildMenuScene() {
 
   // Page 1: the main page.
   auto [mainView, main] = MakePage<MainPageView>("MainPage", canvasObject, true);
-  b.Label("Title", main.content, top, {0.0f, -70.0f}, {800.0f, 90.0f}, u"MENU_TITLE", 64, Align::MiddleCenter,
+  b.Label("Title", main.content, top, {0.0f, -40.0f}, {800.0f, 90.0f}, u"MENU_TITLE", 64, Align::MiddleCenter,
           kHighlight);
-  b.Label("Tagline", main.content, top, {0.0f, -140.0f}, {800.0f, 40.0f}, u"MENU_TAGLINE", 22, Align::MiddleCenter,
+  b.Label("Tagline", main.content, top, {0.0f, -132.0f}, {800.0f, 40.0f}, u"MENU_TAGLINE", 22, Align::MiddleCenter,
           kMuted);
-  ui::Button* continueButton = b.Button("Continue", main.content, mid, {0.0f, 150.0f}, {360.0f, 64.0f}, u"MENU_CONTINUE");
-  ui::Button* newGame = b.Button("NewGame", main.content, mid, {0.0f, 70.0f}, {360.0f, 64.0f}, u"MENU_NEW_GAME");
-  ui::Button* records = b.Button("Records", main.content, mid, {0.0f, -10.0f}, {360.0f, 64.0f}, u"MENU_RECORDS");
-  ui::Button* settingsButton = b.Button("Settings", main.content, mid, {0.0f, -90.0f}, {360.0f, 64.0f}, u"MENU_SETTINGS");
-  ui::Button* about = b.Button("About", main.content, mid, {0.0f, -170.0f}, {360.0f, 64.0f}, u"MENU_ABOUT");
-  ui::Button* quit = b.Button("Quit", main.content, mid, {0.0f, -250.0f}, {360.0f, 64.0f}, u"MENU_QUIT");
+  // The title, the tagline under it and the buttons stand apart at every shape the
+  // canvas scales to (a 16:9 screen leaves the canvas some 665 units high).
+  ui::Button* continueButton = b.Button("Continue", main.content, mid, {0.0f, 110.0f}, {360.0f, 64.0f}, u"MENU_CONTINUE");
+  ui::Button* newGame = b.Button("NewGame", main.content, mid, {0.0f, 34.0f}, {360.0f, 64.0f}, u"MENU_NEW_GAME");
+  ui::Button* records = b.Button("Records", main.content, mid, {0.0f, -42.0f}, {360.0f, 64.0f}, u"MENU_RECORDS");
+  ui::Button* settingsButton = b.Button("Settings", main.content, mid, {0.0f, -118.0f}, {360.0f, 64.0f}, u"MENU_SETTINGS");
+  ui::Button* about = b.Button("About", main.content, mid, {0.0f, -194.0f}, {360.0f, 64.0f}, u"MENU_ABOUT");
+  ui::Button* quit = b.Button("Quit", main.content, mid, {0.0f, -270.0f}, {360.0f, 64.0f}, u"MENU_QUIT");
   mainView->set_ContinueButton(continueButton);
   mainView->set_SecondObject(newGame->transform());
   OnClick(newGame, controller, [](MenuController& c) { c.ShowPage(6); });

@@ -69,11 +69,11 @@ BoxLook Look(const engine::Image& frame, int left, int bottom, int width, int he
 }
 
 TEST_F(MenuRun, ANewShelterGameFromTheMenuAndAContinueAfterARestart) {
-  // Main page: New game at (512, 454); the scenario page's Survival entry at (512, 504);
+  // Main page: New game at (512, 418); the scenario page's Survival entry at (512, 504);
   // the details page's Start at (712, 104).
   const std::string main = (data / "main.png").string();
   const std::string details = (data / "details.png").string();
-  const std::string first = Run(900, {{120, 512, 454}, {160, 512, 504}, {210, 712, 104}},
+  const std::string first = Run(900, {{120, 512, 418}, {160, 512, 504}, {210, 712, 104}},
                                 "--screenshot-at 100:" + main + " --screenshot-at 200:" + details);
   const std::size_t menu = first.find("Scene Menu loaded");
   const std::size_t loading = first.find("Scene Loading loaded");
@@ -91,9 +91,9 @@ TEST_F(MenuRun, ANewShelterGameFromTheMenuAndAContinueAfterARestart) {
   ASSERT_TRUE(mainShot.has_value());
   // With no saved game the continue button is dimmed; the other five are lit, each with
   // its label's ink inside.
-  const BoxLook dimmed = Look(*mainShot, 340, 510, 340, 48);
+  const BoxLook dimmed = Look(*mainShot, 340, 470, 340, 48);
   EXPECT_EQ(dimmed.button, 0);
-  for (int y : {430, 350, 270, 190, 110}) {
+  for (int y : {394, 318, 242, 166, 90}) {
     SCOPED_TRACE(y);
     const BoxLook lit = Look(*mainShot, 340, y, 340, 48);
     EXPECT_GT(lit.button, 340 * 48 / 2);
@@ -108,17 +108,17 @@ TEST_F(MenuRun, ANewShelterGameFromTheMenuAndAContinueAfterARestart) {
   // After a restart the continue button resumes the saved game: it loads without a new
   // first-day save.
   const std::string settings = (data / "settings.png").string();
-  const std::string second = Run(700, {{120, 512, 534}}, "--screenshot-at 100:" + main);
+  const std::string second = Run(700, {{120, 512, 494}}, "--screenshot-at 100:" + main);
   const std::size_t resumed = second.find("Scene Shelter loaded");
   ASSERT_NE(resumed, std::string::npos) << second;
   EXPECT_EQ(second.find("Progress saved", resumed), std::string::npos) << second;
   EXPECT_EQ(second.find("cannot be continued"), std::string::npos) << second;
   const std::optional<engine::Image> again = engine::PngWriter::Read(main);
   ASSERT_TRUE(again.has_value());
-  EXPECT_GT(Look(*again, 340, 510, 340, 48).button, 340 * 48 / 2);
+  EXPECT_GT(Look(*again, 340, 470, 340, 48).button, 340 * 48 / 2);
 
-  // The settings page (Settings at (512, 314)) shows its sliders and buttons.
-  Run(200, {{120, 512, 314}}, "--screenshot-at 190:" + settings);
+  // The settings page (Settings at (512, 266)) shows its sliders and buttons.
+  Run(200, {{120, 512, 266}}, "--screenshot-at 190:" + settings);
   const std::optional<engine::Image> settingsShot = engine::PngWriter::Read(settings);
   ASSERT_TRUE(settingsShot.has_value());
   EXPECT_GT(Look(*settingsShot, 200, 160, 220, 50).button, 220 * 50 / 2);  // Save
@@ -126,12 +126,12 @@ TEST_F(MenuRun, ANewShelterGameFromTheMenuAndAContinueAfterARestart) {
 }
 
 TEST_F(MenuRun, AGrantGameRunsFromTheMenuThroughTheHouseToTheShelter) {
-  // Main page: New game at (512, 454); the scenario page's grant entry at (512, 404),
+  // Main page: New game at (512, 418); the scenario page's grant entry at (512, 404),
   // under Survival; the details page's Start at (712, 104). The level's clock runs 75
   // ticks after its intro, the end sequence some 12 s more.
   const std::string house = (data / "house.png").string();
   const std::string hud = (data / "hud.png").string();
-  const std::string log = Run(6000, {{120, 512, 454}, {160, 512, 404}, {210, 712, 104}},
+  const std::string log = Run(6000, {{120, 512, 418}, {160, 512, 404}, {210, 712, 104}},
                               "--screenshot-at 600:" + house + " --screenshot-at 2500:" + hud);
   const std::size_t menu = log.find("Scene Menu loaded");
   const std::size_t level = log.find("Scene Level loaded");

@@ -78,7 +78,7 @@ class ShelterPlayRun : public testing::Test {
       return std::pair{static_cast<int>(screen.width / 2.0f + (x - 512.0f) * k),
                        static_cast<int>(screen.height / 2.0f + (y - 384.0f) * k)};
     };
-    const auto [newX, newY] = at(512, 454);
+    const auto [newX, newY] = at(512, 418);
     const auto [survivalX, survivalY] = at(512, 504);
     const auto [startX, startY] = at(712, 104);
     script.Click(120, newX, newY);
@@ -163,7 +163,7 @@ TEST_F(ShelterPlayRun, AGameIsPlayedForDaysByMouseAndContinuedAfterARestart) {
   // A restart's Continue (at the menu's first button) resumes without a new save.
   Script resume;
   const float k = std::sqrt(1280.0f / 1024.0f * 720.0f / 768.0f);
-  resume.Click(120, 640, static_cast<int>(360 + (534 - 384) * k));
+  resume.Click(120, 640, static_cast<int>(360 + (494 - 384) * k));
   const std::string second = Run(screen, 700, resume, "");
   const std::size_t resumed = second.find("Scene Shelter loaded");
   ASSERT_NE(resumed, std::string::npos) << second;
@@ -182,7 +182,7 @@ TEST_F(ShelterPlayRun, AHouseGameEndsOnTheRunSummaryAndGoesBackToTheMenu) {
     return std::pair{static_cast<int>(640.0f + (x - 512.0f) * k), static_cast<int>(360.0f + (y - 384.0f) * k)};
   };
   // New game, the grant entry under Survival, Start.
-  const std::tuple<int, float, float> clicks[] = {{120, 512.0f, 454.0f}, {160, 512.0f, 404.0f}, {210, 712.0f, 104.0f}};
+  const std::tuple<int, float, float> clicks[] = {{120, 512.0f, 418.0f}, {160, 512.0f, 404.0f}, {210, 712.0f, 104.0f}};
   for (auto [frame, x, y] : clicks) {
     const auto [px, py] = at(x, y);
     script.Click(frame, px, py);

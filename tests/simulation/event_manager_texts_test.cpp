@@ -70,9 +70,9 @@ TEST_F(EventManagerTextsTest, StatusTextsFollowTheCharacters) {
 }
 
 TEST_F(EventManagerTextsTest, PickersTellSingleTagsFromNameLists) {
-  EXPECT_EQ(events().PickJournalTextByTag(u"start_items_first", true), Text(u"jl_start_items_first"));
-  EXPECT_EQ(events().PickJournalText({u"Ted", u"journal_member_fine"}, true), Text(u"jl_ted_journal_member_fine"));
-  EXPECT_EQ(events().PickJournalText({u"journal_member_fine", u"Ted"}, true), Text(u"jl_ted_journal_member_fine"));
+  EXPECT_EQ(events().PickJournalTextByTag(u"start_items_first", true), Text(u"@jl_start_items_first"));
+  EXPECT_EQ(events().PickJournalText({u"Ted", u"journal_member_fine"}, true), Text(u"@jl_ted_journal_member_fine"));
+  EXPECT_EQ(events().PickJournalText({u"journal_member_fine", u"Ted"}, true), Text(u"@jl_ted_journal_member_fine"));
   EXPECT_EQ(events().PickJournalText({u"Ted", u"no such change"}, true), u"");
   EXPECT_EQ(EventManager::PickText(nullptr, nullptr, u"start_items_first", nullptr, true), u"");
 }

@@ -1,10 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <optional>
+
 #include "engine/player_prefs.h"
 #include "framework/achievement_store.h"
+#include "framework/game_definition.h"
+#include "framework/named_entry.h"
 #include "framework/localization_table.h"
 #include "framework/settings_manager.h"
+#include "screens/journal/journal_view.h"
 #include "session_fixture.h"
+#include "ui/core/df_control.h"
 #include "simulation/session_names.h"
 
 namespace session_test {
@@ -241,6 +250,72 @@ TEST_F(SessionFixture, StartingItemsFollowTheDifficulty) {
     }
     DropShelter();
   }
+}
+
+// The end of a challenge (mode 6) always counts as won: the first finale is set and the
+// run goes on the definition's record board with the day reached; a survival game (mode
+// 4) keeps no record. The rescue countdown hides the continue control at the end.
+TEST_F(SessionFixture, AChallengesEndSetsTheFinaleAndRecordsTheDay) {
+  const struct {
+    const char* name;
+    int mode;
+    bool countdown;
+    bool recorded;
+  } rows[] = {
+      {"challenge", 6, false, true},
+      {"survival with the countdown running", 4, true, false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    NewRun(FamilyKit(), row.mode);
+    ASSERT_NE(StartShelter(), nullptr);
+    ASSERT_TRUE(RunToDayReady());
+    const std::u16string record = engine::ToUtf16(profile->get_GameDefinition()->name());
+    AchievementStore& store = SettingsManager::Instance()->get_Achievements();
+    const int before = engine::PlayerPrefs::GetInt(AchievementStore::GetRecordCountKey(record), 0);
+    JournalView& journal = *session->get_Presenter();
+    journal.ShowContinueControl(true);
+    if (row.countdown) session->get_Events().StartCountdownWith(3);
+    session->EndGameNow();
+    RunFor(6.0f);
+    EXPECT_EQ(session->get_Events().get_FinaleA(), row.mode == 6);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(AchievementStore::GetRecordCountKey(record), 0), before + (row.recorded ? 1 : 0));
+    if (row.recorded) {
+      float best = 0.0f;
+      std::optional<std::chrono::year_month_day> date;
+      ASSERT_TRUE(store.GetRecord(record, best, date));
+      EXPECT_FLOAT_EQ(best, static_cast<float>(profile->get_Day()));
+      EXPECT_TRUE(date.has_value());
+    }
+    ASSERT_TRUE(journal.continueControl);
+    EXPECT_EQ(journal.continueControl->get_IsVisible(), !row.countdown);
+    DropShelter();
+  }
+}
+
+// At the end of a mode-5 game the characters named by the scenario's unlocked records
+// wear the record's variant when it was won, and none when it was lost.
+TEST_F(SessionFixture, AScenariosEndDressesItsCharactersInItsRecordsVariant) {
+  StartFamilyDay();
+  auto scenario = std::make_shared<GameDefinition>();
+  std::string error;
+  ASSERT_TRUE(scenario->ReadJson(nlohmann::json::parse(R"({"modeType": 5, "unlockId": "variant_hazmat"})"), error));
+  profile->set_GameDefinition(scenario);
+  AchievementStore& store = SettingsManager::Instance()->get_Achievements();
+  ASSERT_FALSE(store.CollectUnlocked(u"variant_hazmat").empty());
+  session->ApplyRecordVariants(true);
+  EXPECT_EQ(Member(sim_names::kCharacterName1)->get_VariantId(), u"variant_hazmat");
+  EXPECT_EQ(Member(sim_names::kCharacterName2)->get_VariantId(), u"variant_hazmat");
+  session->ApplyRecordVariants(false);
+  EXPECT_EQ(Member(sim_names::kCharacterName1)->get_VariantId(), u"");
+
+  // Outside mode 5 nothing changes.
+  Member(sim_names::kCharacterName1)->SetVariant(u"kept");
+  auto survival = std::make_shared<GameDefinition>();
+  ASSERT_TRUE(survival->ReadJson(nlohmann::json::parse(R"({"modeType": 4, "unlockId": "variant_hazmat"})"), error));
+  profile->set_GameDefinition(survival);
+  session->ApplyRecordVariants(true);
+  EXPECT_EQ(Member(sim_names::kCharacterName1)->get_VariantId(), u"kept");
 }
 
 }  // namespace

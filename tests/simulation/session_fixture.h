@@ -13,6 +13,7 @@
 #include "engine/file_write_queue.h"
 #include "engine/game_object.h"
 #include "engine/object.h"
+#include "engine/platform/system_info.h"
 #include "engine/player.h"
 #include "engine/random.h"
 #include "engine/text/utf16.h"
@@ -20,6 +21,7 @@
 #include "engine/time.h"
 #include "framework/game_definition.h"
 #include "framework/profile_store.h"
+#include "framework/settings_manager.h"
 #include "framework/startup.h"
 #include "simulation/character_stats.h"
 #include "simulation/ration_buttons.h"
@@ -44,7 +46,18 @@ class SessionFixture : public ::testing::Test {
     profile = ProfileStore::Instance();
     ASSERT_NE(profile, nullptr);
   }
-  void TearDown() override { SessionManager::set_SeedSource({}); }
+  void TearDown() override {
+    SessionManager::set_SeedSource({});
+    engine::SystemInfo::ClearSystemLanguage();
+  }
+
+  // English texts, as a player's device would pick them (the settings apply the language
+  // when a scene loads; these tests build the shelter directly).
+  void UseEnglish() {
+    engine::SystemInfo::SetSystemLanguage(engine::SystemLanguage::English);
+    SettingsManager::Instance()->SelectLanguage(SettingsManager::GetDeviceLanguageCode());
+    SettingsManager::Instance()->Apply();
+  }
 
   // A survival game (mode 4, normal): the player is Ted; `kit` lists who and what came in.
   void NewRun(std::vector<std::u16string> kit, int mode = 4) {

@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
+#include "engine/render/image.h"
+#include "engine/render/png_writer.h"
+#include "engine/render/software_renderer.h"
 #include "session_fixture.h"
+#include "ui/core/df_control.h"
 
 namespace session_test {
 namespace {
@@ -27,6 +34,24 @@ class PageFlowTest : public SessionFixture {
       return session->get_TurnGateOpen() && session->get_TurnsEnabled() && session->get_Presenter()->get_KeepPage();
     }));
     raised.clear();
+  }
+  // Puts the pages in a state (the view paused, so pages may turn) and turns once.
+  void Turn(int state, int pages, int page, bool forward) {
+    Settle();
+    JournalView& journal = *session->get_Presenter();
+    if (journal.get_IsRunning()) {
+      session->PauseJournal();
+      Settle();
+    }
+    session->set_State(state);
+    journal.set_PageCount(pages);
+    journal.set_CurrentPage(page);
+    journal.set_PageSide(page % 2);  // pages alternate between the two sides
+    if (forward) {
+      session->PageForward();
+    } else {
+      session->PageBack();
+    }
   }
   std::vector<E> raised;
 };
@@ -61,22 +86,8 @@ TEST_F(PageFlowTest, EachTurnRaisesItsEventsInOrder) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    Settle();
+    Turn(row.state, row.pages, row.page, row.forward);
     JournalView& journal = *session->get_Presenter();
-    // Pages turn only while the view is paused.
-    if (journal.get_IsRunning()) {
-      session->PauseJournal();
-      Settle();
-    }
-    session->set_State(row.state);
-    journal.set_PageCount(row.pages);
-    journal.set_CurrentPage(row.page);
-    journal.set_PageSide(row.page % 2);  // pages alternate between the two sides
-    if (row.forward) {
-      session->PageForward();
-    } else {
-      session->PageBack();
-    }
     RunFor(0.6f);
     EXPECT_EQ(session->get_State(), row.stateAfter);
     EXPECT_EQ(journal.get_CurrentPage(), row.pageAfter);
@@ -107,6 +118,56 @@ TEST_F(PageFlowTest, FinalPageWaitsForTheChoice) {
   session->PageForward();
   EXPECT_EQ(raised.front(), E::PagesHidden);
   EXPECT_TRUE(session->get_Presenter()->get_NextDayShown());
+}
+
+// A turn that changes the page side lays a leaf over the spine: forward the right page's
+// leaf lifts first, back the left one; staying on the side (the status page's way back)
+// turns no leaf. The leaves are at rest and hidden once the turn's half second is over.
+TEST_F(PageFlowTest, ATurnToTheOtherSideLaysALeafOverTheSpine) {
+  StartDay();
+  auto leaf = [](const char* name) {
+    engine::GameObject* object = engine::GameObject::Find(name);
+    return object != nullptr ? object->GetComponent<dfControl>() : nullptr;
+  };
+  dfControl* right = leaf("TurningLeafRight");
+  dfControl* left = leaf("TurningLeafLeft");
+  ASSERT_NE(right, nullptr);
+  ASSERT_NE(left, nullptr);
+  const float rightRest = right->get_Width();
+  const struct {
+    const char* name;
+    int state;
+    int page;
+    bool forward;
+    bool rightShownFirst;
+    bool leftShownFirst;
+  } rows[] = {
+      {"forward lifts the right leaf", SessionManager::kReading, 0, true, true, false},
+      {"back lifts the left leaf", SessionManager::kReading, 1, false, false, true},
+      {"back from the status page turns no leaf", SessionManager::kStatusPage, 0, false, false, false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    Turn(row.state, 3, row.page, row.forward);
+    RunFor(0.1f);
+    EXPECT_EQ(right->get_IsVisible(), row.rightShownFirst);
+    EXPECT_EQ(left->get_IsVisible(), row.leftShownFirst);
+    if (row.rightShownFirst) {
+      EXPECT_LT(right->get_Width(), rightRest);
+    }
+    if (const char* folder = std::getenv("SHELTER_SCREEN_SHOTS"); folder != nullptr && row.forward) {
+      engine::Image image;
+      engine::SoftwareRenderer().RenderFrame(image);
+      engine::PngWriter::Write(std::string(folder) + "/page_turn_first_half.png", image);
+      RunFor(0.2f);
+      engine::SoftwareRenderer().RenderFrame(image);
+      engine::PngWriter::Write(std::string(folder) + "/page_turn_second_half.png", image);
+    }
+    RunFor(0.6f);
+    EXPECT_FALSE(right->get_IsVisible());
+    EXPECT_FALSE(left->get_IsVisible());
+    EXPECT_NEAR(right->get_Width(), rightRest, 0.5f);
+  }
 }
 
 }  // namespace

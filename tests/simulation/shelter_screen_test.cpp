@@ -1,6 +1,7 @@
 // The shelter's screen as the player sees it: the day's first page drawn by the software
-// renderer at two window sizes, with the journal text, the portraits and the status bars
-// where the layout puts them.
+// renderer at three window sizes, with the journal text, the portraits and the status bars
+// where the layout puts them: the 1920 x 1080 design frame across the whole width, in the
+// middle of a taller screen at 4:3.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,6 +13,8 @@
 #include "engine/screen.h"
 #include "screens/journal/journal_view.h"
 #include "session_fixture.h"
+#include "simulation/shelter_scene_journal.h"
+#include "ui/core/df_control.h"
 #include "ui/text/controls/df_rich_text_label.h"
 
 namespace session_test {
@@ -22,6 +25,7 @@ class ShelterScreenTest : public SessionFixture, public ::testing::WithParamInte
 TEST_P(ShelterScreenTest, TheFirstDayShowsItsTextPortraitsAndBars) {
   const auto [width, height] = GetParam();
   engine::Screen::SetResolution(width, height);
+  UseEnglish();
   StartFamilyDay();
   RunFor(1.0f);
   engine::Image image;
@@ -33,10 +37,48 @@ TEST_P(ShelterScreenTest, TheFirstDayShowsItsTextPortraitsAndBars) {
   JournalView& journal = *session->get_Presenter();
   ASSERT_FALSE(journal.pageLabels.empty());
   EXPECT_FALSE(journal.pageLabels[0]->get_Text().empty());
+
+  auto rect = [](const char* name) {
+    engine::GameObject* object = engine::GameObject::Find(name);
+    dfControl* control = object != nullptr ? object->GetComponent<dfControl>() : nullptr;
+    return control != nullptr ? control->GetScreenRect() : engine::Rect();
+  };
+  // The design frame spans the screen's width, 16:9 high, in the middle of the screen.
+  const engine::Rect stage = rect("Stage");
+  const float w = static_cast<float>(width);
+  const float h = static_cast<float>(height);
+  EXPECT_NEAR(stage.width, w, 1.0f);
+  EXPECT_NEAR(stage.height, w * 1080.0f / 1920.0f, 1.0f);
+  EXPECT_NEAR(stage.y, (h - stage.height) / 2.0f, 1.0f);
+  // Everything the player reads or taps lies wholly on the screen.
+  for (const char* name : {"Book", "Family", "Status", "Shelf", "PauseButton", "SidePanel", "EventCard4"}) {
+    SCOPED_TRACE(name);
+    const engine::Rect r = rect(name);
+    EXPECT_GT(r.width, 0.0f);
+    EXPECT_GE(r.x, -1.0f);
+    EXPECT_GE(r.y, -1.0f);
+    EXPECT_LE(r.x + r.width, w + 1.0f);
+    EXPECT_LE(r.y + r.height, h + 1.0f);
+  }
   engine::Screen::SetResolution(1024, 768);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, ShelterScreenTest, ::testing::Values(std::pair{1280, 720}, std::pair{1920, 1080}));
+INSTANTIATE_TEST_SUITE_P(Sizes, ShelterScreenTest,
+                         ::testing::Values(std::pair{1024, 768}, std::pair{1280, 720}, std::pair{1920, 1080}));
+
+TEST(ShelterScreenDesignHeight, FitsTheDesignWidthOnNarrowerScreens) {
+  const struct {
+    int width, height, designHeight;
+  } rows[] = {
+      {1920, 1080, 1080}, {1280, 720, 1080}, {1024, 768, 1440}, {1280, 800, 1200},
+      {2560, 1080, 1080},  // wider than 16:9: the frame's height fits
+      {0, 0, 1080},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::to_string(row.width) + "x" + std::to_string(row.height));
+    EXPECT_EQ(ScreenDesignHeight(row.width, row.height), row.designHeight);
+  }
+}
 
 }  // namespace
 }  // namespace session_test

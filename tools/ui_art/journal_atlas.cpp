@@ -164,6 +164,19 @@ void DrawCards(AtlasBuilder& atlas) {
     p.Fill(tape, Hex(0xe9e2c0, 0.75f));
     p.c.Grain(tape, 32, 0.08f);
   }
+  {
+    // A journal entry's snapshot: a white-bordered print, slightly faded, whose picture
+    // (an item icon) is laid on it; stretched only in its border.
+    Pen p{atlas.Add("entry_card", 120, 140, {16, 16, 16, 30})};
+    const RectF r = p.Whole(5);
+    const Mask print = p.Box(r, 3);
+    p.c.Shadow(print, 2, 3, 3, kShadow);
+    p.Fill(print, p.Vertical(Hex(0xfbf8f0), Hex(0xeee6d2)));
+    const Mask picture = p.Box({r.x + 10, r.y + 10, r.width - 20, r.height - 34}, 1);
+    p.Fill(picture, Radial(Hex(0xd8c9a4), Hex(0xa8936a), {60, 60}, 70));
+    p.c.Grain(picture, 33, 0.10f);
+    p.Fill(p.Outline({r.x + 10, r.y + 10, r.width - 20, r.height - 34}, 1, 1.0f), Hex(0x6a5438, 0.5f));
+  }
   for (const bool selected : {false, true}) {
     // An item slot on a card: a recessed round-cornered well.
     Pen p{atlas.Add(selected ? "item_slot_selected" : "item_slot", 80, 80, {20, 20, 20, 20})};

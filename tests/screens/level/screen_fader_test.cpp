@@ -10,6 +10,7 @@
 #include "engine/render/material.h"
 #include "engine/render/shader.h"
 #include "engine/ui/image.h"
+#include "framework/resolution_manager.h"
 #include "framework/scene_loader.h"
 #include "framework/scene_loading_manager.h"
 #include "framework/screen_transition.h"
@@ -113,6 +114,45 @@ TEST(AnchoredPopup, HidesOnItsThirdFrameAndShowsOnceThroughTheCurrentPopup) {
   EXPECT_EQ(AnchoredPopup::get_Current(), nullptr);
   EXPECT_FLOAT_EQ(object->transform()->position().z, -0.15f);
   EXPECT_FLOAT_EQ(object->transform()->position().y, 2.0f);  // no 4:3 screen
+}
+
+// The popup is placed by the resolution manager's chosen aspect: on a 4:3 screen 0.3
+// world units below where it started, elsewhere where it stands; always at z -0.15.
+TEST(AnchoredPopup, SitsLowerOnA4x3Screen) {
+  const struct {
+    const char* name;
+    int width, height;
+    bool withManager;
+    float y;
+  } rows[] = {
+      {"4:3", 1024, 768, true, 1.7f},
+      {"16:9", 1280, 720, true, 2.0f},
+      {"4:3 without a resolution manager", 1024, 768, false, 2.0f},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    engine::Player player;
+    engine::Screen::SetResolution(row.width, row.height);
+    if (row.withManager) {
+      auto* resolution = engine::GameObject::Create("resolution")->AddComponent<ResolutionManager>();
+      ResolutionEntry fourThree, wide;
+      fourThree.enabled = wide.enabled = true;
+      fourThree.aspect = 4.0f / 3.0f;
+      wide.aspect = 16.0f / 9.0f;
+      resolution->set_Entries({fourThree, wide});
+      resolution->FitCamera();
+    }
+    engine::GameObject* object = engine::GameObject::Create("popup");
+    object->transform()->set_position({1.0f, 2.0f, 3.0f});
+    auto* popup = object->AddComponent<AnchoredPopup>();
+    player.Step();  // started: placed once already
+    object->transform()->set_position({1.0f, 2.0f, 3.0f});
+    popup->Show();
+    EXPECT_FLOAT_EQ(object->transform()->position().x, 1.0f);
+    EXPECT_FLOAT_EQ(object->transform()->position().y, row.y);
+    EXPECT_FLOAT_EQ(object->transform()->position().z, -0.15f);
+  }
+  engine::Screen::SetResolution(1024, 768);
 }
 
 TEST(SceneLoader, ReloadsOnRegainedFocusOnlyWhenAskedTo) {

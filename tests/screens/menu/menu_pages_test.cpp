@@ -2,14 +2,18 @@
 // rate prompt, on the menu scene.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "engine/application.h"
 #include "engine/file_io.h"
 #include "engine/player_prefs.h"
+#include "engine/screen.h"
 #include "engine/text/utf16.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
@@ -357,5 +361,52 @@ TEST_F(RatePromptTest, TheRatePageOpensAfterTheMenuComesUpAndRatingRecordsTheSto
   engine::PlayerPrefs::Reload();
   EXPECT_EQ(engine::PlayerPrefs::GetInt(RatePrompt::kPromptEnabledKey, 1), 0);
 }
+
+// The main page's title, tagline and buttons stand apart at every screen shape the
+// canvas scales to: the tagline under the title never reaches the Continue button.
+class MainPageLayoutTest : public MenuSceneTest, public testing::WithParamInterface<std::pair<int, int>> {
+ protected:
+  void SetUp() override {
+    engine::Screen::SetResolution(GetParam().first, GetParam().second);
+    MenuSceneTest::SetUp();
+  }
+  void TearDown() override { engine::Screen::SetResolution(1024, 768); }
+};
+
+TEST_P(MainPageLayoutTest, TitleTaglineAndButtonsDoNotOverlap) {
+  Settle();
+  struct Box {
+    std::string name;
+    float left, bottom, right, top;
+  };
+  std::vector<Box> boxes;
+  for (const char* name : {"Title", "Tagline", "Continue", "NewGame", "Records", "Settings", "About", "Quit"}) {
+    engine::GameObject* object = engine::GameObject::Find(name);
+    ASSERT_NE(object, nullptr) << name;
+    auto* rect = object->GetComponent<engine::ui::RectTransform>();
+    ASSERT_NE(rect, nullptr) << name;
+    const auto corners = rect->GetWorldCorners();
+    Box box{name, corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+    for (const auto& c : corners) {
+      box.left = std::min(box.left, c.x);
+      box.right = std::max(box.right, c.x);
+      box.bottom = std::min(box.bottom, c.y);
+      box.top = std::max(box.top, c.y);
+    }
+    // On the screen, and apart from everything before it.
+    EXPECT_GE(box.bottom, 0.0f) << name;
+    EXPECT_LE(box.top, static_cast<float>(GetParam().second)) << name;
+    for (const Box& other : boxes) {
+      const bool apart = box.right <= other.left || other.right <= box.left || box.top <= other.bottom ||
+                         other.top <= box.bottom;
+      EXPECT_TRUE(apart) << name << " overlaps " << other.name;
+    }
+    boxes.push_back(box);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, MainPageLayoutTest,
+                         testing::Values(std::pair{1024, 768}, std::pair{1280, 720}, std::pair{1920, 1080},
+                                         std::pair{1280, 800}));
 
 }  // namespace

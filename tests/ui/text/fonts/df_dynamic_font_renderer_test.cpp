@@ -412,4 +412,30 @@ TEST(dfDynamicFont, FindByNameLoadsOnceAndIgnoresCase) {
   engine::Prefab::Unregister("Not A Font");
 }
 
+// A texture rebuild during a flush makes the text controls ask for their characters
+// again: those requests wait for the next flush, and the flush walks only what it was
+// given (it used to walk a list that the listeners grew, reading freed memory).
+TEST(dfDynamicFontRequests, RequestsMadeWhileFlushingWaitForTheNextFlush) {
+  engine::Player player;
+  uitest::TextFixtures fonts;
+  constexpr int kAskedAgain = 64;
+  int rebuilds = 0;
+  const auto token = fonts.engineFont->textureRebuilt.AddListener([&](engine::Font*) {
+    ++rebuilds;
+    for (int i = 0; i < kAskedAgain; ++i) fonts.dynamic->AddCharacterRequest(u"ab", 16, engine::FontStyle::Normal);
+  });
+  // Enough large glyphs to fill the texture, so it grows and is rebuilt.
+  for (char16_t first = 0x100; first < 0x900; first += 0x40) {
+    std::u16string chunk;
+    for (char16_t c = first; c < first + 0x40; ++c) chunk += c;
+    fonts.dynamic->AddCharacterRequest(chunk, 48, engine::FontStyle::Normal);
+  }
+  fonts.dynamic->FlushCharacterRequests();
+  ASSERT_GT(rebuilds, 0);
+  EXPECT_EQ(fonts.dynamic->PendingRequestCount(), kAskedAgain * rebuilds);
+  fonts.engineFont->textureRebuilt.RemoveListener(token);
+  fonts.dynamic->FlushCharacterRequests();
+  EXPECT_EQ(fonts.dynamic->PendingRequestCount(), 0);
+}
+
 }  // namespace

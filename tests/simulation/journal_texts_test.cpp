@@ -1,0 +1,135 @@
+// Every text the journal asks for has its row in the language table: the keys of the
+// journal's text pools (each language filled in), and, over a run of shelter days, no
+// page, caption, title or event text that shows a key where its text belongs (a
+// missing text falls back to its key, so the next missing key shows up here).
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/resources.h"
+#include "engine/text/utf16.h"
+#include "screens/journal/journal_view.h"
+#include "session_fixture.h"
+#include "simulation/session_names.h"
+#include "simulation/text_variant_pool.h"
+#include "ui/text/controls/df_label.h"
+#include "ui/text/controls/df_rich_text_label.h"
+
+namespace session_test {
+namespace {
+
+// The language table's rows: key to the texts of every language column.
+std::map<std::string, std::vector<std::string>> TableRows() {
+  std::map<std::string, std::vector<std::string>> rows;
+  auto table = engine::Resources::Load<engine::TextAsset>("localization/language_table");
+  if (table == nullptr) return rows;
+  std::istringstream lines(table->bytes());
+  std::string line;
+  std::getline(lines, line);  // the header of language codes
+  while (std::getline(lines, line)) {
+    std::vector<std::string> cells;
+    std::string cell;
+    bool quoted = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+      const char c = line[i];
+      if (c == '"') {
+        if (quoted && i + 1 < line.size() && line[i + 1] == '"') {
+          cell += '"';
+          ++i;
+        } else {
+          quoted = !quoted;
+        }
+      } else if (c == ',' && !quoted) {
+        cells.push_back(cell);
+        cell.clear();
+      } else if (c != '\r') {
+        cell += c;
+      }
+    }
+    cells.push_back(cell);
+    const std::string key = cells.front();
+    cells.erase(cells.begin());
+    rows[key] = cells;
+  }
+  return rows;
+}
+
+// Words that look like keys: a run of letters, digits and underscores holding an
+// underscore (no text of the game's languages has one).
+std::vector<std::string> KeysShown(std::u16string_view text) {
+  std::vector<std::string> found;
+  std::string word;
+  auto flush = [&] {
+    if (word.find('_') != std::string::npos) found.push_back(word);
+    word.clear();
+  };
+  for (char16_t c : text) {
+    const bool part = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_';
+    if (part) {
+      word += static_cast<char>(c);
+    } else {
+      flush();
+    }
+  }
+  flush();
+  return found;
+}
+
+TEST(JournalTexts, EveryKeyOfTheJournalsTextPoolsHasATextInEveryLanguage) {
+  engine::Player player;
+  const auto rows = TableRows();
+  ASSERT_FALSE(rows.empty());
+  const char* pools[] = {"journal/line_pool",    "journal/opening_pool", "journal/supply_pool", "journal/journal_pool",
+                         "journal/history_pool", "journal/event_pool",   "journal/status_pool"};
+  int keys = 0;
+  for (const char* path : pools) {
+    SCOPED_TRACE(path);
+    auto pool = engine::Resources::Load<TextVariantPool>(path);
+    ASSERT_NE(pool, nullptr);
+    for (int i = 0; i < pool->get_Count(); ++i) {
+      const std::string key = engine::ToUtf8(pool->GetEntry(i)->get_Key());
+      ++keys;
+      const auto row = rows.find(key);
+      ASSERT_NE(row, rows.end()) << key;
+      for (const std::string& text : row->second) EXPECT_FALSE(text.empty()) << key;
+    }
+  }
+  // The keys the journal looks up by name, outside its pools.
+  for (std::u16string_view key : {session_names::kDayTitleKey, session_names::kEndTitleKey,
+                                  session_names::kSupplyALabelKey, session_names::kSupplyBLabelKey,
+                                  session_names::kLostItemsHeaderKey}) {
+    EXPECT_TRUE(rows.contains(engine::ToUtf8(key))) << engine::ToUtf8(key);
+  }
+  EXPECT_GT(keys, 0);
+}
+
+TEST_F(SessionFixture, NoDayOfTheJournalShowsAKeyForItsText) {
+  UseEnglish();
+  StartFamilyDay();
+  JournalView& journal = *session->get_Presenter();
+  for (int day = 1; day <= 6 && !session->get_GameEnded(); ++day) {
+    SCOPED_TRACE("day " + std::to_string(day));
+    const std::vector<std::pair<const char*, std::u16string>> texts = {
+        {"page", journal.get_FormattedText()},
+        {"caption", journal.get_CaptionText()},
+        {"title", journal.titleLabel ? journal.titleLabel->get_Text() : std::u16string()},
+        {"event title", journal.get_EventTitleText()},
+        {"hint", journal.hintLabel ? journal.hintLabel->get_Text() : std::u16string()},
+    };
+    for (const auto& [where, text] : texts) {
+      for (const std::string& key : KeysShown(text)) ADD_FAILURE() << where << " shows the key " << key;
+    }
+    EXPECT_FALSE(journal.get_FormattedText().empty());
+    ReadToFinalPage();
+    EndDay();
+    if (!session->get_GameEnded()) {
+      ASSERT_TRUE(RunToDayReady());
+    }
+  }
+}
+
+}  // namespace
+}  // namespace session_test
