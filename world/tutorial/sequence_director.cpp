@@ -157,6 +157,7 @@ void SequenceDirector::StartPages(const Pages& pages, StepCallback onEnd) {
 void SequenceDirector::ExecuteStep(int step) {
   currentStep_ = step;
   busy_ = true;
+  SceneUtils::Log("SequenceDirector: step " + std::to_string(step));
   GameManager* manager = get_GameManager();
   auto intro = [this] { OnIntroEnded(); };
   auto clear = [this] { ClearBusy(); };
