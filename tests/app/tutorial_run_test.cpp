@@ -35,7 +35,9 @@ std::string Click(int frame, int x, int y) {
 
 std::string When(const std::string& text) { return test_support::Cat("when ", text) + "\n"; }
 
-std::string Step(int n) { return When("SequenceDirector: step " + std::to_string(n)); }
+std::string StepLine(int n) { return test_support::Cat("SequenceDirector: step ", std::to_string(n)); }
+
+std::string Step(int n) { return When(StepLine(n)); }
 
 // The character starts at the porch facing the far end of the house, and faces that way
 // throughout: it walks forward and back (W, S) and sideways (A, D). The house puts every
@@ -86,13 +88,13 @@ TEST(TutorialRun, TheGuidedLevelRunsFromTheMenuToItsEnd) {
   ASSERT_NE(at, std::string::npos) << log;
   for (int step : {1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 14, 15}) {
     SCOPED_TRACE(step);
-    const std::size_t next = log.find("SequenceDirector: step " + std::to_string(step) + "\n", at);
+    const std::size_t next = log.find(StepLine(step) + "\n", at);
     ASSERT_NE(next, std::string::npos) << log.substr(at);
     at = next;
   }
   // Step 15 follows the first try: it succeeded.
-  const std::size_t tries = log.find("SequenceDirector: step 14\n");
-  EXPECT_EQ(log.find("SequenceDirector: step 14\n", tries + 1), std::string::npos) << "one timed try";
+  const std::size_t tries = log.find(StepLine(14) + "\n");
+  EXPECT_EQ(log.find(StepLine(14) + "\n", tries + 1), std::string::npos) << "one timed try";
   const std::size_t end = log.find("GameManager: the end sequence begins", at);
   ASSERT_NE(end, std::string::npos) << log.substr(at);
   EXPECT_NE(log.find("Scene Shelter loaded", end), std::string::npos) << log.substr(end);

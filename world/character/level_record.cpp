@@ -305,7 +305,8 @@ bool AddZone(const nlohmann::json& data, GameObject* house, std::string& error) 
   const float radius = data.value("radius", 1.2f);
   if (name.empty() || !at.is_array() || at.size() != 2 || !at[0].is_number() || !at[1].is_number() ||
       !(radius > 0.0f && radius <= LevelRecord::kMaxZoneRadius)) {
-    error = "a zone needs a name, a place and a radius up to " + std::to_string(LevelRecord::kMaxZoneRadius);
+    error = std::string("a zone needs a name, a place and a radius above 0 and up to ")
+                .append(std::to_string(static_cast<int>(LevelRecord::kMaxZoneRadius)));
     return false;
   }
   GameObject* zone = Child(name, house, {at[0].get<float>(), 0.03f, at[1].get<float>()});
@@ -336,7 +337,7 @@ bool AddItem(const nlohmann::json& data, GameObject* house, std::string& error) 
     if (ref.get() != nullptr && ref->get_Id() == engine::ToUtf16(id)) item = ref.get();
   }
   if (item == nullptr || !at.is_array() || at.size() != 2 || !at[0].is_number() || !at[1].is_number()) {
-    error = "an item of the house is not in the catalogue or has no place: " + id;
+    error = std::string("an item of the house is not in the catalogue or has no place: ").append(id);
     return false;
   }
   GameObject* copy = engine::Object::Instantiate(*item->gameObject(), house->transform());
@@ -357,7 +358,8 @@ GameObject* MakeFixedHouse(const nlohmann::json& data, const TileLibrary& librar
   const nlohmann::json items = data.value("items", nlohmann::json::array());
   if (!zones.is_array() || !items.is_array() || zones.size() > static_cast<std::size_t>(LevelRecord::kMaxFixedObjects) ||
       items.size() > static_cast<std::size_t>(LevelRecord::kMaxFixedObjects)) {
-    error = "the house's zones and items are lists of up to " + std::to_string(LevelRecord::kMaxFixedObjects);
+    error = std::string("the house's zones and items are lists of up to ")
+                .append(std::to_string(LevelRecord::kMaxFixedObjects));
     return nullptr;
   }
   for (const nlohmann::json& zone : zones) {

@@ -185,6 +185,7 @@ void BuildLevelScene() {
   auto* manager = managers->AddComponent<GameManager>();
   manager->set_FlashOverlay(flash);
   manager->set_ScriptedPanel(scripted);
+  scripted->set_GameManager(manager);
   manager->set_CameraSteps(TweenTarget({0, -4, 4}, 3.0f, u"QuadEaseOut"), TweenTarget({0, 3, -3}, 3.0f, u"QuadEaseOut"));
   camera->gameObject()->AddComponent<HouseFraming>();
 }

@@ -56,7 +56,7 @@ TutorialPanel* TutorialPanel::Build(engine::GameObject* canvas) {
   auto* panel = root->AddComponent<TutorialPanel>();
   std::string error;
   panel->font_ = engine::SystemFonts::Load(engine::SystemFontFamily::Sans, kPageFontSize, &error);
-  if (!panel->font_) engine::Debug::LogError("TutorialPanel: no font: " + error);
+  if (!panel->font_) engine::Debug::LogError(std::string("TutorialPanel: no font: ").append(error));
   // Placed by their corners (the pivot is the anchor): the pages in the bottom left
   // corner, beside the house the camera frames in the middle; the instruction along the
   // top edge, above the house and clear of the clock in the top right corner.
@@ -74,6 +74,8 @@ void TutorialPanel::SetParts(engine::GameObject* pageBox, ui::Text* pageText, en
   instructionBox_ = instructionBox;
   instructionText_ = instructionText;
 }
+
+void TutorialPanel::set_GameManager(GameManager* manager) { manager_ = manager; }
 
 GameManager* TutorialPanel::Manager() {
   if (manager_.get() == nullptr) manager_ = engine::Object::FindObjectOfType<GameManager>();

@@ -45,7 +45,7 @@ class TutorialPanel : public engine::Behaviour {
   const std::u16string& get_InstructionText() const;
 
   // Scene data.
-  void set_GameManager(GameManager* manager) { manager_ = manager; }
+  void set_GameManager(GameManager* manager);
   void SetParts(engine::GameObject* pageBox, engine::ui::Text* pageText, engine::GameObject* instructionBox,
                 engine::ui::Text* instructionText);
 

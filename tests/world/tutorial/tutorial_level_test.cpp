@@ -11,11 +11,13 @@
 #include "engine/physics/character_controller.h"
 #include "engine/player.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/resources.h"
 #include "engine/scene_manager.h"
 #include "engine/screen.h"
 #include "engine/time.h"
 #include "engine/transform.h"
 #include "engine/ui/text.h"
+#include "framework/framework_names.h"
 #include "framework/game_definition.h"
 #include "framework/game_manager.h"
 #include "framework/profile_store.h"
@@ -47,6 +49,10 @@ class TutorialLevelScene : public ::testing::Test {
     settings = persistent->AddComponent<SettingsManager>();
     persistent->AddComponent<SceneLoadingManager>();
     profile->set_PlayerCharacter(1);
+    // The pages show in English, not as their keys.
+    settings->get_Localization().set_DataFile(
+        engine::Resources::Load<engine::TextAsset>(framework_names::kLanguageTableAsset));
+    ASSERT_TRUE(settings->get_Localization().ApplyLanguage(u"EN"));
     InstallLevelScene();
     engine::SceneManager::RegisterScene(std::string(session_names::kShelterSceneName), [](engine::Scene) {});
   }
@@ -112,6 +118,7 @@ TEST_F(TutorialLevelScene, ItsHouseHoldsEveryTargetAndTheFirstStepsRunOnIt) {
   ASSERT_TRUE(RunUntil([&] { return panel->get_PageShown(); }, 5.0f)) << "the welcome pages";
   player.Step();
   EXPECT_EQ(director->get_CurrentStep(), 1);
+  ASSERT_NE(Text(u"tutorial_welcome_1"), u"tutorial_welcome_1");
   EXPECT_EQ(panel->get_PageText(), Text(u"tutorial_welcome_1"));
   Picture("tutorial_page");
 
