@@ -44,9 +44,9 @@ std::string Step(int n) { return When(StepLine(n)); }
 // zone and item of the steps where those moves reach them (assets/levels/tutorial.json).
 std::string TutorialScript() {
   std::string script;
-  // Main page: New game; the scenario page's tutorial entry, third under Survival and
-  // the grant mode; the details page's Start.
-  script += Click(120, 512, 454) + Click(160, 512, 304) + Click(210, 712, 104);
+  // Main page: New game; the scenario page's tutorial entry, at the head of its list; the
+  // details page's Start.
+  script += Click(120, 512, 454) + Click(160, 512, 604) + Click(210, 712, 104);
   script += Step(2) + Hold(60, "W", 66);                         // into the hall's zone
   script += Step(3) + Hold(30, "W", 12) + Hold(60, "A", 105);    // west into the kitchen
   script += Step(4) + Hold(30, "D", 105) + Hold(150, "W", 144);  // back, then on to the stairs
@@ -56,16 +56,17 @@ std::string TutorialScript() {
   // Into the drop-off zone at the shelter door, which delivers what is carried.
   script += Step(10) + Hold(30, "W", 100);
   script += Step(11) + Hold(30, "S", 188) + Hold(240, "D", 38) + Tap(300, "E");  // the radio
-  // The timed try: three items beside the corridor, delivered with the radio; two more,
-  // delivered; then the character waits in the drop-off zone for the time to run out.
+  // The timed try: into the corridor and beside it, three items picked on the way up and
+  // delivered with the radio; back for two more, delivered; then the character waits in
+  // the drop-off zone for the time to run out.
   script += When("GameManager: the collection begins");
-  script += Hold(10, "A", 20) + Hold(40, "W", 46) + Tap(100, "E");
-  script += Hold(160, "W", 24) + Tap(210, "E");
-  script += Hold(270, "W", 24) + Tap(320, "E");
-  script += Hold(380, "A", 18) + Hold(410, "W", 100);
-  script += Hold(620, "D", 18) + Hold(650, "S", 71) + Tap(760, "E");
-  script += Hold(820, "W", 24) + Tap(870, "E");
-  script += Hold(930, "A", 18) + Hold(960, "W", 58);
+  script += Hold(10, "A", 38) + Hold(60, "W", 49) + Hold(125, "D", 18) + Tap(160, "E");
+  script += Hold(220, "W", 24) + Tap(270, "E");
+  script += Hold(330, "W", 24) + Tap(380, "E");
+  script += Hold(440, "A", 18) + Hold(470, "W", 100);
+  script += Hold(680, "S", 64) + Hold(760, "D", 18) + Tap(800, "E");
+  script += Hold(860, "W", 24) + Tap(910, "E");
+  script += Hold(970, "A", 18) + Hold(1000, "W", 58);
   return script;
 }
 
