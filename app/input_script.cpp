@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/debug.h"
 #include "engine/input/scripted_input_backend.h"
 #include "engine/text/utf16.h"
 #include "engine/time.h"
@@ -158,6 +159,22 @@ std::optional<InputScript> ParseInputScript(std::string_view text, std::string& 
     if (first.empty() || first.front() == '#') continue;
     InputScriptEvent event;
     std::string problem;
+    if (first == "when") {
+      // One separating space; the rest of the line is the text to wait for.
+      if (!rest.empty()) rest.remove_prefix(1);
+      if (rest.empty()) {
+        error = "line " + std::to_string(lineNumber) + ": when needs a text to wait for";
+        return std::nullopt;
+      }
+      if (script.anchors.size() >= InputScript::kMaxEvents) {
+        error = "line " + std::to_string(lineNumber) + ": more than " + std::to_string(InputScript::kMaxEvents) +
+                " sections";
+        return std::nullopt;
+      }
+      script.anchors.emplace_back(rest);
+      continue;
+    }
+    event.section = static_cast<int>(script.anchors.size());
     if (!ParseInt(first, 1, InputScript::kMaxFrame, event.frame)) {
       problem = "a line starts with its frame number (1 to " + std::to_string(InputScript::kMaxFrame) + "), not '" +
                 std::string(first) + "'";
@@ -172,13 +189,30 @@ std::optional<InputScript> ParseInputScript(std::string_view text, std::string& 
     }
     script.events.push_back(std::move(event));
   }
-  std::stable_sort(script.events.begin(), script.events.end(),
-                   [](const InputScriptEvent& a, const InputScriptEvent& b) { return a.frame < b.frame; });
+  std::stable_sort(script.events.begin(), script.events.end(), [](const InputScriptEvent& a, const InputScriptEvent& b) {
+    return a.section != b.section ? a.section < b.section : a.frame < b.frame;
+  });
   return script;
 }
 
 InputScriptPlayer::InputScriptPlayer(InputScript script, engine::ScriptedInputBackend& backend)
-    : script_(std::move(script)), backend_(backend) {}
+    : script_(std::move(script)), backend_(backend) {
+  if (!script_.anchors.empty()) {
+    logToken_ = engine::Debug::AddListener([this](engine::LogType, const std::string& message) { OnLog(message); });
+  }
+}
+
+InputScriptPlayer::~InputScriptPlayer() {
+  if (logToken_ != 0) engine::Debug::RemoveListener(logToken_);
+}
+
+void InputScriptPlayer::OnLog(const std::string& message) {
+  // Only the next section's line counts; one log line reaches at most one section.
+  const std::size_t waiting = bases_.size() - 1;
+  if (waiting < script_.anchors.size() && message.find(script_.anchors[waiting]) != std::string::npos) {
+    bases_.push_back(engine::Time::frameCount());
+  }
+}
 
 void InputScriptPlayer::Attach(engine::Player& player) {
   Feed(engine::Time::frameCount() + 1);
@@ -186,8 +220,11 @@ void InputScriptPlayer::Attach(engine::Player& player) {
 }
 
 void InputScriptPlayer::Feed(int frame) {
-  for (; next_ < script_.events.size() && script_.events[next_].frame <= frame; ++next_) {
+  for (; next_ < script_.events.size(); ++next_) {
     const InputScriptEvent& event = script_.events[next_];
+    const auto section = static_cast<std::size_t>(event.section);
+    // Frames are bounded, so the sum stays within an int.
+    if (section >= bases_.size() || bases_[section] + event.frame > frame) break;
     switch (event.kind) {
       case Kind::KeyDown: backend_.PressKey(event.key); break;
       case Kind::KeyUp: backend_.ReleaseKey(event.key); break;

@@ -34,6 +34,7 @@
 #include "screens/level/notification_feed.h"
 #include "screens/level/one_time_hint.h"
 #include "screens/level/pause_menu.h"
+#include "screens/menu/panel_switch.h"
 #include "simulation/session_names.h"
 #include "ui/tweens/df_playable_base.h"
 #include "ui/tweens/df_tween_event_binding.h"
@@ -124,6 +125,10 @@ void GameManager::BeginIntro() {
       binding->StartEvent = std::u16string(names::kIntroTweenEvent);
       binding->Bind();
     }
+  }
+  // The group's owner announces the linked panel: its show answers Event12.
+  if (LinkedObjectGroup* group = linkedObjectGroup_.get()) {
+    if (auto* owner = dynamic_cast<TweenPanel*>(group->get_Owner())) Event12.AddListener(owner, &TweenPanel::Show);
   }
   if (auto* menu = engine::Object::FindObjectOfType<PauseMenu>()) menu->set_CanPause(true);
   if (TintedMarker* marker = get_TaggedController()) marker->SetTint(false);

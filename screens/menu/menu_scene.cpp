@@ -522,17 +522,20 @@ void BuildMenuScene() {
   b.Label("Heading", choice.content, top, {0.0f, -80.0f}, {800.0f, 60.0f}, u"SCENARIO_TITLE", 44, Align::MiddleCenter,
           kHighlight);
   engine::Ref<ScenarioDetailsView> detailsRef(detailsView);
-  float entryY = 120.0f;
-  // Survival starts in the shelter; the grant mode, the scavenging run (3) and the run
-  // before the shelter (7) start in the house. Mode 7 is no assignment: the controller's
-  // table takes it with the challenges, and this page offers it.
+  // The tutorial, the guided first run through a house of its own, heads the list above
+  // the others. Survival starts in the shelter; the grant mode, the scavenging run (3) and
+  // the run before the shelter (7) start in the house. Mode 7 is no assignment: the
+  // controller's table takes it with the challenges, and this page offers it.
+  const std::vector<std::shared_ptr<GameDefinition>> tutorial = Definitions(1);
   const std::vector<std::shared_ptr<GameDefinition>> survival = Definitions(4);
   const std::vector<std::shared_ptr<GameDefinition>> grant = Definitions(2);
   const std::vector<std::shared_ptr<GameDefinition>> scavenge = Definitions(3);
-  controller->set_ScenarioAssignments({{4, survival}, {2, grant}, {3, scavenge}});
-  std::vector<std::shared_ptr<GameDefinition>> offered = survival;
-  for (const auto* more : {&grant, &scavenge}) offered.insert(offered.end(), more->begin(), more->end());
+  controller->set_ScenarioAssignments({{4, survival}, {2, grant}, {3, scavenge}, {1, tutorial}});
+  std::vector<std::shared_ptr<GameDefinition>> offered = tutorial;
+  for (const auto* more : {&survival, &grant, &scavenge}) offered.insert(offered.end(), more->begin(), more->end());
   for (const auto& houseRun : Definitions(7)) offered.push_back(houseRun);
+  // The tutorial stands in the room under the heading, the others where they stood.
+  float entryY = 120.0f + 100.0f * static_cast<float>(tutorial.size());
   for (const auto& definition : offered) {
     ui::Button* entryButton = b.Button("Entry_" + definition->name(), choice.content, mid, {0.0f, entryY},
                                        {520.0f, 80.0f}, u"");

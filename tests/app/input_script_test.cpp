@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/debug.h"
 #include "engine/input/input.h"
 #include "engine/input/scripted_input_backend.h"
 #include "engine/player.h"
@@ -71,6 +72,8 @@ TEST(InputScript, RefusesWhatDoesNotReadNamingTheLine) {
       {"1 text \\t", "unknown escape \\t"},
       {"1 jump", "unknown event 'jump'"},
       {"99999999999 key tap A", "frame number"},
+      {"1 key tap A\nwhen", "line 2: when needs a text"},
+      {"when \n1 key tap A", "line 1: when needs a text"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.text);
@@ -111,6 +114,64 @@ TEST(InputScript, EachFrameSeesItsEventsWhateverTheHookOrder) {
   player.Step();
   EXPECT_TRUE(engine::Input::GetMouseButtonDown(0));
   EXPECT_FLOAT_EQ(engine::Input::mousePosition().x, 30.0f);
+  EXPECT_EQ(scriptPlayer.played(), scriptPlayer.eventCount());
+  engine::Input::Reset();
+}
+
+TEST(InputScript, SectionsCountTheirFramesFromTheirLogLineInOrder) {
+  engine::Player player;
+  engine::Input::Reset();
+  auto backend = std::make_unique<engine::ScriptedInputBackend>();
+  std::string error;
+  std::optional<InputScript> script = ParseInputScript(
+      "when door open\n"
+      "2 key down E\n"
+      "1 key down W\n"
+      "when  two  spaces\n"
+      "1 key up W\n"
+      "2 key down Escape\n",
+      error);
+  ASSERT_TRUE(script.has_value()) << error;
+  EXPECT_EQ(script->anchors, (std::vector<std::string>{"door open", " two  spaces"}));
+  ASSERT_EQ(script->events.size(), 4u);
+  EXPECT_EQ(script->events[0].key, engine::KeyCode::W) << "ordered by frame within its section";
+  EXPECT_EQ(script->events[0].section, 1);
+  EXPECT_EQ(script->events[3].section, 2);
+  InputScriptPlayer scriptPlayer(std::move(*script), *backend);
+  engine::Input::SetBackend(std::move(backend));
+  engine::Input::InstallPollHook(player);
+  scriptPlayer.Attach(player);
+  // The game logs during its frames: a frame of this test logs the line it is given.
+  std::string line;
+  player.AddFrameHook(engine::FramePhase::Update, [&line] {
+    if (!line.empty()) engine::Debug::Log(line);
+    line.clear();
+  });
+  auto frameLogging = [&](const char* text) {
+    line = text;
+    player.Step();
+  };
+
+  for (int i = 0; i < 5; ++i) player.Step();
+  EXPECT_EQ(scriptPlayer.played(), 0u) << "nothing before its line";
+  // The second section's line first: it waits for the first section's.
+  frameLogging("...  two  spaces ...");
+  EXPECT_EQ(scriptPlayer.reached(), 1u);
+  frameLogging("the door is ajar");
+  EXPECT_EQ(scriptPlayer.reached(), 1u) << "a part of the line, as written";
+  frameLogging("front door open");
+  EXPECT_EQ(scriptPlayer.reached(), 2u);
+  EXPECT_FALSE(engine::Input::GetKey(engine::KeyCode::W)) << "not in the frame of the line";
+  player.Step();
+  EXPECT_TRUE(engine::Input::GetKeyDown(engine::KeyCode::W)) << "frame 1 is the frame after the line";
+  EXPECT_FALSE(engine::Input::GetKey(engine::KeyCode::E));
+  frameLogging("  two  spaces");
+  EXPECT_TRUE(engine::Input::GetKeyDown(engine::KeyCode::E)) << "the first section's frame 2";
+  EXPECT_EQ(scriptPlayer.reached(), 3u);
+  player.Step();
+  EXPECT_TRUE(engine::Input::GetKeyUp(engine::KeyCode::W)) << "the next section counts from its own line";
+  player.Step();
+  EXPECT_TRUE(engine::Input::GetKeyDown(engine::KeyCode::Escape));
   EXPECT_EQ(scriptPlayer.played(), scriptPlayer.eventCount());
   engine::Input::Reset();
 }

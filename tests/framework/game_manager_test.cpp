@@ -34,6 +34,7 @@
 #include "layout_generator/data/tile_set.h"
 #include "screens/level/hud_panel.h"
 #include "screens/level/interactive_object.h"
+#include "screens/level/linked_object_group.h"
 #include "screens/level/notification_feed.h"
 #include "screens/level/notification_row.h"
 #include "engine/ui/image.h"
@@ -41,6 +42,7 @@
 #include "screens/level/one_time_hint.h"
 #include "screens/level/pause_menu.h"
 #include "screens/level/screen_fader.h"
+#include "screens/menu/panel_switch.h"
 #include "simulation/session_names.h"
 #include "tests/world/character/collection_fixture.h"
 #include "world/character/item_catalogue.h"
@@ -563,6 +565,61 @@ TEST_F(GameManagerPhases, EachRoundSwitchesOnTheFirstIdleInteractiveObject) {
   ASSERT_NE(first->get_SelectedEntry(), nullptr);
   EXPECT_NE(first->get_SelectedEntry(), second->get_SelectedEntry()) << "each prompts an entry of its own";
   EXPECT_EQ(manager->get_PromptedEntries().size(), 2u);
+}
+
+// A panel that counts how often it is shown.
+class CountingPanel : public TweenPanel {
+ public:
+  void Show() override { ++shows; }
+  int shows = 0;
+};
+
+TEST_F(GameManagerPhases, TheIntroLetsTheGroupOwnersPanelAnswerTheLinkedPanelOncePerCarrier) {
+  engine::PlayerPrefs::SetString(GameManager::HintKey(2), u"seen");
+  struct Row {
+    const char* name;
+    bool panelOwner;
+    int shows;
+  };
+  for (const Row& row : {Row{"a panel owns the group", true, 1}, Row{"the group's owner is no panel", false, 0}}) {
+    SCOPED_TRACE(row.name);
+    engine::GameObject* slots = engine::GameObject::Create("slots");
+    auto* group = slots->AddComponent<LinkedObjectGroup>();
+    auto* panel = slots->AddComponent<CountingPanel>();
+    group->set_Owner(row.panelOwner ? static_cast<engine::Component*>(panel) : hud);
+    carrier->set_Int24(false);
+    StartLevel(false, [group](GameManager& m, RuntimeDungeon*) { m.set_LinkedObjectGroup(group); });
+    EXPECT_EQ(manager->Event12.empty(), !row.panelOwner) << "the intro adds the owner's handler";
+    manager->StartCollection();
+    manager->ShowLinkedPanel(true);
+    EXPECT_EQ(panel->shows, row.shows) << "announced once per carrier";
+    EXPECT_EQ(carrier->get_Int24(), row.panelOwner);
+    engine::Object::Destroy(manager->gameObject());
+    engine::Object::Destroy(slots);
+    player.Step();
+  }
+}
+
+TEST_F(GameManagerPhases, WithoutSceneLinksTheIntroWaitsFiveSecondsThenGoesOnWithOneError) {
+  engine::Object::DestroyImmediate(character);
+  character = nullptr;
+  engine::PlayerPrefs::SetString(GameManager::HintKey(2), u"seen");
+  StartPhases();
+  // Game time, not frames: at a quarter speed the limit takes four times the frames.
+  engine::Time::set_timeScale(0.25f);
+  RunSeconds(4.9f * 4.0f);
+  EXPECT_FALSE(manager->get_IsIntroRunning()) << "still waiting for the character";
+  EXPECT_TRUE(errors.empty());
+  RunSeconds(0.2f * 4.0f);
+  EXPECT_TRUE(manager->get_IsIntroRunning()) << "the intro goes on without the character";
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors.front().find("no scene links"), std::string::npos) << errors.front();
+  engine::Time::set_timeScale(1.0f);
+  // The rest of the level runs on: the countdown opens the collection without a character.
+  int guard = 0;
+  while (!manager->get_IsCollecting() && ++guard < Frames(10.0f)) player.Step();
+  EXPECT_TRUE(manager->get_IsCollecting());
+  EXPECT_EQ(errors.size(), 1u);
 }
 
 TEST(GameManagerEvents, RaisersStoreTheirTextAfterTheRaise) {

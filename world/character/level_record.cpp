@@ -22,6 +22,7 @@
 #include "engine/text/utf16.h"
 #include "engine/transform.h"
 #include "framework/framework_names.h"
+#include "screens/level/marker_tween.h"
 #include "layout_generator/data/doorway.h"
 #include "layout_generator/data/dungeon_flow.h"
 #include "layout_generator/data/flow_reader.h"
@@ -294,6 +295,82 @@ GameObject* MakeVariant(const nlohmann::json& rooms, const TileLibrary& library,
   return variant;
 }
 
+// [SECTION] a fixed house: rooms placed by the file, its zones and its items
+
+// A floor marking the character walks into: hidden (scale 0, renderer off) until the
+// level's tween shows it; its trigger remembers who entered.
+bool AddZone(const nlohmann::json& data, GameObject* house, std::string& error) {
+  const std::string name = data.value("name", std::string());
+  const nlohmann::json at = data.value("at", nlohmann::json::array());
+  const float radius = data.value("radius", 1.2f);
+  if (name.empty() || !at.is_array() || at.size() != 2 || !at[0].is_number() || !at[1].is_number() ||
+      !(radius > 0.0f && radius <= LevelRecord::kMaxZoneRadius)) {
+    error = std::string("a zone needs a name, a place and a radius above 0 and up to ")
+                .append(std::to_string(static_cast<int>(LevelRecord::kMaxZoneRadius)));
+    return false;
+  }
+  GameObject* zone = Child(name, house, {at[0].get<float>(), 0.03f, at[1].get<float>()});
+  zone->set_layer(engine::Physics::kIgnoreRaycastLayer);
+  zone->transform()->set_localScale({0.0f, 0.0f, 0.0f});
+  Draw(zone, "dropoff");
+  zone->GetComponent<engine::MeshRenderer>()->set_enabled(false);
+  auto* sphere = zone->AddComponent<engine::SphereCollider>();
+  sphere->set_radius(1.0f);
+  sphere->set_isTrigger(true);
+  auto* tween = zone->AddComponent<MarkerTween>();
+  tween->set_Target(zone);
+  tween->set_ShownScale({radius, 1.0f, radius});
+  tween->set_PulseAmount({1.15f, 1.0f, 1.15f});  // a factor of the shown scale
+  tween->set_PulseTime(0.8f);
+  tween->set_SpinAmount({0.0f, 1.0f, 0.0f});
+  tween->set_SpinTime(6.0f);
+  tween->set_Steps({MarkerTween::kPulse, MarkerTween::kSpin});
+  return true;
+}
+
+// A copy of the catalogue's item of that id, standing where the file says.
+bool AddItem(const nlohmann::json& data, GameObject* house, std::string& error) {
+  const std::string id = data.value("id", std::string());
+  const nlohmann::json at = data.value("at", nlohmann::json::array());
+  ItemData* item = nullptr;
+  for (const auto& ref : ItemCatalogue::LoadTemplates()) {
+    if (ref.get() != nullptr && ref->get_Id() == engine::ToUtf16(id)) item = ref.get();
+  }
+  if (item == nullptr || !at.is_array() || at.size() != 2 || !at[0].is_number() || !at[1].is_number()) {
+    error = std::string("an item of the house is not in the catalogue or has no place: ").append(id);
+    return false;
+  }
+  GameObject* copy = engine::Object::Instantiate(*item->gameObject(), house->transform());
+  if (const std::string name = data.value("name", std::string()); !name.empty()) copy->set_name(name);
+  copy->transform()->set_localPosition({at[0].get<float>(), kItemSpotHeight, at[1].get<float>()});
+  copy->transform()->set_localEulerAngles({0, data.value("turn", 0.0f), 0});
+  return true;
+}
+
+// The house of a level without a flow: the surroundings, the rooms where the file puts
+// them (spawn and drop-off in the start and goal rooms), its zones and its items.
+GameObject* MakeFixedHouse(const nlohmann::json& data, const TileLibrary& library, GameObject* holder,
+                           std::string& error) {
+  GameObject* house = MakeSurroundings(holder);
+  GameObject* rooms = MakeVariant(data.value("house", nlohmann::json()), library, house, 0, error);
+  if (rooms == nullptr) return nullptr;
+  const nlohmann::json zones = data.value("zones", nlohmann::json::array());
+  const nlohmann::json items = data.value("items", nlohmann::json::array());
+  if (!zones.is_array() || !items.is_array() || zones.size() > static_cast<std::size_t>(LevelRecord::kMaxFixedObjects) ||
+      items.size() > static_cast<std::size_t>(LevelRecord::kMaxFixedObjects)) {
+    error = std::string("the house's zones and items are lists of up to ")
+                .append(std::to_string(LevelRecord::kMaxFixedObjects));
+    return nullptr;
+  }
+  for (const nlohmann::json& zone : zones) {
+    if (!zone.is_object() || !AddZone(zone, house, error)) return nullptr;
+  }
+  for (const nlohmann::json& item : items) {
+    if (!item.is_object() || !AddItem(item, house, error)) return nullptr;
+  }
+  return house;
+}
+
 bool Build(std::string_view asset, Built& state, std::string& error) {
   const auto file = engine::Resources::Load<engine::TextAsset>(asset);
   if (!file) {
@@ -307,9 +384,20 @@ bool Build(std::string_view asset, Built& state, std::string& error) {
   }
   const std::string roomsAsset = data.value("rooms", std::string());
   state.library = std::make_unique<TileLibrary>();
-  std::shared_ptr<DungeonFlow> flow =
-      LevelRecord::ReadHouse(roomsAsset, data.value("flow", std::string()), *state.library, error);
-  if (!flow) return false;
+  // A level with its own house has no flow: its rooms stand where the file puts them.
+  const bool fixedHouse = data.contains("house");
+  std::shared_ptr<DungeonFlow> flow;
+  if (fixedHouse) {
+    const auto roomsText = engine::Resources::Load<engine::TextAsset>(roomsAsset);
+    if (!roomsText) {
+      error = "the house's rooms are missing";
+      return false;
+    }
+    if (!state.library->Load(roomsText->bytes(), error)) return false;
+  } else {
+    flow = LevelRecord::ReadHouse(roomsAsset, data.value("flow", std::string()), *state.library, error);
+    if (!flow) return false;
+  }
   state.material = std::make_unique<engine::Material>();
   state.markerMaterial = std::make_unique<engine::Material>();
   GameObject* holder = GameObject::Create("level templates");
@@ -339,13 +427,16 @@ bool Build(std::string_view asset, Built& state, std::string& error) {
       AddSpawnSpot(prefab);
     } else if (name == LevelRecord::kGoalRoom) {
       AddDropOff(prefab, holder);
-    } else {
+    } else if (!fixedHouse) {
+      // A fixed house brings its own items; only a generated one draws them at spots.
       AddItemSpots(prefab, size[0].get<float>(), size[1].get<float>(), spotsPerRoom, items, nextItem);
     }
   }
 
   SLevelData& record = state.record;
-  record.set_HousePrefab(MakeSurroundings(holder));
+  GameObject* house = fixedHouse ? MakeFixedHouse(data, *state.library, holder, error) : MakeSurroundings(holder);
+  if (house == nullptr) return false;
+  record.set_HousePrefab(house);
   record.set_LayoutFlow(flow);
   const nlohmann::json players = data.value("players", nlohmann::json::array());
   if (!players.is_array() || players.empty()) {
@@ -354,6 +445,7 @@ bool Build(std::string_view asset, Built& state, std::string& error) {
   }
   record.set_PlayerPrefabOne(MakePlayer(players[0], holder));
   record.set_PlayerPrefabTwo(MakePlayer(players.size() > 1 ? players[1] : players[0], holder));
+  if (fixedHouse) return true;
   std::vector<SLevelData::ObjectRef> variants;
   const nlohmann::json fixed = data.value("variants", nlohmann::json::array());
   if (!fixed.is_array() || fixed.empty() || fixed.size() > static_cast<std::size_t>(LevelRecord::kMaxVariants)) {
@@ -397,6 +489,10 @@ const SLevelData* LevelRecord::Load(std::string_view asset) {
   state.asset = std::string(asset);
   state.loaded = true;
   return &state.record;
+}
+
+std::string_view LevelRecord::AssetForMode(int modeType) {
+  return modeType == 1 ? kTutorialLevelAsset : kHouseLevelAsset;
 }
 
 void LevelRecord::Reset() {

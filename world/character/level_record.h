@@ -12,6 +12,15 @@
 // The start room of the flow holds the character's spawn spot, its goal room the
 // drop-off; every other room holds item spots meant for the catalogue's pickable items
 // in turn.
+//
+// A level with a house of its own names no flow and no variants but the house's rooms
+// (placed as a variant's), its zones (floor markings the character walks into, each a
+// `MarkerTween` under its name) and its items (copies of the catalogue's, optionally
+// under an object name of their own):
+//   { "rooms": "house/rooms", "players": [ ... ],
+//     "house": [ { "room": "porch", "at": [0, 0] } ],
+//     "zones": [ { "name": "ZoneName", "at": [x, z], "radius": 1.2 } ],
+//     "items": [ { "id": "soup", "name": "ObjectName", "at": [x, z], "turn": 0 } ] }
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,6 +34,9 @@ class TileLibrary;
 class LevelRecord {
  public:
   static constexpr std::string_view kHouseLevelAsset = "levels/house";
+  static constexpr std::string_view kTutorialLevelAsset = "levels/tutorial";
+  static constexpr int kMaxFixedObjects = 64;
+  static constexpr float kMaxZoneRadius = 8.0f;
   static constexpr int kMaxVariants = 16;
   static constexpr int kMaxRoomsPerVariant = 64;
   static constexpr int kMaxItemSpotsPerRoom = 8;
@@ -37,6 +49,8 @@ class LevelRecord {
   // The record of a level file, built on first use; null (with an error logged) when the
   // file or what it names does not read.
   static const SLevelData* Load(std::string_view asset);
+  // The level file of a game mode: the guided first level (mode 1) has its own house.
+  static std::string_view AssetForMode(int modeType);
   // Forgets the records (a new run, or a test).
   static void Reset();
 };

@@ -40,6 +40,7 @@
 #include "screens/level/screen_fader.h"
 #include "world/character/level_record.h"
 #include "world/character/name_registry.h"
+#include "world/tutorial/tutorial_panel.h"
 
 namespace {
 
@@ -155,7 +156,7 @@ void BuildLevelScene() {
   GameDefinition* definition = profile != nullptr ? profile->get_GameDefinition() : nullptr;
   if (definition == nullptr) {
     engine::Debug::LogError("Level: no game definition to play");
-  } else if (const SLevelData* record = LevelRecord::Load(LevelRecord::kHouseLevelAsset)) {
+  } else if (const SLevelData* record = LevelRecord::Load(LevelRecord::AssetForMode(definition->get_ModeType()))) {
     definition->set_LevelData(*record);
   }
   engine::Camera* camera = MakeCameraAndLights();
@@ -165,7 +166,9 @@ void BuildLevelScene() {
   auto* fader = GameObject::Create(std::string(framework_names::kScreenFaderName))->AddComponent<ScreenFader>();
   fader->set_InputGate(gate);
   FadeImageHolder* flash = MakeFlash();
-  MakeHud();
+  HudPanel* hud = MakeHud();
+  // The guided level's pages and instruction; the manager keeps them only in that mode.
+  TutorialPanel* scripted = TutorialPanel::Build(hud->transform()->parent()->gameObject());
 
   // Made last: the manager builds the house and starts the intro as it wakes.
   GameObject* managers = GameObject::Create("GameManager");
@@ -176,6 +179,8 @@ void BuildLevelScene() {
   managers->AddComponent<PauseMenu>();
   auto* manager = managers->AddComponent<GameManager>();
   manager->set_FlashOverlay(flash);
+  manager->set_ScriptedPanel(scripted);
+  scripted->set_GameManager(manager);
   manager->set_CameraSteps(TweenTarget({0, -4, 4}, 3.0f, u"QuadEaseOut"), TweenTarget({0, 3, -3}, 3.0f, u"QuadEaseOut"));
   camera->gameObject()->AddComponent<HouseFraming>();
 }

@@ -157,6 +157,9 @@ void SequenceDirector::StartPages(const Pages& pages, StepCallback onEnd) {
 void SequenceDirector::ExecuteStep(int step) {
   currentStep_ = step;
   busy_ = true;
+  // Built by appending: g++ 12 misreads a literal + text, inlined, as overlapping copies.
+  std::string line("SequenceDirector: step ");
+  SceneUtils::Log(line.append(std::to_string(step)));
   GameManager* manager = get_GameManager();
   auto intro = [this] { OnIntroEnded(); };
   auto clear = [this] { ClearBusy(); };

@@ -197,9 +197,9 @@ TEST_F(MenuScenarioTest, ModeTwoTakesItsSceneFromTheNumberRangeAndANamelessScene
   EXPECT_EQ(profile->get_GameDefinition()->name(), "level");
 }
 
-// The shipped scenarios: the new-game page offers the shelter's survival and the three
-// modes that begin with the run through the house, the challenge list the timed errand;
-// a new game of each house mode leaves for the level scene.
+// The shipped scenarios: the new-game page offers the shelter's survival, the tutorial
+// and the three modes that begin with the run through the house, the challenge list the
+// timed errand; a new game of each house mode leaves for the level scene.
 TEST_F(MenuScenarioTest, TheShippedHouseModesAreOfferedAndStartInTheLevel) {
   Settle();
   auto offered = [] {
@@ -213,7 +213,7 @@ TEST_F(MenuScenarioTest, TheShippedHouseModesAreOfferedAndStartInTheLevel) {
     std::sort(modes.begin(), modes.end());
     return modes;
   };
-  EXPECT_EQ(offered(), (std::vector<int>{2, 3, 4, 7}));
+  EXPECT_EQ(offered(), (std::vector<int>{1, 2, 3, 4, 7}));
   const auto& table = controller->get_ScenarioTable();
   ASSERT_TRUE(table.contains(5));
   ASSERT_FALSE(table.at(5).empty());
@@ -223,7 +223,7 @@ TEST_F(MenuScenarioTest, TheShippedHouseModesAreOfferedAndStartInTheLevel) {
   }
   EXPECT_TRUE(listed) << "the errand is on the challenge list";
 
-  for (int mode : {2, 3, 5, 7}) {
+  for (int mode : {1, 2, 3, 5, 7}) {
     SCOPED_TRACE(mode);
     ASSERT_TRUE(controller->get_ScenarioTable().contains(mode));
     // A fresh menu for each start: one leave at a time.

@@ -43,6 +43,7 @@
 #include "screens/level/fade_image_holder.h"
 #include "screens/level/hud_panel.h"
 #include "simulation/session_names.h"
+#include "tests/support/kept_picture.h"
 #include "world/character/item_data.h"
 #include "world/character/level_record.h"
 #include "world/character/player_motor.h"
@@ -69,18 +70,7 @@ class LevelSceneTest : public ::testing::Test {
   }
 
   void Picture(const std::string& name, engine::Image* taken = nullptr) {
-    engine::Image picture;
-    engine::FrameRenderer::RequestPixels(engine::Time::frameCount() + 1,
-                                         [&](const engine::Image& frame) { picture = frame; });
-    player.Step();
-    ASSERT_EQ(picture.width(), 640);
-    // SHELTER_PICTURES_DIR keeps the pictures past the test's own data folder.
-    const char* kept = std::getenv("SHELTER_PICTURES_DIR");
-    const std::filesystem::path folder = kept != nullptr ? std::filesystem::path(kept) : engine::Application::persistentDataPath();
-    const std::filesystem::path file = folder / (name + ".png");
-    ASSERT_FALSE(engine::PngWriter::Write(file, picture));
-    std::printf("picture: %s\n", file.c_str());
-    if (taken != nullptr) *taken = picture;
+    test_support::KeepPicture(player, name, 640, taken);
   }
   void RunSeconds(float seconds) {
     for (int i = 0; i < static_cast<int>(seconds * 60.0f); ++i) player.Step();
