@@ -112,14 +112,14 @@ class HudAtlas final : public engine::Behaviour {
 
 // The collection HUD (the clock in the top right corner and the hand slots below it) on
 // the level's canvas.
-void MakeHud() {
+HudPanel* MakeHud() {
   GameObject* canvasObject = GameObject::Create("HudCanvas");
   canvasObject->AddComponent<ui::Canvas>();
   auto* scaler = canvasObject->AddComponent<ui::CanvasScaler>();
   scaler->set_scaleMode(ui::CanvasScaleMode::ScaleWithScreenSize);
   scaler->set_referenceResolution(kReference);
   scaler->set_matchWidthOrHeight(0.5f);
-  BuildCollectionHud(canvasObject, canvasObject->AddComponent<HudAtlas>()->Load());
+  return BuildCollectionHud(canvasObject, canvasObject->AddComponent<HudAtlas>()->Load());
 }
 
 // The end sequence's flash: a screen-wide image on a canvas of its own, over the HUD and
