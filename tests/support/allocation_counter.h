@@ -2,14 +2,10 @@
 // Counts every heap allocation of the test process through the replaced global
 // operator new, so a path that should allocate nothing shows when it does. Replacing
 // operator new is whole-program: include this header in exactly one file of a suite.
-#include <atomic>
 #include <cstdlib>
 #include <new>
 
-namespace test_support {
-inline std::atomic<long> gAllocations{0};
-inline long AllocationCount() { return gAllocations.load(std::memory_order_relaxed); }
-}  // namespace test_support
+#include "support/allocation_count.h"
 
 // Not inlined: a Release build that sees both the caller's `new` and the `free` inside
 // an inlined `delete` warns of mismatched allocation functions.

@@ -13,7 +13,6 @@
 // clears them. Lists from Obtain are owned by the pool while released.
 #include <algorithm>
 #include <cstddef>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -555,9 +554,8 @@ class dfList<T>::PooledEnumerator {
   static PooledEnumerator* Obtain(dfList* list, Predicate predicate) {
     auto& pool = GetPool();
     PooledEnumerator* cursor;
-    if (!pool.empty()) {
-      cursor = pool.front();
-      pool.pop_front();
+    if (pool.Count() > 0) {
+      cursor = pool.Dequeue();
     } else {
       cursor = new PooledEnumerator();
     }
@@ -594,17 +592,19 @@ class dfList<T>::PooledEnumerator {
     isValid_ = false;
     list_ = nullptr;
     predicate_ = nullptr;
-    GetPool().push_back(this);
+    GetPool().Enqueue(this);
   }
   void Dispose() { Release(); }
   [[noreturn]] void Reset() { throw NotImplementedException(); }
 
-  static int PoolCount() { return static_cast<int>(GetPool().size()); }
+  static int PoolCount() { return GetPool().Count(); }
 
  private:
   static constexpr const char* kMessage = "The enumerator was used after it was released.";
-  static std::deque<PooledEnumerator*>& GetPool() {
-    static auto* pool = new std::deque<PooledEnumerator*>();
+  // A ring, as the list pool's: a deque taken from the front and given back at the end
+  // allocates a block every few dozen cycles even while one enumerator goes round.
+  static dfQueue<PooledEnumerator*>& GetPool() {
+    static auto* pool = new dfQueue<PooledEnumerator*>();
     return *pool;
   }
 
@@ -621,9 +621,8 @@ class dfList<T>::ComparisonAdapter {
   static ComparisonAdapter* Obtain(Comparison comparison) {
     auto& pool = GetPool();
     ComparisonAdapter* adapter;
-    if (!pool.empty()) {
-      adapter = pool.front();
-      pool.pop_front();
+    if (pool.Count() > 0) {
+      adapter = pool.Dequeue();
     } else {
       adapter = new ComparisonAdapter();
     }
@@ -634,18 +633,21 @@ class dfList<T>::ComparisonAdapter {
   void Release() {
     comparison_ = nullptr;
     auto& pool = GetPool();
-    if (std::find(pool.begin(), pool.end(), this) == pool.end()) pool.push_back(this);
+    if (!pool.Contains(this)) pool.Enqueue(this);
   }
   void Dispose() { Release(); }
   bool HasComparison() const { return static_cast<bool>(comparison_); }
 
-  static int PoolCount() { return static_cast<int>(GetPool().size()); }
+  static int PoolCount() { return GetPool().Count(); }
   // The adapter waiting longest in the pool, or null (tests).
-  static const ComparisonAdapter* PeekPooled() { return GetPool().empty() ? nullptr : GetPool().front(); }
+  static const ComparisonAdapter* PeekPooled() { return GetPool().Count() > 0 ? GetPool().Peek() : nullptr; }
 
  private:
-  static std::deque<ComparisonAdapter*>& GetPool() {
-    static auto* pool = new std::deque<ComparisonAdapter*>();
+  // A ring, as the list pool's: every sort with a comparison takes an adapter and gives
+  // it back (the GUI manager's render sorts its root controls so each frame), which on a
+  // deque allocated a block every 64 sorts.
+  static dfQueue<ComparisonAdapter*>& GetPool() {
+    static auto* pool = new dfQueue<ComparisonAdapter*>();
     return *pool;
   }
   Comparison comparison_;

@@ -45,6 +45,12 @@ class dfQueue {
     return item;
   }
 
+  // The item queued longest, left in the queue.
+  T Peek() const {
+    if (count_ == 0) throw InvalidOperationException("Queue empty.");
+    return items_[static_cast<std::size_t>(head_)];
+  }
+
   bool Contains(T item) const {
     if (item == nullptr) return false;
     return std::find(items_.begin(), items_.end(), item) != items_.end();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/debug.h"
+#include "support/allocation_count.h"
 #include "support/cat.h"
 
 namespace {
@@ -351,6 +352,42 @@ TEST(dfList, SortWithComparisonReturnsItsAdapter) {
   EXPECT_THROW(list.Sort([](const int&, const int&) -> int { throw std::runtime_error("bad"); }), std::runtime_error);
   ASSERT_EQ(dfList<int>::ComparisonAdapter::PoolCount(), 1);
   EXPECT_FALSE(dfList<int>::ComparisonAdapter::PeekPooled()->HasComparison());
+}
+
+// The sort adapters and the enumerators go round their pools once per use (the GUI
+// manager's render sorts its root controls with a comparison every frame): at a steady
+// pool size that takes no memory, however many rounds.
+TEST(dfList, PooledHelpersGoRoundWithoutAllocating) {
+  dfList<int> list;
+  Fill(list, {3, 1, 2});
+  const dfList<int>::Comparison descending = [](const int& a, const int& b) { return b - a; };
+  const struct {
+    const char* name;
+    std::function<void()> use;
+  } rows[] = {
+      {"sort with a comparison", [&] { list.Sort(descending); }},
+      {"enumerator walked to its end", [&] {
+         dfList<int>::PooledEnumerator* cursor = list.GetEnumerator();
+         while (cursor->MoveNext()) {
+         }
+       }},
+  };
+  {
+    // The count is kept by the suite's replaced operator new; without it this test
+    // would prove nothing.
+    static int* volatile escaped = nullptr;  // volatile: the allocation cannot be left out
+    const long before = test_support::AllocationCount();
+    escaped = new int[static_cast<std::size_t>(list.Count())];
+    EXPECT_GT(test_support::AllocationCount() - before, 0);
+    delete[] escaped;
+  }
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    row.use();
+    const long before = test_support::AllocationCount();
+    for (int i = 0; i < 1000; ++i) row.use();
+    EXPECT_EQ(test_support::AllocationCount() - before, 0);
+  }
 }
 
 TEST(dfList, SortStaysInBoundsWithAComparisonThatIsNoOrder) {

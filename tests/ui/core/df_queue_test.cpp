@@ -14,9 +14,12 @@ TEST(dfQueue, GrowsOnlyWhenFullAndKeepsArrivalOrder) {
   EXPECT_EQ(queue.StorageLength(), 4);
   for (int& item : items) queue.Enqueue(&item);
   EXPECT_EQ(queue.StorageLength(), 8);
+  EXPECT_EQ(queue.Peek(), &items[0]);
+  EXPECT_EQ(queue.Count(), 5);
   for (int& item : items) EXPECT_EQ(queue.Dequeue(), &item);
   EXPECT_EQ(queue.Count(), 0);
   EXPECT_THROW(queue.Dequeue(), InvalidOperationException);
+  EXPECT_THROW(queue.Peek(), InvalidOperationException);
 }
 
 TEST(dfQueue, BoundedUseKeepsBoundedStorage) {
