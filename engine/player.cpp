@@ -91,6 +91,7 @@ void Player::Step() {
         RunHooks(FramePhase::FixedUpdate);
       },
       maxFixedSteps);
+  RunHooks(FramePhase::AfterFixedUpdate);
 
   BehaviourRegistry::RunStarts();
   BehaviourRegistry::RunUpdate();

@@ -25,7 +25,9 @@
 
 namespace engine {
 
-enum class FramePhase { Input, FixedUpdate, Update, LateUpdate, Render, EndOfFrame };
+// FixedUpdate hooks run after each fixed step (none, one or several a frame);
+// AfterFixedUpdate hooks once a frame, after the frame's fixed steps and before Update.
+enum class FramePhase { Input, FixedUpdate, AfterFixedUpdate, Update, LateUpdate, Render, EndOfFrame };
 
 struct PlayerOptions {
   // Real (unscaled) seconds each headless frame lasts; a window paces its frames to it.

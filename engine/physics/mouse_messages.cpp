@@ -33,7 +33,7 @@ void Deliver(Behaviour& behaviour) {
 }  // namespace
 
 std::uint64_t MouseMessages::Install(Player& player) {
-  return player.AddFrameHook(FramePhase::FixedUpdate, [] { Dispatch(); });
+  return player.AddFrameHook(FramePhase::AfterFixedUpdate, [] { Dispatch(); });
 }
 
 void MouseMessages::Dispatch() {

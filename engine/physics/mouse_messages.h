@@ -3,8 +3,8 @@
 // the main camera through the pointer finds the nearest collider (the default ray-cast
 // layers, triggers by the global setting), and each behaviour of its object that has a
 // registered "OnMouseDown" without parameters is called. Installed as a frame hook that
-// runs after the fixed updates and before Update, so the frame's behaviours see the
-// press's effects.
+// runs once a frame after the fixed updates and before Update, so the frame's behaviours
+// see the press's effects and a press counts once however many fixed steps its frame ran.
 #include <cstdint>
 #include <string_view>
 

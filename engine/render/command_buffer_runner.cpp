@@ -259,7 +259,10 @@ void CommandBufferRunner::RunImageEffects() {
     BehaviourRegistry::Call(owner, "OnRenderImage", [&] { effect->OnRenderImage(source, destination); });
     source = destination;
   }
-  cameraTarget_->colorBuffer() = source->colorBuffer();
+  // Fitted to the viewport: an effect may leave its destination of another size, or
+  // without storage (destroyed), and the copy back into the frame reads the viewport's
+  // size. Nothing to fit leaves the camera's picture as it was.
+  Graphics::CopyScaled(source->pixels(), cameraTarget_->colorBuffer());
   for (RenderTexture* texture : used) RenderTexture::ReleaseTemporary(texture);
 }
 

@@ -75,6 +75,8 @@ RenderTexture* RenderTexture::GetTemporary(int width, int height, int depthBits,
   static const bool registered = (StaticReset::Register(&RenderTexture::ResetTemporaries), true);
   (void)registered;
   std::vector<PoolEntry>& pool = Pool();
+  // A destroyed texture can hold no storage again: once given back it leaves the pool.
+  std::erase_if(pool, [](const PoolEntry& entry) { return !entry.inUse && entry.texture->isDestroyed(); });
   for (PoolEntry& entry : pool) {
     RenderTexture& t = *entry.texture;
     if (!entry.inUse && t.width() == std::max(width, 0) && t.height() == std::max(height, 0) &&

@@ -59,6 +59,7 @@ TEST(Player, AFrameRunsItsPhasesInOrder) {
   probe->StartCoroutine(probe->Waits());
   const std::vector<std::pair<FramePhase, const char*>> hooks = {
       {FramePhase::Input, "input hook"},         {FramePhase::FixedUpdate, "fixed hook"},
+      {FramePhase::AfterFixedUpdate, "after-fixed hook"},
       {FramePhase::Update, "update hook"},       {FramePhase::LateUpdate, "late hook"},
       {FramePhase::Render, "render hook"},       {FramePhase::EndOfFrame, "end hook"},
   };
@@ -75,7 +76,7 @@ TEST(Player, AFrameRunsItsPhasesInOrder) {
   log.clear();
   player.Step();
   EXPECT_EQ(Join(log),
-            "input hook, FixedUpdate, fixed hook, Update, update hook, coroutine, LateUpdate, late hook, "
+            "input hook, FixedUpdate, fixed hook, after-fixed hook, Update, update hook, coroutine, LateUpdate, late hook, "
             "render hook, end-of-frame coroutine, end hook, deferred destroy");
 }
 

@@ -16,6 +16,7 @@
 #include "engine/reflection.h"
 #include "engine/render/camera.h"
 #include "engine/screen.h"
+#include "engine/time.h"
 #include "engine/transform.h"
 
 namespace {
@@ -42,8 +43,9 @@ namespace {
 
 using engine::GameObject;
 
-TEST(MouseMessages, APressTellsTheNearestColliderUnderThePointer) {
-  engine::Player player;
+// A 200 x 100 screen with scripted input and the press dispatch installed on `player`,
+// and a main camera ten units in front of the origin looking at it.
+engine::ScriptedInputBackend* SetUpPointerScene(engine::Player& player) {
   engine::Screen::SetResolution(200, 100);
   auto backend = std::make_unique<engine::ScriptedInputBackend>();
   engine::ScriptedInputBackend* input = backend.get();
@@ -54,6 +56,12 @@ TEST(MouseMessages, APressTellsTheNearestColliderUnderThePointer) {
   eye->set_tag(engine::Camera::kMainCameraTag);
   eye->transform()->set_position({0, 0, -10});
   eye->AddComponent<engine::Camera>();
+  return input;
+}
+
+TEST(MouseMessages, APressTellsTheNearestColliderUnderThePointer) {
+  engine::Player player;
+  engine::ScriptedInputBackend* input = SetUpPointerScene(player);
   // Two boxes on the line of sight through the centre, and one off it.
   std::vector<std::string> problems;
   engine::Debug::SetEchoToStderr(false);
@@ -91,6 +99,42 @@ TEST(MouseMessages, APressTellsTheNearestColliderUnderThePointer) {
   EXPECT_TRUE(problems.empty());
   engine::Input::Reset();
   engine::Screen::SetResolution(1024, 768);
+}
+
+// A press reaches its collider once, in the frame it happens, however many fixed steps
+// that frame runs: none (frames shorter than the fixed step) or several.
+TEST(MouseMessages, EveryPressArrivesOnceWhateverTheFixedSteps) {
+  struct Row {
+    const char* name;
+    double frameStep;
+  };
+  const Row rows[] = {
+      {"frames shorter than the fixed step (some run none)", 1.0 / 60.0},
+      {"one fixed step a frame", 0.02},
+      {"frames of several fixed steps", 0.07},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    engine::PlayerOptions options;
+    options.frameStep = row.frameStep;
+    engine::Player player(options);
+    engine::Time::set_fixedDeltaTime(0.02f);
+    engine::ScriptedInputBackend* input = SetUpPointerScene(player);
+    GameObject* box = GameObject::Create("box");
+    box->AddComponent<engine::BoxCollider>();
+    auto* pressed = box->AddComponent<Pressed>();
+    input->SetMousePosition({100, 50});
+    constexpr int kPresses = 12;
+    for (int i = 0; i < kPresses; ++i) {
+      input->PressMouseButton(0);
+      player.Step();
+      input->ReleaseMouseButton(0);
+      player.Step();
+    }
+    EXPECT_EQ(pressed->presses, kPresses);
+    engine::Input::Reset();
+    engine::Screen::SetResolution(1024, 768);
+  }
 }
 
 }  // namespace

@@ -202,6 +202,45 @@ TEST_F(CommandBufferRunnerTest, ImageEffectsRunInComponentOrderAndOnlyWhileEnabl
   }
 }
 
+// Leaves its destination other than the camera's size: smaller and green, or gone.
+class ResizingEffect : public Behaviour, public ImageEffect {
+ public:
+  void OnRenderImage(RenderTexture* /*source*/, RenderTexture* destination) override {
+    if (destroy) {
+      Object::DestroyImmediate(destination);
+      return;
+    }
+    destination->colorBuffer().Resize(destination->width() / 2, destination->height() / 2, Rgba8{0, 200, 0, 255});
+  }
+  bool destroy = false;
+};
+
+TEST_F(CommandBufferRunnerTest, AnEffectsPictureOfAnotherSizeIsFittedToTheViewport) {
+  struct Row {
+    const char* name;
+    bool destroy;
+    Rgba8 shown;
+  };
+  const Row rows[] = {
+      {"half the size: scaled up", false, {0, 200, 0, 255}},
+      {"its texture destroyed: the camera's picture stays", true, {255, 0, 0, 255}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    auto* effect = camera->gameObject()->AddComponent<ResizingEffect>();
+    effect->destroy = row.destroy;
+    // Twice: the second frame takes its temporary from the pool the first one used.
+    for (int frame = 0; frame < 2; ++frame) {
+      SCOPED_TRACE(frame);
+      const Image image = Render();
+      EXPECT_EQ(image.at(50, 32), row.shown);
+      EXPECT_EQ(image.at(kSize - 1, kSize - 1), row.shown);
+    }
+    EXPECT_EQ(RenderTexture::temporaryInUse(), 0);
+    Object::DestroyImmediate(effect);
+  }
+}
+
 class PreRenderProbe : public Behaviour {
  public:
   void OnPreRender() override {
@@ -236,6 +275,15 @@ TEST(RenderTextureTest, TemporariesAreReusedBySettingsAndReleasedStorageIsMadeAg
   EXPECT_EQ(RenderTexture::GetTemporary(16, 8), a);
   EXPECT_NE(RenderTexture::GetTemporary(16, 8, 24), a);
   EXPECT_EQ(RenderTexture::temporaryInUse(), 3);
+
+  // A destroyed temporary is never handed out again, released or not.
+  RenderTexture* doomed = RenderTexture::GetTemporary(32, 32);
+  Object::DestroyImmediate(doomed);
+  RenderTexture::ReleaseTemporary(doomed);
+  RenderTexture* fresh = RenderTexture::GetTemporary(32, 32);
+  EXPECT_FALSE(fresh->isDestroyed());
+  EXPECT_TRUE(fresh->Create());
+  RenderTexture::ReleaseTemporary(fresh);
 
   RenderTexture texture(4, 4, 24);
   EXPECT_FALSE(texture.IsCreated());
