@@ -40,8 +40,12 @@ class CoroutineScheduler {
   static void Finish(std::uint32_t index);
   // Unlinks the record from its owner's list.
   static void Detach(detail::CoroutineRecord& record);
-  // `due` is a timed wait's due time, `target` what any other wait looks at.
-  static bool Ready(const Routine::promise_type& waiting, double due, const void* target);
+  // Whether the wait of the coroutine at `position` in the start-order list is over.
+  static bool Ready(const Routine::promise_type& waiting, std::size_t position);
+  // The frame phase's handling of one coroutine waiting for the next frame, and of one
+  // waiting for anything else.
+  static void RunNextFrameWait(std::uint32_t position, int frame);
+  static void RunOtherWait(std::uint32_t position);
 };
 
 }  // namespace engine

@@ -3,9 +3,12 @@
 // A started coroutine is a record (its root frame and its owner; nested routines run in
 // the same record) and an entry of the dense start-order list, which holds the frame
 // that runs next and the running and stop flags. What a coroutine waits for lives in
-// that frame. The frame phases walk the list in start order and resume those whose
-// wait is over, so a routine that is not due costs a look at its own frame and nothing
-// else. The lists are reused from frame to frame, so a warm resume allocates nothing.
+// that frame. A parked coroutine also queues its position: in the next-frame list, or
+// in the list of every other wait the frame phase checks. The frame phase merges the
+// two by position, so coroutines resume in start order whatever they wait for, and a
+// coroutine that ended (a hole in the start-order list) or waits for something else
+// since it queued is passed over: a finished or stopped routine is never resumed. The
+// lists are reused from frame to frame, so a warm resume allocates nothing.
 #include <algorithm>
 #include <cassert>
 #include <exception>
@@ -51,13 +54,22 @@ struct OrderEntry {
 };
 std::vector<OrderEntry> gOrder;
 // Beside each entry, what the innermost frame's wait looks at: a timed wait's due time,
-// or the condition, coroutine id or operation of any other wait. Read only for waits
-// other than the next frame.
+// or the condition, coroutine id or operation of any other wait. Which member holds is
+// told by the frame's wait kind, read first. Read only for waits other than the next
+// frame.
 union WaitData {
   double due;
   const void* target;
 };
 std::vector<WaitData> gWaits;
+// Positions of the coroutines whose wait the frame phase checks (all but the next
+// frame and the end of the frame), in start order unless one started during a phase.
+std::vector<std::uint32_t> gOtherWaits;
+bool gOtherWaitsInOrder = true;
+// What a frame phase walks: the two lists as they stood when it began. Waits queued
+// during the phase go to the lists above, for the next phase.
+std::vector<std::uint32_t> gDueNextFrame;
+std::vector<std::uint32_t> gDueOther;
 bool gOrderHasHoles = false;
 int gPassDepth = 0;
 // Ids, not indexes: a record stopped and reused within the frame must not be resumed
@@ -81,8 +93,26 @@ detail::CoroutineRecord* RecordOf(std::uint64_t id, std::uint32_t* indexOut = nu
 
 OrderEntry& EntryOf(const detail::CoroutineRecord& record) { return gOrder[record.orderIndex]; }
 
+void QueueOtherWait(std::uint32_t position) {
+  if (!gOtherWaits.empty() && position < gOtherWaits.back()) gOtherWaitsInOrder = false;
+  gOtherWaits.push_back(position);
+}
+
+// Positions to records and back across the compaction, which keeps the order; entries
+// of ended coroutines go.
+void PositionsToRecords(std::vector<std::uint32_t>& positions) {
+  for (std::uint32_t& p : positions) p = gOrder[p].record;
+  std::erase(positions, kNoRecord);
+}
+
+void RecordsToPositions(std::vector<std::uint32_t>& records) {
+  for (std::uint32_t& r : records) r = gRecords[r].orderIndex;
+}
+
 void CloseOrderHoles() {
   if (!gOrderHasHoles || gPassDepth > 0) return;
+  PositionsToRecords(detail::gNextFrameWaits);
+  PositionsToRecords(gOtherWaits);
   std::size_t out = 0;
   for (std::size_t i = 0; i < gOrder.size(); ++i) {
     const OrderEntry entry = gOrder[i];
@@ -94,6 +124,16 @@ void CloseOrderHoles() {
   gOrder.resize(out);
   gWaits.resize(out);
   gOrderHasHoles = false;
+  RecordsToPositions(detail::gNextFrameWaits);
+  RecordsToPositions(gOtherWaits);
+}
+
+// Takes a queue for a phase to walk, in start order.
+void TakeForPhase(std::vector<std::uint32_t>& queue, bool& inOrder, std::vector<std::uint32_t>& due) {
+  due.clear();
+  due.swap(queue);
+  if (!inOrder) std::sort(due.begin(), due.end());
+  inOrder = true;
 }
 
 // The owner's list of records.
@@ -234,15 +274,18 @@ void Park(Routine::Handle step, WaitKind kind, double amount, const void* target
     case WaitKind::RealTime:
       data.due = Time::realtimeAsDouble() + amount;
       break;
-    case WaitKind::EndOfFrame: {
+    case WaitKind::EndOfFrame:
       data.target = nullptr;
       gEndOfFrame.push_back(IdOf(record->index));
-      break;
-    }
+      return;
+    case WaitKind::NextFrame:
+      QueueNextFrame(record->orderIndex);
+      return;
     default:
       data.target = target;
       break;
   }
+  QueueOtherWait(record->orderIndex);
 }
 
 }  // namespace detail
@@ -264,7 +307,10 @@ inline void CoroutineScheduler::ResumeAt(std::size_t position) {
   entry->running = true;
   Routine::Handle step = entry->current;
   step.promise().wait = detail::WaitKind::Running;
+  const std::uint32_t outer = detail::gResumingPosition;
+  detail::gResumingPosition = static_cast<std::uint32_t>(position);
   step.resume();
+  detail::gResumingPosition = outer;
   entry = &gOrder[position];
   entry->running = false;
   // A step that parked set its wait in the (then) innermost frame; only one that
@@ -304,7 +350,7 @@ Coroutine CoroutineScheduler::Start(Behaviour& owner, Routine routine) {
   const std::size_t position = gOrder.size();
   record.orderIndex = static_cast<std::uint32_t>(position);
   gOrder.push_back({handle, index, false, false});
-  gWaits.push_back(WaitData{0.0});
+  gWaits.push_back(WaitData{.target = nullptr});
 
   const Coroutine result(IdOf(index));
   ResumeAt(position);
@@ -374,15 +420,20 @@ bool CoroutineScheduler::IsRunning(std::uint64_t id) {
   return record != nullptr && !EntryOf(*record).stopRequested;
 }
 
-bool CoroutineScheduler::Ready(const Routine::promise_type& waiting, double due, const void* target) {
+bool CoroutineScheduler::Ready(const Routine::promise_type& waiting, std::size_t position) {
   if (waiting.parkedFrame >= detail::gFrameCount) return false;
+  // The kind says which member of the wait's data was written.
+  const WaitData& data = gWaits[position];
+  const void* const target = waiting.wait == detail::WaitKind::GameTime || waiting.wait == detail::WaitKind::RealTime
+                                 ? nullptr
+                                 : data.target;
   switch (waiting.wait) {
     case detail::WaitKind::NextFrame:
       return true;
     case detail::WaitKind::GameTime:
-      return Time::timeAsDouble() + kTimeSlack >= due;
+      return Time::timeAsDouble() + kTimeSlack >= data.due;
     case detail::WaitKind::RealTime:
-      return Time::realtimeAsDouble() + kTimeSlack >= due;
+      return Time::realtimeAsDouble() + kTimeSlack >= data.due;
     case detail::WaitKind::Until:
       return (*static_cast<const std::function<bool()>*>(target))();
     case detail::WaitKind::While:
@@ -399,41 +450,77 @@ bool CoroutineScheduler::Ready(const Routine::promise_type& waiting, double due,
   return false;
 }
 
+inline void CoroutineScheduler::RunNextFrameWait(std::uint32_t position, int frame) {
+  const OrderEntry& entry = gOrder[position];
+  // Ended (a hole), or inside a step: nothing to resume.
+  if (entry.record == kNoRecord || entry.running) return;
+  // Owners stop their routines whenever they go, so a record in use has one.
+  assert(gRecords[entry.record].owner != nullptr &&
+         gRecords[entry.record].ownerHandle.get() == gRecords[entry.record].owner);
+  const Routine::promise_type& waiting = entry.current.promise();
+  if (waiting.wait != detail::WaitKind::NextFrame) return;
+  if (waiting.parkedFrame < frame) {
+    ResumeAt(position);
+  } else {
+    // Parked in this very frame (started during Update): next frame's.
+    detail::QueueNextFrame(position);
+  }
+}
+
+void CoroutineScheduler::RunOtherWait(std::uint32_t position) {
+  const OrderEntry& entry = gOrder[position];
+  if (entry.record == kNoRecord || entry.running) return;
+  assert(gRecords[entry.record].owner != nullptr &&
+         gRecords[entry.record].ownerHandle.get() == gRecords[entry.record].owner);
+  const Routine::promise_type& waiting = entry.current.promise();
+  switch (waiting.wait) {
+    case detail::WaitKind::Running:
+    case detail::WaitKind::NextFrame:
+    case detail::WaitKind::EndOfFrame:
+      return;  // waits for something else since it queued
+    default:
+      break;
+  }
+  // A condition may stop this coroutine or destroy its owner; counted as running so
+  // that its frame (which holds the condition) outlives the call.
+  gOrder[position].running = true;
+  bool ready = false;
+  try {
+    ready = Ready(waiting, position);
+  } catch (...) {
+    // A condition that throws ends its coroutine; the frame goes on.
+    BehaviourRegistry::ReportException(gRecords[gOrder[position].record].owner, "a coroutine's wait condition");
+    gOrder[position].stopRequested = true;
+  }
+  gOrder[position].running = false;
+  if (gOrder[position].stopRequested) {
+    Finish(gOrder[position].record);
+  } else if (ready) {
+    ResumeAt(position);
+  } else {
+    QueueOtherWait(position);
+  }
+}
+
 void CoroutineScheduler::RunFramePhase() {
   CloseOrderHoles();
   ++gPassDepth;
   const int frame = detail::gFrameCount;
-  const std::size_t count = gOrder.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    const OrderEntry& entry = gOrder[i];
-    if (entry.record == kNoRecord || entry.running) continue;
-    // Owners stop their routines whenever they go, so a record in use has one.
-    assert(gRecords[entry.record].owner != nullptr &&
-           gRecords[entry.record].ownerHandle.get() == gRecords[entry.record].owner);
-    const Routine::promise_type& waiting = entry.current.promise();
-    if (waiting.wait == detail::WaitKind::NextFrame) {
-      if (waiting.parkedFrame < frame) ResumeAt(i);
-      continue;
-    }
-    // A condition may stop this coroutine or destroy its owner; counted as running so
-    // that its frame (which holds the condition) outlives the call.
-    gOrder[i].running = true;
-    bool ready = false;
-    try {
-      const WaitData data = gWaits[i];
-      ready = Ready(waiting, data.due, data.target);
-    } catch (...) {
-      // A condition that throws ends its coroutine; the frame goes on.
-      BehaviourRegistry::ReportException(gRecords[gOrder[i].record].owner, "a coroutine's wait condition");
-      gOrder[i].stopRequested = true;
-    }
-    gOrder[i].running = false;
-    if (gOrder[i].stopRequested) {
-      Finish(gOrder[i].record);
-      continue;
-    }
-    if (ready) ResumeAt(i);
+  TakeForPhase(detail::gNextFrameWaits, detail::gNextFrameInOrder, gDueNextFrame);
+  TakeForPhase(gOtherWaits, gOtherWaitsInOrder, gDueOther);
+  // Both lists in start order, merged: the coroutines resume in start order whatever
+  // they wait for. Only what queued before the phase is walked.
+  const std::size_t nextCount = gDueNextFrame.size();
+  const std::size_t otherCount = gDueOther.size();
+  std::size_t n = 0;
+  for (std::size_t o = 0; o < otherCount; ++o) {
+    const std::uint32_t other = gDueOther[o];
+    for (; n < nextCount && gDueNextFrame[n] < other; ++n) RunNextFrameWait(gDueNextFrame[n], frame);
+    RunOtherWait(other);
   }
+  for (; n < nextCount; ++n) RunNextFrameWait(gDueNextFrame[n], frame);
+  gDueNextFrame.clear();
+  gDueOther.clear();
   --gPassDepth;
   CloseOrderHoles();
 }
@@ -466,6 +553,12 @@ void CoroutineScheduler::Clear() {
   }
   gEndOfFrame.clear();
   CloseOrderHoles();
+  // With every coroutine gone, no wait is left to check.
+  if (gOrder.empty()) {
+    detail::gNextFrameWaits.clear();
+    gOtherWaits.clear();
+    detail::gNextFrameInOrder = gOtherWaitsInOrder = true;
+  }
 }
 
 }  // namespace engine

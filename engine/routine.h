@@ -10,10 +10,12 @@
 //   co_await startedCoroutine;                          until that coroutine ends
 //   co_await asyncOperation;                            until the operation is done
 // Every wait except a nested routine lasts at least until the next frame's check.
+#include <cassert>
 #include <coroutine>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "engine/ref.h"
 
@@ -124,6 +126,22 @@ struct CoroutineRecord {
 // The frame number waits are parked in (kept by Time).
 inline int gFrameCount = 0;
 
+// The start-order position of the coroutine whose step is running, kept by the
+// scheduler around every resume, so the common wait queues itself without reading its
+// record.
+inline std::uint32_t gResumingPosition = 0;
+// Start-order positions of the coroutines waiting for the next frame: a frame phase
+// walks these instead of every coroutine. In start order unless a coroutine started
+// while a phase ran (then gNextFrameInOrder is false and the next phase sorts them).
+// An entry whose coroutine ended or waits for something else since is passed over.
+inline std::vector<std::uint32_t> gNextFrameWaits;
+inline bool gNextFrameInOrder = true;
+
+inline void QueueNextFrame(std::uint32_t position) {
+  if (!gNextFrameWaits.empty() && position < gNextFrameWaits.back()) gNextFrameInOrder = false;
+  gNextFrameWaits.push_back(position);
+}
+
 // Parks the suspended routine `step` until the wait of `kind` completes. `amount` is a
 // duration in seconds; `target` points at the predicate, coroutine handle or operation
 // of the wait, which lives in the awaiting frame for as long as it waits.
@@ -140,8 +158,10 @@ struct NextFrame {
       return;
     }
     // A suspending frame is always its coroutine's innermost one.
+    assert(promise.record->orderIndex == detail::gResumingPosition);
     promise.wait = detail::WaitKind::NextFrame;
     promise.parkedFrame = detail::gFrameCount;
+    detail::QueueNextFrame(detail::gResumingPosition);
   }
   void await_resume() const noexcept {}
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -615,6 +616,92 @@ TEST_F(RoutineTest, StoppingOneObjectsRoutinesLeavesTheOthersRunning) {
   // Destroying the other object while its routines wait ends exactly those.
   Object::DestroyImmediate(other->gameObject());
   EXPECT_EQ(engine::CoroutineScheduler::runningCount(), 0u);
+}
+
+// The frame phase walks queues of waiting routines; whatever a step does to the others
+// within the phase, a stopped or finished routine never resumes, and one started during
+// the phase runs its first step at once and resumes from the next frame on, after every
+// older routine.
+struct PhaseScene {
+  Host* host = nullptr;
+  std::vector<std::string> log;
+  std::map<std::string, Coroutine> started;
+};
+
+// Logs its name at every step; kind 0 waits for the next frame, kind 1 for a condition
+// that holds.
+Routine LogsEachStep(PhaseScene* scene, std::string name, int kind) {
+  for (;;) {
+    scene->log.push_back(name);
+    if (kind == 0) {
+      co_await engine::NextFrame{};
+    } else {
+      co_await engine::WaitUntil([] { return true; });
+    }
+  }
+}
+
+void StartLogging(PhaseScene& scene, const std::string& name, int kind) {
+  scene.started[name] = scene.host->StartCoroutine(LogsEachStep(&scene, name, kind));
+}
+
+TEST(RoutinePhase, StopsAndStartsDuringAFramePhaseKeepStartOrderAndNeverResumeAnEndedRoutine) {
+  using Scene = PhaseScene;
+  struct Row {
+    const char* name;
+    // Done by the routine "act" at its first step after the start frame.
+    std::function<void(Scene&)> action;
+    std::vector<std::string> frame1, frame2;
+  };
+  const auto stop = [](const char* name) { return [name](Scene& s) { s.host->StopCoroutine(s.started[name]); }; };
+  const Row rows[] = {
+      {"stops a later routine", stop("b"), {"a", "act", "t", "c"}, {"a", "act", "t", "c"}},
+      {"stops an earlier routine", stop("a"), {"a", "act", "b", "t", "c"}, {"act", "b", "t", "c"}},
+      {"stops a later condition routine", stop("t"), {"a", "act", "b", "c"}, {"a", "act", "b", "c"}},
+      {"stops itself", stop("act"), {"a", "act", "b", "t", "c"}, {"a", "b", "t", "c"}},
+      {"starts a routine", [](Scene& s) { StartLogging(s, "n", 0); }, {"a", "act", "n", "b", "t", "c"},
+       {"a", "act", "b", "t", "c", "n"}},
+      {"starts a condition routine", [](Scene& s) { StartLogging(s, "n", 1); }, {"a", "act", "n", "b", "t", "c"},
+       {"a", "act", "b", "t", "c", "n"}},
+      {"stops a later routine and starts one in its record",
+       [](Scene& s) {
+         s.host->StopCoroutine(s.started["b"]);
+         StartLogging(s, "n", 0);
+       },
+       {"a", "act", "n", "t", "c"}, {"a", "act", "t", "c", "n"}},
+      {"stops every routine of its owner", [](Scene& s) { s.host->StopAllCoroutines(); }, {"a", "act"}, {}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    engine::Player local(RoutineTest::Options());
+    Scene scene;
+    scene.host = GameObject::Create("host")->AddComponent<Host>();
+    std::function<void(Scene&)> action = row.action;
+    auto act = [](Scene* s, std::function<void(Scene&)>* pending) -> Routine {
+      co_await engine::NextFrame{};
+      for (;;) {
+        s->log.push_back("act");
+        if (*pending) {
+          const std::function<void(Scene&)> run = std::move(*pending);
+          *pending = nullptr;
+          run(*s);
+        }
+        co_await engine::NextFrame{};
+      }
+    };
+    StartLogging(scene, "a", 0);
+    scene.started["act"] = scene.host->StartCoroutine(act(&scene, &action));
+    StartLogging(scene, "b", 0);
+    StartLogging(scene, "t", 1);
+    StartLogging(scene, "c", 0);
+    scene.log.clear();
+    local.Step();
+    EXPECT_EQ(scene.log, row.frame1);
+    scene.log.clear();
+    local.Step();
+    EXPECT_EQ(scene.log, row.frame2);
+    scene.host->StopAllCoroutines();
+  }
 }
 
 }  // namespace

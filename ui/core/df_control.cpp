@@ -129,6 +129,8 @@ dfControl::dfControl(const dfControl& other)
 dfControl::~dfControl() {
   // Normally gone since OnDisable; a control torn down without it must not stay listed.
   UnlistActive();
+  // Handles to it test false from now on, and its parent's list loses it.
+  touchHierarchy();
   // Children hold this control by Ref, which tests false from now on; their memory may
   // already be gone, so they are not touched here.
   if (dfControl* parent = parent_.get()) parent->controls_->Remove(this);
@@ -288,6 +290,7 @@ void dfControl::set_ZOrder(int value) {
     // Stores the index and renumbers the siblings.
     parent->SetControlIndex(this, value);
   } else {
+    touchHierarchy();
     zindex_ = std::max(-1, value);
   }
   OnZOrderChanged();

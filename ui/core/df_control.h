@@ -247,6 +247,10 @@ class dfControl : public engine::Behaviour {
   // Changes whenever a control joins or leaves ActiveInstances, so a walker may keep
   // what it found in the list until then.
   static std::uint64_t ActiveInstancesVersion() { return activeInstancesVersion_; }
+  // Changes whenever anything a render's root search and numbering read may change: a
+  // control's parent or manager, a z-order, a child list, the active list, a destroy.
+  // While it holds, a manager keeps the roots and render orders it found last time.
+  static std::uint64_t HierarchyVersion() { return hierarchyVersion_; }
 
   // Makes `child` a child of this control (its transform under this one, world position
   // kept) and places it by its z-order (-1: at the end). Throws std::invalid_argument for
@@ -470,6 +474,9 @@ class dfControl : public engine::Behaviour {
 
  private:
   inline static std::uint64_t activeInstancesVersion_ = 0;
+  // Starts above a manager's initial key, so its first render searches.
+  inline static std::uint64_t hierarchyVersion_ = 1;
+  static void touchHierarchy() { ++hierarchyVersion_; }
   // Whether this control is in ActiveInstances, so enabling asks no search of the list.
   bool listedActive_ = false;
   void ListActive();
@@ -640,6 +647,7 @@ T* dfControl::AddControl() {
                                                          size_.y * PixelsToUnits() * 0.5f, 0.0f));
   T* control = object->template AddComponent<T>();
   dfControl* base = control;
+  touchHierarchy();
   base->parent_ = this;
   base->cachedManager_ = cachedManager_;
   base->zindex_ = -1;

@@ -38,6 +38,7 @@ void dfControl::ListActive() {
   ActiveInstances().Add(this);
   listedActive_ = true;
   ++activeInstancesVersion_;
+  touchHierarchy();
 }
 
 void dfControl::UnlistActive() {
@@ -45,6 +46,7 @@ void dfControl::UnlistActive() {
   ActiveInstances().Remove(this);
   listedActive_ = false;
   ++activeInstancesVersion_;
+  touchHierarchy();
 }
 
 void dfControl::set_IsInteractive(bool value) {
@@ -57,6 +59,7 @@ void dfControl::set_IsInteractive(bool value) {
 void dfControl::AddChild(dfControl* child) {
   if (child == nullptr || child->transform() == nullptr) throw std::invalid_argument("dfControl::AddChild: the child has no transform");
   if (dfControl* old = child->parent_.get(); old != nullptr && old != this) old->RemoveControl(child);
+  touchHierarchy();
   if (!controls_->Contains(child)) {
     controls_->Add(child);
     child->parent_ = this;
@@ -79,6 +82,7 @@ dfControl* dfControl::AddPrefab(const engine::GameObject& prefab) {
   engine::GameObject* instance = engine::Object::Instantiate(prefab, transform());
   instance->set_layer(gameObject()->layer());
   dfControl* control = instance->GetComponent<dfControl>();
+  touchHierarchy();
   control->parent_ = this;
   control->zindex_ = -1;
   AddChild(control);
@@ -87,6 +91,7 @@ dfControl* dfControl::AddPrefab(const engine::GameObject& prefab) {
 
 void dfControl::RemoveControl(dfControl* child) {
   if (isDestroying_ || child == nullptr) return;
+  touchHierarchy();
   if (child->parent_.get() == this) child->parent_.reset();
   if (controls_->Remove(child)) {
     const dfLivenessGuard guard(this, child);
@@ -99,6 +104,7 @@ void dfControl::RemoveControl(dfControl* child) {
 
 void dfControl::SetControlIndex(dfControl* child, int index) {
   auto byZ = [](dfControl* const& a, dfControl* const& b) { return a->CompareTo(b); };
+  touchHierarchy();
   controls_->Sort(byZ);
   controls_->Remove(child);
   if (index < 0) index = INT_MAX;
@@ -108,10 +114,12 @@ void dfControl::SetControlIndex(dfControl* child, int index) {
     controls_->Add(child);
   }
   child->zindex_ = index;
+  touchHierarchy();
   renumberFromListPositions();
 }
 
 void dfControl::RenumberChildren() {
+  touchHierarchy();
   controls_->Sort([](dfControl* const& a, dfControl* const& b) { return a->CompareTo(b); });
   renumberFromListPositions();
 }
@@ -123,6 +131,8 @@ void dfControl::renumberFromListPositions() {
     dfControl* c = (*controls_)[i];
     if (c->zindex_ != i) {
       c->zindex_ = i;
+      // Before the handler, which may render.
+      touchHierarchy();
       c->OnZOrderChanged();
     }
   }
@@ -170,6 +180,7 @@ void dfControl::updateControlHierarchy(bool force) {
     dfControl* c = (*fresh)[i];
     if (controls_->Contains(c)) continue;
     c->parent_ = this;
+    touchHierarchy();
     c->cachedParentTransform_ = t;
     const engine::Ref<dfControl> added(c);
     OnControlAdded(c);
@@ -191,9 +202,11 @@ void dfControl::updateControlHierarchy(bool force) {
       return;
     }
     if (removed && c->parent_.get() == this) c->parent_.reset();
+    touchHierarchy();
   }
   controls_->Release();
   controls_ = fresh;
+  touchHierarchy();
   RenumberChildren();
 }
 
@@ -205,12 +218,14 @@ dfGUIManager* dfControl::GetManager() {
   if (!gameObject()->activeInHierarchy()) return nullptr;
   if (dfControl* parent = parent_.get()) {
     if (dfGUIManager* inherited = parent->cachedManager_.get()) {
+      touchHierarchy();
       cachedManager_ = inherited;
       return inherited;
     }
   }
   for (engine::Transform* t = transform(); t != nullptr; t = t->parent()) {
     if (dfGUIManager* manager = t->gameObject()->GetComponent<dfGUIManager>()) {
+      touchHierarchy();
       cachedManager_ = manager;
       return manager;
     }
@@ -394,6 +409,7 @@ void dfControl::Awake() {
 
 void dfControl::OnEnable() {
   SetInUpdatePass(true);
+  touchHierarchy();
   cachedManager_.reset();
   hasCachedBounds_ = false;
   cachedChildCount_ = 0;
@@ -418,6 +434,7 @@ void dfControl::InitializeControl() {
   dfControl* parentControl = host->GetComponent<dfControl>();
   if (parentControl == nullptr && host->GetComponent<dfGUIManager>() == nullptr) return;
   if (parentControl != nullptr) {
+    touchHierarchy();
     parent_ = parentControl;
     parentControl->AddChild(this);
   }
@@ -433,6 +450,7 @@ void dfControl::Update() {
   if (!isControlInitialized_) InitializeControl();
   engine::Transform* t = transform();
   if (t->parent() != cachedParentTransform_.get()) {
+    touchHierarchy();
     cachedManager_.reset();
     GetManager();
     cachedParentTransform_ = t->parent();
@@ -511,6 +529,9 @@ void dfControl::OnDisable() {
 }
 
 void dfControl::OnDestroy() {
+  // Its parent's child list, its children's parent and every handle to it change;
+  // marked again once the handlers below have run.
+  touchHierarchy();
   isDestroying_ = true;
   isControlInitialized_ = false;
   // Handlers held by others must not be called from the teardown that follows.
@@ -540,4 +561,5 @@ void dfControl::OnDestroy() {
   layoutState_.reset();
   parent_.reset();
   cachedManager_.reset();
+  touchHierarchy();
 }

@@ -645,19 +645,27 @@ void dfGUIManager::Render() {
 
   try {
     const std::uint32_t checksum = dfChecksumUtil::InitialValue;
-    dfList<dfControl*>* roots = collectRootControls();
-    renumberControls(roots);
-    int drawCall = -1;
-    try {
-      for (int i = 0; i < roots->Count() && !abortRendering_; ++i) {
-        PrefetchAhead(*roots, i);
-        collectControl(drawCall, (*roots)[i], checksum, 1.0f);
-      }
-    } catch (...) {
-      roots->Release();
-      throw;
+    const bool nested = renderDepth_ > 0;
+    dfList<dfControl*>* fresh = nullptr;
+    if (nested) {
+      fresh = collectRootControls();
+      renumberControls(fresh);
     }
-    roots->Release();
+    dfList<dfControl*>& roots = nested ? *fresh : currentRoots();
+    struct Depth {
+      dfGUIManager& manager;
+      dfList<dfControl*>* fresh;
+      ~Depth() {
+        --manager.renderDepth_;
+        if (fresh != nullptr) fresh->Release();
+      }
+    } depth{*this, fresh};
+    ++renderDepth_;
+    int drawCall = -1;
+    for (int i = 0; i < roots.Count() && !abortRendering_; ++i) {
+      PrefetchAhead(roots, i);
+      collectControl(drawCall, roots[i], checksum, 1.0f);
+    }
     if (abortRendering_) {
       clearClipStack();
       throw dfRenderAbortedException();
@@ -714,11 +722,27 @@ void dfGUIManager::Render() {
 
 dfList<dfControl*>* dfGUIManager::collectRootControls() {
   dfList<dfControl*>* roots = dfList<dfControl*>::Obtain(transform()->childCount());
-  for (dfControl* control : dfControl::ActiveInstances()) {
-    if (control->IsTopLevelOf(this)) roots->Add(control);
-  }
-  roots->Sort([](dfControl* const& a, dfControl* const& b) { return a->CompareTo(b); });
+  collectRootControls(*roots);
   return roots;
+}
+
+void dfGUIManager::collectRootControls(dfList<dfControl*>& into) {
+  into.Clear();
+  for (dfControl* control : dfControl::ActiveInstances()) {
+    if (control->IsTopLevelOf(this)) into.Add(control);
+  }
+  into.Sort([](dfControl* const& a, dfControl* const& b) { return a->CompareTo(b); });
+}
+
+dfList<dfControl*>& dfGUIManager::currentRoots() {
+  // Read first: whatever the search below might change is seen by the next render.
+  const std::uint64_t version = dfControl::HierarchyVersion();
+  if (version != rootsVersion_) {
+    collectRootControls(roots_);
+    renumberControls(&roots_);
+    rootsVersion_ = version;
+  }
+  return roots_;
 }
 
 void dfGUIManager::renumberControls(dfList<dfControl*>* roots) {

@@ -240,7 +240,11 @@ class dfGUIManager : public engine::Behaviour {
 
   // Render pipeline.
   dfList<dfControl*>* collectRootControls();
+  void collectRootControls(dfList<dfControl*>& into);
   void renumberControls(dfList<dfControl*>* roots);
+  // The roots in render order, numbered: found again only after a structural change
+  // (dfControl::HierarchyVersion()).
+  dfList<dfControl*>& currentRoots();
   // One draw-call buffer kept from render to render, with the pieces of control
   // geometry it holds, so a render rewrites only what moved or changed.
   struct Segment {
@@ -349,6 +353,12 @@ class dfGUIManager : public engine::Behaviour {
   int FramesRendered_ = 0;
   int controlsRebuilt_ = 0;
   int controlsRecollected_ = 0;
+  // The roots the last search found, and the hierarchy version they were found under.
+  // A render inside one of this manager's renders searches afresh, leaving the list
+  // the outer walk is in as it is.
+  dfList<dfControl*> roots_;
+  std::uint64_t rootsVersion_ = 0;
+  int renderDepth_ = 0;
 
   // Kept between renders: the draw calls (the first drawCallCount_ are this render's),
   // the combined buffer and what it was made under. Dropped after a cancelled or failed

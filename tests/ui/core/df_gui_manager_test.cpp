@@ -696,3 +696,109 @@ TEST_F(dfGUIManagerRender, AControlDestroyedByItsOwnRenderIsLeftOutAndTheRenderG
   EXPECT_EQ(scene.manager->get_ControlsRenderedCount(), 2);
   EXPECT_EQ(scene.manager->get_TotalTriangles(), 4);
 }
+
+// The render keeps the roots and render orders it found until the hierarchy changes.
+// Each row makes one kind of structural change after a render and checks that the next
+// render walks what a search from nothing finds: the controls in render order, numbered
+// as the manager numbers them afresh.
+TEST_F(dfGUIManagerRender, EveryKindOfStructuralChangeIsSeenByTheNextRender) {
+  struct Tree {
+    std::vector<QuadControl*> roots;
+    std::vector<QuadControl*> children;  // two per root
+  };
+  struct Row {
+    const char* name;
+    void (*change)(UiScene&, Tree&);
+  };
+  const Row rows[] = {
+      {"a root's z-order", [](UiScene&, Tree& t) { t.roots[0]->set_ZOrder(10); }},
+      {"a child's z-order", [](UiScene&, Tree& t) { t.children[0]->set_ZOrder(5); }},
+      {"a root sent to the back", [](UiScene&, Tree& t) { t.roots[2]->SendToBack(); }},
+      {"a child moved to another parent",
+       [](UiScene&, Tree& t) { t.roots[2]->AddChild(t.children[0]); }},
+      {"a child's transform moved to another parent",
+       [](UiScene& s, Tree& t) {
+         t.children[1]->transform()->SetParent(t.roots[2]->transform(), false);
+         s.Frame();
+       }},
+      {"a child removed from its parent's list", [](UiScene&, Tree& t) { t.roots[1]->RemoveControl(t.children[2]); }},
+      {"a child become a root",
+       [](UiScene& s, Tree& t) {
+         t.children[3]->transform()->SetParent(s.manager->transform(), false);
+         s.Frame();
+       }},
+      {"a root moved to another manager",
+       [](UiScene& s, Tree& t) {
+         engine::GameObject* other = engine::GameObject::Create("Other UI");
+         other->SetActive(false);
+         dfGUIManager* second = other->AddComponent<dfGUIManager>();
+         second->set_RenderCamera(s.camera);
+         other->SetActive(true);
+         t.roots[1]->transform()->SetParent(other->transform(), false);
+         s.Frame();
+       }},
+      {"a root destroyed", [](UiScene&, Tree& t) { engine::Object::DestroyImmediate(t.roots[0]->gameObject()); }},
+      {"a child destroyed", [](UiScene&, Tree& t) { engine::Object::DestroyImmediate(t.children[4]->gameObject()); }},
+      {"a root disabled and enabled again, now last in the active list",
+       [](UiScene& s, Tree& t) {
+         t.roots[0]->gameObject()->SetActive(false);
+         s.Frame();
+         t.roots[0]->gameObject()->SetActive(true);
+       }},
+      {"a control added under a child",
+       [](UiScene& s, Tree& t) {
+         QuadControl* added = s.Add(1, 1, 4, 4, t.children[5]->transform());
+         added->material = t.roots[0]->material;
+       }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    UiScene s;
+    engine::Material* material = s.NewMaterial();
+    Tree tree;
+    for (int i = 0; i < 3; ++i) {
+      QuadControl* root = s.Add(static_cast<float>(i * 100), 0, 90, 90);
+      root->set_ZOrder(i);
+      root->material = material;
+      tree.roots.push_back(root);
+      for (int j = 0; j < 2; ++j) {
+        QuadControl* child = s.Add(5, static_cast<float>(5 + j * 40), 30, 30, root->transform());
+        child->material = material;
+        tree.children.push_back(child);
+      }
+    }
+    s.Frame(2);
+    s.manager->Render();
+    ASSERT_EQ(s.manager->get_ControlsRenderedCount(), 9);
+
+    row.change(s, tree);
+    s.Frame();
+    s.manager->Render();
+    std::vector<dfControl*> walked;
+    std::vector<std::pair<dfControl*, int>> numbered;
+    for (const auto& control : s.manager->get_ControlsRendered()) {
+      walked.push_back(control.get());
+      numbered.emplace_back(control.get(), control->get_RenderOrder());
+    }
+
+    // The same controls numbered from nothing, and the order that numbering gives.
+    s.manager->RenumberControls();
+    std::vector<std::pair<dfControl*, int>> fresh;
+    for (dfControl* control : walked) fresh.emplace_back(control, control->get_RenderOrder());
+    EXPECT_EQ(numbered, fresh);
+    // The tree as it stands: the active top-level controls by z-order (ties in the
+    // order they became active), each followed by its children's subtrees.
+    std::vector<dfControl*> roots;
+    for (dfControl* control : dfControl::ActiveInstances()) {
+      if (control->IsTopLevelOf(s.manager)) roots.push_back(control);
+    }
+    std::stable_sort(roots.begin(), roots.end(), [](dfControl* a, dfControl* b) { return a->CompareTo(b) < 0; });
+    std::vector<dfControl*> expected;
+    auto visit = [&expected](auto& self, dfControl* control) -> void {
+      expected.push_back(control);
+      for (dfControl* child : control->get_Controls()) self(self, child);
+    };
+    for (dfControl* root : roots) visit(visit, root);
+    EXPECT_EQ(walked, expected);
+  }
+}
