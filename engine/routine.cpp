@@ -63,13 +63,12 @@ union WaitData {
 };
 std::vector<WaitData> gWaits;
 // Positions of the coroutines whose wait the frame phase checks (all but the next
-// frame and the end of the frame), in start order unless one started during a phase.
-std::vector<std::uint32_t> gOtherWaits;
-bool gOtherWaitsInOrder = true;
-// What a frame phase walks: the two lists as they stood when it began. Waits queued
-// during the phase go to the lists above, for the next phase.
-std::vector<std::uint32_t> gDueNextFrame;
-std::vector<std::uint32_t> gDueOther;
+// frame and the end of the frame).
+detail::PositionQueue gOtherWaits;
+// What a frame phase walks: the two queues as they stood when it began. Waits queued
+// during the phase go to the queues above, for the next phase.
+detail::PositionQueue gDueNextFrame;
+detail::PositionQueue gDueOther;
 bool gOrderHasHoles = false;
 int gPassDepth = 0;
 // Ids, not indexes: a record stopped and reused within the frame must not be resumed
@@ -93,20 +92,27 @@ detail::CoroutineRecord* RecordOf(std::uint64_t id, std::uint32_t* indexOut = nu
 
 OrderEntry& EntryOf(const detail::CoroutineRecord& record) { return gOrder[record.orderIndex]; }
 
-void QueueOtherWait(std::uint32_t position) {
-  if (!gOtherWaits.empty() && position < gOtherWaits.back()) gOtherWaitsInOrder = false;
-  gOtherWaits.push_back(position);
-}
+void QueueOtherWait(std::uint32_t position) { gOtherWaits.Push(position); }
 
 // Positions to records and back across the compaction, which keeps the order; entries
 // of ended coroutines go.
-void PositionsToRecords(std::vector<std::uint32_t>& positions) {
-  for (std::uint32_t& p : positions) p = gOrder[p].record;
-  std::erase(positions, kNoRecord);
+void PositionsToRecords(detail::PositionQueue& queue) {
+  std::uint32_t out = 0;
+  for (std::uint32_t i = 0; i < queue.count; ++i) {
+    const std::uint32_t record = gOrder[queue.items[i]].record;
+    if (record != kNoRecord) queue.items[out++] = record;
+  }
+  queue.count = out;
 }
 
-void RecordsToPositions(std::vector<std::uint32_t>& records) {
-  for (std::uint32_t& r : records) r = gRecords[r].orderIndex;
+void RecordsToPositions(detail::PositionQueue& queue) {
+  for (std::uint32_t i = 0; i < queue.count; ++i) queue.items[i] = gRecords[queue.items[i]].orderIndex;
+}
+
+// Coroutines queued from now on may be out of start order.
+void MarkQueuesOutOfOrder() {
+  detail::gNextFrameWaits.inOrder = false;
+  gOtherWaits.inOrder = false;
 }
 
 void CloseOrderHoles() {
@@ -128,12 +134,15 @@ void CloseOrderHoles() {
   RecordsToPositions(gOtherWaits);
 }
 
-// Takes a queue for a phase to walk, in start order.
-void TakeForPhase(std::vector<std::uint32_t>& queue, bool& inOrder, std::vector<std::uint32_t>& due) {
-  due.clear();
-  due.swap(queue);
-  if (!inOrder) std::sort(due.begin(), due.end());
-  inOrder = true;
+// Takes a queue for a phase to walk, in start order; the queue starts empty, with room
+// for every coroutine.
+void TakeForPhase(detail::PositionQueue& queue, detail::PositionQueue& due) {
+  std::swap(queue, due);
+  if (!due.inOrder) std::sort(due.items, due.items + due.count);
+  due.inOrder = true;
+  queue.count = 0;
+  queue.inOrder = true;
+  queue.Reserve(gOrder.size());
 }
 
 // The owner's list of records.
@@ -351,6 +360,11 @@ Coroutine CoroutineScheduler::Start(Behaviour& owner, Routine routine) {
   record.orderIndex = static_cast<std::uint32_t>(position);
   gOrder.push_back({handle, index, false, false});
   gWaits.push_back(WaitData{.target = nullptr});
+  // Every coroutine may queue once in each.
+  detail::gNextFrameWaits.Reserve(gOrder.size());
+  gOtherWaits.Reserve(gOrder.size());
+  // Started inside a phase: its position is above those the phase still queues.
+  if (gPassDepth > 0) MarkQueuesOutOfOrder();
 
   const Coroutine result(IdOf(index));
   ResumeAt(position);
@@ -506,21 +520,21 @@ void CoroutineScheduler::RunFramePhase() {
   CloseOrderHoles();
   ++gPassDepth;
   const int frame = detail::gFrameCount;
-  TakeForPhase(detail::gNextFrameWaits, detail::gNextFrameInOrder, gDueNextFrame);
-  TakeForPhase(gOtherWaits, gOtherWaitsInOrder, gDueOther);
-  // Both lists in start order, merged: the coroutines resume in start order whatever
+  TakeForPhase(detail::gNextFrameWaits, gDueNextFrame);
+  TakeForPhase(gOtherWaits, gDueOther);
+  // Both queues in start order, merged: the coroutines resume in start order whatever
   // they wait for. Only what queued before the phase is walked.
-  const std::size_t nextCount = gDueNextFrame.size();
-  const std::size_t otherCount = gDueOther.size();
-  std::size_t n = 0;
-  for (std::size_t o = 0; o < otherCount; ++o) {
-    const std::uint32_t other = gDueOther[o];
-    for (; n < nextCount && gDueNextFrame[n] < other; ++n) RunNextFrameWait(gDueNextFrame[n], frame);
+  const std::uint32_t* const next = gDueNextFrame.items;
+  const std::uint32_t nextCount = gDueNextFrame.count;
+  std::uint32_t n = 0;
+  for (std::uint32_t o = 0; o < gDueOther.count; ++o) {
+    const std::uint32_t other = gDueOther.items[o];
+    for (; n < nextCount && next[n] < other; ++n) RunNextFrameWait(next[n], frame);
     RunOtherWait(other);
   }
-  for (; n < nextCount; ++n) RunNextFrameWait(gDueNextFrame[n], frame);
-  gDueNextFrame.clear();
-  gDueOther.clear();
+  for (; n < nextCount; ++n) RunNextFrameWait(next[n], frame);
+  gDueNextFrame.count = 0;
+  gDueOther.count = 0;
   --gPassDepth;
   CloseOrderHoles();
 }
@@ -537,6 +551,8 @@ void CoroutineScheduler::RunEndOfFrame() {
     const OrderEntry& entry = EntryOf(*record);
     if (entry.running || entry.current.promise().wait != detail::WaitKind::EndOfFrame) continue;
     assert(record->owner != nullptr && record->ownerHandle.get() == record->owner);
+    // Queued again in the order they parked for the end of the frame.
+    MarkQueuesOutOfOrder();
     ResumeAt(record->orderIndex);
   }
   --gPassDepth;
@@ -555,9 +571,9 @@ void CoroutineScheduler::Clear() {
   CloseOrderHoles();
   // With every coroutine gone, no wait is left to check.
   if (gOrder.empty()) {
-    detail::gNextFrameWaits.clear();
-    gOtherWaits.clear();
-    detail::gNextFrameInOrder = gOtherWaitsInOrder = true;
+    detail::gNextFrameWaits.count = 0;
+    gOtherWaits.count = 0;
+    detail::gNextFrameWaits.inOrder = gOtherWaits.inOrder = true;
   }
 }
 

@@ -10,6 +10,7 @@
 //   co_await startedCoroutine;                          until that coroutine ends
 //   co_await asyncOperation;                            until the operation is done
 // Every wait except a nested routine lasts at least until the next frame's check.
+#include <algorithm>
 #include <cassert>
 #include <coroutine>
 #include <cstddef>
@@ -130,17 +131,34 @@ inline int gFrameCount = 0;
 // scheduler around every resume, so the common wait queues itself without reading its
 // record.
 inline std::uint32_t gResumingPosition = 0;
-// Start-order positions of the coroutines waiting for the next frame: a frame phase
-// walks these instead of every coroutine. In start order unless a coroutine started
-// while a phase ran (then gNextFrameInOrder is false and the next phase sorts them).
-// An entry whose coroutine ended or waits for something else since is passed over.
-inline std::vector<std::uint32_t> gNextFrameWaits;
-inline bool gNextFrameInOrder = true;
+// Start-order positions of waiting coroutines. A position is queued at most once, so
+// a queue never holds more entries than the start-order list; the scheduler keeps the
+// capacity at least that, and a push needs no check (a parking step stays small).
+struct PositionQueue {
+  std::vector<std::uint32_t> storage;
+  std::uint32_t* items = nullptr;
+  std::uint32_t count = 0;
+  // False once a coroutine queued out of start order (one started during a phase, or
+  // resumed at the end of a frame); the next phase sorts the queue.
+  bool inOrder = true;
 
-inline void QueueNextFrame(std::uint32_t position) {
-  if (!gNextFrameWaits.empty() && position < gNextFrameWaits.back()) gNextFrameInOrder = false;
-  gNextFrameWaits.push_back(position);
-}
+  void Push(std::uint32_t position) noexcept {
+    assert(count < storage.size());
+    items[count++] = position;
+  }
+  // Room for `size` entries, keeping those queued.
+  void Reserve(std::size_t size) {
+    if (storage.size() >= size) return;
+    storage.resize(std::max<std::size_t>(size, 2 * storage.size()));
+    items = storage.data();
+  }
+};
+// The coroutines waiting for the next frame: a frame phase walks these instead of every
+// coroutine. An entry whose coroutine ended or waits for something else since is passed
+// over.
+inline PositionQueue gNextFrameWaits;
+
+inline void QueueNextFrame(std::uint32_t position) noexcept { gNextFrameWaits.Push(position); }
 
 // Parks the suspended routine `step` until the wait of `kind` completes. `amount` is a
 // duration in seconds; `target` points at the predicate, coroutine handle or operation
