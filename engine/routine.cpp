@@ -28,6 +28,8 @@
 // says so through __has_feature, g++ through __SANITIZE_ADDRESS__.
 #if defined(ENGINE_FRAMES_FROM_HEAP)
 #define ENGINE_FRAMES_FROM_HEAP 1
+#elif defined(__SANITIZE_ADDRESS__)
+#define ENGINE_FRAMES_FROM_HEAP 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
 #define ENGINE_FRAMES_FROM_HEAP 1

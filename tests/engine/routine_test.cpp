@@ -19,6 +19,18 @@
 #include "engine/time.h"
 #include "support/cat.h"
 
+// Whether this build runs under an address sanitizer, as either compiler says it.
+#if defined(__SANITIZE_ADDRESS__)
+#define ROUTINE_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ROUTINE_TEST_ASAN 1
+#endif
+#endif
+#if defined(ROUTINE_TEST_ASAN)
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace {
 
 using engine::Coroutine;
@@ -70,6 +82,30 @@ TEST_F(RoutineTest, FirstStepRunsInsideStartCoroutineAndNextFrameResumesOncePerF
   player.RunFrames(5);
   EXPECT_EQ(frames, (std::vector<int>{0, 1, 2, 3}));
   EXPECT_FALSE(coroutine.isRunning());
+}
+
+// Keeps a local across a suspension, so the local lives in the routine's frame.
+Routine NoteFrameAddress(volatile int** where) {
+  volatile int local = 1;
+  *where = &local;
+  co_await engine::NextFrame{};
+  local = 2;
+}
+
+// A pooled frame hides a use after free from the sanitizer, so sanitized builds must
+// give each finished frame back to the heap, under g++ as under clang.
+TEST_F(RoutineTest, UnderAnAddressSanitizerAFinishedFrameIsFreedMemory) {
+#if defined(ROUTINE_TEST_ASAN)
+  volatile int* local = nullptr;
+  const Coroutine coroutine = host->StartCoroutine(NoteFrameAddress(&local));
+  ASSERT_NE(local, nullptr);
+  EXPECT_EQ(__asan_address_is_poisoned(const_cast<int*>(local)), 0);
+  player.RunFrames(2);
+  ASSERT_FALSE(coroutine.isRunning());
+  EXPECT_NE(__asan_address_is_poisoned(const_cast<int*>(local)), 0);
+#else
+  GTEST_SKIP() << "frames are pooled without an address sanitizer";
+#endif
 }
 
 Routine WaitSeconds(float seconds, bool realtime, bool* done) {
