@@ -1,12 +1,10 @@
 #include "ui/text/markup/df_markup_element.h"
 
-#include <deque>
-
-#include "engine/static_reset.h"
 #include "engine/text/utf16.h"
 #include "ui/text/fonts/df_dynamic_font.h"
 #include "ui/text/markup/df_markup_box.h"
 #include "ui/text/markup/df_markup_entity.h"
+#include "ui/text/markup/df_markup_pool.h"
 #include "ui/text/markup/df_markup_scanner.h"
 #include "ui/text/markup/df_markup_tags.h"
 #include "ui/text/markup/df_markup_text_box.h"
@@ -61,12 +59,7 @@ void dfMarkupElement::ReleaseTree(dfMarkupElement* element) {
 
 namespace {
 
-std::deque<dfMarkupString*>& StringPool() {
-  // Never destroyed: a label that dies while the program exits still gives its pieces back.
-  static auto& pool = *new std::deque<dfMarkupString*>();
-  engine::StaticReset::Register(&dfMarkupString::ClearPool);
-  return pool;
-}
+dfMarkupPool<dfMarkupString>& StringPool() { return dfMarkupPool<dfMarkupString>::Get(); }
 
 }  // namespace
 
@@ -96,23 +89,15 @@ void dfMarkupString::normalise(std::u16string& text) {
 }
 
 dfMarkupString* dfMarkupString::Obtain(std::u16string_view text) {
-  auto& pool = StringPool();
-  if (pool.empty()) return new dfMarkupString(text);
-  dfMarkupString* element = pool.front();
-  pool.pop_front();
+  dfMarkupString* element = StringPool().Take();
+  if (element == nullptr) return new dfMarkupString(text);
   element->set_Text(dfMarkupEntity::Replace(text));
   return element;
 }
 
-int dfMarkupString::PoolCount() { return static_cast<int>(StringPool().size()); }
+int dfMarkupString::PoolCount() { return StringPool().Count(); }
 
-void dfMarkupString::ClearPool() {
-  auto& pool = StringPool();
-  while (!pool.empty()) {
-    delete pool.front();
-    pool.pop_front();
-  }
-}
+void dfMarkupString::ClearPool() { StringPool().DeleteAll(); }
 
 void dfMarkupString::set_Text(std::u16string value) {
   Text = std::move(value);
@@ -121,7 +106,7 @@ void dfMarkupString::set_Text(std::u16string value) {
 
 void dfMarkupString::Release() {
   dfMarkupElement::Release();
-  StringPool().push_back(this);
+  StringPool().Give(this);
 }
 
 dfMarkupTagSpan* dfMarkupString::SplitWords() {

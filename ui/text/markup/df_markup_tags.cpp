@@ -3,12 +3,10 @@
 #include <algorithm>
 
 #include <cmath>
-#include <deque>
 #include <unordered_map>
 
 #include "engine/debug.h"
 #include "engine/math/mathf.h"
-#include "engine/static_reset.h"
 #include "engine/text/text_util.h"
 #include "engine/text/utf16.h"
 #include "ui/core/df_atlas.h"
@@ -17,6 +15,7 @@
 #include "ui/text/fonts/df_dynamic_font.h"
 #include "ui/text/markup/df_markup_box.h"
 #include "ui/text/markup/df_markup_image_cache.h"
+#include "ui/text/markup/df_markup_pool.h"
 #include "ui/text/markup/df_markup_sprite_box.h"
 #include "ui/text/markup/df_markup_text_box.h"
 #include "ui/text/markup/df_markup_texture_box.h"
@@ -264,32 +263,18 @@ void dfMarkupTagPre::_PerformLayoutImpl(dfMarkupBox* container, dfMarkupStyle& s
 
 namespace {
 
-std::deque<dfMarkupTagSpan*>& SpanPool() {
-  // Never destroyed: a label that dies while the program exits still gives its pieces back.
-  static auto& pool = *new std::deque<dfMarkupTagSpan*>();
-  engine::StaticReset::Register(&dfMarkupTagSpan::ClearPool);
-  return pool;
-}
+dfMarkupPool<dfMarkupTagSpan>& SpanPool() { return dfMarkupPool<dfMarkupTagSpan>::Get(); }
 
 }  // namespace
 
 dfMarkupTagSpan* dfMarkupTagSpan::Obtain() {
-  auto& pool = SpanPool();
-  if (pool.empty()) return new dfMarkupTagSpan();
-  dfMarkupTagSpan* span = pool.front();
-  pool.pop_front();
-  return span;
+  dfMarkupTagSpan* span = SpanPool().Take();
+  return span != nullptr ? span : new dfMarkupTagSpan();
 }
 
-int dfMarkupTagSpan::PoolCount() { return static_cast<int>(SpanPool().size()); }
+int dfMarkupTagSpan::PoolCount() { return SpanPool().Count(); }
 
-void dfMarkupTagSpan::ClearPool() {
-  auto& pool = SpanPool();
-  while (!pool.empty()) {
-    delete pool.front();
-    pool.pop_front();
-  }
-}
+void dfMarkupTagSpan::ClearPool() { SpanPool().DeleteAll(); }
 
 void dfMarkupTagSpan::Release() {
   dfMarkupElement::Release();
@@ -297,7 +282,7 @@ void dfMarkupTagSpan::Release() {
   // out bare spans.
   Attributes.clear();
   Owner = nullptr;
-  SpanPool().push_back(this);
+  SpanPool().Give(this);
 }
 
 void dfMarkupTagSpan::_PerformLayoutImpl(dfMarkupBox* container, dfMarkupStyle& style) {

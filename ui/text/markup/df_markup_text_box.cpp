@@ -1,25 +1,18 @@
 #include "ui/text/markup/df_markup_text_box.h"
 
 #include <algorithm>
-#include <deque>
 
 #include "engine/math/color32.h"
 #include "engine/math/mathf.h"
 #include "engine/render/font.h"
-#include "engine/static_reset.h"
 #include "ui/core/df_render_data.h"
 #include "ui/text/fonts/df_dynamic_font.h"
+#include "ui/text/markup/df_markup_pool.h"
 #include "ui/text/markup/df_markup_scanner.h"
 
 namespace {
 
-std::deque<dfMarkupTextBox*>& Pool() {
-  // Never destroyed: a label that dies while the program exits still gives its pieces back.
-  static auto& pool = *new std::deque<dfMarkupTextBox*>();
-  // Emptied with every player, so the next one (or the next test) starts from nothing.
-  engine::StaticReset::Register(&dfMarkupTextBox::ClearPool);
-  return pool;
-}
+dfMarkupPool<dfMarkupTextBox>& Pool() { return dfMarkupPool<dfMarkupTextBox>::Get(); }
 
 }  // namespace
 
@@ -30,24 +23,16 @@ dfMarkupTextBox::~dfMarkupTextBox() { renderData_->Release(); }
 
 dfMarkupTextBox* dfMarkupTextBox::Obtain(dfMarkupElement* element, dfMarkupDisplayType display,
                                          const dfMarkupStyle& style) {
-  auto& pool = Pool();
-  if (pool.empty()) return new dfMarkupTextBox(element, display, style);
-  dfMarkupTextBox* box = pool.front();
-  pool.pop_front();
+  dfMarkupTextBox* box = Pool().Take();
+  if (box == nullptr) return new dfMarkupTextBox(element, display, style);
   box->reset(element, display, style);
   box->Baseline = static_cast<int>(static_cast<float>(style.FontSize) * 1.1f);
   return box;
 }
 
-int dfMarkupTextBox::PoolCount() { return static_cast<int>(Pool().size()); }
+int dfMarkupTextBox::PoolCount() { return Pool().Count(); }
 
-void dfMarkupTextBox::ClearPool() {
-  auto& pool = Pool();
-  while (!pool.empty()) {
-    delete pool.front();
-    pool.pop_front();
-  }
-}
+void dfMarkupTextBox::ClearPool() { Pool().DeleteAll(); }
 
 void dfMarkupTextBox::SetText(std::u16string_view text) {
   text_ = text;
@@ -119,5 +104,5 @@ void dfMarkupTextBox::Release() {
   dfMarkupBox::Release();
   text_.clear();
   renderData_->Clear();
-  Pool().push_back(this);
+  Pool().Give(this);
 }
