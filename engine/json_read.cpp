@@ -1,6 +1,8 @@
 #include "engine/json_read.h"
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
@@ -23,6 +25,14 @@ bool ReadBoundedInt(const nlohmann::json& data, const char* key, int low, int hi
     return false;
   }
   out = static_cast<int>(value);
+  return true;
+}
+
+bool ReadFloat(const nlohmann::json& value, float& out) {
+  if (!value.is_number()) return false;
+  const double number = value.get<double>();
+  if (!std::isfinite(number) || std::fabs(number) > std::numeric_limits<float>::max()) return false;
+  out = static_cast<float>(number);
   return true;
 }
 

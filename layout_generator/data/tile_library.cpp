@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/json_read.h"
 #include "engine/math/quaternion.h"
 #include "engine/object.h"
 #include "engine/physics/box_collider.h"
@@ -45,13 +46,7 @@ struct RoomDesc {
   std::vector<PieceDesc> pieces;
 };
 
-bool ReadNumber(const json& value, float& out) {
-  if (!value.is_number()) return false;
-  const double number = value.get<double>();
-  if (!std::isfinite(number)) return false;
-  out = static_cast<float>(number);
-  return true;
-}
+bool ReadNumber(const json& value, float& out) { return engine::ReadFloat(value, out); }
 
 bool ReadPair(const json& value, float& a, float& b) {
   return value.is_array() && value.size() == 2 && ReadNumber(value[0], a) && ReadNumber(value[1], b);

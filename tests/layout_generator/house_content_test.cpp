@@ -195,6 +195,7 @@ TEST(TileLibrary, RefusesBadRoomsAndBuildsNothingThen) {
       {"no rooms", "{}"},
       {"nameless room", R"({"rooms":[{"size":[4,4],"colour":[1,1,1]}]})"},
       {"tiny room", R"({"rooms":[{"name":"a","size":[1,4],"colour":[1,1,1]}]})"},
+      {"size beyond a float", R"({"rooms":[{"name":"a","size":[1e300,4],"colour":[1,1,1]}]})"},
       {"colour out of range", R"({"rooms":[{"name":"a","size":[4,4],"colour":[2,1,1]}]})"},
       {"doorway beyond its wall", R"({"rooms":[{"name":"a","size":[4,4],"colour":[1,1,1],"doorways":[{"side":"north","offset":3}]}]})"},
       {"unknown side", R"({"rooms":[{"name":"a","size":[4,4],"colour":[1,1,1],"doorways":[{"side":"up"}]}]})"},

@@ -8,6 +8,7 @@
 #include "engine/animator.h"
 #include "engine/debug.h"
 #include "engine/game_object.h"
+#include "engine/json_read.h"
 #include "engine/object.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/character_controller.h"
@@ -82,6 +83,29 @@ void Draw(GameObject* object, const std::string& mesh) {
   if (shape == nullptr) shape = MeshNamed("crate");
   object->AddComponent<engine::MeshFilter>()->set_sharedMesh(shape);
   object->AddComponent<engine::MeshRenderer>()->set_sharedMaterial(State().material.get());
+}
+
+// The file's numbers are checked before they become floats: a value beyond float's range
+// would not convert safely. Members of the wrong type elsewhere throw, and Load reports
+// them as a failed file.
+
+// The member `key`, or `fallback` when the file leaves it out.
+bool ReadNumber(const nlohmann::json& object, const char* key, float fallback, float& out) {
+  const auto it = object.find(key);
+  if (it == object.end()) {
+    out = fallback;
+    return true;
+  }
+  return engine::ReadFloat(*it, out);
+}
+
+// A place on the floor, written [x, z].
+bool ReadPlace(const nlohmann::json& at, Vector3& out) {
+  float x = 0.0f;
+  float z = 0.0f;
+  if (!at.is_array() || at.size() != 2 || !engine::ReadFloat(at[0], x) || !engine::ReadFloat(at[1], z)) return false;
+  out = Vector3(x, 0.0f, z);
+  return true;
 }
 
 GameObject* Child(const std::string& name, GameObject* parent, Vector3 at) {
@@ -282,14 +306,15 @@ GameObject* MakeVariant(const nlohmann::json& rooms, const TileLibrary& library,
   for (const nlohmann::json& place : rooms) {
     const std::string name = place.value("room", std::string());
     GameObject* room = library.Find(name);
-    const nlohmann::json at = place.value("at", nlohmann::json::array());
-    if (room == nullptr || !at.is_array() || at.size() != 2 || !at[0].is_number() || !at[1].is_number()) {
+    Vector3 at;
+    float turn = 0.0f;
+    if (room == nullptr || !ReadPlace(place.value("at", nlohmann::json()), at) || !ReadNumber(place, "turn", 0.0f, turn)) {
       error = "a variant names an unknown room or no place: " + name;
       return nullptr;
     }
     GameObject* copy = engine::Object::Instantiate(*room, variant->transform());
-    copy->transform()->set_localPosition({at[0].get<float>(), 0, at[1].get<float>()});
-    copy->transform()->set_localEulerAngles({0, place.value("turn", 0.0f), 0});
+    copy->transform()->set_localPosition(at);
+    copy->transform()->set_localEulerAngles({0, turn, 0});
   }
   OpenJoinedDoorways(*variant);
   return variant;
@@ -301,15 +326,15 @@ GameObject* MakeVariant(const nlohmann::json& rooms, const TileLibrary& library,
 // level's tween shows it; its trigger remembers who entered.
 bool AddZone(const nlohmann::json& data, GameObject* house, std::string& error) {
   const std::string name = data.value("name", std::string());
-  const nlohmann::json at = data.value("at", nlohmann::json::array());
-  const float radius = data.value("radius", 1.2f);
-  if (name.empty() || !at.is_array() || at.size() != 2 || !at[0].is_number() || !at[1].is_number() ||
+  Vector3 at;
+  float radius = 0.0f;
+  if (name.empty() || !ReadPlace(data.value("at", nlohmann::json()), at) || !ReadNumber(data, "radius", 1.2f, radius) ||
       !(radius > 0.0f && radius <= LevelRecord::kMaxZoneRadius)) {
     error = std::string("a zone needs a name, a place and a radius above 0 and up to ")
                 .append(std::to_string(static_cast<int>(LevelRecord::kMaxZoneRadius)));
     return false;
   }
-  GameObject* zone = Child(name, house, {at[0].get<float>(), 0.03f, at[1].get<float>()});
+  GameObject* zone = Child(name, house, {at.x, 0.03f, at.z});
   zone->set_layer(engine::Physics::kIgnoreRaycastLayer);
   zone->transform()->set_localScale({0.0f, 0.0f, 0.0f});
   Draw(zone, "dropoff");
@@ -331,19 +356,20 @@ bool AddZone(const nlohmann::json& data, GameObject* house, std::string& error) 
 // A copy of the catalogue's item of that id, standing where the file says.
 bool AddItem(const nlohmann::json& data, GameObject* house, std::string& error) {
   const std::string id = data.value("id", std::string());
-  const nlohmann::json at = data.value("at", nlohmann::json::array());
+  Vector3 at;
+  float turn = 0.0f;
   ItemData* item = nullptr;
   for (const auto& ref : ItemCatalogue::LoadTemplates()) {
     if (ref.get() != nullptr && ref->get_Id() == engine::ToUtf16(id)) item = ref.get();
   }
-  if (item == nullptr || !at.is_array() || at.size() != 2 || !at[0].is_number() || !at[1].is_number()) {
+  if (item == nullptr || !ReadPlace(data.value("at", nlohmann::json()), at) || !ReadNumber(data, "turn", 0.0f, turn)) {
     error = std::string("an item of the house is not in the catalogue or has no place: ").append(id);
     return false;
   }
   GameObject* copy = engine::Object::Instantiate(*item->gameObject(), house->transform());
   if (const std::string name = data.value("name", std::string()); !name.empty()) copy->set_name(name);
-  copy->transform()->set_localPosition({at[0].get<float>(), kItemSpotHeight, at[1].get<float>()});
-  copy->transform()->set_localEulerAngles({0, data.value("turn", 0.0f), 0});
+  copy->transform()->set_localPosition({at.x, kItemSpotHeight, at.z});
+  copy->transform()->set_localEulerAngles({0, turn, 0});
   return true;
 }
 
@@ -411,7 +437,13 @@ bool Build(std::string_view asset, Built& state, std::string& error) {
 
   DressItems();
   const std::vector<GameObject*> items = PickableItems();
-  const int spotsPerRoom = std::clamp(data.value("itemSpotsPerRoom", 3), 0, LevelRecord::kMaxItemSpotsPerRoom);
+  float spots = 0.0f;
+  if (!ReadNumber(data, "itemSpotsPerRoom", 3.0f, spots)) {
+    error = "itemSpotsPerRoom must be a number";
+    return false;
+  }
+  const int spotsPerRoom =
+      static_cast<int>(std::clamp(spots, 0.0f, static_cast<float>(LevelRecord::kMaxItemSpotsPerRoom)));
   const nlohmann::json rooms = nlohmann::json::parse(engine::Resources::Load<engine::TextAsset>(roomsAsset)->bytes(),
                                                      nullptr, false);
   std::size_t nextItem = 0;
@@ -481,7 +513,13 @@ const SLevelData* LevelRecord::Load(std::string_view asset) {
   if (state.loaded && state.asset == asset && state.holder.get() != nullptr) return &state.record;
   Reset();
   std::string error;
-  if (!Build(asset, state, error)) {
+  bool built = false;
+  try {
+    built = Build(asset, state, error);
+  } catch (const nlohmann::json::exception& e) {
+    error = e.what();  // a field of the wrong JSON type
+  }
+  if (!built) {
     engine::Debug::LogError("LevelRecord " + std::string(asset) + ": " + error);
     Reset();
     return nullptr;

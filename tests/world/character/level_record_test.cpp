@@ -1,0 +1,123 @@
+// Level files read from outside the program: a shipped file builds its record, and one
+// with a field missing or of the wrong type is refused with an error in the log, never
+// by an exception that ends the game.
+#include "world/character/level_record.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/application.h"
+#include "engine/debug.h"
+#include "engine/player.h"
+#include "engine/resources.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The shipped assets seen through a folder of the test's own, whose levels/ holds the
+// files each case writes.
+class LevelRecordFile : public testing::Test {
+ protected:
+  void SetUp() override {
+    shipped_ = engine::Application::assetsPath();
+    root_ = engine::Application::persistentDataPath() / "assets";
+    fs::create_directories(root_ / "levels");
+    for (const fs::directory_entry& entry : fs::directory_iterator(shipped_)) {
+      if (entry.path().filename() != "levels") fs::create_directory_symlink(entry.path(), root_ / entry.path().filename());
+    }
+    ::setenv("SHELTER_ASSETS_DIR", root_.c_str(), 1);
+    engine::Debug::SetEchoToStderr(false);
+    token_ = engine::Debug::AddListener([this](engine::LogType type, const std::string& line) {
+      if (type == engine::LogType::Error) lastError_ = line;
+    });
+  }
+  void TearDown() override {
+    engine::Debug::RemoveListener(token_);
+    engine::Debug::SetEchoToStderr(true);
+    LevelRecord::Reset();
+    engine::Resources::UnloadAll();
+    ::unsetenv("SHELTER_ASSETS_DIR");
+  }
+
+  nlohmann::json Shipped(const char* name) const {
+    std::ifstream in(shipped_ / "levels" / (std::string(name) + ".json"));
+    return nlohmann::json::parse(in);
+  }
+  // Writes `level` as levels/<name>.json and loads it.
+  const SLevelData* LoadWritten(const std::string& name, const nlohmann::json& level) {
+    std::ofstream(root_ / "levels" / (name + ".json")) << level.dump();
+    lastError_.clear();
+    return LevelRecord::Load("levels/" + name);
+  }
+
+  engine::Player player;
+  fs::path shipped_;
+  fs::path root_;
+  std::string lastError_;
+  engine::Debug::ListenerToken token_ = 0;
+};
+
+TEST_F(LevelRecordFile, AFieldMissingOrOfTheWrongTypeFailsTheLoadWithAnError) {
+  struct Row {
+    const char* level;    // the shipped file the case starts from
+    const char* pointer;  // the field changed
+    const char* value;    // its new JSON, or null to leave the field out
+  };
+  const Row rows[] = {
+      // A generated house's level: rooms, flow and fixed variants.
+      {"house", "/rooms", "7"},
+      {"house", "/rooms", nullptr},
+      {"house", "/flow", "[\"house/house_flow\"]"},
+      {"house", "/itemSpotsPerRoom", "\"3\""},
+      {"house", "/itemSpotsPerRoom", "1e300"},
+      {"house", "/players", nullptr},
+      {"house", "/players", "[7]"},
+      {"house", "/players/0/name", "7"},
+      {"house", "/variants", nullptr},
+      {"house", "/variants/0", "7"},
+      {"house", "/variants/0/0", "\"porch\""},
+      {"house", "/variants/0/0/room", "7"},
+      {"house", "/variants/0/0/at", nullptr},
+      {"house", "/variants/0/0/at", "[1e300, 0]"},
+      {"house", "/variants/0/0/turn", "\"north\""},
+      // A house of its own: rooms placed by the file, zones and items.
+      {"tutorial", "/house", "{\"room\": \"porch\"}"},
+      {"tutorial", "/house/0/at", "[\"0\", \"0\"]"},
+      {"tutorial", "/zones", "{}"},
+      {"tutorial", "/zones/0/name", "3"},
+      {"tutorial", "/zones/0/radius", "\"big\""},
+      {"tutorial", "/zones/0/at", "[0]"},
+      {"tutorial", "/items/0/id", "false"},
+      {"tutorial", "/items/0/name", "1"},
+      {"tutorial", "/items/0/turn", "[]"},
+      {"tutorial", "/items/0/at", nullptr},
+  };
+  int index = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << row.level << " " << row.pointer << " = " << (row.value ? row.value : "(none)"));
+    nlohmann::json level = Shipped(row.level);
+    const nlohmann::json::json_pointer field(row.pointer);
+    ASSERT_TRUE(level.contains(field)) << "the case changes a field the shipped file has";
+    if (row.value == nullptr) {
+      level[field.parent_pointer()].erase(field.back());
+    } else {
+      level[field] = nlohmann::json::parse(row.value);
+    }
+    const std::string name = "broken_" + std::to_string(index++);
+    EXPECT_EQ(LoadWritten(name, level), nullptr);
+    EXPECT_NE(lastError_.find("LevelRecord levels/" + name + ": "), std::string::npos) << lastError_;
+  }
+  // The same steps over the files as shipped build their records: the cases above fail
+  // for their field alone.
+  for (const char* shipped : {"house", "tutorial"}) {
+    SCOPED_TRACE(shipped);
+    EXPECT_NE(LoadWritten(std::string("intact_") + shipped, Shipped(shipped)), nullptr) << lastError_;
+  }
+}
+
+}  // namespace
