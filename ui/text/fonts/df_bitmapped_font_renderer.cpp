@@ -19,10 +19,8 @@ using engine::Vector3;
 
 using BitmapRenderer = dfFont::BitmappedFontRenderer;
 
-constexpr Vector2 kOutlineOffsets[4] = {{-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
-
-dfQueue<BitmapRenderer*>& RendererPool() {
-  static auto* pool = new dfQueue<BitmapRenderer*>();
+dfTextRenderer::Pool& RendererPool() {
+  static auto* pool = new dfTextRenderer::Pool();
   return *pool;
 }
 
@@ -126,12 +124,8 @@ dfTextLine* dfTextLine::Obtain(int start, int end) {
 void dfTextLine::ResetPool() { Lines().next = 0; }
 
 BitmapRenderer* BitmapRenderer::Obtain(dfFont* font) {
-  dfQueue<BitmapRenderer*>& pool = RendererPool();
-  BitmapRenderer* renderer = pool.Count() > 0 ? pool.Dequeue() : new BitmapRenderer();
-  renderer->Reset();
-  renderer->set_Font(font);
-  renderer->inUse_ = true;
-  return renderer;
+  return static_cast<BitmapRenderer*>(
+      ObtainFrom(RendererPool(), font, []() -> dfTextRenderer* { return new BitmapRenderer(); }));
 }
 
 int BitmapRenderer::PoolCount() { return RendererPool().Count(); }
@@ -139,11 +133,7 @@ int BitmapRenderer::PoolCount() { return RendererPool().Count(); }
 int BitmapRenderer::get_LineCount() const { return lines_ != nullptr ? lines_->Count() : 0; }
 
 void BitmapRenderer::Release() {
-  // Released renderers are queued once: a second release would hand one renderer to two
-  // controls.
-  if (!inUse_) return;
-  inUse_ = false;
-  Reset();
+  if (!BeginRelease()) return;
   if (tokens_ != nullptr) {
     tokens_->Release();
     tokens_ = nullptr;
@@ -153,8 +143,7 @@ void BitmapRenderer::Release() {
     lines_ = nullptr;
   }
   dfTextLine::ResetPool();
-  set_BottomColor(std::nullopt);
-  RendererPool().Enqueue(this);
+  ReturnTo(RendererPool());
 }
 
 void BitmapRenderer::Tokenize(std::u16string_view text) {
@@ -284,7 +273,9 @@ void BitmapRenderer::Render(std::u16string_view text, dfRenderData& destination)
     maxWidth = Mathf::Max(static_cast<int>(line->width), maxWidth);
     if (line->width * get_TextScale() > maxSize.x) ClipRight(destination, first);
     totalHeight += static_cast<int>(line->lineHeight);
-    if (get_TextScale() * static_cast<float>(totalHeight) > maxSize.y) ClipBottom(destination, first);
+    if (get_TextScale() * static_cast<float>(totalHeight) > maxSize.y) {
+      dfClipQuadsBottom(destination, first, get_Origin().y - maxSize.y * get_PixelRatio());
+    }
     position.y -= lineStep;
   }
   set_RenderedSize(Vector2(Mathf::Min(maxSize.x, static_cast<float>(maxWidth)),
@@ -359,7 +350,7 @@ void BitmapRenderer::RenderText(dfMarkupToken& token, Color32 color, Vector3 pos
       dfAddTextQuad(destination, corners, {shadow, shadow, shadow, shadow}, uvs, offset);
     }
     if (get_Outline()) {
-      for (const Vector2& o : kOutlineOffsets) {
+      for (const Vector2& o : dfOutlineOffsets) {
         const float d = static_cast<float>(get_OutlineSize()) * scale;
         dfAddTextQuad(destination, corners, {outline, outline, outline, outline}, uvs, Vector3(o.x * d, o.y * d, 0.0f));
       }
@@ -389,8 +380,7 @@ void BitmapRenderer::ClipRight(dfRenderData& destination, int startIndex) const 
   dfClipQuadsRight(destination, startIndex, get_Origin().x + get_MaxSize().x * get_PixelRatio());
 }
 
-void BitmapRenderer::ClipBottom(dfRenderData& destination, int startIndex) const {
-  const float clipY = get_Origin().y - get_MaxSize().y * get_PixelRatio();
+void dfClipQuadsBottom(dfRenderData& destination, int startIndex, float clipY) {
   auto& v = destination.Vertices;
   auto& uv = destination.UV;
   auto& colors = destination.Colors;
@@ -401,9 +391,9 @@ void BitmapRenderer::ClipBottom(dfRenderData& destination, int startIndex) const
     // A flat quad has nothing to cut; its t would divide by zero.
     const float t = top != bottom ? 1.0f - std::fabs(top - clipY) / (top - bottom) : 0.0f;
     for (int k = 0; k < 4; ++k) v[i + k].y = Mathf::Max(v[i + k].y, clipY);
-    const float vv = Mathf::Lerp(uv[i + 3].y, uv[i].y, t);
-    uv[i + 3].y = vv;
-    uv[i + 2].y = vv;
+    // Whole UVs: a flipped glyph's lower corners differ from its upper ones in u as well.
+    uv[i + 3] = Vector2::Lerp(uv[i + 3], uv[i], t);
+    uv[i + 2] = Vector2::Lerp(uv[i + 2], uv[i + 1], t);
     const Color32 c = Color32(engine::Color::Lerp(colors[i + 3], colors[i], t));
     colors[i + 3] = c;
     colors[i + 2] = c;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/math/color32.h"
+#include "engine/math/vector2.h"
 #include "engine/math/vector3.h"
 #include "ui/core/df_list.h"
 #include "ui/core/df_queue.h"
@@ -60,11 +61,9 @@ class dfFont::BitmappedFontRenderer final : public dfTextRenderer {
   void RenderSprite(dfMarkupToken& token, engine::Color32 color, engine::Vector3 position, dfRenderData& destination);
   engine::Color32 ParseTagColor(dfMarkupToken& token) const;
   void ClipRight(dfRenderData& destination, int startIndex) const;
-  void ClipBottom(dfRenderData& destination, int startIndex) const;
 
   dfMarkupTokenList* tokens_ = nullptr;
   dfList<dfTextLine*>* lines_ = nullptr;
-  bool inUse_ = false;
 };
 
 // Shared by both renderers: the kinds of tag a start or end token is.
@@ -82,3 +81,8 @@ void dfAddTextQuad(dfRenderData& destination, const engine::Vector3 (&corners)[4
 // Cuts the quads from `startIndex` at x = clipX: positions are limited and the right-hand
 // u is moved in proportion, so the texture is cut rather than squeezed.
 void dfClipQuadsRight(dfRenderData& destination, int startIndex, float clipX);
+// Cuts the quads from `startIndex` at y = clipY: positions are limited, and the lower
+// corners' UVs and colours move toward the upper ones in proportion.
+void dfClipQuadsBottom(dfRenderData& destination, int startIndex, float clipY);
+// The four directions of the outline copies of a glyph.
+inline constexpr engine::Vector2 dfOutlineOffsets[4] = {{-1, -1}, {-1, 1}, {1, -1}, {1, 1}};

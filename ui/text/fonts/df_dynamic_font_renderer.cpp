@@ -1,6 +1,5 @@
 #include "ui/text/fonts/df_dynamic_font_renderer.h"
 
-#include <cmath>
 
 #include "engine/math/mathf.h"
 #include "ui/controls/df_sprite.h"
@@ -19,10 +18,8 @@ using engine::Vector3;
 
 using DynamicRenderer = dfDynamicFont::DynamicFontRenderer;
 
-constexpr Vector2 kOutlineOffsets[4] = {{-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
-
-dfQueue<DynamicRenderer*>& RendererPool() {
-  static auto* pool = new dfQueue<DynamicRenderer*>();
+dfTextRenderer::Pool& RendererPool() {
+  static auto* pool = new dfTextRenderer::Pool();
   return *pool;
 }
 
@@ -60,12 +57,8 @@ void dfDynamicTextLine::Release() {
 }
 
 DynamicRenderer* DynamicRenderer::Obtain(dfDynamicFont* font) {
-  dfQueue<DynamicRenderer*>& pool = RendererPool();
-  DynamicRenderer* renderer = pool.Count() > 0 ? pool.Dequeue() : new DynamicRenderer();
-  renderer->Reset();
-  renderer->set_Font(font);
-  renderer->inUse_ = true;
-  return renderer;
+  return static_cast<DynamicRenderer*>(
+      ObtainFrom(RendererPool(), font, []() -> dfTextRenderer* { return new DynamicRenderer(); }));
 }
 
 int DynamicRenderer::PoolCount() { return RendererPool().Count(); }
@@ -73,13 +66,10 @@ int DynamicRenderer::PoolCount() { return RendererPool().Count(); }
 int DynamicRenderer::get_LineCount() const { return lines_ != nullptr ? lines_->Count() : 0; }
 
 void DynamicRenderer::Release() {
-  if (!inUse_) return;
-  inUse_ = false;
-  Reset();
+  if (!BeginRelease()) return;
   ReleaseTokens();
   ReleaseLines();
-  set_BottomColor(std::nullopt);
-  RendererPool().Enqueue(this);
+  ReturnTo(RendererPool());
 }
 
 int DynamicRenderer::ScaledSize() const {
@@ -299,7 +289,7 @@ void DynamicRenderer::RenderText(dfMarkupToken& token, Color32 color, Vector3 po
     }
     if (get_Outline()) {
       const float d = static_cast<float>(get_OutlineSize()) * ratio;
-      for (const Vector2& o : kOutlineOffsets) {
+      for (const Vector2& o : dfOutlineOffsets) {
         dfAddTextQuad(destination, corners, {outline, outline, outline, outline}, uvs, Vector3(o.x * d, o.y * d, 0.0f));
       }
     }
@@ -324,21 +314,5 @@ void DynamicRenderer::RenderSprite(dfMarkupToken& token, Color32 color, Vector3 
 }
 
 void DynamicRenderer::ClipBottom(dfRenderData* buffer, int startIndex) const {
-  if (buffer == nullptr) return;
-  const float clipY = get_Origin().y - get_MaxSize().y * get_PixelRatio();
-  auto& v = buffer->Vertices;
-  auto& uv = buffer->UV;
-  auto& colors = buffer->Colors;
-  for (int i = startIndex; i + 3 < v.Count(); i += 4) {
-    const float top = v[i].y;
-    const float bottom = v[i + 3].y;
-    if (bottom > clipY) continue;
-    const float t = top != bottom ? 1.0f - std::fabs(top - clipY) / (top - bottom) : 0.0f;
-    for (int k = 0; k < 4; ++k) v[i + k].y = Mathf::Max(v[i + k].y, clipY);
-    uv[i + 3] = Vector2::Lerp(uv[i + 3], uv[i], t);
-    uv[i + 2] = Vector2::Lerp(uv[i + 2], uv[i + 1], t);
-    const Color32 c = Color32(engine::Color::Lerp(colors[i + 3], colors[i], t));
-    colors[i + 3] = c;
-    colors[i + 2] = c;
-  }
+  if (buffer != nullptr) dfClipQuadsBottom(*buffer, startIndex, get_Origin().y - get_MaxSize().y * get_PixelRatio());
 }

@@ -66,6 +66,5 @@ class dfDynamicFont::DynamicFontRenderer final : public dfTextRenderer {
   dfRenderData* SpriteBuffer_ = nullptr;
   dfList<dfDynamicTextLine*>* lines_ = nullptr;
   dfMarkupTokenList* tokens_ = nullptr;
-  bool inUse_ = false;
   engine::CharacterInfo info_;
 };

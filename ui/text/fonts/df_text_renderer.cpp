@@ -16,6 +16,26 @@ void dfTextRenderer::Reset() {
   Outline_ = Shadow_ = false;
 }
 
+dfTextRenderer* dfTextRenderer::ObtainFrom(Pool& pool, dfFontBase* font, dfTextRenderer* (*make)()) {
+  dfTextRenderer* renderer = pool.Count() > 0 ? pool.Dequeue() : make();
+  renderer->Reset();
+  renderer->set_Font(font);
+  renderer->inUse_ = true;
+  return renderer;
+}
+
+bool dfTextRenderer::BeginRelease() {
+  if (!inUse_) return false;
+  inUse_ = false;
+  Reset();
+  return true;
+}
+
+void dfTextRenderer::ReturnTo(Pool& pool) {
+  set_BottomColor(std::nullopt);
+  pool.Enqueue(this);
+}
+
 engine::Color32 dfTextRenderer::ApplyOpacity(engine::Color32 color) const {
   // Truncated toward zero; the comparisons keep a wild opacity (or NaN) inside the byte.
   const float alpha = Opacity_ * 255.0f;

@@ -16,6 +16,7 @@
 #include "engine/math/color32.h"
 #include "engine/math/vector2.h"
 #include "engine/math/vector3.h"
+#include "ui/core/df_queue.h"
 #include "ui/core/df_render_data.h"
 
 class dfFontBase;
@@ -29,6 +30,8 @@ class dfTextRenderer {
   };
   // Disposes the renderer when it goes out of scope, also while an exception unwinds.
   using Scoped = std::unique_ptr<dfTextRenderer, Disposer>;
+  // Each font kind keeps a first-in first-out pool of its released renderers (unbounded).
+  using Pool = dfQueue<dfTextRenderer*>;
 
   virtual ~dfTextRenderer() = default;
   dfTextRenderer(const dfTextRenderer&) = delete;
@@ -113,6 +116,16 @@ class dfTextRenderer {
  protected:
   dfTextRenderer() = default;
 
+  // A renderer from `pool` (one from `make` when the pool is empty), reset, set to `font`
+  // and marked in use.
+  static dfTextRenderer* ObtainFrom(Pool& pool, dfFontBase* font, dfTextRenderer* (*make)());
+  // The first step of a release: false when the renderer is not in use (a second release
+  // would queue it twice and hand one renderer to two controls); otherwise marks it
+  // released and resets it. The kind then releases its working lists and calls ReturnTo.
+  bool BeginRelease();
+  // The last step: BottomColor cleared, and back into the pool.
+  void ReturnTo(Pool& pool);
+
   // The colour with its alpha replaced by Opacity (0..1) as a byte, truncated.
   engine::Color32 ApplyOpacity(engine::Color32 color) const;
   // Component-wise product of the two colours taken as floats 0..1.
@@ -143,4 +156,5 @@ class dfTextRenderer {
   int TabSize_ = 0;
   const std::vector<int>* TabStops_ = nullptr;
   engine::Vector2 RenderedSize_{};
+  bool inUse_ = false;
 };
