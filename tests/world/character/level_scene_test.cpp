@@ -43,7 +43,7 @@
 #include "screens/level/fade_image_holder.h"
 #include "screens/level/hud_panel.h"
 #include "simulation/session_names.h"
-#include "tests/support/kept_picture.h"
+#include "tests/world/character/level_scene_fixture.h"
 #include "world/character/item_data.h"
 #include "world/character/level_record.h"
 #include "world/character/player_motor.h"
@@ -52,33 +52,19 @@
 
 namespace {
 
-class LevelSceneTest : public ::testing::Test {
+class LevelSceneTest : public LevelSceneFixture {
  protected:
   void SetUp() override {
-    engine::Screen::SetResolution(640, 480);
-    engine::GameObject* persistent = engine::GameObject::Create("persistent");
-    engine::Object::DontDestroyOnLoad(persistent);
-    profile = persistent->AddComponent<ProfileStore>();
-    persistent->AddComponent<SettingsManager>();
-    loader = persistent->AddComponent<SceneLoadingManager>();
+    LevelSceneFixture::SetUp();
     auto definitions = GameDefinition::LoadAllForMode(2);
     ASSERT_TRUE(definitions && !definitions->empty());
     profile->set_GameDefinition(definitions->front());
     profile->set_PlayerCharacter(1);
-    InstallLevelScene();
-    engine::SceneManager::RegisterScene(std::string(session_names::kShelterSceneName), [](engine::Scene) {});
   }
 
-  void Picture(const std::string& name, engine::Image* taken = nullptr) {
-    test_support::KeepPicture(player, name, 640, taken);
-  }
   void RunSeconds(float seconds) {
     for (int i = 0; i < static_cast<int>(seconds * 60.0f); ++i) player.Step();
   }
-
-  engine::Player player;
-  ProfileStore* profile = nullptr;
-  SceneLoadingManager* loader = nullptr;
 };
 
 TEST_F(LevelSceneTest, TheHouseStandsWithTheCharacterAndItemsAndThePhasesRunToTheShelter) {

@@ -26,7 +26,7 @@
 #include "framework/settings_manager.h"
 #include "screens/level/marker_tween.h"
 #include "simulation/session_names.h"
-#include "tests/support/kept_picture.h"
+#include "tests/world/character/level_scene_fixture.h"
 #include "world/character/item_data.h"
 #include "world/character/level_record.h"
 #include "world/character/level_scene.h"
@@ -39,22 +39,15 @@ namespace {
 
 namespace names = tutorial_names;
 
-class TutorialLevelScene : public ::testing::Test {
+class TutorialLevelScene : public LevelSceneFixture {
  protected:
   void SetUp() override {
-    engine::Screen::SetResolution(640, 480);
-    engine::GameObject* persistent = engine::GameObject::Create("persistent");
-    engine::Object::DontDestroyOnLoad(persistent);
-    profile = persistent->AddComponent<ProfileStore>();
-    settings = persistent->AddComponent<SettingsManager>();
-    persistent->AddComponent<SceneLoadingManager>();
+    LevelSceneFixture::SetUp();
     profile->set_PlayerCharacter(1);
     // The pages show in English, not as their keys.
     settings->get_Localization().set_DataFile(
         engine::Resources::Load<engine::TextAsset>(framework_names::kLanguageTableAsset));
     ASSERT_TRUE(settings->get_Localization().ApplyLanguage(u"EN"));
-    InstallLevelScene();
-    engine::SceneManager::RegisterScene(std::string(session_names::kShelterSceneName), [](engine::Scene) {});
   }
   void StartLevel(int mode) {
     auto definitions = GameDefinition::LoadAllForMode(mode);
@@ -71,12 +64,7 @@ class TutorialLevelScene : public ::testing::Test {
     }
     return done();
   }
-  void Picture(const std::string& name) { test_support::KeepPicture(player, name, 640); }
   std::u16string Text(std::u16string_view key) const { return settings->get_Localization().GetText(key); }
-
-  engine::Player player;
-  ProfileStore* profile = nullptr;
-  SettingsManager* settings = nullptr;
 };
 
 TEST_F(TutorialLevelScene, OnlyTheGuidedLevelKeepsItsDirectorAndPanel) {
