@@ -3,6 +3,7 @@
 #include <sndfile.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -57,6 +58,13 @@ TEST(SoundGenerator, TheCommittedSoundsAreWhatTheSettingsMake) {
     ASSERT_FALSE(made.empty());
     ASSERT_EQ(made.size(), committed.size());
     EXPECT_EQ(madeRate, committedRate);
+    // What cannot be listened to here is measured: as long as asked, and as loud as its
+    // gain (the peak is normalised to it; the lossy encoding moves it a little).
+    EXPECT_EQ(made.size(), static_cast<std::size_t>(sound.at("seconds").get<double>() * madeRate));
+    float peak = 0.0f;
+    for (float sample : made) peak = std::max(peak, std::fabs(sample));
+    const double gain = sound.value("gain", 0.5);
+    EXPECT_NEAR(peak, gain, 0.15 * gain);
     // The same encoder makes the same file; another version of it may round differently,
     // so the decoded sounds are compared by the size of their difference.
     double difference = 0.0;

@@ -1,4 +1,5 @@
-// The shipped sound library: every sound it names is a real, decodable sound file.
+// The shipped sound library: every sound it names is a real, decodable sound file, and
+// every sound the code plays by a fixed name is in it.
 #include "framework/sound_library.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +10,16 @@
 #include "engine/debug.h"
 #include "engine/player.h"
 #include "engine/resources.h"
+#include "engine/text/utf16.h"
 #include "framework/framework_names.h"
+#include "screens/level/level_screen_names.h"
+#include "screens/level/pause_menu.h"
+#include "screens/menu/menu_names.h"
+#include "simulation/item_slot.h"
+#include "simulation/session_names.h"
+#include "simulation/simulation_names.h"
+#include "world/character/world_names.h"
+#include "world/tutorial/tutorial_names.h"
 
 namespace {
 
@@ -38,6 +48,61 @@ TEST(SoundLibrary, EveryShippedEntryPlaysARealSoundOfTheFilesLength) {
   // Music is long enough to be streamed, the short sounds are decoded whole.
   for (const SoundEntry& entry : library->get_Music()) EXPECT_TRUE(entry.get_Clip()->streamed());
   for (const SoundEntry& entry : library->get_Sounds()) EXPECT_FALSE(entry.get_Clip()->streamed());
+}
+
+// A name with no clip plays nothing, without a word: each fixed name the code plays is
+// looked up the way its caller looks it up (by the clip's name, or by the entry's).
+TEST(SoundLibrary, EverySoundTheCodePlaysByNameHasAClip) {
+  engine::Player player;
+  const auto library = engine::Resources::Load<SoundLibrary>(framework_names::kSoundLibraryAsset);
+  ASSERT_NE(library, nullptr);
+  struct Row {
+    std::u16string_view name;
+    bool byClip;  // SceneUtils::PlaySoundByName; else AudioManager::GetSound
+  };
+  const Row rows[] = {
+      {world_names::kGrabSound, true},
+      {world_names::kDeliveryDoneSound, true},
+      {world_names::kRefusalVoiceSound1, true},
+      {world_names::kRefusalVoiceSound2, false},
+      {world_names::kRefusalSound, true},
+      {world_names::kBumpSound, true},
+      {framework_names::kCollectionStartSound, true},
+      {framework_names::kEndSequenceSound, true},
+      {ItemSlot::kChangeSound, true},
+      {sim_names::kDepartureSound, true},
+      {sim_names::kReturnSound, true},
+      {session_names::kPageSound, false},
+      {session_names::kClickSound, true},
+      {session_names::kOpenStateSound, true},
+      {session_names::kPulseSound, false},
+      {kHoldPressSound, true},
+      {kHudTickSound, true},
+      {kHudEndSound, true},
+      {run_summary_names::kSoundLost, true},
+      {run_summary_names::kSoundA, true},
+      {run_summary_names::kSoundB, true},
+      {run_summary_names::kSoundWon, true},
+      {PauseMenu::kPanelSoundName, true},
+      {menu_names::kPageSound, true},
+      {menu_names::kConfirmSound, true},
+      {menu_names::kAmbientSound, true},
+      {tutorial_names::kMessageSound, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(engine::ToUtf8(std::u16string(row.name)));
+    const SoundEntry* entry = nullptr;
+    if (row.byClip) {
+      entry = library->FindByClipName(row.name);
+    } else {
+      for (const SoundEntry& sound : library->get_Sounds()) {
+        if (sound.get_Name() == row.name && entry == nullptr) entry = &sound;
+      }
+    }
+    ASSERT_NE(entry, nullptr);
+    ASSERT_NE(entry->get_Clip(), nullptr);
+    EXPECT_GT(entry->get_Clip()->samples(), 0);
+  }
 }
 
 }  // namespace

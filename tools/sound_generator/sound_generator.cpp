@@ -2,9 +2,10 @@
 //   sound_generator SETTINGS.json OUTPUT_FOLDER
 // Kinds: "click" (a decaying tone over a noise burst), "page_turn" (filtered noise that
 // swells and fades, as paper sweeping), "tick" (a short decaying tone with its octave),
-// "chord" (bell-like partials of several notes, struck one after another) and "ambient"
-// (a slow pad that loops without a seam: every frequency and pulse fits a whole number
-// of cycles into the loop). Noise comes from a seeded generator, so a run repeats.
+// "chord" (bell-like partials of several notes, struck one after another), "sweep" (a
+// tone with its overtones gliding from one pitch to another in one or more syllables,
+// with some noise: thuds, doors, voices) and "ambient" (a slow pad that loops without a
+// seam: every frequency and pulse fits a whole number of cycles into the loop). Noise comes from a seeded generator, so a run repeats.
 #include <sndfile.h>
 
 #include <nlohmann/json.hpp>
@@ -45,6 +46,8 @@ struct Sound {
   double seconds = 0.5;
   double gain = 0.5;
   double frequency = 1000.0;
+  double endFrequency = 0.0;  // the sweep's last pitch; 0 keeps the first
+  int harmonics = 1;
   double decay = 10.0;
   double noise = 0.0;
   double brightness = 0.15;
@@ -119,6 +122,30 @@ std::vector<float> Chord(const Sound& s, int rate) {
   return out;
 }
 
+std::vector<float> Sweep(const Sound& s, int rate) {
+  Noise noise(s.seed);
+  std::vector<float> out(static_cast<std::size_t>(s.seconds * rate));
+  const double end = s.endFrequency > 0.0 ? s.endFrequency : s.frequency;
+  const int syllables = std::max(1, s.pulses);
+  double phase = 0.0;  // summed, so the glide has no jumps
+  double low = 0.0;
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const double t = static_cast<double>(i) / rate;
+    const double x = t / s.seconds;
+    const double f = s.frequency * std::pow(end / s.frequency, x);  // an even glide in pitch
+    phase += kTwoPi * f / rate;
+    double tone = 0.0;
+    for (int k = 1; k <= std::max(1, s.harmonics); ++k) tone += std::sin(phase * k) / k;
+    low += 0.2 * (noise.Next() - low);
+    // Each syllable rises quickly and falls slowly; the whole sound decays.
+    const double within = std::fmod(x * syllables, 1.0);
+    const double syllable = std::min(1.0, within / 0.08) * (1.0 - within);
+    const double envelope = (syllables > 1 ? syllable : 1.0) * std::exp(-t * s.decay);
+    out[i] = static_cast<float>(((1.0 - s.noise) * tone + s.noise * 3.0 * low) * envelope * EdgeFade(t, s.seconds));
+  }
+  return out;
+}
+
 std::vector<float> Ambient(const Sound& s, int rate) {
   const auto frames = static_cast<std::size_t>(s.seconds * rate);
   std::vector<float> out(frames);
@@ -147,6 +174,7 @@ std::vector<float> Synthesize(const Sound& s, int rate) {
   else if (s.kind == "page_turn") out = PageTurn(s, rate);
   else if (s.kind == "tick") out = Tick(s, rate);
   else if (s.kind == "chord") out = Chord(s, rate);
+  else if (s.kind == "sweep") out = Sweep(s, rate);
   else if (s.kind == "ambient") out = Ambient(s, rate);
   // Normalised to the sound's gain, so the settings say how loud each one is.
   float peak = 0.0f;
@@ -200,6 +228,8 @@ int main(int argc, char** argv) {
     s.seconds = entry.value("seconds", s.seconds);
     s.gain = entry.value("gain", s.gain);
     s.frequency = entry.value("frequency", s.frequency);
+    s.endFrequency = entry.value("endFrequency", s.endFrequency);
+    s.harmonics = entry.value("harmonics", s.harmonics);
     s.decay = entry.value("decay", s.decay);
     s.noise = entry.value("noise", s.noise);
     s.brightness = entry.value("brightness", s.brightness);
