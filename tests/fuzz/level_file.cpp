@@ -10,22 +10,16 @@
 #include "engine/player.h"
 #include "engine/resources.h"
 #include "support/fuzz_support.h"
+#include "tests/support/mirrored_assets.h"
 #include "world/character/level_record.h"
 
 namespace {
 
-// The shipped assets linked into a folder in the process's data folder, whose levels/
-// holds the input.
+// The shipped assets seen through a folder in the process's data folder, whose levels/
+// holds the input. Throws (and so stops the run) when the folder cannot be made.
 std::filesystem::path AssetsFolder() {
-  namespace fs = std::filesystem;
-  const fs::path shipped = engine::Application::assetsPath();
-  const fs::path root = engine::Application::persistentDataPath() / "assets";
-  // Throws (and so stops the run) when the folder cannot be made.
-  fs::create_directories(root / "levels");
-  for (const fs::directory_entry& entry : fs::directory_iterator(shipped)) {
-    if (entry.path().filename() != "levels") fs::create_directory_symlink(entry.path(), root / entry.path().filename());
-  }
-  ::setenv("SHELTER_ASSETS_DIR", root.c_str(), 1);
+  const std::filesystem::path root = engine::Application::persistentDataPath() / "assets";
+  test_support::MirrorAssets(root, "levels");
   return root;
 }
 
@@ -33,7 +27,9 @@ std::filesystem::path AssetsFolder() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::PrepareProcess();
-  static engine::Player player;
+  // Never destroyed: its teardown at exit would come after the asset cache's own.
+  static engine::Player* player = new engine::Player();
+  (void)player;
   static const std::filesystem::path root = AssetsFolder();
   // Each input is read afresh: no record and no cached file of the one before.
   LevelRecord::Reset();

@@ -14,6 +14,7 @@
 #include "engine/debug.h"
 #include "engine/player.h"
 #include "engine/resources.h"
+#include "tests/support/mirrored_assets.h"
 
 namespace {
 
@@ -26,11 +27,7 @@ class LevelRecordFile : public testing::Test {
   void SetUp() override {
     shipped_ = engine::Application::assetsPath();
     root_ = engine::Application::persistentDataPath() / "assets";
-    fs::create_directories(root_ / "levels");
-    for (const fs::directory_entry& entry : fs::directory_iterator(shipped_)) {
-      if (entry.path().filename() != "levels") fs::create_directory_symlink(entry.path(), root_ / entry.path().filename());
-    }
-    ::setenv("SHELTER_ASSETS_DIR", root_.c_str(), 1);
+    test_support::MirrorAssets(root_, "levels");
     engine::Debug::SetEchoToStderr(false);
     token_ = engine::Debug::AddListener([this](engine::LogType type, const std::string& line) {
       if (type == engine::LogType::Error) lastError_ = line;
@@ -66,7 +63,7 @@ TEST_F(LevelRecordFile, AFieldMissingOrOfTheWrongTypeFailsTheLoadWithAnError) {
   struct Row {
     const char* level;    // the shipped file the case starts from
     const char* pointer;  // the field changed
-    const char* value;    // its new JSON, or null to leave the field out
+    const char* value;    // its new JSON (an optional field is added), or null to leave it out
   };
   const Row rows[] = {
       // A generated house's level: rooms, flow and fixed variants.
@@ -84,7 +81,7 @@ TEST_F(LevelRecordFile, AFieldMissingOrOfTheWrongTypeFailsTheLoadWithAnError) {
       {"house", "/variants/0/0/room", "7"},
       {"house", "/variants/0/0/at", nullptr},
       {"house", "/variants/0/0/at", "[1e300, 0]"},
-      {"house", "/variants/0/0/turn", "\"north\""},
+      {"house", "/variants/0/2/turn", "\"north\""},
       // A house of its own: rooms placed by the file, zones and items.
       {"tutorial", "/house", "{\"room\": \"porch\"}"},
       {"tutorial", "/house/0/at", "[\"0\", \"0\"]"},
@@ -102,7 +99,8 @@ TEST_F(LevelRecordFile, AFieldMissingOrOfTheWrongTypeFailsTheLoadWithAnError) {
     SCOPED_TRACE(testing::Message() << row.level << " " << row.pointer << " = " << (row.value ? row.value : "(none)"));
     nlohmann::json level = Shipped(row.level);
     const nlohmann::json::json_pointer field(row.pointer);
-    ASSERT_TRUE(level.contains(field)) << "the case changes a field the shipped file has";
+    // A removal needs the field; a change needs the place it goes (an optional field may be absent).
+    ASSERT_TRUE(level.contains(row.value == nullptr ? field : field.parent_pointer())) << "a place the file has";
     if (row.value == nullptr) {
       level[field.parent_pointer()].erase(field.back());
     } else {
