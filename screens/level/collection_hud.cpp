@@ -50,7 +50,7 @@ constexpr float kCapSize = 16.0f;
 constexpr float kRingMargin = 16.0f;
 const Color kCap{0.36f, 0.38f, 0.41f, 1.0f};
 // The slot tray and the feed's wells, and how much of a feed row its icon takes.
-const Color kWell{0.08f, 0.09f, 0.10f, 0.75f};
+const Color kWell{0.08f, 0.09f, 0.10f, 0.9f};
 constexpr float kFeedRowGap = 10.0f;
 constexpr float kFeedIconShare = 0.62f;
 
