@@ -15,6 +15,7 @@
 #include "engine/text/utf16.h"
 #include "engine/transform.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/sprite.h"
 #include "framework/game_definition.h"
 #include "framework/game_manager.h"
@@ -85,6 +86,30 @@ TEST_P(LevelSceneHudAt, TheTimedErrandShowsItsRequiredItemsInTheFeed) {
 INSTANTIATE_TEST_SUITE_P(WindowShapes, LevelSceneHudAt,
                          ::testing::Values(std::pair{1024, 768}, std::pair{1920, 1080}),
                          [](const auto& info) { return std::to_string(info.param.first) + "x" + std::to_string(info.param.second); });
+
+TEST_F(LevelSceneHudTest, APickedRequiredItemLeavesTheFeedOnceCollectingRuns) {
+  Start(5, 1024, 768);
+  auto* manager = ServiceLocator::Get<GameManager>();
+  auto* feed = engine::Object::FindObjectOfType<NotificationFeed>();
+  ASSERT_NE(manager, nullptr);
+  ASSERT_NE(feed, nullptr);
+  const auto& wanted = profile->get_GameDefinition()->get_FilteredItemsB();
+  ASSERT_GE(wanted.size(), 2u);
+  int guard = 0;
+  while (!manager->get_IsCollecting() && ++guard < 60 * 30) player.Step();
+  ASSERT_TRUE(manager->get_IsCollecting());
+  // The character's pick of a required item, as the carrier reports it.
+  manager->RemoveNamedObject(wanted[1].get());
+  RunSeconds(2.0f);
+  ASSERT_EQ(feed->rows().size(), wanted.size() - 1);
+  for (const auto& row : feed->rows()) EXPECT_NE(row->get_Item(), wanted[1].get());
+  EXPECT_EQ(engine::Object::FindObjectsOfType<NotificationRow>().size(), wanted.size() - 1)
+      << "the picked item's row went with its outro";
+  // The rest close up round the strip's centre.
+  const float first = engine::ui::RectOf(feed->rows().front()->gameObject())->anchoredPosition().x;
+  const float last = engine::ui::RectOf(feed->rows().back()->gameObject())->anchoredPosition().x;
+  EXPECT_NEAR(first + last, 0.0f, 1.0f);
+}
 
 TEST_F(LevelSceneHudTest, ALevelWithoutRequiredItemsHasNoFeed) {
   Start(2, 640, 480);
