@@ -42,6 +42,27 @@ constexpr float kFlashSeconds = 1.2f;
 // The hand's step a tick; the panel's own degrees per tick.
 constexpr float kDegreesPerTick = 6.0f;
 constexpr float kGlowMargin = 6.0f;
+// The dial's parts as shares of the panel, and the hand's foot cap.
+constexpr float kFillShare = 0.9f;
+constexpr float kHandShare = 0.425f;
+constexpr float kHandWidth = 12.0f;
+constexpr float kCapSize = 16.0f;
+constexpr float kRingMargin = 16.0f;
+const Color kCap{0.36f, 0.38f, 0.41f, 1.0f};
+// The slot tray and the feed's wells, and how much of a feed row its icon takes.
+const Color kWell{0.08f, 0.09f, 0.10f, 0.9f};
+constexpr float kFeedRowGap = 10.0f;
+constexpr float kFeedIconShare = 0.62f;
+
+// The HUD atlas's sprites.
+constexpr char kDialSprite[] = "hud_dial";
+constexpr char kFillSprite[] = "hud_dial_fill";
+constexpr char kMarksSprite[] = "hud_dial_marks";
+constexpr char kHandSprite[] = "hud_hand";
+constexpr char kLightSprite[] = "hud_light";
+constexpr char kRingSprite[] = "hud_ring";
+constexpr char kTraySprite[] = "hud_tray";
+constexpr char kGlowSprite[] = "hud_glow";
 
 // The carrier's data type and the slot members its icons bind to.
 constexpr char16_t kCarrierType[] = u"Carrier";
@@ -54,6 +75,19 @@ ui::Image* Box(const std::string& name, GameObject* parent, Vector2 anchor, Vect
   ui::RectOf(object)->Place(anchor, position, size);
   auto* image = object->AddComponent<ui::Image>();
   image->set_color(colour);
+  return image;
+}
+
+// Gives the image its sprite from the HUD's atlas. A sprite drawn in its own colours
+// shows them (`tinted` false); a white one keeps the image's colour as its tint. Without
+// the sprite the image stays a box of its colour.
+ui::Image* Dress(ui::Image* image, ui::SpriteAtlas* atlas, const char* sprite, bool tinted = false) {
+  ui::Sprite* found = atlas != nullptr ? atlas->GetSprite(sprite) : nullptr;
+  if (found == nullptr) return image;
+  image->set_sprite(found);
+  const engine::Vector4 border = found->border();
+  if (border.x > 0.0f || border.y > 0.0f || border.z > 0.0f || border.w > 0.0f) image->set_type(ui::ImageType::Sliced);
+  if (!tinted) image->set_color({1.0f, 1.0f, 1.0f, image->color().a});
   return image;
 }
 
@@ -117,7 +151,45 @@ ENGINE_REFLECT(HudElementLook, engine::Behaviour) {
   r.Property("Alpha", &HudElementLook::get_Alpha, &HudElementLook::set_Alpha);
 }
 
-HudPanel* BuildCollectionHud(GameObject* canvas, ui::SpriteAtlas* atlas, const CollectionHudLayout& layout) {
+namespace {
+
+// The required items' strip at the top centre: a row prefab (a well with the item's
+// icon, growing in when added and shrinking away when removed) under an inactive
+// holder, so it never wakes itself while its copies do.
+NotificationFeed* BuildRequiredFeed(GameObject* canvas, ui::SpriteAtlas* itemAtlas, ui::SpriteAtlas* hudAtlas,
+                                    const CollectionHudLayout& layout) {
+  const Vector2 middle{0.5f, 0.5f};
+  const Vector2 rowSize{layout.feedRowSize, layout.feedRowSize};
+  GameObject* strip = GameObject::Create("RequiredItems", canvas->transform());
+  ui::RectOf(strip)->Place({0.5f, 1.0f}, {0.0f, -layout.feedTop},
+                           {NotificationRow::kFullSizeRows * NotificationRow::kSlotWidth, layout.feedRowSize});
+  auto* feed = strip->AddComponent<NotificationFeed>();
+
+  GameObject* templates = GameObject::Create("RowTemplates", strip->transform());
+  templates->SetActive(false);
+  GameObject* prefab = GameObject::Create("Row", templates->transform());
+  ui::RectOf(prefab)->Place(middle, {}, rowSize);
+  Dress(Box("Well", prefab, middle, {}, rowSize - Vector2{kFeedRowGap, kFeedRowGap}, kWell), hudAtlas, kTraySprite);
+  ui::Image* icon = Box("Icon", prefab, middle, {}, rowSize * kFeedIconShare, kSlot);
+  icon->set_preserveAspect(true);
+  auto* look = prefab->AddComponent<HudElementLook>();
+  auto* intro = dfTweenFloat::Create<dfTweenFloat>(look, u"Scale", dfEasingType::BackEaseOut, 0.0f, 1.0f, 0.45f);
+  auto* outro = dfTweenFloat::Create<dfTweenFloat>(look, u"Scale", dfEasingType::QuadEaseIn, 1.0f, 0.0f, 0.3f);
+  auto* row = prefab->AddComponent<NotificationRow>();
+  row->set_Rect(ui::RectOf(prefab));
+  row->set_Icon(icon);
+  row->set_IconAtlas(itemAtlas);
+  row->set_IntroTween(intro);
+  row->set_OutroTween(outro);
+  feed->set_RowPrefab(row);
+  feed->SetVisible(false);
+  return feed;
+}
+
+}  // namespace
+
+CollectionHud BuildCollectionHud(GameObject* canvas, ui::SpriteAtlas* itemAtlas, ui::SpriteAtlas* hudAtlas,
+                                 const CollectionHudLayout& layout) {
   const Vector2 topRight{1.0f, 1.0f};
   const Vector2 middle{0.5f, 0.5f};
   const Vector2 panelSize{layout.panelSize, layout.panelSize};
@@ -128,22 +200,33 @@ HudPanel* BuildCollectionHud(GameObject* canvas, ui::SpriteAtlas* atlas, const C
   rect->Place(topRight, layout.hiddenPlace, panelSize);
   auto* rootLook = root->AddComponent<HudElementLook>();
 
-  ui::Image* dial = Box("Dial", root, middle, {}, panelSize, kDial);
-  ui::Image* fill = Box("Fill", dial->gameObject(), middle, {}, panelSize * 0.84f, kFill);
+  // The round dial: its face, the fill the hand's sweep uncovers, the marks over the
+  // fill, the hand and the cap on its foot, every sprite of the dial's size lined up.
+  ui::Image* dial = Dress(Box("Dial", root, middle, {}, panelSize, kDial), hudAtlas, kDialSprite);
+  ui::Image* fill = Dress(Box("Fill", dial->gameObject(), middle, {}, panelSize * kFillShare, kFill), hudAtlas,
+                          kFillSprite);
   fill->set_type(ui::ImageType::Filled);
   fill->set_fillMethod(ui::FillMethod::Radial);
   fill->set_fillAmount(0.0f);
-  ui::Image* hand = Box("Hand", dial->gameObject(), middle, {}, {8.0f, layout.panelSize * 0.42f}, kHand);
+  if (hudAtlas != nullptr && hudAtlas->GetSprite(kMarksSprite) != nullptr) {
+    Dress(Box("Marks", dial->gameObject(), middle, {}, panelSize, kHand), hudAtlas, kMarksSprite);
+  }
+  ui::Image* hand = Dress(Box("Hand", dial->gameObject(), middle, {}, {kHandWidth, layout.panelSize * kHandShare}, kHand),
+                          hudAtlas, kHandSprite);
   // Turns about the dial's centre.
   ui::RectOf(hand->gameObject())->set_pivot({0.5f, 0.0f});
   auto* handLook = hand->gameObject()->AddComponent<HudElementLook>();
-  ui::Image* firstCue = Box("FirstCue", root, {0.0f, 0.0f}, {14.0f, 14.0f}, {20.0f, 20.0f}, kFirstCue);
+  Dress(Box("Cap", dial->gameObject(), middle, {}, {kCapSize, kCapSize}, kCap), hudAtlas, kLightSprite, true);
+  ui::Image* firstCue =
+      Dress(Box("FirstCue", root, {0.0f, 0.0f}, {14.0f, 14.0f}, {20.0f, 20.0f}, kFirstCue), hudAtlas, kLightSprite, true);
   auto* firstCueLook = firstCue->gameObject()->AddComponent<HudElementLook>();
-  ui::Image* infoRing = Box("InfoRing", root, middle, {}, panelSize + Vector2{12.0f, 12.0f}, kInfoRing);
+  ui::Image* infoRing = Dress(Box("InfoRing", root, middle, {}, panelSize + Vector2{kRingMargin, kRingMargin}, kInfoRing),
+                              hudAtlas, kRingSprite, true);
   // Behind the dial.
   infoRing->transform()->SetAsFirstSibling();
   dfTweenEventBinding* info = Flash(infoRing, u"HudInfo");
-  ui::Image* secondCue = Box("SecondCue", root, {1.0f, 0.0f}, {-14.0f, 14.0f}, {20.0f, 20.0f}, kSecondCue);
+  ui::Image* secondCue = Dress(Box("SecondCue", root, {1.0f, 0.0f}, {-14.0f, 14.0f}, {20.0f, 20.0f}, kSecondCue),
+                               hudAtlas, kLightSprite, true);
   auto* secondCueLook = secondCue->gameObject()->AddComponent<HudElementLook>();
   secondCue->gameObject()->SetActive(false);
 
@@ -167,15 +250,22 @@ HudPanel* BuildCollectionHud(GameObject* canvas, ui::SpriteAtlas* atlas, const C
       dfTweenFloat::Create<dfTweenFloat>(secondCueLook, u"Alpha", dfEasingType::Linear, 1.0f, 0.2f, 0.5f);
   secondFlash->set_LoopType(dfTweenLoopType::PingPong);
 
-  // The hand-slot icons, in a row below the panel.
-  GameObject* slots = GameObject::Create("Slots", root->transform());
+  // The hand-slot icons, in a row on their tray below the panel. The tray's right edge
+  // lines up with the dial's, so the row keeps the dial's margin from the screen's edge
+  // however wide it is.
   const float rowWidth = 4.0f * layout.slotSize + 3.0f * layout.slotGap;
-  ui::RectOf(slots)->Place({0.5f, 0.0f}, {0.0f, -(layout.slotGap + layout.slotSize)}, {rowWidth, layout.slotSize});
-  const Vector2 glowSize{rowWidth + 2.0f * kGlowMargin, layout.slotSize + 2.0f * kGlowMargin};
-  ui::Image* fullGlow = Box("HandsFull", slots, middle, {}, glowSize, kFullGlow);
+  const Vector2 traySize{rowWidth + 2.0f * layout.trayPadding, layout.slotSize + 2.0f * layout.trayPadding};
+  GameObject* slots = GameObject::Create("Slots", root->transform());
+  ui::RectOf(slots)->Place({1.0f, 0.0f}, {0.0f, -(layout.slotGap + traySize.y)}, traySize);
+  // The glows behind the tray, showing round its edge.
+  const Vector2 glowSize = traySize + Vector2{2.0f * kGlowMargin, 2.0f * kGlowMargin};
+  ui::Image* fullGlow = Dress(Box("HandsFull", slots, middle, {}, glowSize, kFullGlow), hudAtlas, kGlowSprite, true);
   Flash(fullGlow, u"HandsFull");
-  ui::Image* refusedGlow = Box("PickRefused", slots, middle, {}, glowSize, kRefusedGlow);
+  ui::Image* refusedGlow = Dress(Box("PickRefused", slots, middle, {}, glowSize, kRefusedGlow), hudAtlas, kGlowSprite, true);
   Flash(refusedGlow, u"PickRefused");
+  if (hudAtlas != nullptr && hudAtlas->GetSprite(kTraySprite) != nullptr) {
+    Dress(Box("Tray", slots, middle, {}, traySize, kWell), hudAtlas, kTraySprite);
+  }
   std::vector<LinkedObjectGroup::Entry> entries;
   for (int i = 0; i < 4; ++i) {
     const float x = -rowWidth * 0.5f + layout.slotSize * 0.5f + static_cast<float>(i) * (layout.slotSize + layout.slotGap);
@@ -184,7 +274,7 @@ HudPanel* BuildCollectionHud(GameObject* canvas, ui::SpriteAtlas* atlas, const C
     proxy->set_TypeName(kCarrierType);
     auto* bindable = icon->gameObject()->AddComponent<BindableImage>();
     bindable->set_Image(icon);
-    bindable->set_Atlas(atlas);
+    bindable->set_Atlas(itemAtlas);
     bindable->set_Proxy(proxy);
     Bind(proxy, kSlotSprites[i], bindable, u"SpriteName");
     Bind(proxy, kSlotOpacities[i], bindable, u"Alpha");
@@ -210,5 +300,5 @@ HudPanel* BuildCollectionHud(GameObject* canvas, ui::SpriteAtlas* atlas, const C
   panels->set_FirstPanel(fullGlow->gameObject());
   panels->set_SecondPanel(refusedGlow->gameObject());
   root->SetActive(true);
-  return panel;
+  return {panel, BuildRequiredFeed(canvas, itemAtlas, hudAtlas, layout)};
 }

@@ -3,13 +3,16 @@
 #include <algorithm>
 
 #include "engine/game_object.h"
+#include "engine/reflection.h"
 #include "engine/text/utf16.h"
 #include "engine/transform.h"
+#include "ui/tweens/df_tween_component_base.h"
 
 void NotificationRow::Setup(ItemData* item, engine::Transform* parent, bool playIntro) {
   item_ = item;
   const std::string name = engine::ToUtf8(item->get_Id());
-  icon_->set_sprite(iconAtlas_ ? iconAtlas_->GetSprite(name) : nullptr);
+  // The atlas names item icons by the item's icon name, not by its id.
+  icon_->set_sprite(iconAtlas_ ? iconAtlas_->GetSprite(engine::ToUtf8(item->get_IconName())) : nullptr);
   transform()->SetParent(parent, false);
   transform()->set_position(parent->position());
   gameObject()->set_name(name);
@@ -37,6 +40,10 @@ void NotificationRow::PlayOutro() {
 
 void NotificationRow::DestroySelf() { engine::Object::Destroy(gameObject()); }
 
+void NotificationRow::TweenCompleted(engine::Component* playable) {
+  if (playable != nullptr && playable == outroTween_.get()) DestroySelf();
+}
+
 engine::Routine NotificationRow::Glide(engine::Vector2 target) {
   glideVelocity_ = engine::Vector3(0.0f, 0.0f, 0.0f);
   const engine::Vector3 goal(target.x, target.y, 0.0f);
@@ -47,4 +54,8 @@ engine::Routine NotificationRow::Glide(engine::Vector2 target) {
     rect_->set_anchoredPosition(engine::Vector2(next.x, next.y));
     co_await engine::NextFrame{};
   }
+}
+
+ENGINE_REFLECT(NotificationRow, engine::Behaviour) {
+  r.Method(std::string(dfTweenComponentBase::Messages::Completed), &NotificationRow::TweenCompleted);
 }

@@ -28,6 +28,9 @@ class NotificationRow : public engine::Behaviour {
   void MoveToSlot(int count, int index, bool animated);
   void PlayOutro();
   void DestroySelf();
+  // The toolkit's completion message of a playable on this object: the outro's ends the
+  // row (scene wiring, as a prefab's tween event would be).
+  void TweenCompleted(engine::Component* playable);
 
   ItemData* get_Item() const { return item_.get(); }
   void set_Item(ItemData* value) { item_ = value; }

@@ -172,15 +172,16 @@ TEST_F(MenuRun, AGrantGameRunsFromTheMenuThroughTheHouseToTheShelter) {
   EXPECT_GT(fill.r, fill.g + 60) << "the clock's fill colour";
   const engine::Rgba8 ahead = At(*hudShot, 878, 680);
   EXPECT_LT(ahead.r, 80) << "the dial, not yet filled";
-  // The four empty hand slots below the dial show their frames over the house.
-  // Over the floor a frame's edge is darker than its middle, over the dark outside
-  // lighter; most rows show it whatever of the house lies under the slot.
+  // The four empty hand slots show their frames on their tray below the dial, the row's
+  // right edge lined up with the dial's 30 px from the screen's: a frame's outline (2 px
+  // in from the slot's edge) differs from its middle on most rows, over the floor and
+  // over the dark outside alike.
   for (int i = 0; i < 4; ++i) {
     SCOPED_TRACE(i);
     int standing = 0;
-    for (int y = 530; y < 565; y += 5) {
-      const engine::Rgba8 frame = At(*hudShot, 806 + i * 56 + 3, y);
-      const engine::Rgba8 inside = At(*hudShot, 806 + i * 56 + 24, y);
+    for (int y = 520; y < 560; y += 5) {
+      const engine::Rgba8 frame = At(*hudShot, 772 + i * 56 + 2, y);
+      const engine::Rgba8 inside = At(*hudShot, 772 + i * 56 + 24, y);
       standing += std::abs(frame.r - inside.r) > 8 ? 1 : 0;
     }
     EXPECT_GE(standing, 4) << "a frame's edge stands out from its middle";

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tools/ui_art/atlas_registry.h"
+#include "tools/ui_art/pen.h"
 
 namespace ui_art {
 namespace {
@@ -34,31 +35,6 @@ const Colour kGreen = Hex(0x5e8c3a);
 const Colour kRed = Hex(0xa8322a);
 const Colour kSteel = Hex(0x7d8790);
 const Colour kWood = Hex(0x8a5a33);
-
-// Drawing shortcuts over one canvas.
-struct Pen {
-  Canvas& c;
-  int w() const { return c.width(); }
-  int h() const { return c.height(); }
-  Mask Box(RectF r, float radius) const { return Mask::RoundedRect(w(), h(), r, radius); }
-  Mask Disc(float x, float y, float r) const { return Mask::Circle(w(), h(), {x, y}, r); }
-  Mask Oval(float x, float y, float rx, float ry) const { return Mask::Ellipse(w(), h(), {x, y}, rx, ry); }
-  Mask Poly(std::vector<Point> points) const { return Mask::Polygon(w(), h(), points); }
-  Mask Stroke(Point a, Point b, float width) const { return Mask::Line(w(), h(), a, b, width); }
-  Mask Outline(RectF r, float radius, float width) const { return Mask::RoundedRectOutline(w(), h(), r, radius, width); }
-  void Fill(const Mask& m, Colour colour, float opacity = 1.0f) const { c.Fill(m, Solid(colour), opacity); }
-  void Fill(const Mask& m, const Paint& paint) const { c.Fill(m, paint); }
-  // A vertical gradient over the whole canvas.
-  Paint Vertical(Colour top, Colour bottom) const {
-    return Linear(top, bottom, {0, 0}, {0, static_cast<float>(h())});
-  }
-  RectF Whole(float inset = 0) const { return RectF{0, 0, static_cast<float>(w()), static_cast<float>(h())}.Inset(inset); }
-  // An icon shape with a soft drop shadow under it.
-  void Raised(const Mask& m, const Paint& paint, int blur = 2) const {
-    c.Shadow(m, 1, 2, blur, kShadow);
-    c.Fill(m, paint);
-  }
-};
 
 // A dashed line of stitches along a rounded rectangle's sides.
 void Stitches(const Pen& p, RectF r, float length, float gap, float width, Colour colour) {

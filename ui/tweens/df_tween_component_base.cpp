@@ -11,6 +11,22 @@
 
 dfTweenComponentBase::dfTweenComponentBase() : curve_(engine::AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f)) {}
 
+dfTweenComponentBase::dfTweenComponentBase(const dfTweenComponentBase& other)
+    : dfPlayableBase(other),
+      JumpToEndOnStop(other.JumpToEndOnStop),
+      tweenName_(other.tweenName_),
+      target_(other.target_),
+      easingType_(other.easingType_),
+      curve_(other.curve_),
+      length_(other.length_),
+      syncStartToTarget_(other.syncStartToTarget_),
+      startIsOffset_(other.startIsOffset_),
+      syncEndToTarget_(other.syncEndToTarget_),
+      endIsOffset_(other.endIsOffset_),
+      loopType_(other.loopType_),
+      autoRun_(other.autoRun_),
+      startDelay_(other.startDelay_) {}
+
 void dfTweenComponentBase::set_Length(float value) { length_ = std::max(0.0f, value); }
 
 void dfTweenComponentBase::set_EasingType(dfEasingType value) {

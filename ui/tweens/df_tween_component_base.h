@@ -20,6 +20,10 @@ enum class dfTweenLoopType : int { Once = 0, Loop = 1, PingPong = 2 };
 class dfTweenComponentBase : public dfPlayableBase {
  public:
   dfTweenComponentBase();
+  // A copy (Instantiate of a prefab that carries the tween) keeps the settings and the
+  // target, which the copy remaps onto the copied objects, and starts stopped and unbound.
+  dfTweenComponentBase(const dfTweenComponentBase& other);
+  dfTweenComponentBase& operator=(const dfTweenComponentBase&) = delete;
 
   const std::u16string& get_TweenName() const override { return tweenName_; }
   void set_TweenName(std::u16string value) override { tweenName_ = std::move(value); }

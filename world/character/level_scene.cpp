@@ -96,30 +96,36 @@ void FrameHouse(engine::Camera& camera) {
       {centre.x, centre.y + distance * std::sin(pitch), centre.z - distance * std::cos(pitch)});
 }
 
-// The level's atlas (the item icons the hand slots show and the empty slot), owned by
-// the HUD's canvas for as long as the scene lasts.
+// The level's atlases, owned by the HUD's canvas for as long as the scene lasts: the
+// items' (the icons the hand slots and the required items' feed show, and the empty
+// slot) and the HUD's own (the dial, the lights and the trays).
 class HudAtlas final : public engine::Behaviour {
  public:
-  ui::SpriteAtlas* Load() {
-    if (!atlas_) atlas_ = ui::SpriteAtlasLoader::Load(kLevelAtlasPath);
-    return atlas_.get();
-  }
+  ui::SpriteAtlas* Items() { return Load(items_, kItemAtlasPath); }
+  ui::SpriteAtlas* Hud() { return Load(hud_, kHudAtlasPath); }
 
  private:
-  static constexpr std::string_view kLevelAtlasPath = "atlases/journal";
-  std::unique_ptr<ui::SpriteAtlas> atlas_;
+  static ui::SpriteAtlas* Load(std::unique_ptr<ui::SpriteAtlas>& atlas, std::string_view path) {
+    if (!atlas) atlas = ui::SpriteAtlasLoader::Load(path);
+    return atlas.get();
+  }
+  static constexpr std::string_view kItemAtlasPath = "atlases/journal";
+  static constexpr std::string_view kHudAtlasPath = "atlases/hud";
+  std::unique_ptr<ui::SpriteAtlas> items_;
+  std::unique_ptr<ui::SpriteAtlas> hud_;
 };
 
-// The collection HUD (the clock in the top right corner and the hand slots below it) on
-// the level's canvas.
-HudPanel* MakeHud() {
+// The collection HUD (the clock in the top right corner, the hand slots below it and
+// the required items' feed at the top) on the level's canvas.
+CollectionHud MakeHud() {
   GameObject* canvasObject = GameObject::Create("HudCanvas");
   canvasObject->AddComponent<ui::Canvas>();
   auto* scaler = canvasObject->AddComponent<ui::CanvasScaler>();
   scaler->set_scaleMode(ui::CanvasScaleMode::ScaleWithScreenSize);
   scaler->set_referenceResolution(kReference);
   scaler->set_matchWidthOrHeight(0.5f);
-  return BuildCollectionHud(canvasObject, canvasObject->AddComponent<HudAtlas>()->Load());
+  auto* atlases = canvasObject->AddComponent<HudAtlas>();
+  return BuildCollectionHud(canvasObject, atlases->Items(), atlases->Hud());
 }
 
 // The end sequence's flash: a screen-wide image on a canvas of its own, over the HUD and
@@ -166,9 +172,9 @@ void BuildLevelScene() {
   auto* fader = GameObject::Create(std::string(framework_names::kScreenFaderName))->AddComponent<ScreenFader>();
   fader->set_InputGate(gate);
   FadeImageHolder* flash = MakeFlash();
-  HudPanel* hud = MakeHud();
+  const CollectionHud hud = MakeHud();
   // The guided level's pages and instruction; the manager keeps them only in that mode.
-  TutorialPanel* scripted = TutorialPanel::Build(hud->transform()->parent()->gameObject());
+  TutorialPanel* scripted = TutorialPanel::Build(hud.panel->transform()->parent()->gameObject());
 
   // Made last: the manager builds the house and starts the intro as it wakes.
   GameObject* managers = GameObject::Create("GameManager");
@@ -180,6 +186,7 @@ void BuildLevelScene() {
   auto* manager = managers->AddComponent<GameManager>();
   manager->set_FlashOverlay(flash);
   manager->set_ScriptedPanel(scripted);
+  manager->set_RequiredFeed(hud.requiredFeed);
   scripted->set_GameManager(manager);
   manager->set_CameraSteps(TweenTarget({0, -4, 4}, 3.0f, u"QuadEaseOut"), TweenTarget({0, 3, -3}, 3.0f, u"QuadEaseOut"));
   camera->gameObject()->AddComponent<HouseFraming>();

@@ -50,7 +50,7 @@ class CollectionHudTest : public ::testing::Test {
       atlas->Add(engine::ToUtf8(name), texture.get(), {0.0f, 0.0f, 16.0f, 16.0f});
     GameObject* canvas = GameObject::Create("canvas");
     canvas->AddComponent<engine::ui::Canvas>();
-    hud = BuildCollectionHud(canvas, atlas.get());
+    hud = BuildCollectionHud(canvas, atlas.get(), nullptr).panel;
     GameObject* character = GameObject::Create("character");
     carrier = character->AddComponent<Carrier>();
     carrier->set_Capacity(4);

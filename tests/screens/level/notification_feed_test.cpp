@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "engine/math/vector2.h"
+#include "screens/level/collection_hud.h"
+#include "ui/tweens/df_value_tweens.h"
 #include "tests/engine/ui/ui_fixture.h"
 
 namespace {
@@ -20,7 +22,9 @@ class NotificationFeedTest : public engine::ui::UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
-    atlas.Add("radio", nullptr, engine::Rect(0.0f, 0.0f, 8.0f, 8.0f));
+    // Icons go by the item's icon name; a sprite named by the bare id is not its icon.
+    atlas.Add("item_radio", nullptr, engine::Rect(0.0f, 0.0f, 8.0f, 8.0f));
+    atlas.Add("itemb", nullptr, engine::Rect(0.0f, 0.0f, 8.0f, 8.0f));
     engine::GameObject* strip = Element("Feed", {600.0f, 40.0f}, {600.0f, 60.0f});
     feed = strip->AddComponent<NotificationFeed>();
     engine::GameObject* prefab = Element("RowPrefab", {0.0f, 0.0f}, {kRowWidth, kRowWidth});
@@ -66,8 +70,10 @@ TEST_F(NotificationFeedTest, ARowShowsItsItemUnderTheStrip) {
   const NotificationRow* shown = feed->rows()[0].get();
   EXPECT_EQ(shown->name(), "radio");
   EXPECT_EQ(shown->transform()->parent(), feed->transform());
-  EXPECT_EQ(shown->GetComponent<engine::ui::Image>()->sprite(), atlas.GetSprite("radio"));
-  // No icon of that name: no sprite.
+  ASSERT_NE(atlas.GetSprite("item_radio"), nullptr);
+  EXPECT_EQ(shown->GetComponent<engine::ui::Image>()->sprite(), atlas.GetSprite("item_radio"));
+  // No icon of the second item's icon name ("itemb" is its id): no sprite.
+  EXPECT_EQ(feed->rows()[1]->name(), "itemb");
   EXPECT_EQ(feed->rows()[1]->GetComponent<engine::ui::Image>()->sprite(), nullptr);
 }
 
@@ -101,6 +107,48 @@ TEST_F(NotificationFeedTest, GlideEasesToItsSlotAndASecondLayoutRestartsIt) {
   for (int i = 0; i < 200; ++i) player.Step();
   EXPECT_NEAR(XOf(0), -90.0f + kRowWidth / 2.0f, 0.1f);
   EXPECT_NEAR(XOf(1), kRowWidth / 2.0f, 0.1f);
+}
+
+}  // namespace
+
+namespace {
+
+// A row whose intro and outro scale it: the intro's end keeps the row, the outro's end
+// takes it away, on the copy the feed made (not on the prefab).
+class NotificationRowTweensTest : public NotificationFeedTest {
+ protected:
+  void SetUp() override {
+    NotificationFeedTest::SetUp();
+    engine::GameObject* object = Element("TweenedRow", {0.0f, 0.0f}, {kRowWidth, kRowWidth});
+    auto* prefab = object->AddComponent<NotificationRow>();
+    prefab->set_Rect(engine::ui::RectOf(object));
+    prefab->set_Icon(object->AddComponent<engine::ui::Image>());
+    prefab->set_IconAtlas(&atlas);
+    auto* look = object->AddComponent<HudElementLook>();
+    prefab->set_IntroTween(Scale(look, 0.0f, 1.0f));
+    prefab->set_OutroTween(Scale(look, 1.0f, 0.0f));
+    feed->set_RowPrefab(prefab);
+    prefabRow = prefab;
+  }
+  static dfPlayableBase* Scale(HudElementLook* look, float from, float to) {
+    return dfTweenFloat::Create<dfTweenFloat>(look, u"Scale", from, to, 0.2f);
+  }
+
+  engine::Ref<NotificationRow> prefabRow;
+};
+
+TEST_F(NotificationRowTweensTest, TheIntroKeepsTheRowAndTheOutrosEndRemovesIt) {
+  feed->Add(items[0].get(), true, true);
+  const engine::Ref<NotificationRow> row = feed->rows()[0];
+  for (int i = 0; i < 30; ++i) player.Step();
+  ASSERT_TRUE(row) << "the intro's end leaves the row";
+  EXPECT_FLOAT_EQ(row->transform()->localScale().x, 1.0f);
+  feed->Remove(items[0].get(), true, true);
+  EXPECT_TRUE(row) << "the outro plays first";
+  for (int i = 0; i < 30; ++i) player.Step();
+  EXPECT_FALSE(row) << "the outro's end destroys the row";
+  ASSERT_TRUE(prefabRow) << "the prefab stays";
+  EXPECT_FLOAT_EQ(prefabRow->transform()->localScale().x, 1.0f) << "the copy's tweens move the copy";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "engine/transform.h"
 #include "tween_test_support.h"
 #include "ui/core/df_exceptions.h"
 #include "ui/tweens/df_value_tweens.h"
@@ -293,6 +294,46 @@ TEST(dfValueTweens, EvaluateAndOffsetEachValueType) {
   EXPECT_EQ(v3.Offset(engine::Vector3(1, 2, 3), engine::Vector3(1, 1, 1)), engine::Vector3(2, 3, 4));
   const dfTweenVector4 v4;
   EXPECT_EQ(v4.Evaluate(engine::Vector4(0, 0, 0, 0), engine::Vector4(2, 4, 6, 8), 0.25f), engine::Vector4(0.5f, 1, 1.5f, 2));
+}
+
+}  // namespace
+
+namespace {
+
+// A copied object (a prefab's instance) carries its tween: the settings come along, the
+// target is the copy's own member, the copy starts stopped, and playing either one
+// leaves the other's member alone.
+TEST_F(dfTweenComponentTest, ACopiedTweenDrivesTheCopysMemberWithTheSameSettings) {
+  tween->set_TweenName(u"Grow");
+  tween->set_LoopType(dfTweenLoopType::PingPong);
+  tween->set_StartDelay(0.25f);
+  tween->JumpToEndOnStop = true;
+  tween->Play();
+  engine::GameObject* copy = engine::Object::Instantiate(*object);
+  engine::Transform* copiedChild = copy->transform()->Find("child");
+  ASSERT_NE(copiedChild, nullptr);
+  auto* copied = copiedChild->GetComponent<dfTweenFloat>();
+  ASSERT_NE(copied, nullptr) << "the copy has its tween";
+  auto* copiedTarget = copiedChild->GetComponent<Target>();
+  ASSERT_NE(copiedTarget, nullptr);
+  EXPECT_EQ(copied->get_TweenName(), u"Grow");
+  EXPECT_EQ(copied->get_LoopType(), dfTweenLoopType::PingPong);
+  EXPECT_FLOAT_EQ(copied->get_StartDelay(), 0.25f);
+  EXPECT_FLOAT_EQ(copied->get_Length(), 0.5f);
+  EXPECT_TRUE(copied->JumpToEndOnStop);
+  EXPECT_FLOAT_EQ(copied->get_EndValue(), 1.0f);
+  EXPECT_EQ(copied->get_State(), dfTweenState::Stopped) << "a copy of a playing tween starts stopped";
+  ASSERT_NE(copied->get_Target(), nullptr);
+  EXPECT_EQ(copied->get_Target()->Component.get(), copiedTarget) << "the copy's own member";
+
+  tween->Stop();
+  target->writes.clear();
+  copied->set_LoopType(dfTweenLoopType::Once);
+  copied->set_StartDelay(0.0f);
+  copied->Play();
+  Steps(5);
+  EXPECT_FLOAT_EQ(copiedTarget->Amount, 1.0f);
+  EXPECT_TRUE(target->writes.empty()) << "the original's member is not the copy's";
 }
 
 }  // namespace

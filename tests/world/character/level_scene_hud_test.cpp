@@ -1,0 +1,120 @@
+// The level scene's collection HUD: the timed errand lists its required items in the
+// feed at the top of the screen, each with its icon, and a level without such a list
+// has no feed. Pictures of the errand's HUD at 4:3 and 16:9 are kept for a look.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "engine/game_object.h"
+#include "engine/player.h"
+#include "engine/random.h"
+#include "engine/scene_manager.h"
+#include "engine/screen.h"
+#include "engine/text/utf16.h"
+#include "engine/transform.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/sprite.h"
+#include "framework/game_definition.h"
+#include "framework/game_manager.h"
+#include "framework/profile_store.h"
+#include "framework/scene_loading_manager.h"
+#include "framework/service_locator.h"
+#include "framework/settings_manager.h"
+#include "screens/level/notification_feed.h"
+#include "simulation/session_names.h"
+#include "tests/support/kept_picture.h"
+#include "world/character/item_data.h"
+#include "world/character/level_scene.h"
+
+namespace {
+
+class LevelSceneHudTest : public ::testing::Test {
+ protected:
+  void Start(int mode, int width, int height) {
+    engine::Screen::SetResolution(width, height);
+    engine::GameObject* persistent = engine::GameObject::Create("persistent");
+    engine::Object::DontDestroyOnLoad(persistent);
+    profile = persistent->AddComponent<ProfileStore>();
+    persistent->AddComponent<SettingsManager>();
+    persistent->AddComponent<SceneLoadingManager>();
+    auto definitions = GameDefinition::LoadAllForMode(mode);
+    ASSERT_TRUE(definitions && !definitions->empty());
+    profile->set_GameDefinition(definitions->front());
+    profile->set_PlayerCharacter(1);
+    InstallLevelScene();
+    engine::SceneManager::RegisterScene(std::string(session_names::kShelterSceneName), [](engine::Scene) {});
+    engine::Random::InitState(5);
+    engine::SceneManager::LoadScene(std::string(kLevelSceneName));
+    player.Step();
+  }
+  void TearDown() override { engine::Screen::SetResolution(1024, 768); }
+  void RunSeconds(float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60.0f); ++i) player.Step();
+  }
+
+  engine::Player player;
+  ProfileStore* profile = nullptr;
+};
+
+class LevelSceneHudAt : public LevelSceneHudTest, public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(LevelSceneHudAt, TheTimedErrandShowsItsRequiredItemsInTheFeed) {
+  const auto [width, height] = GetParam();
+  Start(5, width, height);
+  auto* feed = engine::Object::FindObjectOfType<NotificationFeed>();
+  ASSERT_NE(feed, nullptr) << "the errand's level has the feed, shown";
+  RunSeconds(1.5f);
+  const auto& wanted = profile->get_GameDefinition()->get_FilteredItemsB();
+  ASSERT_FALSE(wanted.empty());
+  ASSERT_EQ(feed->rows().size(), wanted.size());
+  for (std::size_t i = 0; i < wanted.size(); ++i) {
+    SCOPED_TRACE(i);
+    const NotificationRow* row = feed->rows()[i].get();
+    EXPECT_EQ(row->get_Item(), wanted[i].get()) << "in the list's order";
+    const engine::ui::Sprite* icon = row->transform()->Find("Icon")->GetComponent<engine::ui::Image>()->sprite();
+    ASSERT_NE(icon, nullptr) << "the item's icon from the level's atlas";
+    EXPECT_EQ(icon->name(), engine::ToUtf8(wanted[i]->get_IconName()));
+  }
+  // After the intro the clock has slid in beside the feed.
+  RunSeconds(2.0f);
+  test_support::KeepPicture(player, "level_errand_hud_" + std::to_string(width) + "x" + std::to_string(height), width);
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowShapes, LevelSceneHudAt,
+                         ::testing::Values(std::pair{1024, 768}, std::pair{1920, 1080}),
+                         [](const auto& info) { return std::to_string(info.param.first) + "x" + std::to_string(info.param.second); });
+
+TEST_F(LevelSceneHudTest, APickedRequiredItemLeavesTheFeedOnceCollectingRuns) {
+  Start(5, 1024, 768);
+  auto* manager = ServiceLocator::Get<GameManager>();
+  auto* feed = engine::Object::FindObjectOfType<NotificationFeed>();
+  ASSERT_NE(manager, nullptr);
+  ASSERT_NE(feed, nullptr);
+  const auto& wanted = profile->get_GameDefinition()->get_FilteredItemsB();
+  ASSERT_GE(wanted.size(), 2u);
+  int guard = 0;
+  while (!manager->get_IsCollecting() && ++guard < 60 * 30) player.Step();
+  ASSERT_TRUE(manager->get_IsCollecting());
+  // The character's pick of a required item, as the carrier reports it.
+  manager->RemoveNamedObject(wanted[1].get());
+  RunSeconds(2.0f);
+  ASSERT_EQ(feed->rows().size(), wanted.size() - 1);
+  for (const auto& row : feed->rows()) EXPECT_NE(row->get_Item(), wanted[1].get());
+  EXPECT_EQ(engine::Object::FindObjectsOfType<NotificationRow>().size(), wanted.size() - 1)
+      << "the picked item's row went with its outro";
+  // The rest close up round the strip's centre.
+  const float first = engine::ui::RectOf(feed->rows().front()->gameObject())->anchoredPosition().x;
+  const float last = engine::ui::RectOf(feed->rows().back()->gameObject())->anchoredPosition().x;
+  EXPECT_NEAR(first + last, 0.0f, 1.0f);
+}
+
+TEST_F(LevelSceneHudTest, ALevelWithoutRequiredItemsHasNoFeed) {
+  Start(2, 640, 480);
+  player.Step();
+  EXPECT_EQ(engine::Object::FindObjectOfType<NotificationFeed>(true), nullptr);
+}
+
+}  // namespace
