@@ -11,6 +11,8 @@
 #include "engine/render/png_writer.h"
 #include "engine/render/software_renderer.h"
 #include "engine/screen.h"
+#include "framework/resolution_manager.h"
+#include "screens/journal/journal_book_view.h"
 #include "screens/journal/journal_view.h"
 #include "session_fixture.h"
 #include "simulation/shelter_scene_journal.h"
@@ -25,6 +27,10 @@ class ShelterScreenTest : public SessionFixture, public ::testing::WithParamInte
 TEST_P(ShelterScreenTest, TheFirstDayShowsItsTextPortraitsAndBars) {
   const auto [width, height] = GetParam();
   engine::Screen::SetResolution(width, height);
+  // The game's resolution manager fits itself to the window as each scene loads.
+  auto* resolution = engine::Object::FindObjectOfType<ResolutionManager>();
+  ASSERT_NE(resolution, nullptr);
+  resolution->FitCamera();
   UseEnglish();
   StartFamilyDay();
   RunFor(1.0f);
@@ -60,6 +66,10 @@ TEST_P(ShelterScreenTest, TheFirstDayShowsItsTextPortraitsAndBars) {
     EXPECT_LE(r.x + r.width, w + 1.0f);
     EXPECT_LE(r.y + r.height, h + 1.0f);
   }
+  // The book keeps its 4:3 pan bound (it always springs back) only on a 4:3 window.
+  const auto* book = engine::Object::FindObjectOfType<JournalBookView>();
+  ASSERT_NE(book, nullptr);
+  EXPECT_EQ(book->heightFactor, ResolutionManager::IsAspect4x3(w / h) ? -200.0f : 1.0f);
   engine::Screen::SetResolution(1024, 768);
 }
 
