@@ -17,6 +17,7 @@
 #include "session_fixture.h"
 #include "simulation/shelter_scene_journal.h"
 #include "ui/core/df_control.h"
+#include "ui/text/controls/df_label.h"
 #include "ui/text/controls/df_rich_text_label.h"
 
 namespace session_test {
@@ -75,6 +76,24 @@ TEST_P(ShelterScreenTest, TheFirstDayShowsItsTextPortraitsAndBars) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ShelterScreenTest,
                          ::testing::Values(std::pair{1024, 768}, std::pair{1280, 720}, std::pair{1920, 1080}));
+
+// A game that ends as it starts (nobody made it to the shelter) writes only its closing
+// page: the captions and titles the days would fill stay empty instead of showing the
+// toolkit's sample texts.
+TEST_F(SessionFixture, AGameEndedAtItsStartShowsNoSampleTexts) {
+  UseEnglish();
+  NewRun({});
+  profile->set_PlayerInShelter(false);
+  ASSERT_NE(StartShelter(), nullptr);
+  RunFor(6.0f);
+  ASSERT_TRUE(session->get_GameEnded());
+  for (const dfRichTextLabel* label : engine::Object::FindObjectsOfType<dfRichTextLabel>(true)) {
+    EXPECT_NE(label->get_Text(), dfRichTextLabel::kDefaultText) << label->gameObject()->name();
+  }
+  for (const dfLabel* label : engine::Object::FindObjectsOfType<dfLabel>(true)) {
+    EXPECT_NE(label->get_Text(), dfLabel::kDefaultText) << label->gameObject()->name();
+  }
+}
 
 TEST(ShelterScreenDesignHeight, FitsTheDesignWidthOnNarrowerScreens) {
   const struct {
