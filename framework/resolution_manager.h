@@ -3,6 +3,7 @@
 // the aspect entry nearest the display's, sizes the orthographic camera from it and
 // computes the pointer offset; answers aspect questions for screens that anchor by
 // screen shape.
+#include <utility>
 #include <vector>
 
 #include "engine/behaviour.h"
@@ -38,6 +39,11 @@ class ResolutionManager : public engine::Behaviour {
     int width = 0;
     int height = 0;
   };
+
+  ResolutionManager() = default;
+  // With the scene's aspect rows, given before the manager wakes (its supported
+  // resolutions are built from them then).
+  explicit ResolutionManager(std::vector<ResolutionEntry> entries) : entries_(std::move(entries)) {}
 
   void Awake() override;
   void OnEnable() override;

@@ -13,6 +13,7 @@
 #include "framework/input_manager.h"
 #include "framework/log_buffer.h"
 #include "framework/resolution_manager.h"
+#include "framework/resolution_table.h"
 #include "framework/rich_text_wrap_enabler.h"
 #include "framework/scene_loading_manager.h"
 #include "framework/settings_manager.h"
@@ -37,7 +38,7 @@ void CreatePersistentManagers() {
   auto* audio = managers->AddComponent<AudioManager>();
   audio->set_MusicSource(musicSource);
   audio->set_PoolSize(8);
-  managers->AddComponent<ResolutionManager>();
+  managers->AddComponent<ResolutionManager>(GameResolutionTable());
 
   auto* settings = managers->AddComponent<SettingsManager>();
   if (auto table = engine::Resources::Load<engine::TextAsset>(names::kLanguageTableAsset)) {

@@ -16,15 +16,12 @@
 #include "framework/profile_store.h"
 #include "framework/settings_manager.h"
 #include "simulation/s_difficulty_data.h"
+#include "simulation/session_names.h"
 #include "simulation/simulation_names.h"
 #include "world/character/item_catalogue.h"
 
 namespace {
 
-constexpr std::u16string_view kProgressAchievementA = u"ach_radio_progress";
-constexpr std::u16string_view kProgressAchievementB = u"ach_trader_progress";
-constexpr std::u16string_view kProgressStatA = u"progress_radio_count";
-constexpr std::u16string_view kProgressStatB = u"progress_trader_count";
 constexpr std::u16string_view kAbsentMembersStat = u"stat_members_not_in_shelter";
 
 // splitmix64: spreads the clock's low-entropy bits over the whole word.
@@ -303,9 +300,11 @@ void SessionManager::AddAchievementProgress(std::u16string_view name, int amount
   SettingsManager* settings = SettingsManager::Instance();
   if (settings == nullptr) return;
   if (name == sim_names::kProgressNameA) {
-    settings->get_Achievements().AddProgress(kProgressAchievementA, kProgressStatA, amount, 30, false, false);
+    settings->get_Achievements().AddProgress(session_names::kProgressAchievementA, session_names::kProgressStatA, amount,
+                                             30, false, false);
   } else if (name == sim_names::kProgressNameB) {
-    settings->get_Achievements().AddProgress(kProgressAchievementB, kProgressStatB, amount, 3, false, false);
+    settings->get_Achievements().AddProgress(session_names::kProgressAchievementB, session_names::kProgressStatB, amount,
+                                             3, false, false);
   }
 }
 

@@ -36,6 +36,7 @@ class BinaryReader;
 class BinaryWriter;
 class GameObject;
 }  // namespace engine
+class AchievementStore;
 class TouchExamineHandler;
 class ProfileStore;
 
@@ -172,6 +173,8 @@ class SessionManager : public engine::Behaviour, public ILocatable {
   // [SECTION] day cycle, start and end
   void BeginPlay();
   void RecordStartStatistics();
+  // The start's supply, empty-handed, collector and two-items achievements.
+  void RecordStartItemAchievements(AchievementStore& store);
   void GrantStartingItems();
   void StartDaySetup();
   void StartNextDay();

@@ -33,11 +33,15 @@ void SessionManager::BeginPlay() {
     openStateSound_ = SceneUtils::PlaySoundByName(session_names::kOpenStateSound, true, nullptr, 0.0f);
   }
   if (GetModeType() == 2) GrantStartingItems();
+  presenter_.SetMainControlShown(true);
   state_ = kStarting;
   ProfileStore* profile = get_Profile();
   if (newGame_ && profile != nullptr) {
     Open();
-    if (AchievementStore* store = Achievements()) store->AddToPref(session_names::kGamesStarted, engine::Value(1));
+    if (AchievementStore* store = Achievements()) {
+      store->SetPref(session_names::kProgressStatB, engine::Value(0));
+      store->AddToPref(session_names::kGamesStarted, engine::Value(1));
+    }
     const int day = profile->get_Day();
     events_.ScheduleOpeningStory();
     events_.ScheduleById(sim_names::kFixedEvent, events_.get_FixedEventDay());
@@ -72,6 +76,43 @@ void SessionManager::RecordStartStatistics() {
     store->AddToPref(session_names::kStartStatS4, engine::Value(1));
   }
   if (CountPresentMembers() == 4) store->UnlockAchievement(session_names::kFullHouse);
+  RecordStartItemAchievements(*store);
+}
+
+void SessionManager::RecordStartItemAchievements(AchievementStore& store) {
+  namespace names = session_names;
+  const std::pair<std::u16string_view, std::u16string_view> supplies[] = {
+      {names::kSupplyAAchievement, names::kSupplyAStat}, {names::kSupplyBAchievement, names::kSupplyBStat}};
+  const float stocks[] = {supplies_.get_StockA(), supplies_.get_StockB()};
+  for (std::size_t i = 0; i < 2; ++i) {
+    if (store.IsAchievementUnlocked(supplies[i].first)) continue;
+    store.AddProgress(supplies[i].first, supplies[i].second, static_cast<int>(stocks[i]), names::kSupplyStartTarget,
+                      false, false);
+  }
+  ProfileStore* profile = get_Profile();
+  if (profile == nullptr) return;
+  if (!store.IsAchievementUnlocked(names::kEmptyHanded) && static_cast<int>(stocks[0]) == 0 &&
+      static_cast<int>(stocks[1]) == 0 && profile->get_Items().size() == 2 && GetModeType() == 2 &&
+      profile->GetItemDefinition(names::kEmptyHandedItems[0]) != nullptr &&
+      profile->GetItemDefinition(names::kEmptyHandedItems[1]) != nullptr) {
+    store.UnlockAchievement(names::kEmptyHanded);
+  }
+  if (!store.IsAchievementUnlocked(names::kCollector)) {
+    // Each item once in the shelter at a start is marked for good; the count is of marks.
+    for (const std::u16string& item : profile->get_Items()) store.SetPref(item, engine::Value(1));
+    int marked = 0;
+    if (const ItemCatalogue* catalogue = get_ObjectRegistry()) {
+      for (const auto& ref : catalogue->get_Items()) {
+        const ItemData* item = ref.get();
+        if (item != nullptr && store.PrefEquals(item->get_Id(), 1)) ++marked;
+      }
+    }
+    store.AddProgress(names::kCollector, names::kCollectorStat, marked, names::kCollectorTarget, false, true);
+  }
+  if (!store.IsAchievementUnlocked(names::kTwoItems) && profile->HasItem(names::kTwoItemsNames[0], false) &&
+      profile->HasItem(names::kTwoItemsNames[1], false)) {
+    store.UnlockAchievement(names::kTwoItems);
+  }
 }
 
 void SessionManager::GrantStartingItems() {

@@ -70,6 +70,27 @@ inline constexpr std::u16string_view kStartStatS2 = u"stat_start_maryjane";
 inline constexpr std::u16string_view kStartStatS3 = u"stat_start_timmy";
 inline constexpr std::u16string_view kStartStatS4 = u"stat_start_alone";
 inline constexpr std::u16string_view kFullHouse = u"ach_full_house";
+// Progress achievements moved on by event actions; the second counts within one game.
+inline constexpr std::u16string_view kProgressAchievementA = u"ach_radio_progress";
+inline constexpr std::u16string_view kProgressAchievementB = u"ach_trader_progress";
+inline constexpr std::u16string_view kProgressStatA = u"progress_radio_count";
+inline constexpr std::u16string_view kProgressStatB = u"progress_trader_count";
+// Stocked by the supplies the game started with, ten units each.
+inline constexpr std::u16string_view kSupplyAAchievement = u"ach_supply_a";
+inline constexpr std::u16string_view kSupplyAStat = u"stat_supply_a_started";
+inline constexpr std::u16string_view kSupplyBAchievement = u"ach_supply_b";
+inline constexpr std::u16string_view kSupplyBStat = u"stat_supply_b_started";
+inline constexpr int kSupplyStartTarget = 10;
+// A game of mode 2 begun with no supplies and nothing but these two in the shelter.
+inline constexpr std::u16string_view kEmptyHanded = u"ach_empty_handed";
+inline constexpr std::u16string_view kEmptyHandedItems[] = {u"backpack", u"flashlight"};
+// Catalogue items that have once been in the shelter at a game's start.
+inline constexpr std::u16string_view kCollector = u"ach_collector";
+inline constexpr std::u16string_view kCollectorStat = u"stat_collector";
+inline constexpr int kCollectorTarget = 14;
+// A game begun with both of these in the shelter.
+inline constexpr std::u16string_view kTwoItems = u"ach_two_items";
+inline constexpr std::u16string_view kTwoItemsNames[] = {u"radio", u"map"};
 inline constexpr std::u16string_view kDay5 = u"ach_day_5";
 inline constexpr std::u16string_view kDay10 = u"ach_day_10";
 inline constexpr std::u16string_view kDay20 = u"ach_day_20";

@@ -124,6 +124,9 @@ struct Builder {
   dfLabel* Label(dfControl* parent, std::string_view name, float x, float y, float w, float h, float scale,
                  engine::Color32 color) {
     dfLabel* label = Add<dfLabel>(parent, name, x, y, w, h);
+    // Empty until the game writes it: a text the day never sets must not show the
+    // toolkit's sample text.
+    label->set_Text(u"");
     label->set_Atlas(atlas);
     label->set_Font(font);
     label->set_TextScale(scale);
@@ -135,6 +138,7 @@ struct Builder {
 
   dfRichTextLabel* Page(dfControl* parent, std::string_view name, float x, float y, float w, float h, int size) {
     dfRichTextLabel* label = Add<dfRichTextLabel>(parent, name, x, y, w, h);
+    label->set_Text(u"");
     label->set_Atlas(atlas);
     label->set_Font(font);
     label->set_FontSize(size);
@@ -278,7 +282,10 @@ void BuildSidePanels(Builder& b, JournalView& journal, SessionManager* session) 
   journal.barLabelA = b.Label(status, "MoreWater", 12, 140, 172, 26, 1.0f, kLightInk);
   journal.barLabelA->Hide();
   journal.barLabelB->Hide();
-  b.Add<dfRichTextLabel>(status, engine::ToUtf8(JournalView::kStatusLabelName), 12, 168, 172, 28)->Hide();
+  dfRichTextLabel* statusText =
+      b.Add<dfRichTextLabel>(status, engine::ToUtf8(JournalView::kStatusLabelName), 12, 168, 172, 28);
+  statusText->set_Text(u"");
+  statusText->Hide();
 
   for (int n = 1; n <= 4; ++n) {
     dfSprite* card = b.Sprite(nullptr, "EventCard" + std::to_string(n), "event_card", 1722, 340, 176, 220);

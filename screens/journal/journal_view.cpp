@@ -51,6 +51,34 @@ void ReplaceAll(std::u16string& text, std::u16string_view what, std::u16string_v
 
 bool IsKeyChar(char16_t c) { return engine::IsLetterOrDigit(c) || c == u'_'; }
 
+void AppendWithUnmarkedKeys(std::u16string& out, std::u16string_view text) {
+  // Saves written before the texts carried the key marker hold their keys bare
+  // (`ev_trader_text`): a word of key characters with an underscore, that named with the
+  // marker is a row of the table, is shown as that row. Other words stay as they are.
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (!IsKeyChar(text[i])) {
+      out += text[i++];
+      continue;
+    }
+    std::size_t end = i;
+    while (end < text.size() && IsKeyChar(text[end])) ++end;
+    const std::u16string_view word = text.substr(i, end - i);
+    bool replaced = false;
+    if (word.find(u'_') != std::u16string_view::npos) {
+      std::u16string marked(JournalView::kKeyMarker);
+      marked += word;
+      std::u16string localized = LocalizationTable::Lookup(marked);
+      if (localized != marked) {
+        out += localized;
+        replaced = true;
+      }
+    }
+    if (!replaced) out += word;
+    i = end;
+  }
+}
+
 }  // namespace
 
 JournalView::JournalView() { lines_.reserve(kInitialLineCapacity); }
@@ -97,9 +125,14 @@ void JournalView::SetBodyText(std::u16string_view text) {
 
 std::u16string JournalView::LocalizeEmbeddedKeys(std::u16string_view text) {
   if (text.empty()) return std::u16string();
-  std::u16string copy(text);
+  // Written in one pass, each key at its own place: replacing every occurrence of a key
+  // in a copy would also rewrite the head of a longer key that starts with it
+  // (`@jl_ted_status_low_a` inside `@jl_ted_status_low_a_warning`).
+  std::u16string out;
+  out.reserve(text.size());
   const char16_t m = kKeyMarker.front();
   std::size_t pos = 0;
+  std::size_t copied = 0;
   bool closed = false;
   while (pos < text.size()) {
     pos = text.find(kKeyMarker, pos);
@@ -117,17 +150,21 @@ std::u16string JournalView::LocalizeEmbeddedKeys(std::u16string_view text) {
     }
     // Only a marker made of key characters can close a key; with nothing read, step on.
     if (n == 0) n = kKeyMarker.size();
-    const std::u16string key(text.substr(pos, n));
-    ReplaceAll(copy, key, LocalizationTable::Lookup(key));
+    AppendWithUnmarkedKeys(out, text.substr(copied, pos - copied));
+    out += LocalizationTable::Lookup(text.substr(pos, n));
     pos += n;
+    copied = pos;
   }
-  return copy;
+  AppendWithUnmarkedKeys(out, text.substr(copied));
+  return out;
 }
 
 // g++ 12 warns falsely (-Wrestrict) about libstdc++'s own copy inside std::string
 // concatenation once it is inlined here (GCC bug 105329); the code is correct.
+#if !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wrestrict"
+#endif
 void JournalView::RebuildText() {
   LinkLines();
   ComposeBody(bodyBuilder_);
@@ -149,7 +186,9 @@ std::u16string& JournalView::AppendLineBreaks(std::u16string& builder, int count
   ReplaceAll(builder, kPaddingMarker, u"");
   return builder;
 }
+#if !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
 
 void JournalView::TrimTrailingBreaks(std::u16string& builder, int count) {
   if (builder.empty() || count <= 0) return;

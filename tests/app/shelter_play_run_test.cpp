@@ -3,11 +3,12 @@
 // and turned by flicks, the day's question answered), then continued after a restart; a
 // game through the house is played from the menu to its run summary and back;
 // the day's screenshots show the journal text, the portraits and the status bars where
-// the scene lays them out, at 1280 x 720 and at 1920 x 1080.
+// the scene lays them out, at 1280 x 720, at 1920 x 1080 and in a 4:3 window.
 #include <gtest/gtest.h>
 
 #include "app/game_executable.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -45,12 +46,17 @@ struct Script {
   }
 };
 
-// A point of the 1920 x 1080 design screen in a window of that aspect, bottom-left origin.
+// A point of the 1920 x 1080 design frame in the window, bottom-left origin: the frame fills
+// a 16:9 window and spans the width of a narrower one, in its middle.
 struct Screen {
   int width = 0;
   int height = 0;
-  int X(float designX) const { return static_cast<int>(designX * static_cast<float>(height) / 1080.0f); }
-  int Y(float designY) const { return height - static_cast<int>(designY * static_cast<float>(height) / 1080.0f); }
+  float Scale() const {
+    return std::min(static_cast<float>(width) / 1920.0f, static_cast<float>(height) / 1080.0f);
+  }
+  float Top() const { return (static_cast<float>(height) - 1080.0f * Scale()) / 2.0f; }
+  int X(float designX) const { return static_cast<int>(designX * Scale()); }
+  int Y(float designY) const { return height - static_cast<int>(Top() + designY * Scale()); }
 };
 
 class ShelterPlayRun : public testing::Test {
@@ -85,6 +91,7 @@ class ShelterPlayRun : public testing::Test {
     script.Click(160, survivalX, survivalY);
     script.Click(210, startX, startY);
   }
+  void FirstDayShowsTheLayout(const Screen& screen);
   std::filesystem::path data;
 };
 
@@ -216,18 +223,25 @@ TEST_F(ShelterPlayRun, AHouseGameEndsOnTheRunSummaryAndGoesBackToTheMenu) {
   EXPECT_GT(light, 500) << "the summary's headline";
 }
 
-TEST_F(ShelterPlayRun, TheFirstDayAtFullHdShowsTheSameLayout) {
-  const Screen screen{1920, 1080};
+// Each in a fresh data folder: a run's save would change the menu of the next.
+TEST_F(ShelterPlayRun, TheFirstDayAtFullHdShowsTheSameLayout) { FirstDayShowsTheLayout(Screen{1920, 1080}); }
+TEST_F(ShelterPlayRun, TheFirstDayInA4x3WindowShowsTheSameLayoutAcrossItsWidth) {
+  FirstDayShowsTheLayout(Screen{1024, 768});
+}
+
+void ShelterPlayRun::FirstDayShowsTheLayout(const Screen& screen) {
   Script script;
   StartSurvival(script, screen);
-  const std::string day1 = (data / "day1_hd.png").string();
+  const std::string day1 = (data / ("day1_" + std::to_string(screen.width) + ".png")).string();
   const std::string log = Run(screen, 1000, script, "--screenshot-at 990:" + day1);
   ASSERT_NE(log.find("Scene Shelter loaded"), std::string::npos) << log;
   const std::optional<engine::Image> shot = engine::PngWriter::Read(day1);
   ASSERT_TRUE(shot.has_value());
-  ASSERT_EQ(shot->width(), 1920);
-  EXPECT_GT(Ink(*shot, screen.X(322), screen.Y(400), screen.X(900), screen.Y(136)), 1000);
-  EXPECT_GT(Paper(*shot, screen.X(300), screen.Y(900), screen.X(900), screen.Y(150)), 200000);
+  ASSERT_EQ(shot->width(), screen.width);
+  // Thresholds of the full-size frame, by area.
+  const float area = screen.Scale() * screen.Scale();
+  EXPECT_GT(Ink(*shot, screen.X(322), screen.Y(400), screen.X(900), screen.Y(136)), static_cast<int>(1000 * area));
+  EXPECT_GT(Paper(*shot, screen.X(300), screen.Y(900), screen.X(900), screen.Y(150)), static_cast<int>(200000 * area));
   const engine::Rgba8 face = At(*shot, screen.X(72), screen.Y(150));
   EXPECT_GT(face.r, face.b);
 }

@@ -131,5 +131,35 @@ TEST_F(SessionFixture, NoDayOfTheJournalShowsAKeyForItsText) {
   }
 }
 
+// A save made before the texts carried the key marker holds the day's body with bare
+// keys; continuing it shows the day's texts, as the marked body does.
+TEST_F(SessionFixture, AContinuedOldSaveShowsTextsForItsBareKeys) {
+  UseEnglish();
+  StartFamilyDay();
+  JournalView& journal = *session->get_Presenter();
+  const std::u16string marked = journal.get_RawText();
+  ASSERT_NE(marked.find(JournalView::kKeyMarker), std::u16string::npos);
+  const std::u16string shown = journal.get_FormattedText();
+  std::u16string bare;
+  for (char16_t c : marked) {
+    if (c != JournalView::kKeyMarker.front()) bare += c;
+  }
+  journal.SetBodyText(bare);
+  ASSERT_EQ(journal.get_RawText(), bare);
+  ASSERT_TRUE(profile->Save(session));
+  FinishSaves();
+  DropShelter();
+
+  profile->ClearRunData();
+  ASSERT_TRUE(profile->CheckSaveFile());
+  profile->set_ContinueSaved(true);
+  ASSERT_NE(StartShelter(), nullptr);
+  ASSERT_TRUE(RunToDayReady());
+  const JournalView& continued = *session->get_Presenter();
+  EXPECT_EQ(continued.get_RawText(), bare);
+  for (const std::string& key : KeysShown(continued.get_FormattedText())) ADD_FAILURE() << "the page shows " << key;
+  EXPECT_EQ(continued.get_FormattedText(), shown);
+}
+
 }  // namespace
 }  // namespace session_test

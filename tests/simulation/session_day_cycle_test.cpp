@@ -207,6 +207,82 @@ TEST_F(SessionFixture, StartStatisticsCountOnePerStart) {
 namespace session_test {
 namespace {
 
+// What a game's start brings in moves the start achievements: the supplies' progress,
+// an empty-handed start of mode 2, the collection of items ever started with, and the two
+// named items together. Survival games (mode 4) record none of them.
+TEST_F(SessionFixture, StartAchievementsFollowWhatTheGameBeganWith) {
+  namespace names = session_names;
+  std::vector<std::u16string> supplied = {u"backpack", u"flashlight", u"soup", u"soup", u"soup"};
+  supplied.insert(supplied.end(), 10, u"water");
+  const struct Row {
+    const char* name;
+    int mode;
+    std::vector<std::u16string> kit;
+    int supplyA, supplyB;  // the stats afterwards; -1: never written
+    bool supplyBDone, emptyHanded, twoItems;
+    int collector;
+  } rows[] = {
+      {"survival records nothing", 4, {u"backpack", u"flashlight"}, -1, -1, false, false, false, -1},
+      {"only the two named items", 2, {u"backpack", u"flashlight"}, 0, 0, false, true, false, 2},
+      {"a third item", 2, {u"backpack", u"flashlight", u"axe"}, 0, 0, false, false, false, 3},
+      // Members and supplies are no items of the shelter.
+      {"with supplies, ten of the second", 2, supplied, 3, 10, true, false, false, 2},
+      {"the two items together", 2, {u"Dolores", u"radio", u"map"}, 0, 0, false, false, true, 2},
+  };
+  auto stat = [](std::u16string_view key) { return engine::PlayerPrefs::GetInt(key, -1); };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    engine::PlayerPrefs::DeleteAll();
+    NewRun(row.kit, row.mode);
+    ASSERT_NE(StartShelter(), nullptr);
+    Step();
+    const AchievementStore& store = SettingsManager::Instance()->get_Achievements();
+    EXPECT_EQ(stat(names::kSupplyAStat), row.supplyA);
+    EXPECT_EQ(stat(names::kSupplyBStat), row.supplyB);
+    EXPECT_FALSE(store.IsAchievementUnlocked(names::kSupplyAAchievement));
+    EXPECT_EQ(store.IsAchievementUnlocked(names::kSupplyBAchievement), row.supplyBDone);
+    EXPECT_EQ(store.IsAchievementUnlocked(names::kEmptyHanded), row.emptyHanded);
+    EXPECT_EQ(store.IsAchievementUnlocked(names::kTwoItems), row.twoItems);
+    EXPECT_EQ(stat(names::kCollectorStat), row.collector);
+    DropShelter();
+  }
+}
+
+TEST_F(SessionFixture, TheCollectorCountsEveryItemOnceStartedWithAcrossGames) {
+  engine::PlayerPrefs::DeleteAll();
+  const std::vector<std::vector<std::u16string>> kits = {{u"radio", u"map"}, {u"radio", u"axe", u"cards", u"soup"}};
+  const int expected[] = {2, 4};  // the radio counts once
+  for (std::size_t i = 0; i < kits.size(); ++i) {
+    SCOPED_TRACE(i);
+    NewRun(kits[i], 2);
+    ASSERT_NE(StartShelter(), nullptr);
+    Step();
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(session_names::kCollectorStat, -1), expected[i]);
+    DropShelter();
+  }
+}
+
+// A new game starts the per-game progress counter again and shows the journal's main
+// control; a continued one keeps the counter.
+TEST_F(SessionFixture, ANewGameResetsThePerGameCounterAndShowsTheMainControl) {
+  engine::PlayerPrefs::SetInt(session_names::kProgressStatB, 2);
+  NewRun(FamilyKit());
+  ASSERT_NE(StartShelter(), nullptr);
+  engine::GameObject* book = engine::GameObject::Find("Book");
+  dfControl* control = book != nullptr ? book->GetComponent<dfControl>() : nullptr;
+  ASSERT_NE(control, nullptr);
+  control->Hide();  // as a scene may leave it before the game begins
+  Step();
+  EXPECT_EQ(engine::PlayerPrefs::GetInt(session_names::kProgressStatB, -1), 0);
+  EXPECT_TRUE(control->get_IsVisible());
+}
+
+}  // namespace
+}  // namespace session_test
+
+namespace session_test {
+namespace {
+
 TEST_F(SessionFixture, ADaySetupOfAnEndedGameWritesTheClosingJournalAndNoSave) {
   NewRun(FamilyKit());
   ASSERT_NE(StartShelter(), nullptr);

@@ -11,10 +11,13 @@
 #include "engine/render/png_writer.h"
 #include "engine/render/software_renderer.h"
 #include "engine/screen.h"
+#include "framework/resolution_manager.h"
+#include "screens/journal/journal_book_view.h"
 #include "screens/journal/journal_view.h"
 #include "session_fixture.h"
 #include "simulation/shelter_scene_journal.h"
 #include "ui/core/df_control.h"
+#include "ui/text/controls/df_label.h"
 #include "ui/text/controls/df_rich_text_label.h"
 
 namespace session_test {
@@ -25,6 +28,10 @@ class ShelterScreenTest : public SessionFixture, public ::testing::WithParamInte
 TEST_P(ShelterScreenTest, TheFirstDayShowsItsTextPortraitsAndBars) {
   const auto [width, height] = GetParam();
   engine::Screen::SetResolution(width, height);
+  // The game's resolution manager fits itself to the window as each scene loads.
+  auto* resolution = engine::Object::FindObjectOfType<ResolutionManager>();
+  ASSERT_NE(resolution, nullptr);
+  resolution->FitCamera();
   UseEnglish();
   StartFamilyDay();
   RunFor(1.0f);
@@ -60,11 +67,33 @@ TEST_P(ShelterScreenTest, TheFirstDayShowsItsTextPortraitsAndBars) {
     EXPECT_LE(r.x + r.width, w + 1.0f);
     EXPECT_LE(r.y + r.height, h + 1.0f);
   }
+  // The book keeps its 4:3 pan bound (it always springs back) only on a 4:3 window.
+  const auto* book = engine::Object::FindObjectOfType<JournalBookView>();
+  ASSERT_NE(book, nullptr);
+  EXPECT_EQ(book->heightFactor, ResolutionManager::IsAspect4x3(w / h) ? -200.0f : 1.0f);
   engine::Screen::SetResolution(1024, 768);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ShelterScreenTest,
                          ::testing::Values(std::pair{1024, 768}, std::pair{1280, 720}, std::pair{1920, 1080}));
+
+// A game that ends as it starts (nobody made it to the shelter) writes only its closing
+// page: the captions and titles the days would fill stay empty instead of showing the
+// toolkit's sample texts.
+TEST_F(SessionFixture, AGameEndedAtItsStartShowsNoSampleTexts) {
+  UseEnglish();
+  NewRun({});
+  profile->set_PlayerInShelter(false);
+  ASSERT_NE(StartShelter(), nullptr);
+  RunFor(6.0f);
+  ASSERT_TRUE(session->get_GameEnded());
+  for (const dfRichTextLabel* label : engine::Object::FindObjectsOfType<dfRichTextLabel>(true)) {
+    EXPECT_NE(label->get_Text(), dfRichTextLabel::kDefaultText) << label->gameObject()->name();
+  }
+  for (const dfLabel* label : engine::Object::FindObjectsOfType<dfLabel>(true)) {
+    EXPECT_NE(label->get_Text(), dfLabel::kDefaultText) << label->gameObject()->name();
+  }
+}
 
 TEST(ShelterScreenDesignHeight, FitsTheDesignWidthOnNarrowerScreens) {
   const struct {

@@ -5,6 +5,10 @@
 #include "engine/binary_stream.h"
 #include "engine/game_object.h"
 #include "engine/player.h"
+#include "engine/resources.h"
+#include "framework/localization_table.h"
+#include "framework/settings_manager.h"
+#include "framework/startup.h"
 #include "ui/controls/df_sprite.h"
 #include "ui/text/controls/df_label.h"
 
@@ -117,6 +121,68 @@ TEST(JournalView, EmbeddedKeysWithoutATableStayAsTheyAre) {
     SCOPED_TRACE(std::string(text.begin(), text.end()));
     EXPECT_EQ(JournalView::LocalizeEmbeddedKeys(text), text);
   }
+}
+
+// The game's managers with a small English table of their own, so lookups find texts.
+class JournalKeysTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CreatePersistentManagers();
+    LocalizationTable& table = SettingsManager::Instance()->get_Localization();
+    table.set_DataFile(std::make_shared<engine::TextAsset>(
+        "table",
+        "KEY,EN\n@jl_low_a,Low.\n@jl_low_a_warning,Warned.\n@ev_trader_text,A trader knocks.\n"
+        "plain_key,Plain.\n@word,Word.\n"));
+    ASSERT_TRUE(table.ApplyLanguage(u"EN"));
+  }
+
+  engine::Player player;
+};
+
+TEST_F(JournalKeysTest, EachKeyIsLocalizedInPlaceAndOldBareKeysReadAsTheirMarkedRows) {
+  struct Row {
+    const char* name;
+    std::u16string text;
+    std::u16string expected;
+  };
+  const Row rows[] = {
+      // A key that heads a longer one leaves the longer one whole, in either order.
+      {"shorter first", u"@jl_low_a then @jl_low_a_warning", u"Low. then Warned."},
+      {"longer first", u"@jl_low_a_warning then @jl_low_a", u"Warned. then Low."},
+      {"missing key", u"@ev_missing stays", u"@ev_missing stays"},
+      // Saves made before the marker hold bare keys; they read as the marked rows.
+      {"bare keys", u"ev_trader_text\n\njl_low_a_warning", u"A trader knocks.\n\nWarned."},
+      {"bare and marked", u"ev_trader_text,@ev_trader_text", u"A trader knocks.,A trader knocks."},
+      {"bare key ends the text", u"so: jl_low_a", u"so: Low."},
+      // Only words with an underscore whose marked form is a row: unmarked rows, plain
+      // words and unknown names stay as written.
+      {"unmarked row", u"plain_key", u"plain_key"},
+      {"word without underscore", u"word", u"word"},
+      {"unknown name", u"snake_case text", u"snake_case text"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(JournalView::LocalizeEmbeddedKeys(row.text), row.expected);
+  }
+}
+
+TEST_F(JournalKeysTest, AnOldSavedBodyWithBareKeysShowsItsTexts) {
+  // The block as saves wrote it before the texts carried the key marker.
+  engine::BinaryWriter writer;
+  writer.WriteBool(true);
+  writer.WriteInt32(0);
+  writer.WriteText(u"ev_trader_text\njl_low_a");
+  writer.WriteText(u"");
+  writer.WriteInt32(0);
+  writer.WriteText(u"");
+  writer.WriteInt32(0);
+  writer.WriteText(u"");
+  JournalView view;
+  engine::BinaryReader reader(writer.data());
+  ASSERT_TRUE(view.LoadState(reader));
+  view.SetBodyText({});
+  EXPECT_EQ(view.get_FormattedText(), u"A trader knocks.\nLow.");
+  EXPECT_EQ(view.get_RawText(), u"ev_trader_text\njl_low_a");  // kept as stored, for the next save
 }
 
 TEST(JournalView, RebuildComposesTheBodyAndKeepsTheSource) {
