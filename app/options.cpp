@@ -49,6 +49,14 @@ bool ParseSize(const std::string& value, std::pair<int, int>& out) {
   return out.first >= 16 && out.second >= 16 && out.first <= 8192 && out.second <= 8192;
 }
 
+// A whole number from 0 to 4294967295, digits only.
+bool ParseSeed(const std::string& text, std::uint32_t& out) {
+  const char* begin = text.data();
+  const char* end = begin + text.size();
+  const auto [next, error] = std::from_chars(begin, end, out);
+  return error == std::errc() && next == end;
+}
+
 }  // namespace
 
 ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
@@ -86,6 +94,12 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
         error = "--size needs WIDTHxHEIGHT with sides of 16 to 8192 pixels, not '" + value + "'";
       }
       options.size = size;
+    } else if (TakeValue(arguments, i, "--seed", "a number", value, error)) {
+      std::uint32_t seed = 0;
+      if (error.empty() && !ParseSeed(value, seed)) {
+        error = "--seed needs a whole number from 0 to 4294967295, not '" + value + "'";
+      }
+      options.seed = seed;
     } else {
       error = "unknown option '" + argument + "'";
     }
@@ -106,6 +120,7 @@ std::string UsageText(const std::string& program) {
          "  --start-scene NAME     load the scene NAME after the start-up scene\n"
          "  --input-script FILE    play the timed input events of FILE (see the README)\n"
          "  --size WxH             the window's (or headless screen's) size in pixels\n"
+         "  --seed N               seed the run's random draws (houses, kits, days): one seed, one game\n"
          "  --version              print the version\n"
          "  --help, -h             show this text\n";
 }
