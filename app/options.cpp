@@ -4,12 +4,16 @@
 
 namespace {
 
-bool ParseCount(const std::string& text, int& out) {
+// The whole text as a number of T, digits only (a sign only where T has one).
+template <class T>
+bool ParseWhole(const std::string& text, T& out) {
   const char* begin = text.data();
   const char* end = begin + text.size();
   const auto [next, error] = std::from_chars(begin, end, out);
-  return error == std::errc() && next == end && out >= 0;
+  return error == std::errc() && next == end;
 }
+
+bool ParseCount(const std::string& text, int& out) { return ParseWhole(text, out) && out >= 0; }
 
 // The value of an option given as "--name VALUE" or "--name=VALUE". False when the
 // argument is not this option; `error` is set when it is but has no usable value. An
@@ -47,14 +51,6 @@ bool ParseSize(const std::string& value, std::pair<int, int>& out) {
   if (x == std::string::npos) return false;
   if (!ParseCount(value.substr(0, x), out.first) || !ParseCount(value.substr(x + 1), out.second)) return false;
   return out.first >= 16 && out.second >= 16 && out.first <= 8192 && out.second <= 8192;
-}
-
-// A whole number from 0 to 4294967295, digits only.
-bool ParseSeed(const std::string& text, std::uint32_t& out) {
-  const char* begin = text.data();
-  const char* end = begin + text.size();
-  const auto [next, error] = std::from_chars(begin, end, out);
-  return error == std::errc() && next == end;
 }
 
 }  // namespace
@@ -96,7 +92,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
       options.size = size;
     } else if (TakeValue(arguments, i, "--seed", "a number", value, error)) {
       std::uint32_t seed = 0;
-      if (error.empty() && !ParseSeed(value, seed)) {
+      if (error.empty() && !ParseWhole(value, seed)) {
         error = "--seed needs a whole number from 0 to 4294967295, not '" + value + "'";
       }
       options.seed = seed;
