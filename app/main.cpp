@@ -1,6 +1,7 @@
 // The game executable: registers the scenes, loads the start-up scene and runs the
 // frame loop until the frame limit or until the game quits (a closed window quits too).
 // Every run logs to standard error and to a file in logs/ under the data folder.
+#include <cstdint>
 #include <cstdlib>
 #include <iostream>
 #include <limits>
@@ -25,13 +26,16 @@
 #include "engine/physics/mouse_messages.h"
 #include "engine/platform/window/sdl_window_backend.h"
 #include "engine/player.h"
+#include "engine/random.h"
 #include "engine/render/software_renderer.h"
 #include "engine/render/system_fonts.h"
 #include "engine/screen.h"
 #include "engine/scene_manager.h"
 #include "engine/time.h"
 #include "framework/framework_names.h"
+#include "framework/game_manager.h"
 #include "framework/scene_loading_manager.h"
+#include "simulation/session_manager.h"
 
 namespace {
 
@@ -155,6 +159,15 @@ int main(int argc, char** argv) {
   engine::SceneManager::sceneLoaded.AddListener([](engine::Scene scene, engine::LoadSceneMode) {
     engine::Debug::Log("Scene " + scene.name() + " loaded at frame " + std::to_string(engine::Time::frameCount()));
   });
+  if (options.seed) {
+    // One seed for every draw the game makes: the engine's generator, the houses the
+    // level generates and the shelter's days, so a scripted run meets the same game.
+    const auto seed = static_cast<std::int32_t>(*options.seed);
+    engine::Random::InitState(seed);
+    GameManager::set_HouseSeedSource([seed] { return seed; });
+    SessionManager::set_SeedSource([seed] { return seed; });
+    engine::Debug::Log("Seeded with " + std::to_string(*options.seed));
+  }
   FrameRequests requests(options, frames, !headless);
   requests.Attach(player);
   engine::SceneManager::LoadScene(framework_names::kStartupSceneName);

@@ -4,12 +4,16 @@
 
 namespace {
 
-bool ParseCount(const std::string& text, int& out) {
+// The whole text as a number of T, digits only (a sign only where T has one).
+template <class T>
+bool ParseWhole(const std::string& text, T& out) {
   const char* begin = text.data();
   const char* end = begin + text.size();
   const auto [next, error] = std::from_chars(begin, end, out);
-  return error == std::errc() && next == end && out >= 0;
+  return error == std::errc() && next == end;
 }
+
+bool ParseCount(const std::string& text, int& out) { return ParseWhole(text, out) && out >= 0; }
 
 // The value of an option given as "--name VALUE" or "--name=VALUE". False when the
 // argument is not this option; `error` is set when it is but has no usable value. An
@@ -86,6 +90,12 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
         error = "--size needs WIDTHxHEIGHT with sides of 16 to 8192 pixels, not '" + value + "'";
       }
       options.size = size;
+    } else if (TakeValue(arguments, i, "--seed", "a number", value, error)) {
+      std::uint32_t seed = 0;
+      if (error.empty() && !ParseWhole(value, seed)) {
+        error = "--seed needs a whole number from 0 to 4294967295, not '" + value + "'";
+      }
+      options.seed = seed;
     } else {
       error = "unknown option '" + argument + "'";
     }
@@ -106,6 +116,7 @@ std::string UsageText(const std::string& program) {
          "  --start-scene NAME     load the scene NAME after the start-up scene\n"
          "  --input-script FILE    play the timed input events of FILE (see the README)\n"
          "  --size WxH             the window's (or headless screen's) size in pixels\n"
+         "  --seed N               seed the run's random draws (houses, kits, days): one seed, one game\n"
          "  --version              print the version\n"
          "  --help, -h             show this text\n";
 }

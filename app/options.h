@@ -1,5 +1,6 @@
 #pragma once
 // Command-line options of the game executable.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -27,6 +28,9 @@ struct RunOptions {
   std::optional<std::string> inputScript;
   // The window's (or the headless screen's) size in pixels (--size WIDTHxHEIGHT).
   std::optional<std::pair<int, int>> size;
+  // Seeds the run's random draws (--seed N): the same seed plays the same houses, kits
+  // and days.
+  std::optional<std::uint32_t> seed;
 };
 
 struct ParsedOptions {

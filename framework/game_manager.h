@@ -15,6 +15,7 @@
 //   game_manager.cpp         events, lookups, small services, leaving and focus
 //   game_manager_house.cpp   level start, the house and placing items
 //   game_manager_phases.cpp  the phase routines and the hand-over to the shelter
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -116,6 +117,10 @@ class GameManager : public engine::Behaviour, public ILocatable {
   bool get_UsedFixedHouse() const { return usedFixedHouse_; }
   // Scene data: a level scene that means its own fixed house sets it.
   void set_UsedFixedHouse(bool value) { usedFixedHouse_ = value; }
+  // Where a seeded run's houses take their generator seed (the executable's --seed,
+  // autoplay's); without a source the generator keeps its own seed setting.
+  using HouseSeedSource = std::function<std::int32_t()>;
+  static void set_HouseSeedSource(HouseSeedSource source);
 
   // [SECTION] phases
   void BeginIntro();

@@ -49,7 +49,14 @@ int ExpectedTileCount(const DungeonFlow& flow) {
   return flow.Length.Max + branches;
 }
 
+GameManager::HouseSeedSource& HouseSeedSlot() {
+  static GameManager::HouseSeedSource source;
+  return source;
+}
+
 }  // namespace
+
+void GameManager::set_HouseSeedSource(HouseSeedSource source) { HouseSeedSlot() = std::move(source); }
 
 void GameManager::Awake() {
   // A level needs the progress store's game definition; without one there is no level.
@@ -122,7 +129,8 @@ void GameManager::BuildHouse() {
     generator.OnGenerationStatusChanged.AddListener(
         this, [this](DungeonGenerator& g, GenerationStatus status) { OnHouseGenerationStatus(g, status); });
   }
-  if (!generator.Generate()) {
+  const HouseSeedSource& seed = HouseSeedSlot();
+  if (!(seed ? generator.Generate(seed()) : generator.Generate())) {
     engine::Debug::LogError("GameManager: the house could not be generated; placing a fixed variant");
     if (GeneratedDungeon* left = generator.get_CurrentDungeon()) engine::Object::Destroy(left->gameObject());
     InstantiateHouse(level.get_HousePrefab());

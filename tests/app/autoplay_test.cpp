@@ -161,6 +161,26 @@ TEST_F(AutoplayTest, FromTheMenuARunThroughTheHouseBringsItsItemsToTheShelter) {
   }
 }
 
+// The seed fixes the house as well as the days, and the family members standing in it
+// are fetched first and live in the shelter afterwards.
+TEST_F(AutoplayTest, FromTheMenuOneSeedPlaysOneHouseAndBringsTheFamilyHome) {
+  const RunResult run = RunAutoplay("--seed 5 --days 0 --from-menu");
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(RunAutoplay("--seed 5 --days 0 --from-menu").output, run.output) << "one seed, one run";
+
+  const std::string picked = "level: picked ";
+  const std::size_t family = run.output.find(" (family)\n");
+  ASSERT_NE(family, std::string::npos) << run.output;
+  const std::size_t line = run.output.rfind(picked, family);
+  ASSERT_NE(line, std::string::npos);
+  const std::string member = run.output.substr(line + picked.size(), family - line - picked.size());
+  EXPECT_EQ(run.output.find(picked), line) << "a family member comes before any item";
+  const std::size_t kit = run.output.find("phase shelter: back inside, kit: ", family);
+  ASSERT_NE(kit, std::string::npos) << run.output;
+  const std::string kitLine = run.output.substr(kit, run.output.find('\n', kit) - kit);
+  EXPECT_NE(kitLine.find(" " + member), std::string::npos) << kitLine;
+}
+
 TEST_F(AutoplayTest, BadArgumentsAndAMissingSaveFail) {
   EXPECT_EQ(RunAutoplay("--days").status, 2);
   EXPECT_EQ(RunAutoplay("--bogus").status, 2);

@@ -53,13 +53,16 @@ TEST(RunOptions, ParsesTheKnownOptionsAndRefusesTheRest) {
 TEST(RunOptions, ParsesTheTestHooks) {
   const ParsedOptions parsed =
       ParseOptions({"--screenshot-at", "3:a.png", "--screenshot-at=10:dir/b:c.png", "--start-scene", "Shelter",
-                    "--input-script=events.txt", "--size", "1280x720", "--version"});
+                    "--input-script=events.txt", "--size", "1280x720", "--seed", "4294967295", "--version"});
   ASSERT_TRUE(parsed.ok()) << parsed.error;
   EXPECT_EQ(parsed.options.screenshotsAt, (std::vector<ScreenshotAt>{{3, "a.png"}, {10, "dir/b:c.png"}}));
   EXPECT_EQ(parsed.options.startScene, "Shelter");
   EXPECT_EQ(parsed.options.inputScript, "events.txt");
   EXPECT_EQ(parsed.options.size, (std::pair<int, int>{1280, 720}));
+  EXPECT_EQ(parsed.options.seed, 4294967295u);
   EXPECT_TRUE(parsed.options.version);
+  EXPECT_EQ(ParseOptions({"--seed=0"}).options.seed, 0u);
+  EXPECT_EQ(ParseOptions({}).options.seed, std::nullopt) << "unseeded unless asked";
 
   struct Row {
     std::vector<std::string> arguments;
@@ -77,6 +80,12 @@ TEST(RunOptions, ParsesTheTestHooks) {
       {{"--size", "1280x"}, "WIDTHxHEIGHT"},
       {{"--size", "8x8"}, "WIDTHxHEIGHT"},
       {{"--size", "99999x720"}, "WIDTHxHEIGHT"},
+      {{"--seed", "seven"}, "--seed needs a whole number"},
+      {{"--seed", "-1"}, "--seed needs a whole number"},
+      {{"--seed", "12.5"}, "--seed needs a whole number"},
+      {{"--seed", "4294967296"}, "--seed needs a whole number"},
+      {{"--seed="}, "--seed needs a number"},
+      {{"--seed", "--headless"}, "--seed needs a number"},
   };
   for (const Row& row : refused) {
     SCOPED_TRACE(row.arguments.front() + (row.arguments.size() > 1 ? " " + row.arguments[1] : ""));
@@ -101,7 +110,7 @@ TEST(RunOptions, HeadlessRunsStopByThemselves) {
 TEST(RunOptions, UsageListsEveryOption) {
   const std::string usage = UsageText("shelter");
   for (const char* option : {"--headless", "--frames", "--screenshot", "--screenshot-at", "--start-scene",
-                             "--input-script", "--size", "--version", "--help"}) {
+                             "--input-script", "--size", "--seed", "--version", "--help"}) {
     SCOPED_TRACE(option);
     EXPECT_NE(usage.find(option), std::string::npos);
   }

@@ -6,9 +6,13 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/debug.h"
@@ -16,6 +20,7 @@
 #include "engine/object.h"
 #include "engine/player_prefs.h"
 #include "engine/prefab.h"
+#include "engine/random.h"
 #include "engine/resources.h"
 #include "engine/scene_manager.h"
 #include "engine/time.h"
@@ -201,6 +206,48 @@ TEST_F(GameManagerTest, AGeneratedHouseIsKeptOnlyWithTheExpectedTileCount) {
     EXPECT_TRUE(manager->get_IsIntroRunning());
     EndLevel();
   }
+}
+
+// A seeded run's houses take the source's seed over the scene's clock seed, so with the
+// engine's generator seeded too the same seed lays the same rooms out; without a source
+// the scene's setting stands.
+TEST_F(GameManagerTest, ASeedSourceGivesEveryHouseOfTheRunItsSeed) {
+  level.set_LayoutFlow(flow);
+  const auto layout = [] {
+    std::vector<std::tuple<std::string, float, float>> rooms;
+    for (Tile* tile : engine::Object::FindObjectsOfType<Tile>()) {
+      const engine::Vector3 at = tile->transform()->position();
+      rooms.emplace_back(tile->name(), at.x, at.z);
+    }
+    std::sort(rooms.begin(), rooms.end());
+    return rooms;
+  };
+  struct Row {
+    const char* name;
+    std::optional<std::int32_t> source;
+  };
+  std::vector<std::tuple<std::string, float, float>> seeded;
+  for (const Row& row : {Row{"seeded", 77}, Row{"seeded again", 77}, Row{"no source", std::nullopt}}) {
+    SCOPED_TRACE(row.name);
+    GameManager::set_HouseSeedSource(row.source ? GameManager::HouseSeedSource([s = *row.source] { return s; })
+                                                : GameManager::HouseSeedSource());
+    // The generator also draws from the engine's generator, which a seeded run seeds.
+    engine::Random::InitState(3);
+    StartLevel(true, [](GameManager&, RuntimeDungeon* generator) { generator->Generator->RandomizeSeed = true; });
+    player.Step();
+    EXPECT_EQ(dungeon->Generator->RandomizeSeed, !row.source.has_value());
+    EXPECT_EQ(dungeon->Generator->Seed, row.source.value_or(5));
+    if (row.source) {
+      if (seeded.empty()) {
+        seeded = layout();
+        EXPECT_FALSE(seeded.empty());
+      } else {
+        EXPECT_EQ(layout(), seeded) << "one seed, one house";
+      }
+    }
+    EndLevel();
+  }
+  GameManager::set_HouseSeedSource({});
 }
 
 TEST_F(GameManagerTest, AHouseThatIsNotGeneratedFallsBackToAVariantAndGoesOn) {

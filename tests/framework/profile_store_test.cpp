@@ -11,6 +11,8 @@
 #include "engine/debug.h"
 #include "engine/file_io.h"
 #include "engine/file_write_queue.h"
+#include "engine/random.h"
+#include "engine/text/utf16.h"
 #include "framework/game_definition.h"
 #include "framework/save_file.h"
 #include "framework/settings_manager.h"
@@ -222,6 +224,32 @@ TEST_F(ProfileStoreTest, NewGameLaysTheKitOutSuppliesItemsThenCharacters) {
   profile->NewGame(false, true, 0, 0, 0, 0);
   EXPECT_TRUE(profile->get_Kit().empty());
   EXPECT_TRUE(profile->get_PlayerCharacter() == 1 || profile->get_PlayerCharacter() == 2);
+}
+
+// The family can be picked up in the house like any item, and still a random kit draws
+// them only by their character number, never into the items' slots.
+TEST_F(ProfileStoreTest, FamilyMembersThatCanBePickedUpAreDrawnOnlyAsCharacters) {
+  auto definition = std::make_shared<GameDefinition>();
+  definition->ItemsA() = {
+      ItemCatalogue::CreateTemplate(sim_names::kCharacterName1, u"Ted", true, 1),
+      ItemCatalogue::CreateTemplate(u"radio", u"Radio", true),
+      ItemCatalogue::CreateTemplate(sim_names::kCharacterName3, u"Mary Jane", true, 3),
+      ItemCatalogue::CreateTemplate(sim_names::kCharacterName4, u"Timmy", true, 4),
+  };
+  profile->set_GameDefinition(definition);
+  for (int seed = 0; seed < 8; ++seed) {
+    SCOPED_TRACE(seed);
+    engine::Random::InitState(seed);
+    profile->NewGame(true, true, 3, 1, 0, 0);
+    const auto& kit = profile->get_Kit();
+    ASSERT_EQ(kit.size(), 4u);
+    EXPECT_EQ(kit[0], u"radio");
+    EXPECT_EQ(kit[1], u"") << "the item list ran out";
+    EXPECT_EQ(kit[2], u"");
+    EXPECT_TRUE(kit[3] == sim_names::kCharacterName1 || kit[3] == sim_names::kCharacterName3 ||
+                kit[3] == sim_names::kCharacterName4)
+        << engine::ToUtf8(kit[3]);
+  }
 }
 
 TEST_F(ProfileStoreTest, DifficultyStartClampsTheDayAndKeepsAnExistingKit) {

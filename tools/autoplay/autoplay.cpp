@@ -7,8 +7,8 @@
 // Plays until N more days are over and the next day has been set up and saved, printing
 // one line as each day ends; with --continue it resumes from the save in
 // SHELTER_DATA_DIR. With --from-menu it starts where the game starts: the menu, a new
-// game of the grant mode, the run through the house (walking to items, picking them up
-// and carrying them to the drop-off, a line per phase and per pick and delivery), then
+// game of the grant mode, the run through the house, its seed's (walking to the family
+// members in it, then to items, picking them up and carrying them to the drop-off, a line per phase and per pick and delivery), then
 // the shelter with what was delivered, day by day, to the game's end and its run
 // summary (a game still going after N days is ended then). --dump writes the game state the last save wrote (or, with --continue
 // --days 0, the state right after the load).
@@ -365,6 +365,8 @@ int main(int argc, char** argv) {
     PrepareNewRun(*profile);
   }
   SessionManager::set_SeedSource([seed = options.seed] { return SeedFor(seed, 0); });
+  // The level's house too: one seed, one run from the menu to the end.
+  GameManager::set_HouseSeedSource([seed = options.seed] { return static_cast<std::int32_t>(SeedFor(seed, 0)); });
 
   std::string lastDump;
   int daysEnded = 0;

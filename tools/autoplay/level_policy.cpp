@@ -145,18 +145,24 @@ std::vector<Vector3> LevelPolicy::Route(const Vector3& from, const Vector3& to) 
   return path;
 }
 
+// Family first: a member found in the house is fetched before any item, the nearest
+// (fewest doorways) of each kind first.
 ItemData* LevelPolicy::NearestItem(const Vector3& from, int freeSlots) const {
   ItemData* best = nullptr;
   std::size_t bestLength = 0;
+  bool bestIsFamily = false;
   for (ItemData* item : engine::Object::FindObjectsOfType<ItemData>()) {
     if (!item->get_IsPickable() || item->get_Size() > freeSlots) continue;
     if (!item->gameObject()->CompareTag(world_names::kItemTag)) continue;
     if (std::any_of(givenUp_.begin(), givenUp_.end(), [item](const auto& r) { return r.get() == item; })) continue;
+    const bool family = item->get_CharacterNumber() != 0;
+    if (bestIsFamily && !family) continue;
     const std::vector<Vector3> path = Route(from, item->transform()->position());
     if (path.empty()) continue;
-    if (best == nullptr || path.size() < bestLength) {
+    if (best == nullptr || (family && !bestIsFamily) || path.size() < bestLength) {
       best = item;
       bestLength = path.size();
+      bestIsFamily = family;
     }
   }
   return best;
@@ -198,7 +204,8 @@ void LevelPolicy::Act(GameManager& manager) {
   }
   ItemData* target = target_.get();
   if (target != nullptr && !target->gameObject()->activeInHierarchy()) {
-    std::cout << "level: picked " << engine::ToUtf8(target->get_Id()) << std::endl;
+    std::cout << "level: picked " << engine::ToUtf8(target->get_Id())
+              << (target->get_CharacterNumber() != 0 ? " (family)" : "") << std::endl;
     ++picked_;
     target_ = nullptr;
     path_.clear();

@@ -1,8 +1,9 @@
 #pragma once
 // Plays the collection phase as a player would, with the keys' and pads' own input: it
-// walks from room to room through the doorways to the nearest item it can carry, picks
-// it up, and carries its load back to the drop-off when its hands are full, no item is
-// left or the clock runs low; at the end it waits in the drop-off zone.
+// walks from room to room through the doorways to the family members it finds, then to
+// the nearest item it can carry, picks it up, and carries its load back to the drop-off
+// when its hands are full, no item is left or the clock runs low; at the end it waits in
+// the drop-off zone.
 #include <cstdint>
 #include <random>
 #include <string>

@@ -6,6 +6,7 @@
 #include "engine/debug.h"
 #include "engine/input/input.h"
 #include "engine/object.h"
+#include "engine/physics/character_controller.h"
 #include "engine/render/renderer.h"
 #include "engine/text/utf16.h"
 #include "engine/time.h"
@@ -334,6 +335,11 @@ engine::Routine SequenceDirector::TimedCollection() {
   // Back to what was delivered before the try: whatever it held, items delivered during
   // the try count again in the next one, and none from before is lost.
   if (NameRegistry* back = registryRef.get()) back->TrimTo(static_cast<int>(snapshot.size()));
+  // The move back is a jump, not a walk: the character's triggers are compared where it
+  // now stands, so it leaves the drop-off zone (and the items' reach) it was in.
+  if (SceneLinks* back = linksRef.get()) {
+    if (auto* body = back->GetComponent<engine::CharacterController>()) body->UpdateTriggers();
+  }
   co_await engine::WaitForSeconds(1.25f);
   if ((manager = get_GameManager()) != nullptr) manager->FadeIn();
   ExecuteStep(14);

@@ -346,6 +346,31 @@ TEST_F(TimedTry, NineDeliveredWithTheCharacterInTheZoneWinsAndAnythingLessIsTrie
   }
 }
 
+// A try that began outside the drop-off zone and failed inside it puts the character
+// back outside: it has left the zone (the zone's left event, the controller's state),
+// so the character no longer delivers there until it walks in again.
+TEST_F(TimedTry, TheRestoreAfterAFailureLeavesTheDropOffZone) {
+  character->transform()->set_position({0, 0, -8});
+  Settle();
+  ASSERT_FALSE(controller->get_IsInDropZone());
+  int left = 0;
+  manager->get_DropZoneLeft().AddListener([&left] { ++left; });
+  SequenceDirector* director = AddDirector(true);
+  director->set_SecondsPerCharacter(0.001f);
+  hud->set_Counter(3);
+  director->ExecuteStep(0);
+  director->StartTimedCollection();
+  controllerCollider->Move({0, 0, 8});
+  ASSERT_TRUE(controller->get_IsInDropZone());
+  RunWatching(1.5f);
+  hud->set_Counter(0);
+  RunWatching(14.0f);
+  ASSERT_EQ(director->get_CurrentStep(), 14) << "the try failed and begins again";
+  test::ExpectNear(character->transform()->position(), {0, 0, -8}, 1e-3f);
+  EXPECT_FALSE(controller->get_IsInDropZone());
+  EXPECT_EQ(left, 1);
+}
+
 // Every key the guided level shows has a text of its own in each shipped language.
 TEST(TutorialTexts, EveryPageAndInstructionKeyHasATextInEachLanguage) {
   engine::Player player;
