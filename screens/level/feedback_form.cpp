@@ -58,22 +58,20 @@ std::string FeedbackForm::ComposeSubject() const {
 }
 
 void FeedbackForm::Send() {
-  if (sending_) return;
+  if (sending_.isRunning()) return;
   const FeedbackMailSettings& settings = get_Settings();
   engine::MailMessage mail;
   mail.from = settings.from;
   mail.to = engine::MailRequest::SplitAddresses(settings.recipients);
   mail.subject = ComposeSubject();
   mail.body = engine::ToUtf8(message_);
-  sending_ = true;
   lastError_.clear();
   ShowStatus(u"");
-  StartCoroutine(AwaitSend(engine::MailRequest::Send(settings.server, mail)));
+  sending_ = StartCoroutine(AwaitSend(engine::MailRequest::Send(settings.server, mail)));
 }
 
 engine::Routine FeedbackForm::AwaitSend(engine::MailRequest request) {
   co_await request.operation();
-  sending_ = false;
   if (request.succeeded()) {
     Close();
     co_return;

@@ -41,14 +41,15 @@ class FeedbackForm : public engine::Behaviour {
   void set_Message(std::u16string value) { message_ = std::move(value); }
 
   void Start() override;
-  // Ignored while a mail is on its way.
+  // Ignored while a mail is on its way. A send cut off by the form's deactivation is
+  // over, so the next one goes.
   void Send();
   // Deactivates the form panel (this object's parent).
   void Close();
 
   // The subject with the tags of the ticked options, in order, without separators.
   std::string ComposeSubject() const;
-  bool get_IsSending() const { return sending_; }
+  bool get_IsSending() const { return sending_.isRunning(); }
   // The reason of the last failed send, for diagnostics; empty otherwise.
   const std::string& get_LastError() const { return lastError_; }
 
@@ -65,6 +66,6 @@ class FeedbackForm : public engine::Behaviour {
   std::u16string message_;
   mutable std::optional<FeedbackMailSettings> settings_;
   engine::Ref<dfLabel> statusLabel_;
-  bool sending_ = false;
+  engine::Coroutine sending_;
   std::string lastError_;
 };

@@ -352,6 +352,21 @@ TEST_F(EventActionSceneTest, ControlsAndUsedItems) {
   EXPECT_EQ(events().get_GainedItems().size(), 1u);
 }
 
+// The random grant hands out items only: a family member in the catalogue is never an
+// item the profile holds, so granting one would be lost and drawn again every time.
+TEST_F(EventActionTest, ARandomGrantNeverDrawsAFamilyMember) {
+  ItemData* member = ItemCatalogue::CreateTemplate(sim_names::kFamilyNames[1], u"Member", true, 2);
+  ItemData* axe = ItemCatalogue::CreateTemplate(u"axe", u"Axe", true);
+  catalogue->set_Items({member, axe});
+  for (int seed = 1; seed <= 8; ++seed) {
+    SCOPED_TRACE(seed);
+    engine::Random::InitState(seed);
+    profile->RemoveItem(u"axe", false);
+    EXPECT_EQ(catalogue->GrantRandomMissingItem(false, false), axe);
+    EXPECT_EQ(catalogue->GrantRandomMissingItem(false, false), nullptr) << "only the member is left, and it is no item";
+  }
+}
+
 TEST_F(EventActionSceneTest, MembersTextsAndJournal) {
   CharacterStats& c = AddMember(u"walker");
   auto trip = MakeEvent(u"trip");

@@ -100,7 +100,10 @@ ItemData* ItemCatalogue::GrantRandomMissingItem(bool recordGained, bool includeC
   int index = engine::Random::Range(0, count);
   for (int tried = 0; tried < count; ++tried, index = (index + 1) % count) {
     ItemData* item = items_[static_cast<std::size_t>(index)].get();
-    if (item == nullptr || profile->HasItem(item->get_Id(), includeCarried)) continue;
+    // A family member is never an item the profile holds, so drawing one would waste
+    // the grant and be drawn again and again.
+    if (item == nullptr || item->get_CharacterNumber() != 0 || profile->HasItem(item->get_Id(), includeCarried))
+      continue;
     profile->AddItem(item->get_Id(), 1, false);
     if (recordGained)
       if (SessionManager* session = profile->get_Session()) session->get_Events().AddPendingItem(item);

@@ -218,6 +218,24 @@ TEST_F(FeedbackFormTest, AServerWithoutStartTlsGetsNeitherTheLoginNorTheMail) {
   EXPECT_EQ(received.find("secret text"), std::string::npos);
 }
 
+// Closing the form while a mail is on its way ends that send with the form's routines;
+// the form must not go on thinking it is sending and refuse every later Send.
+TEST_F(FeedbackFormTest, ASendCutOffByClosingTheFormLetsTheNextOneGo) {
+  PlainSmtpServer server;
+  settings.server.port = server.port();
+  form->set_Settings(settings);
+  form->set_Message(u"first");
+  form->Send();
+  ASSERT_TRUE(form->get_IsSending());
+  panel->SetActive(false);
+  panel->SetActive(true);
+  EXPECT_FALSE(form->get_IsSending());
+  form->Send();
+  EXPECT_TRUE(form->get_IsSending()) << "a new send starts";
+  EXPECT_GT(RunUntilSent(), 0);
+  EXPECT_EQ(status->get_Text(), NotSentText());
+}
+
 // The real exchange against a local SMTP server with STARTTLS and a login, made with
 // Debian's python3-aiosmtpd and a certificate made for the test with openssl.
 class FeedbackMailServerTest : public FeedbackFormTest {
