@@ -98,7 +98,7 @@ void MenuController::FillTextPage() {
   DescriptionView* page = get_Page4();
   std::u16string format;
   for (const std::u16string& key : textKeys_) format += LocalizationTable::Lookup(key);
-  format = engine::Replace(format, names::kLineBreakMarker, names::kLineBreakText);
+  format = UITextExtensions::WithLineBreaks(format);
   if (page == nullptr) return;
   const auto& colours = names::kTextPageColours;
   UITextExtensions::SetText(page->get_Text(), engine::FormatOrRaw(format, colours[0], colours[1], colours[2]));

@@ -13,6 +13,7 @@
 #include "engine/render/system_fonts.h"
 #include "engine/resources.h"
 #include "engine/scene_manager.h"
+#include "engine/screen.h"
 #include "engine/text/utf16.h"
 #include "engine/transform.h"
 #include "engine/ui/button.h"
@@ -90,11 +91,40 @@ class MenuAssets final : public engine::Behaviour {
   std::unique_ptr<ui::SpriteAtlas> itemAtlas_;
 };
 
+// Keeps the whole reference layout on the screen: the canvas follows the height on screens
+// wider than the layout and the width on narrower ones, so the smaller of the two scales
+// wins and the other side gains room (a blend of both would leave a 16:9 canvas some 665
+// units high, shorter than the pages).
+class CanvasFit final : public engine::Behaviour {
+ public:
+  static float MatchFor(float width, float height) {
+    return height > 0.0f && width / height >= kReference.x / kReference.y ? 1.0f : 0.0f;
+  }
+  void Update() override { Apply(); }
+  void Apply() {
+    if (auto* scaler = gameObject()->GetComponent<ui::CanvasScaler>()) {
+      scaler->set_matchWidthOrHeight(
+          MatchFor(static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())));
+    }
+  }
+};
+
 // The atlas sprite of that name drawn untinted (a plain box when there is none).
 void ShowSprite(ui::Image* image, ui::SpriteAtlas* atlas, std::string_view name) {
   ui::Sprite* sprite = atlas != nullptr ? atlas->GetSprite(name) : nullptr;
   image->set_sprite(sprite);
   if (sprite != nullptr) image->set_color(kWhite);
+}
+
+// The new-game page's icon for each kind of new game it offers.
+std::string_view ScenarioIconName(int modeType) {
+  switch (modeType) {
+    case 1: return "scenario_tutorial";
+    case 2: return "scenario_shelter_start";
+    case 3: return "scenario_scavenge";
+    case 7: return "scenario_house";
+    default: return "scenario_survival";
+  }
 }
 
 // Shows the settings page's language name and option as the settings hold them when the
@@ -273,7 +303,7 @@ void BuildMenuScene() {
   auto* scaler = canvasObject->AddComponent<ui::CanvasScaler>();
   scaler->set_scaleMode(ui::CanvasScaleMode::ScaleWithScreenSize);
   scaler->set_referenceResolution(kReference);
-  scaler->set_matchWidthOrHeight(0.5f);
+  canvasObject->AddComponent<CanvasFit>()->Apply();
   auto* assets = canvasObject->AddComponent<MenuAssets>();
   Builder b(assets->Font());
   ui::SpriteAtlas* atlas = assets->Atlas();
@@ -294,7 +324,7 @@ void BuildMenuScene() {
   b.Label("Tagline", main.content, top, {0.0f, -132.0f}, {800.0f, 40.0f}, u"MENU_TAGLINE", 22, Align::MiddleCenter,
           kMuted);
   // The title, the tagline under it and the buttons stand apart at every shape the
-  // canvas scales to (a 16:9 screen leaves the canvas some 665 units high).
+  // canvas scales to.
   ui::Button* continueButton = b.Button("Continue", main.content, mid, {0.0f, 110.0f}, {360.0f, 64.0f}, u"MENU_CONTINUE");
   ui::Button* newGame = b.Button("NewGame", main.content, mid, {0.0f, 34.0f}, {360.0f, 64.0f}, u"MENU_NEW_GAME");
   ui::Button* records = b.Button("Records", main.content, mid, {0.0f, -42.0f}, {360.0f, 64.0f}, u"MENU_RECORDS");
@@ -370,9 +400,9 @@ void BuildMenuScene() {
 
   // Page 3: the records page.
   auto [recordsView, recordsPage] = MakePage<CatalogueView>("RecordsPage", canvasObject, false);
-  b.Label("Heading", recordsPage.content, top, {0.0f, -70.0f}, {800.0f, 60.0f}, u"RECORDS_TITLE", 44,
+  b.Label("Heading", recordsPage.content, top, {0.0f, -68.0f}, {480.0f, 56.0f}, u"RECORDS_TITLE", 44,
           Align::MiddleCenter, kHighlight);
-  ui::Image* viewport = Builder::Box("Tiles", recordsPage.content, mid, {-200.0f, -10.0f}, {440.0f, 480.0f}, kBackground);
+  ui::Image* viewport = Builder::Box("Tiles", recordsPage.content, mid, {-200.0f, -34.0f}, {440.0f, 460.0f}, kBackground);
   auto* scroll = viewport->gameObject()->AddComponent<ui::ScrollRect>();
   // The controller places the tile container at (-300, 380) of this origin, which puts
   // it at the top middle of the viewport.
@@ -393,14 +423,14 @@ void BuildMenuScene() {
   tilePrefab->AddComponent<AchievementTile>()->SetParts(tileIcon, tileTitle, tileDescription, atlas,
                                                         ui::RectOf(tilePrefab));
   tilePrefab->SetActive(false);
-  ui::Button* tilesUp = b.Button("Previous", recordsPage.content, mid, {-200.0f, 260.0f}, {120.0f, 36.0f}, u"RECORDS_UP", 18);
-  ui::Button* tilesDown = b.Button("Next", recordsPage.content, mid, {-200.0f, -280.0f}, {120.0f, 36.0f}, u"RECORDS_DOWN", 18);
+  ui::Button* tilesUp = b.Button("Previous", recordsPage.content, mid, {-200.0f, 222.0f}, {120.0f, 32.0f}, u"RECORDS_UP", 18);
+  ui::Button* tilesDown = b.Button("Next", recordsPage.content, mid, {-200.0f, -288.0f}, {120.0f, 32.0f}, u"RECORDS_DOWN", 18);
   ui::Text* statistics =
-      b.Value("Statistics", recordsPage.content, mid, {230.0f, -10.0f}, {400.0f, 520.0f}, 15, Align::UpperLeft);
-  ui::Image* picture = Builder::Box("Picture", recordsPage.content, mid, {380.0f, 270.0f}, {80.0f, 80.0f}, kMuted);
+      b.Value("Statistics", recordsPage.content, mid, {230.0f, -24.0f}, {400.0f, 480.0f}, 15, Align::UpperLeft);
+  ui::Image* picture = Builder::Box("Picture", recordsPage.content, mid, {348.0f, 276.0f}, {80.0f, 80.0f}, kMuted);
   ui::Button* recordsBack = b.Button("Back", recordsPage.content, mid, {300.0f, -300.0f}, {200.0f, 50.0f}, u"MENU_BACK");
   ui::Button* achievementsButton =
-      b.Button("Achievements", recordsPage.content, mid, {60.0f, -300.0f}, {240.0f, 50.0f}, u"RECORDS_GAME_CENTER", 18);
+      b.Button("Achievements", recordsPage.content, mid, {60.0f, -300.0f}, {240.0f, 50.0f}, u"RECORDS_GAME_CENTER");
   OnClick(recordsBack, controller, [](MenuController& c) { c.ShowLinkedPage(); });
   OnClick(achievementsButton, controller, [](MenuController& c) { c.ShowAchievements(); });
   CatalogueView::Parts recordParts;
@@ -419,8 +449,11 @@ void BuildMenuScene() {
 
   // Page 4: the text page.
   auto [textView, textPage] = MakePage<DescriptionView>("TextPage", canvasObject, false);
+  // The second text is the first's shadow: the same words a little lower right, drawn
+  // before it in one dark colour.
+  ui::Text* textLabel =
+      b.Value("Label", textPage.content, mid, {2.0f, 38.0f}, {820.0f, 440.0f}, 20, Align::UpperLeft, kBackground);
   ui::Text* textBody = b.Value("Text", textPage.content, mid, {0.0f, 40.0f}, {820.0f, 440.0f}, 20, Align::UpperLeft);
-  ui::Text* textLabel = b.Value("Label", textPage.content, mid, {0.0f, -230.0f}, {820.0f, 60.0f}, 16, Align::UpperLeft, kMuted);
   ui::Button* textBack = b.Button("Back", textPage.content, mid, {0.0f, -300.0f}, {240.0f, 56.0f}, u"MENU_BACK");
   OnClick(textBack, controller, [](MenuController& c) { c.ShowLinkedPage(); });
   textView->SetParts(textBody, textLabel);
@@ -434,17 +467,18 @@ void BuildMenuScene() {
   // The subtitle's font sizes (35 to 40 by language) are for a canvas twice as fine: the
   // text is laid out at that size and drawn at half scale.
   ui::Text* headerSubtitle =
-      b.Value("Subtitle", details.content, top, {60.0f, -160.0f}, {1400.0f, 180.0f}, 35, Align::UpperLeft);
+      b.Value("Subtitle", details.content, top, {60.0f, -128.0f}, {1400.0f, 180.0f}, 35, Align::UpperLeft);
   headerSubtitle->transform()->set_localScale({0.5f, 0.5f, 1.0f});
   auto statRows = [&b](const std::string& name, GameObject* parent, std::vector<std::u16string_view> rows) {
-    GameObject* panelObject = Builder::Element(name, parent, {0.5f, 0.5f}, {0.0f, 10.0f}, {800.0f, 300.0f});
+    // Left of the variant buttons, under the subtitle.
+    GameObject* panelObject = Builder::Element(name, parent, {0.5f, 0.5f}, {-100.0f, 10.0f}, {560.0f, 300.0f});
     auto* panel = panelObject->AddComponent<StatRowsPanel>();
     float y = 130.0f;
     for (std::u16string_view row : rows) {
-      GameObject* rowObject = Builder::Element(engine::ToUtf8(row), panelObject, {0.5f, 0.5f}, {0.0f, y}, {800.0f, 34.0f});
-      ui::Text* label = b.Label("Label", rowObject, {0.0f, 0.5f}, {0.0f, 0.0f}, {380.0f, 34.0f},
+      GameObject* rowObject = Builder::Element(engine::ToUtf8(row), panelObject, {0.5f, 0.5f}, {0.0f, y}, {560.0f, 34.0f});
+      ui::Text* label = b.Label("Label", rowObject, {0.0f, 0.5f}, {0.0f, 0.0f}, {300.0f, 34.0f},
                                 u"DETAILS_ROW_" + std::u16string(row), 20, ui::TextAlignment::MiddleLeft, kMuted);
-      ui::Text* value = b.Value("Value", rowObject, {0.0f, 0.5f}, {390.0f, 0.0f}, {410.0f, 34.0f}, 20,
+      ui::Text* value = b.Value("Value", rowObject, {0.0f, 0.5f}, {310.0f, 0.0f}, {250.0f, 34.0f}, 20,
                                 ui::TextAlignment::MiddleLeft);
       auto* statRow = rowObject->AddComponent<StatRow>();
       statRow->SetParts(label, value);
@@ -534,15 +568,15 @@ void BuildMenuScene() {
   std::vector<std::shared_ptr<GameDefinition>> offered = tutorial;
   for (const auto* more : {&survival, &grant, &scavenge}) offered.insert(offered.end(), more->begin(), more->end());
   for (const auto& houseRun : Definitions(7)) offered.push_back(houseRun);
-  // The tutorial stands in the room under the heading, the others where they stood.
-  float entryY = 120.0f + 100.0f * static_cast<float>(tutorial.size());
+  // The entries stack down from under the heading, 76 units apart.
+  float entryY = 194.0f;
   for (const auto& definition : offered) {
     ui::Button* entryButton = b.Button("Entry_" + definition->name(), choice.content, mid, {0.0f, entryY},
-                                       {520.0f, 80.0f}, u"");
+                                       {520.0f, 64.0f}, u"");
     ui::Text* entryTitle = entryButton->gameObject()->GetComponentInChildren<ui::Text>(true);
     ui::RectOf(entryTitle->gameObject())->set_anchoredPosition({40.0f, 0.0f});
-    ui::Image* entryIcon = Builder::Box("Icon", entryButton->gameObject(), {0.0f, 0.5f}, {10.0f, 0.0f}, {60.0f, 60.0f}, kInk);
-    ShowSprite(entryIcon, atlas, "scenario_survival");
+    ui::Image* entryIcon = Builder::Box("Icon", entryButton->gameObject(), {0.0f, 0.5f}, {8.0f, 0.0f}, {52.0f, 52.0f}, kInk);
+    ShowSprite(entryIcon, atlas, ScenarioIconName(definition->get_ModeType()));
     auto* entry = entryButton->gameObject()->AddComponent<TitleView>();
     entry->SetParts(entryTitle, entryIcon);
     entry->set_Definition(definition);
@@ -551,14 +585,14 @@ void BuildMenuScene() {
       if (detailsRef) detailsRef->set_LinkedPage(6);
       c.ShowPage(5);
     });
-    entryY -= 100.0f;
+    entryY -= 76.0f;
   }
   // Under the entries, the challenges and the help side by side, then back, all inside
   // the page's panel.
-  const float linksY = entryY + 18.0f;
+  const float linksY = entryY + 2.0f;
   ui::Button* challenges = b.Button("Challenges", choice.content, mid, {-140.0f, linksY}, {260.0f, 56.0f}, u"SCENARIO_CHALLENGES");
   ui::Button* modesHelp = b.Button("ModesHelp", choice.content, mid, {140.0f, linksY}, {260.0f, 56.0f}, u"SCENARIO_HELP");
-  ui::Button* choiceBack = b.Button("Back", choice.content, mid, {0.0f, linksY - 60.0f}, {240.0f, 48.0f}, u"MENU_BACK");
+  ui::Button* choiceBack = b.Button("Back", choice.content, mid, {0.0f, linksY - 62.0f}, {240.0f, 48.0f}, u"MENU_BACK");
   OnClick(challenges, controller, [](MenuController& c) { c.ShowPage(7); });
   OnClick(modesHelp, controller, [](MenuController& c) { c.ShowPage(8); });
   OnClick(choiceBack, controller, [](MenuController& c) { c.ShowLinkedPage(); });
@@ -612,7 +646,7 @@ void BuildMenuScene() {
   nextRows->clickListeners().AddPersistentListener([listRef] {
     if (listRef) listRef->NextPage();
   });
-  ui::Button* leaderboard = b.Button("Leaderboard", challengePage.content, mid, {160.0f, -300.0f}, {260.0f, 50.0f}, u"CHALLENGE_LEADERBOARD", 18);
+  ui::Button* leaderboard = b.Button("Leaderboard", challengePage.content, mid, {160.0f, -300.0f}, {260.0f, 50.0f}, u"CHALLENGE_LEADERBOARD");
   leaderboard->set_interactable(false);
   OnClick(leaderboard, controller, [](MenuController& c) { c.ShowLeaderboard(); });
   ui::Button* challengeBack = b.Button("Back", challengePage.content, mid, {-160.0f, -300.0f}, {240.0f, 50.0f}, u"MENU_BACK");
@@ -679,7 +713,9 @@ void BuildMenuScene() {
   controller->ConfirmationClosed.AddListener(confirmView, [confirmRef] { if (confirmRef) confirmRef->Close(); });
 
   // The shelter's lamp flickers into the corner now and then.
-  ui::Image* lamp = Builder::Box("Lamp", canvasObject, {1.0f, 1.0f}, {-40.0f, -40.0f}, {48.0f, 48.0f}, kHighlight);
+  // It hangs inside the pages' panel, which stays the reference size in the middle.
+  GameObject* frame = Builder::Element("LampFrame", canvasObject, mid, {}, kReference);
+  ui::Image* lamp = Builder::Box("Lamp", frame, {1.0f, 1.0f}, {-50.0f, -50.0f}, {48.0f, 48.0f}, kHighlight);
   ShowSprite(lamp, atlas, "lamp");
   controller->set_Decorations({engine::Ref<engine::Behaviour>(lamp)});
   // Flipped by the idle loop; its panel plays no tween.

@@ -5,6 +5,7 @@
 #include "engine/ui/text.h"
 #include "framework/settings_manager.h"
 #include "framework/word_wrapper.h"
+#include "screens/menu/menu_names.h"
 
 std::u16string UITextExtensions::GetText(const engine::ui::Text* text) { return text != nullptr ? text->text() : u""; }
 
@@ -19,6 +20,10 @@ void UITextExtensions::SetText(engine::ui::Text* text, std::u16string_view value
   text->set_text(std::u16string(value));
 }
 
+std::u16string UITextExtensions::WithLineBreaks(std::u16string_view value) {
+  return engine::Replace(std::u16string(value), menu_names::kLineBreakMarker, menu_names::kLineBreakText);
+}
+
 void LocalizedText::Start() {
   if (!text_) text_ = gameObject()->GetComponent<engine::ui::Text>();
   engine::ui::Text* text = text_.get();
@@ -27,5 +32,5 @@ void LocalizedText::Start() {
   if (key_.empty()) key_ = engine::ToLowerInvariant(text->text());
   SettingsManager* settings = SettingsManager::Instance();
   if (settings == nullptr) return;
-  UITextExtensions::SetText(text, settings->get_Localization().GetText(key_));
+  UITextExtensions::SetText(text, UITextExtensions::WithLineBreaks(settings->get_Localization().GetText(key_)));
 }

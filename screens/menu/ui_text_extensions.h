@@ -16,6 +16,9 @@ class UITextExtensions {
   // In a character-wrap language the value is wrapped (balanced) at the text's width,
   // counted as characters; otherwise it is set as it stands.
   static void SetText(engine::ui::Text* text, std::u16string_view value);
+  // The menu's authored texts write a line break as a marker; every menu text that shows
+  // a localized text turns the markers into breaks here.
+  static std::u16string WithLineBreaks(std::u16string_view value);
 };
 
 class LocalizedText final : public engine::Behaviour {

@@ -41,8 +41,44 @@ void Hatch(const Icon& i, Colour lid) {
   }
 }
 
+// A house front with its door, the start of the runs through the house.
+void House(const Icon& i, Colour wall) {
+  i.Lift(i.Shape({{32, 6}, {58, 28}, {52, 28}, {52, 58}, {12, 58}, {12, 28}, {6, 28}}), wall);
+  i.c.Fill(i.Box({26, 38, 12, 20}, 2), Solid(kInk));
+}
+
 void DrawScenarioIcons(AtlasBuilder& atlas) {
+  // One icon per kind of new game on the new-game page.
   Hatch(Square(atlas, "scenario_survival"), kSteel);
+  {
+    // The tutorial: an open book.
+    Icon i = Square(atlas, "scenario_tutorial");
+    i.Lift(i.Shape({{6, 14}, {31, 18}, {31, 56}, {6, 52}}).Add(i.Shape({{33, 18}, {58, 14}, {58, 52}, {33, 56}})), kPaper);
+    for (float y : {26.0f, 34.0f, 42.0f}) {
+      i.c.Fill(i.Line({12, y}, {26, y + 2}, 2).Add(i.Line({38, y + 2}, {52, y}, 2)), Solid(kSteel));
+    }
+  }
+  {
+    // The shelter start: the house, and the shelter's hatch waiting under it.
+    Icon i = Square(atlas, "scenario_shelter_start");
+    House(i, kPaper);
+    i.c.Fill(i.Disc(50, 50, 10), Solid(kSteel));
+    i.c.Fill(i.Disc(50, 50, 5).Subtract(i.Disc(50, 50, 3)), Solid(kInk));
+  }
+  {
+    // The scavenging run: a crate with its straps.
+    Icon i = Square(atlas, "scenario_scavenge");
+    i.Lift(i.Box({10, 16, 44, 40}, 4), Hex(0x9a6a3a));
+    i.c.Fill(i.Line({10, 30}, {54, 30}, 3).Add(i.Line({10, 44}, {54, 44}, 3)), Solid(kInk));
+    i.c.Fill(i.Box({28, 10, 8, 10}, 2), Solid(kInk));
+  }
+  {
+    // From the house: the house with the way out of it.
+    Icon i = Square(atlas, "scenario_house");
+    House(i, kAmber);
+    i.c.Fill(i.Line({36, 48}, {58, 48}, 4).Add(i.Line({50, 40}, {58, 48}, 4)).Add(i.Line({50, 56}, {58, 48}, 4)),
+             Solid(kRed));
+  }
   {
     // Timed challenges: a stopwatch.
     Icon i = Square(atlas, "challenge_timed");
@@ -50,7 +86,13 @@ void DrawScenarioIcons(AtlasBuilder& atlas) {
     i.c.Fill(i.Box({28, 6, 8, 8}, 2), Solid(kInk));
     i.c.Fill(i.Line({32, 36}, {32, 20}, 3).Add(i.Line({32, 36}, {44, 40}, 3)), Solid(kRed));
   }
-  Hatch(Square(atlas, "challenge_shelter"), kAmber);
+  {
+    // Shelter challenges: the shelter's barred door, set apart from the survival hatch.
+    Icon i = Square(atlas, "challenge_shelter");
+    i.Lift(i.Box({12, 8, 40, 50}, 6), kAmber);
+    for (float y : {20.0f, 32.0f, 44.0f}) i.c.Fill(i.Line({16, y}, {48, y}, 4), Solid(kInk));
+    i.c.Fill(i.Disc(44, 38, 3), Solid(kPaper));
+  }
   {
     Icon i = Square(atlas, "challenge_default");
     i.Lift(i.Shape({{32, 6}, {40, 24}, {58, 26}, {44, 38}, {48, 58}, {32, 48}, {16, 58}, {20, 38}, {6, 26}, {24, 24}}),

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <map>
 #include <utility>
 #include <string>
 #include <vector>
@@ -362,30 +364,92 @@ TEST_F(RatePromptTest, TheRatePageOpensAfterTheMenuComesUpAndRatingRecordsTheSto
   EXPECT_EQ(engine::PlayerPrefs::GetInt(RatePrompt::kPromptEnabledKey, 1), 0);
 }
 
-// The main page's title, tagline and buttons stand apart at every screen shape the
-// canvas scales to: the tagline under the title never reaches the Continue button.
-class MainPageLayoutTest : public MenuSceneTest, public testing::WithParamInterface<std::pair<int, int>> {
+// The menu's multi-line texts show their line breaks, never the authored marker; the text
+// page's second text is the first one's shadow, right behind it, not a copy elsewhere.
+TEST_F(MenuSceneTest, MultiLineTextsBreakTheirLinesAndTheTextPageShadowSitsBehindItsText) {
+  Settle();
+  engine::GameObject* textPage = engine::GameObject::Find("TextPage");
+  engine::GameObject* modesPage = engine::GameObject::Find("ModesPage");
+  ASSERT_NE(textPage, nullptr);
+  ASSERT_NE(modesPage, nullptr);
+  engine::Transform* body = textPage->transform()->Find("Content/Text");
+  engine::Transform* shadow = textPage->transform()->Find("Content/Label");
+  engine::Transform* help = modesPage->transform()->Find("Content/Text");
+  ASSERT_TRUE(body && shadow && help);
+  for (engine::Transform* t : {body, shadow, help}) {
+    const std::u16string text = t->gameObject()->GetComponent<engine::ui::Text>()->text();
+    SCOPED_TRACE(engine::ToUtf8(text));
+    EXPECT_EQ(text.find(menu_names::kLineBreakMarker), std::u16string::npos);
+    EXPECT_NE(text.find(menu_names::kLineBreakText), std::u16string::npos);
+  }
+  auto* bodyRect = body->gameObject()->GetComponent<engine::ui::RectTransform>();
+  auto* shadowRect = shadow->gameObject()->GetComponent<engine::ui::RectTransform>();
+  EXPECT_EQ(shadowRect->sizeDelta().x, bodyRect->sizeDelta().x);
+  EXPECT_EQ(shadowRect->sizeDelta().y, bodyRect->sizeDelta().y);
+  EXPECT_LE(std::abs(shadowRect->anchoredPosition().x - bodyRect->anchoredPosition().x), 2.0f);
+  EXPECT_LE(std::abs(shadowRect->anchoredPosition().y - bodyRect->anchoredPosition().y), 2.0f);
+  EXPECT_LT(shadow->GetSiblingIndex(), body->GetSiblingIndex());
+}
+
+// Buttons beside Back read in its size, and each kind of new game has its own icon.
+TEST_F(MenuSceneTest, ButtonsBesideBackShareItsFontSizeAndEachKindOfNewGameHasItsIcon) {
+  Settle();
+  const std::vector<std::pair<const char*, const char*>> pairs = {{"RecordsPage", "Achievements"},
+                                                                   {"ChallengePage", "Leaderboard"}};
+  for (const auto& [page, button] : pairs) {
+    SCOPED_TRACE(button);
+    engine::GameObject* root = engine::GameObject::Find(page);
+    ASSERT_NE(root, nullptr);
+    engine::Transform* back = root->transform()->Find("Content/Back/Label");
+    engine::Transform* other = root->transform()->Find(std::string("Content/") + button + "/Label");
+    ASSERT_TRUE(back && other);
+    EXPECT_EQ(other->gameObject()->GetComponent<engine::ui::Text>()->fontSize(),
+              back->gameObject()->GetComponent<engine::ui::Text>()->fontSize());
+  }
+
+  std::map<int, const engine::ui::Sprite*> iconByMode;
+  for (auto* view : engine::Object::FindObjectsOfType<TitleView>(true)) {
+    if (!view->gameObject()->name().starts_with("Entry_")) continue;
+    SCOPED_TRACE(view->gameObject()->name());
+    ASSERT_NE(view->get_Definition(), nullptr);
+    const engine::ui::Sprite* icon = view->GetIconSprite();
+    ASSERT_NE(icon, nullptr);
+    const int mode = view->get_Definition()->get_ModeType();
+    for (const auto& [otherMode, otherIcon] : iconByMode) {
+      if (otherMode != mode) EXPECT_NE(icon, otherIcon) << "modes " << mode << " and " << otherMode;
+    }
+    iconByMode.emplace(mode, icon);
+  }
+  EXPECT_GE(iconByMode.size(), 2u);
+}
+
+// Every page's controls stand apart, inside the page's panel and so on the screen, at every
+// screen shape the canvas scales to; the lamp hangs inside the panel clear of them all.
+class MenuLayoutTest : public MenuSceneTest, public testing::WithParamInterface<std::pair<int, int>> {
  protected:
+  struct Box {
+    std::string name;
+    float left, bottom, right, top;
+    // Boxes that only touch are apart; the half pixel absorbs the scaling's rounding.
+    static constexpr float kSlack = 0.5f;
+    bool Apart(const Box& other) const {
+      return right <= other.left + kSlack || other.right <= left + kSlack || top <= other.bottom + kSlack ||
+             other.top <= bottom + kSlack;
+    }
+    bool Inside(const Box& outer) const {
+      return left + kSlack >= outer.left && right <= outer.right + kSlack && bottom + kSlack >= outer.bottom &&
+             top <= outer.top + kSlack;
+    }
+  };
+
   void SetUp() override {
     engine::Screen::SetResolution(GetParam().first, GetParam().second);
     MenuSceneTest::SetUp();
   }
   void TearDown() override { engine::Screen::SetResolution(1024, 768); }
-};
 
-TEST_P(MainPageLayoutTest, TitleTaglineAndButtonsDoNotOverlap) {
-  Settle();
-  struct Box {
-    std::string name;
-    float left, bottom, right, top;
-  };
-  std::vector<Box> boxes;
-  for (const char* name : {"Title", "Tagline", "Continue", "NewGame", "Records", "Settings", "About", "Quit"}) {
-    engine::GameObject* object = engine::GameObject::Find(name);
-    ASSERT_NE(object, nullptr) << name;
-    auto* rect = object->GetComponent<engine::ui::RectTransform>();
-    ASSERT_NE(rect, nullptr) << name;
-    const auto corners = rect->GetWorldCorners();
+  static Box BoxOf(engine::Transform* transform, const std::string& name) {
+    const auto corners = transform->gameObject()->GetComponent<engine::ui::RectTransform>()->GetWorldCorners();
     Box box{name, corners[0].x, corners[0].y, corners[0].x, corners[0].y};
     for (const auto& c : corners) {
       box.left = std::min(box.left, c.x);
@@ -393,20 +457,78 @@ TEST_P(MainPageLayoutTest, TitleTaglineAndButtonsDoNotOverlap) {
       box.bottom = std::min(box.bottom, c.y);
       box.top = std::max(box.top, c.y);
     }
-    // On the screen, and apart from everything before it.
-    EXPECT_GE(box.bottom, 0.0f) << name;
-    EXPECT_LE(box.top, static_cast<float>(GetParam().second)) << name;
-    for (const Box& other : boxes) {
-      const bool apart = box.right <= other.left || other.right <= box.left || box.top <= other.bottom ||
-                         other.top <= box.bottom;
-      EXPECT_TRUE(apart) << name << " overlaps " << other.name;
+    return box;
+  }
+  // Shows the page's content where its show tween leaves it.
+  static engine::Transform* ShowContent(const char* page) {
+    engine::GameObject* root = engine::GameObject::Find(page);
+    if (root == nullptr) return nullptr;
+    engine::Transform* content = root->transform()->Find("Content");
+    if (content != nullptr) content->gameObject()->SetActive(true);
+    return content;
+  }
+};
+
+TEST_P(MenuLayoutTest, EveryPagesControlsStandApartInsideItsPanel) {
+  Settle();
+  struct PageCase {
+    const char* page;
+    std::vector<std::string> controls;
+  };
+  std::vector<std::string> entries;
+  for (auto* view : engine::Object::FindObjectsOfType<TitleView>(true)) {
+    if (view->gameObject()->name().starts_with("Entry_")) entries.push_back(view->gameObject()->name());
+  }
+  ASSERT_FALSE(entries.empty());
+  std::vector<std::string> scenario = {"Heading", "Challenges", "ModesHelp", "Back"};
+  scenario.insert(scenario.end(), entries.begin(), entries.end());
+  std::vector<std::string> challenges = {"Heading", "PreviousPage", "NextPage", "Leaderboard", "Back"};
+  for (int i = 1; i <= 12; ++i) challenges.push_back("Row" + std::to_string(i));
+  for (int i = 1; i <= 6; ++i) challenges.push_back("Sort" + std::to_string(i));
+  const std::vector<PageCase> pages = {
+      {"MainPage", {"Title", "Tagline", "Continue", "NewGame", "Records", "Settings", "About", "Quit"}},
+      {"SettingsPage",
+       {"Heading", "CameraSensitivityCaption", "CameraSensitivity", "SoundVolumeCaption", "SoundVolume",
+        "MusicVolumeCaption", "MusicVolume", "LanguageCaption", "PreviousLanguage", "LanguageName", "NextLanguage",
+        "SkipIntro", "Save", "Reset", "Back", "Version"}},
+      {"RecordsPage", {"Heading", "Tiles", "Previous", "Next", "Statistics", "Picture", "Back", "Achievements"}},
+      {"TextPage", {"Text", "Back", "CreditsButton"}},
+      {"DetailsPage", {"Picture", "Title", "Subtitle", "ModeTwoRows", "Difficulty", "Variant", "Start", "Back"}},
+      {"ScenarioPage", scenario},
+      {"ChallengePage", challenges},
+      {"ModesPage", {"Text", "Back"}},
+      {"CreditsPage", {"Text", "Website", "Credits", "Back"}},
+      {"RatePage", {"Text", "Again", "Rate", "Later", "Never", "Close"}},
+      {"ConfirmationPanel", {"Items", "FirstCheck", "SecondCheck", "Start", "Cancel"}},
+  };
+  engine::GameObject* lampObject = engine::GameObject::Find("Lamp");
+  ASSERT_NE(lampObject, nullptr);
+  const Box lamp = BoxOf(lampObject->transform(), "Lamp");
+  const Box screen{"screen", 0.0f, 0.0f, static_cast<float>(GetParam().first), static_cast<float>(GetParam().second)};
+  for (const PageCase& row : pages) {
+    SCOPED_TRACE(row.page);
+    engine::Transform* content = ShowContent(row.page);
+    ASSERT_NE(content, nullptr);
+    player.Step();
+    engine::Transform* backdrop = content->Find("Backdrop");
+    ASSERT_NE(backdrop, nullptr);
+    const Box panel = BoxOf(backdrop, "Backdrop");
+    EXPECT_TRUE(panel.Inside(screen));
+    EXPECT_TRUE(lamp.Inside(panel));
+    std::vector<Box> boxes{lamp};
+    for (const std::string& name : row.controls) {
+      engine::Transform* control = content->Find(name);
+      ASSERT_NE(control, nullptr) << name;
+      const Box box = BoxOf(control, name);
+      EXPECT_TRUE(box.Inside(panel)) << name;
+      for (const Box& other : boxes) EXPECT_TRUE(box.Apart(other)) << name << " overlaps " << other.name;
+      boxes.push_back(box);
     }
-    boxes.push_back(box);
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, MainPageLayoutTest,
+INSTANTIATE_TEST_SUITE_P(Screens, MenuLayoutTest,
                          testing::Values(std::pair{1024, 768}, std::pair{1280, 720}, std::pair{1920, 1080},
-                                         std::pair{1280, 800}));
+                                         std::pair{1280, 800}, std::pair{1280, 1024}, std::pair{2560, 1080}));
 
 }  // namespace
