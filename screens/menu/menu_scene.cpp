@@ -257,7 +257,9 @@ template <class Switch>
 std::pair<Switch*, Page> MakePage(const std::string& name, GameObject* canvas, bool shown) {
   Page page;
   page.root = Builder::Fill(name, canvas);
-  page.content = Builder::Fill("Content", page.root);
+  // The reference size in the middle, so controls placed from its top stay on the panel
+  // when the canvas is taller than the layout.
+  page.content = Builder::Element("Content", page.root, {0.5f, 0.5f}, {}, kReference);
   Builder::Box("Backdrop", page.content, {0.5f, 0.5f}, {}, {940.0f, 700.0f}, kPanel);
   page.panel = page.root->AddComponent<TweenPanel>();
   auto* show = page.root->AddComponent<PageSlideTween>();
@@ -449,11 +451,11 @@ void BuildMenuScene() {
 
   // Page 4: the text page.
   auto [textView, textPage] = MakePage<DescriptionView>("TextPage", canvasObject, false);
-  // The second text is the first's shadow: the same words a little lower right, drawn
-  // before it in one dark colour.
-  ui::Text* textLabel =
-      b.Value("Label", textPage.content, mid, {2.0f, 38.0f}, {820.0f, 440.0f}, 20, Align::UpperLeft, kBackground);
   ui::Text* textBody = b.Value("Text", textPage.content, mid, {0.0f, 40.0f}, {820.0f, 440.0f}, 20, Align::UpperLeft);
+  // The second text holds the same words in one colour; the page shows the coloured one
+  // only (shown too, it read as a grey copy of the first).
+  ui::Text* textLabel = b.Value("Label", textPage.content, mid, {0.0f, 40.0f}, {820.0f, 440.0f}, 20, Align::UpperLeft, kMuted);
+  textLabel->gameObject()->SetActive(false);
   ui::Button* textBack = b.Button("Back", textPage.content, mid, {0.0f, -300.0f}, {240.0f, 56.0f}, u"MENU_BACK");
   OnClick(textBack, controller, [](MenuController& c) { c.ShowLinkedPage(); });
   textView->SetParts(textBody, textLabel);

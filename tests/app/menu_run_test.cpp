@@ -69,11 +69,11 @@ BoxLook Look(const engine::Image& frame, int left, int bottom, int width, int he
 }
 
 TEST_F(MenuRun, ANewShelterGameFromTheMenuAndAContinueAfterARestart) {
-  // Main page: New game at (512, 418); the scenario page's Survival entry at (512, 504);
+  // Main page: New game at (512, 418); the scenario page's Survival entry at (512, 502);
   // the details page's Start at (712, 104).
   const std::string main = (data / "main.png").string();
   const std::string details = (data / "details.png").string();
-  const std::string first = Run(900, {{120, 512, 418}, {160, 512, 504}, {210, 712, 104}},
+  const std::string first = Run(900, {{120, 512, 418}, {160, 512, 502}, {210, 712, 104}},
                                 "--screenshot-at 100:" + main + " --screenshot-at 200:" + details);
   const std::size_t menu = first.find("Scene Menu loaded");
   const std::size_t loading = first.find("Scene Loading loaded");
@@ -126,12 +126,12 @@ TEST_F(MenuRun, ANewShelterGameFromTheMenuAndAContinueAfterARestart) {
 }
 
 TEST_F(MenuRun, AGrantGameRunsFromTheMenuThroughTheHouseToTheShelter) {
-  // Main page: New game at (512, 418); the scenario page's grant entry at (512, 404),
+  // Main page: New game at (512, 418); the scenario page's grant entry at (512, 426),
   // under Survival; the details page's Start at (712, 104). The level's clock runs 75
   // ticks after its intro, the end sequence some 12 s more.
   const std::string house = (data / "house.png").string();
   const std::string hud = (data / "hud.png").string();
-  const std::string log = Run(6000, {{120, 512, 418}, {160, 512, 404}, {210, 712, 104}},
+  const std::string log = Run(6000, {{120, 512, 418}, {160, 512, 426}, {210, 712, 104}},
                               "--screenshot-at 600:" + house + " --screenshot-at 2500:" + hud);
   const std::size_t menu = log.find("Scene Menu loaded");
   const std::size_t level = log.find("Scene Level loaded");

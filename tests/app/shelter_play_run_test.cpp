@@ -77,15 +77,15 @@ class ShelterPlayRun : public testing::Test {
     return engine::ReadFile(log).value_or("");
   }
   // The menu's clicks to a new Survival game (its canvas is laid out for 1024 x 768 and
-  // scaled by the geometric mean of the two sides' ratios, around the screen's centre).
+  // scaled to fit inside the screen, around the screen's centre).
   static void StartSurvival(Script& script, const Screen& screen) {
-    const float k = std::sqrt(static_cast<float>(screen.width) / 1024.0f * static_cast<float>(screen.height) / 768.0f);
+    const float k = std::min(static_cast<float>(screen.width) / 1024.0f, static_cast<float>(screen.height) / 768.0f);
     const auto at = [&](float x, float y) {
       return std::pair{static_cast<int>(screen.width / 2.0f + (x - 512.0f) * k),
                        static_cast<int>(screen.height / 2.0f + (y - 384.0f) * k)};
     };
     const auto [newX, newY] = at(512, 418);
-    const auto [survivalX, survivalY] = at(512, 504);
+    const auto [survivalX, survivalY] = at(512, 502);
     const auto [startX, startY] = at(712, 104);
     script.Click(120, newX, newY);
     script.Click(160, survivalX, survivalY);
@@ -169,7 +169,7 @@ TEST_F(ShelterPlayRun, AGameIsPlayedForDaysByMouseAndContinuedAfterARestart) {
 
   // A restart's Continue (at the menu's first button) resumes without a new save.
   Script resume;
-  const float k = std::sqrt(1280.0f / 1024.0f * 720.0f / 768.0f);
+  const float k = std::min(1280.0f / 1024.0f, 720.0f / 768.0f);
   resume.Click(120, 640, static_cast<int>(360 + (494 - 384) * k));
   const std::string second = Run(screen, 700, resume, "");
   const std::size_t resumed = second.find("Scene Shelter loaded");
@@ -184,12 +184,12 @@ TEST_F(ShelterPlayRun, AGameIsPlayedForDaysByMouseAndContinuedAfterARestart) {
 TEST_F(ShelterPlayRun, AHouseGameEndsOnTheRunSummaryAndGoesBackToTheMenu) {
   const Screen screen{1280, 720};
   Script script;
-  const float k = std::sqrt(1280.0f / 1024.0f * 720.0f / 768.0f);
+  const float k = std::min(1280.0f / 1024.0f, 720.0f / 768.0f);
   const auto at = [&](float x, float y) {
     return std::pair{static_cast<int>(640.0f + (x - 512.0f) * k), static_cast<int>(360.0f + (y - 384.0f) * k)};
   };
   // New game, the grant entry under Survival, Start.
-  const std::tuple<int, float, float> clicks[] = {{120, 512.0f, 418.0f}, {160, 512.0f, 404.0f}, {210, 712.0f, 104.0f}};
+  const std::tuple<int, float, float> clicks[] = {{120, 512.0f, 418.0f}, {160, 512.0f, 426.0f}, {210, 712.0f, 104.0f}};
   for (auto [frame, x, y] : clicks) {
     const auto [px, py] = at(x, y);
     script.Click(frame, px, py);

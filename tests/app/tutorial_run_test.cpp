@@ -46,7 +46,7 @@ std::string TutorialScript() {
   std::string script;
   // Main page: New game; the scenario page's tutorial entry, at the head of its list; the
   // details page's Start.
-  script += Click(120, 512, 418) + Click(160, 512, 604) + Click(210, 712, 104);
+  script += Click(120, 512, 418) + Click(160, 512, 578) + Click(210, 712, 104);
   script += Step(2) + Hold(60, "W", 66);                         // into the hall's zone
   script += Step(3) + Hold(30, "W", 12) + Hold(60, "A", 105);    // west into the kitchen
   script += Step(4) + Hold(30, "D", 105) + Hold(150, "W", 144);  // back, then on to the stairs

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <map>
 #include <utility>
 #include <string>
@@ -365,30 +364,31 @@ TEST_F(RatePromptTest, TheRatePageOpensAfterTheMenuComesUpAndRatingRecordsTheSto
 }
 
 // The menu's multi-line texts show their line breaks, never the authored marker; the text
-// page's second text is the first one's shadow, right behind it, not a copy elsewhere.
-TEST_F(MenuSceneTest, MultiLineTextsBreakTheirLinesAndTheTextPageShadowSitsBehindItsText) {
+// page's second, one-colour text is not drawn as a copy of the first.
+TEST_F(MenuSceneTest, MultiLineTextsBreakTheirLinesAndTheTextPageDrawsOneCopy) {
   Settle();
   engine::GameObject* textPage = engine::GameObject::Find("TextPage");
   engine::GameObject* modesPage = engine::GameObject::Find("ModesPage");
   ASSERT_NE(textPage, nullptr);
   ASSERT_NE(modesPage, nullptr);
   engine::Transform* body = textPage->transform()->Find("Content/Text");
-  engine::Transform* shadow = textPage->transform()->Find("Content/Label");
+  engine::Transform* oneColour = textPage->transform()->Find("Content/Label");
   engine::Transform* help = modesPage->transform()->Find("Content/Text");
-  ASSERT_TRUE(body && shadow && help);
-  for (engine::Transform* t : {body, shadow, help}) {
+  ASSERT_TRUE(body && oneColour && help);
+  // A page's texts are localized as it first shows.
+  controller->ShowPage(8);
+  RunFor(0.5);
+  for (engine::Transform* t : {body, oneColour, help}) {
     const std::u16string text = t->gameObject()->GetComponent<engine::ui::Text>()->text();
     SCOPED_TRACE(engine::ToUtf8(text));
     EXPECT_EQ(text.find(menu_names::kLineBreakMarker), std::u16string::npos);
     EXPECT_NE(text.find(menu_names::kLineBreakText), std::u16string::npos);
   }
-  auto* bodyRect = body->gameObject()->GetComponent<engine::ui::RectTransform>();
-  auto* shadowRect = shadow->gameObject()->GetComponent<engine::ui::RectTransform>();
-  EXPECT_EQ(shadowRect->sizeDelta().x, bodyRect->sizeDelta().x);
-  EXPECT_EQ(shadowRect->sizeDelta().y, bodyRect->sizeDelta().y);
-  EXPECT_LE(std::abs(shadowRect->anchoredPosition().x - bodyRect->anchoredPosition().x), 2.0f);
-  EXPECT_LE(std::abs(shadowRect->anchoredPosition().y - bodyRect->anchoredPosition().y), 2.0f);
-  EXPECT_LT(shadow->GetSiblingIndex(), body->GetSiblingIndex());
+  // The one-colour text is filled but not drawn beside the coloured one.
+  controller->ShowPage(4);
+  RunFor(0.5);
+  EXPECT_TRUE(body->gameObject()->activeInHierarchy());
+  EXPECT_FALSE(oneColour->gameObject()->activeInHierarchy());
 }
 
 // Buttons beside Back read in its size, and each kind of new game has its own icon.
@@ -416,7 +416,9 @@ TEST_F(MenuSceneTest, ButtonsBesideBackShareItsFontSizeAndEachKindOfNewGameHasIt
     ASSERT_NE(icon, nullptr);
     const int mode = view->get_Definition()->get_ModeType();
     for (const auto& [otherMode, otherIcon] : iconByMode) {
-      if (otherMode != mode) EXPECT_NE(icon, otherIcon) << "modes " << mode << " and " << otherMode;
+      if (otherMode != mode) {
+        EXPECT_NE(icon, otherIcon) << "modes " << mode << " and " << otherMode;
+      }
     }
     iconByMode.emplace(mode, icon);
   }
@@ -501,9 +503,12 @@ TEST_P(MenuLayoutTest, EveryPagesControlsStandApartInsideItsPanel) {
       {"RatePage", {"Text", "Again", "Rate", "Later", "Never", "Close"}},
       {"ConfirmationPanel", {"Items", "FirstCheck", "SecondCheck", "Start", "Cancel"}},
   };
-  engine::GameObject* lampObject = engine::GameObject::Find("Lamp");
-  ASSERT_NE(lampObject, nullptr);
-  const Box lamp = BoxOf(lampObject->transform(), "Lamp");
+  // The lamp comes and goes; it is placed whether shown or not.
+  engine::GameObject* canvas = engine::GameObject::Find("MenuCanvas");
+  ASSERT_NE(canvas, nullptr);
+  engine::Transform* lampTransform = canvas->transform()->Find("LampFrame/Lamp");
+  ASSERT_NE(lampTransform, nullptr);
+  const Box lamp = BoxOf(lampTransform, "Lamp");
   const Box screen{"screen", 0.0f, 0.0f, static_cast<float>(GetParam().first), static_cast<float>(GetParam().second)};
   for (const PageCase& row : pages) {
     SCOPED_TRACE(row.page);
