@@ -466,6 +466,8 @@ engine::Routine SequenceDirector::WaitForZone(std::u16string key, std::string zo
   currentTarget_ = object;
   const engine::Ref<MarkerTween> zoneRef(zone);
   zone->Show(true);
+  // Drawn as it pops up: the step's pages, shown meanwhile, ask the player to follow it.
+  ShowTarget();
   co_await engine::WaitForSeconds(0.5f);
   if (zoneRef.get() == nullptr) {
     SkipStep(key);

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 #include <string>
 
 #include "engine/game_object.h"
 #include "engine/physics/character_controller.h"
 #include "engine/player.h"
+#include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/resources.h"
 #include "engine/scene_manager.h"
@@ -114,8 +116,12 @@ TEST_F(TutorialLevelScene, ItsHouseHoldsEveryTargetAndTheFirstStepsRunOnIt) {
   player.Step();
   EXPECT_TRUE(panel->GetComponentsInChildren<engine::ui::Text>(false).empty()) << "nothing shows between steps";
   ASSERT_TRUE(RunUntil([&] { return director->get_CurrentStep() == 2; }, 20.0f));
-  // The instruction stands at once; the zone pops up and shows once its pages are read.
-  ASSERT_TRUE(RunUntil([&] { return hall->GetComponent<engine::MeshRenderer>()->enabled(); }, 10.0f));
+  // The instruction stands at once; the zone pops up, drawn, while its pages are read.
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        return hall->GetComponent<engine::MeshRenderer>()->enabled() && hall->transform()->localScale().x > 1.0f;
+      },
+      10.0f));
   player.Step();
   EXPECT_TRUE(panel->get_InstructionShown());
   EXPECT_EQ(panel->get_InstructionText(), Text(names::kInstructionStep2));
@@ -134,6 +140,39 @@ TEST_F(TutorialLevelScene, ItsHouseHoldsEveryTargetAndTheFirstStepsRunOnIt) {
       },
       20.0f));
   EXPECT_EQ(hall->GetComponent<MarkerTween>()->get_LastEntered(), body->gameObject());
+}
+
+// The hall's marker, which step 2's page asks the player to follow, is drawn in the
+// camera's picture while that page is read, on a 4:3 screen and on a 16:9 one.
+TEST_F(TutorialLevelScene, TheMarkerStepTwoAsksToFollowIsInThePictureWhileItsPageShows) {
+  for (const auto& [width, height] : {std::pair{1024, 768}, std::pair{1920, 1080}}) {
+    SCOPED_TRACE(testing::Message() << width << "x" << height);
+    engine::Screen::SetResolution(width, height);
+    StartLevel(1);
+    player.Step();
+    auto* director = engine::Object::FindObjectOfType<SequenceDirector>();
+    auto* panel = engine::Object::FindObjectOfType<TutorialPanel>();
+    ASSERT_TRUE(director != nullptr && panel != nullptr);
+    ASSERT_TRUE(RunUntil([&] { return director->get_CurrentStep() == 2; }, 60.0f));
+    const std::u16string follow = Text(u"tutorial_hall_intro");
+    ASSERT_TRUE(RunUntil([&] { return panel->get_PageShown() && panel->get_PageText() == follow; }, 5.0f));
+    // Once the marker has popped up, and still on the page.
+    for (int i = 0; i < 60; ++i) player.Step();
+    ASSERT_TRUE(panel->get_PageShown());
+    ASSERT_EQ(panel->get_PageText(), follow);
+    engine::GameObject* hall = engine::GameObject::Find(names::kZoneStep2);
+    ASSERT_NE(hall, nullptr);
+    auto* marker = hall->GetComponent<engine::MeshRenderer>();
+    EXPECT_TRUE(hall->activeInHierarchy());
+    EXPECT_TRUE(marker->enabled()) << "the marker is drawn";
+    EXPECT_GT(hall->transform()->localScale().x, 1.0f) << "at its shown size";
+    EXPECT_TRUE(marker->isVisible()) << "a camera drew it";
+    const engine::Vector3 seen = engine::Camera::main()->WorldToViewportPoint(hall->transform()->position());
+    EXPECT_GT(seen.z, 0.0f);
+    EXPECT_TRUE(seen.x > 0.05f && seen.x < 0.95f && seen.y > 0.05f && seen.y < 0.95f)
+        << "in the picture at " << seen.x << ", " << seen.y;
+  }
+  engine::Screen::SetResolution(kWidth, kHeight);
 }
 
 }  // namespace
