@@ -26,10 +26,9 @@
 #include "screens/journal/journal_book_view.h"
 #include "screens/journal/journal_page_turn.h"
 #include "screens/journal/journal_view.h"
-#include "screens/level/feedback_page.h"
 #include "screens/level/level_screen_names.h"
-#include "screens/level/localized.h"
 #include "screens/level/pause_menu.h"
+#include "screens/level/pause_panel.h"
 #include "screens/level/toolkit_placement.h"
 #include "simulation/character_prop_record.h"
 #include "simulation/event_item_choice.h"
@@ -40,7 +39,6 @@
 #include "simulation/simulation_names.h"
 #include "ui/controls/controls/df_button.h"
 #include "ui/controls/controls/df_panel.h"
-#include "ui/controls/df_slider.h"
 #include "ui/controls/df_sprite.h"
 #include "ui/controls/gestures/df_flick_gesture.h"
 #include "ui/controls/gestures/df_pan_gesture.h"
@@ -162,16 +160,6 @@ struct Builder {
     return button;
   }
 };
-
-// A tap handled here goes no further: the control under it (a portrait under its
-// ration buttons) does not take it as well.
-template <class F>
-void OnClick(dfControl* control, F action) {
-  control->Click.AddListener([action](dfControl*, dfMouseEventArgs* args) {
-    action();
-    if (args != nullptr) args->Used = true;
-  });
-}
 
 std::string Lower(std::u16string_view name) {
   std::string out = engine::ToUtf8(name);
@@ -448,60 +436,7 @@ void BuildPause(Builder& b, engine::GameObject* root) {
   OnClick(button, [ref] {
     if (PauseMenu* p = ref.get()) p->OnPauseClicked();
   });
-  dfPanel* panel = b.Panel(nullptr, "PausePanel", 660, 240, 600, 560, "pause_panel");
-  panel->set_ZOrder(1000);
-  dfLabel* title = b.Label(panel, "PauseTitle", 40, 36, 520, 60, 2.0f, kLightInk);
-  title->set_TextAlignment(1);
-  title->set_Text(u"Paused");
-  const std::array<std::pair<std::u16string_view, std::u16string_view>, 3> sliders = {{
-      {PauseMenu::kMusicSliderName, u"Music"},
-      {PauseMenu::kSoundSliderName, u"Sound"},
-      {PauseMenu::kCameraSliderName, u"Camera"},
-  }};
-  float y = 130;
-  for (const auto& [name, caption] : sliders) {
-    b.Label(panel, "Caption", 50, y, 160, 40, 1.2f, kLightInk)->set_Text(caption);
-    auto* slider = b.Add<dfSlider>(panel, engine::ToUtf8(name), 220, y + 8, 320, 24);
-    slider->set_Atlas(b.atlas);
-    slider->set_BackgroundSprite("slider_track");
-    slider->set_MinValue(0.0f);
-    slider->set_MaxValue(1.0f);
-    slider->set_StepSize(0.05f);
-    dfSprite* fill = b.Sprite(slider, "Fill", "slider_fill", 0, 4, 320, 16);
-    fill->set_IsInteractive(false);
-    slider->set_Progress(fill);
-    dfSprite* thumb = b.Sprite(slider, "Thumb", "slider_thumb", 0, -6, 36, 36);
-    thumb->set_IsInteractive(false);
-    slider->set_Thumb(thumb);
-    y += 90;
-  }
-  // The feedback form is a page of its own over the pause panel.
-  dfPanel* feedback = BuildFeedbackPage(b.manager, {b.atlas, b.font, {640.0f, 220.0f}});
-  dfButton* feedbackButton =
-      b.Button(panel, "Feedback", "button_option", 200, 362, 200, 64, LocalizedText(feedback_names::kOpenKey));
-  engine::Ref<dfPanel> feedbackPage(feedback);
-  OnClick(feedbackButton, [feedbackPage] { OpenFeedbackPage(feedbackPage.get()); });
-  dfButton* resume = b.Button(panel, "Resume", "button_option", 80, 440, 200, 72, u"Resume");
-  dfButton* quit = b.Button(panel, "Quit", "button_menu", 320, 440, 200, 72, u"Quit");
-  OnClick(resume, [ref] {
-    if (PauseMenu* p = ref.get()) p->TogglePause();
-  });
-  OnClick(quit, [ref] {
-    if (PauseMenu* p = ref.get()) p->QuitSession();
-  });
-  panel->Hide();
-  engine::Ref<dfPanel> shown(panel);
-  // Over everything: the journal brings its own controls forward as the day goes.
-  pause->add_Paused([shown] {
-    if (dfPanel* p = shown.get()) {
-      p->Show();
-      p->BringToFront();
-    }
-  });
-  pause->add_Resumed([shown, feedbackPage] {
-    if (dfPanel* p = shown.get()) p->Hide();
-    if (dfPanel* page = feedbackPage.get()) page->gameObject()->SetActive(false);
-  });
+  BuildPausePanel(*pause, b.manager, {b.atlas, b.font, b.stage});
 }
 
 }  // namespace

@@ -42,11 +42,7 @@ struct Parts {
 
   dfSprite* Sprite(dfControl* parent, std::string_view name, std::string_view sprite, float x, float y, float w,
                    float h) const {
-    auto* control = Add<dfSprite>(parent, name, x, y, w, h);
-    control->set_Atlas(look.atlas);
-    control->set_SpriteName(std::string(sprite));
-    control->set_IsInteractive(false);
-    return control;
+    return PlaceSprite(manager, parent, name, look.atlas, sprite, x, y, w, h);
   }
 
   dfLabel* Label(dfControl* parent, std::string_view name, std::u16string_view key, float x, float y, float w, float h,

@@ -72,11 +72,19 @@ void PauseMenu::SetSliderValue(std::u16string_view objectName, float value) {
 void PauseMenu::BindTweenEvents() {
   engine::GameObject* root = tweenRoot.get();
   if (root == nullptr) return;
-  tweenBindings = root->GetComponentsInChildren<dfTweenEventBinding>(true);
-  for (dfTweenEventBinding* binding : tweenBindings) {
+  tweenBindings.clear();
+  for (dfTweenEventBinding* found : root->GetComponentsInChildren<dfTweenEventBinding>(true)) {
+    tweenBindings.emplace_back(found);
+  }
+  for (const engine::Ref<dfTweenEventBinding>& held : tweenBindings) {
+    dfTweenEventBinding* binding = held.get();
+    if (binding == nullptr) continue;
     binding->EventSource = this;
     const auto* tween = dynamic_cast<const dfPlayableBase*>(binding->Tween.get());
     const std::u16string name = tween != nullptr ? tween->get_TweenName() : std::u16string();
+    // The tween's code, or an earlier binding's, may have destroyed this one.
+    binding = held.get();
+    if (binding == nullptr) continue;
     if (name == kShowTweenName) {
       binding->StartEvent = std::u16string(kPausedEventName);
     } else if (name == kHideTweenName) {

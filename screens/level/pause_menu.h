@@ -12,10 +12,10 @@
 #include "engine/event.h"
 #include "engine/game_object.h"
 #include "engine/ref.h"
+#include "ui/tweens/df_tween_event_binding.h"
 
 class GameManager;
 class SessionManager;
-class dfTweenEventBinding;
 
 class PauseMenu : public engine::Behaviour {
  public:
@@ -121,5 +121,6 @@ class PauseMenu : public engine::Behaviour {
   bool leaving = false;
   bool slidersPending = true;
   bool tweensBound = false;
-  std::vector<dfTweenEventBinding*> tweenBindings;
+  // Held weakly: a binding destroyed while the step runs (or since) is passed over.
+  std::vector<engine::Ref<dfTweenEventBinding>> tweenBindings;
 };

@@ -15,6 +15,9 @@
 #include "engine/render/camera.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/light.h"
+#include "engine/math/ray.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene_manager.h"
 #include "engine/screen.h"
@@ -37,9 +40,11 @@
 #include "screens/level/collection_hud.h"
 #include "screens/level/input_gate.h"
 #include "screens/level/pause_menu.h"
+#include "screens/level/pause_screen.h"
 #include "screens/level/screen_fader.h"
 #include "world/character/level_record.h"
 #include "world/character/name_registry.h"
+#include "world/character/world_names.h"
 #include "world/tutorial/tutorial_panel.h"
 
 namespace {
@@ -52,6 +57,10 @@ constexpr engine::Vector2 kReference{1024.0f, 768.0f};
 constexpr float kCameraPitch = 68.0f;
 // World units kept free around the house's rooms.
 constexpr float kCameraMargin = 4.0f;
+// World units of ground past the rooms and the picture's corners; and how far from the
+// camera a corner's view of the floor still counts.
+constexpr float kGroundMargin = 4.0f;
+constexpr float kMaxGroundReach = 1000.0f;
 
 engine::Camera* MakeCameraAndLights() {
   GameObject* eye = GameObject::Create("Main Camera");
@@ -59,6 +68,8 @@ engine::Camera* MakeCameraAndLights() {
   eye->transform()->set_position({0, 42, -6});
   eye->transform()->set_eulerAngles({kCameraPitch, 0, 0});
   auto* camera = eye->AddComponent<engine::Camera>();
+  // The pause screen's layer is drawn by its own camera only.
+  camera->set_cullingMask(~(1 << PauseScreen::kLayer));
   camera->set_clearFlags(engine::CameraClearFlags::SolidColor);
   camera->set_backgroundColor({0.04f, 0.05f, 0.07f, 1});
   GameObject* sun = GameObject::Create("Sun");
@@ -70,9 +81,8 @@ engine::Camera* MakeCameraAndLights() {
   return camera;
 }
 
-// Houses grow in any direction from the porch: the camera stands over the middle of
-// the rooms that stand, high enough that the longer side fits the picture.
-void FrameHouse(engine::Camera& camera) {
+// The renderers' bounds of the rooms that stand; none while no room does.
+std::optional<engine::Bounds> HouseBounds() {
   std::optional<engine::Bounds> house;
   for (Tile* tile : engine::Object::FindObjectsOfType<Tile>()) {
     for (engine::MeshRenderer* renderer : tile->gameObject()->GetComponentsInChildren<engine::MeshRenderer>()) {
@@ -83,17 +93,47 @@ void FrameHouse(engine::Camera& camera) {
       }
     }
   }
-  if (!house) return;
+  return house;
+}
+
+// Houses grow in any direction from the porch: the camera stands over the middle of
+// the rooms that stand, high enough that the longer side fits the picture.
+void FrameHouse(engine::Camera& camera, const engine::Bounds& house) {
   const float aspect = engine::Screen::height() > 0 ? static_cast<float>(engine::Screen::width()) /
                                                           static_cast<float>(engine::Screen::height())
                                                     : 4.0f / 3.0f;
-  const engine::Vector3 size = house->size();
+  const engine::Vector3 size = house.size();
   const float span = std::max(size.x / aspect, size.z) * 0.5f + kCameraMargin;
   const float distance = span / std::tan(camera.fieldOfView() * 0.5f * std::numbers::pi_v<float> / 180.0f);
   const float pitch = kCameraPitch * std::numbers::pi_v<float> / 180.0f;
-  const engine::Vector3 centre = house->center;
+  const engine::Vector3 centre = house.center;
   camera.transform()->set_position(
       {centre.x, centre.y + distance * std::sin(pitch), centre.z - distance * std::cos(pitch)});
+}
+
+// The ground is laid under the house that stands, whatever its shape: it reaches past
+// the rooms and past what the camera sees of the floor's plane, so no room stands on
+// the background's black.
+void FitGround(const engine::Camera& camera, const engine::Bounds& house) {
+  GameObject* ground = GameObject::Find(world_names::kGroundObjectName);
+  auto* filter = ground != nullptr ? ground->GetComponent<engine::MeshFilter>() : nullptr;
+  const engine::Mesh* mesh = filter != nullptr ? filter->sharedMesh() : nullptr;
+  if (mesh == nullptr || !(mesh->bounds().size().x > 0.0f) || !(mesh->bounds().size().z > 0.0f)) return;
+  engine::Bounds covered = house;
+  for (const engine::Vector3 corner : {engine::Vector3(0, 0, 0), engine::Vector3(1, 0, 0), engine::Vector3(0, 1, 0),
+                                       engine::Vector3(1, 1, 0)}) {
+    const engine::Ray ray = camera.ViewportPointToRay(corner);
+    // A corner that looks at or over the horizon never meets the floor.
+    if (!(ray.direction().y < -0.01f)) continue;
+    const float along = (0.0f - ray.origin().y) / ray.direction().y;
+    if (along > 0.0f && along < kMaxGroundReach) covered.Encapsulate(ray.GetPoint(along));
+  }
+  const engine::Vector3 size = covered.size();
+  const engine::Vector3 meshSize = mesh->bounds().size();
+  engine::Transform* place = ground->transform();
+  place->set_position({covered.center.x, place->position().y, covered.center.z});
+  place->set_localScale({(size.x + 2.0f * kGroundMargin) / meshSize.x, place->localScale().y,
+                         (size.z + 2.0f * kGroundMargin) / meshSize.z});
 }
 
 // The level's atlases, owned by the HUD's canvas for as long as the scene lasts: the
@@ -146,11 +186,15 @@ FadeImageHolder* MakeFlash() {
 }
 
 // The scene's objects wake once the builder is done, the manager building the house
-// then; the camera frames it when it starts.
+// then; the camera frames it and the ground is laid under it when the camera starts.
 class HouseFraming final : public engine::Behaviour {
  public:
   void Start() override {
-    if (auto* camera = GetComponent<engine::Camera>()) FrameHouse(*camera);
+    auto* camera = GetComponent<engine::Camera>();
+    if (const std::optional<engine::Bounds> house = HouseBounds(); camera != nullptr && house) {
+      FrameHouse(*camera, *house);
+      FitGround(*camera, *house);
+    }
     engine::Object::Destroy(this);
   }
 };
@@ -182,7 +226,7 @@ void BuildLevelScene() {
   managers->AddComponent<HubInputSource>();
   auto* dungeon = managers->AddComponent<RuntimeDungeon>();
   dungeon->GenerateOnStart = false;
-  managers->AddComponent<PauseMenu>();
+  auto* pause = managers->AddComponent<PauseMenu>();
   auto* manager = managers->AddComponent<GameManager>();
   manager->set_FlashOverlay(flash);
   manager->set_ScriptedPanel(scripted);
@@ -190,6 +234,7 @@ void BuildLevelScene() {
   scripted->set_GameManager(manager);
   manager->set_CameraSteps(TweenTarget({0, -4, 4}, 3.0f, u"QuadEaseOut"), TweenTarget({0, 3, -3}, 3.0f, u"QuadEaseOut"));
   camera->gameObject()->AddComponent<HouseFraming>();
+  GameObject::Create("PauseScreen")->AddComponent<PauseScreen>()->set_Menu(pause);
 }
 
 void InstallLevelScene() {

@@ -24,6 +24,10 @@ inline constexpr const char16_t* kRefusalVoiceSound2 = u"refusal_voice_2";
 inline constexpr const char16_t* kRefusalSound = u"refusal";
 inline constexpr const char16_t* kBumpSound = u"bump";
 
+// The ground under the house, among the level's surroundings; the level scene lays it
+// under the house that stands.
+inline constexpr const char* kGroundObjectName = "ground";
+
 // The marker's pulsing scene object and the name its colour tween calls.
 inline constexpr const char* kMarkerFoundObjectName = "DropOffGlow";
 inline constexpr const char16_t* kMarkerColorCallback = u"SetColor";

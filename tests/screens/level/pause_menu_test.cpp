@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/game_object.h"
@@ -12,6 +13,7 @@
 #include "engine/player.h"
 #include "engine/text/utf16.h"
 #include "engine/time.h"
+#include "engine/transform.h"
 #include "framework/audio_manager.h"
 #include "framework/game_manager.h"
 #include "framework/screen_transition.h"
@@ -270,6 +272,42 @@ TEST_F(PauseMenuTest, BindsThePanelTweensToItsPauseEvents) {
   EXPECT_EQ(tweens[1]->plays, 1);  // the hide tween on resume
   EXPECT_EQ(tweens[2]->plays, 1);
   EXPECT_EQ(tweens[0]->plays, 1);
+}
+
+// A tween whose name lookup destroys the binding that asks for it.
+class BindingBreakingPlayable : public RecordingPlayable {
+ public:
+  const std::u16string& get_TweenName() const override {
+    if (dfTweenEventBinding* doomed = victim.get()) engine::Object::DestroyImmediate(doomed);
+    return name;
+  }
+  engine::Ref<dfTweenEventBinding> victim;
+};
+
+TEST_F(PauseMenuTest, PassesOverABindingDestroyedWhileBinding) {
+  auto* root = engine::GameObject::Create("panel");
+  const auto bindingOf = [root](engine::GameObject* holder, RecordingPlayable* tween, std::u16string_view name) {
+    holder->transform()->SetParent(root->transform());
+    tween->name = std::u16string(name);
+    auto* binding = holder->AddComponent<dfTweenEventBinding>();
+    binding->Tween = tween;
+    return binding;
+  };
+  auto* first = engine::GameObject::Create("breaking");
+  auto* breaking = first->AddComponent<BindingBreakingPlayable>();
+  breaking->victim = bindingOf(first, breaking, PauseMenu::kShowTweenName);
+  auto* second = engine::GameObject::Create("hide");
+  auto* hide = second->AddComponent<RecordingPlayable>();
+  auto* kept = bindingOf(second, hide, PauseMenu::kHideTweenName);
+  menu->tweenRoot = root;
+  menu->RebindTweens();
+  EXPECT_EQ(first->GetComponent<dfTweenEventBinding>(), nullptr);
+  EXPECT_TRUE(kept->get_IsBound());
+  EXPECT_EQ(kept->StartEvent, u"Resumed");
+  menu->TogglePause();
+  menu->TogglePause();
+  EXPECT_EQ(hide->plays, 1);
+  EXPECT_EQ(breaking->plays, 0);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "engine/render/image.h"
 #include "engine/scene_manager.h"
 #include "engine/screen.h"
+#include "framework/game_definition.h"
 #include "framework/profile_store.h"
 #include "framework/scene_loading_manager.h"
 #include "framework/settings_manager.h"
@@ -31,6 +32,15 @@ class LevelSceneFixture : public ::testing::Test {
     loader = persistent->AddComponent<SceneLoadingManager>();
     InstallLevelScene();
     engine::SceneManager::RegisterScene(std::string(session_names::kShelterSceneName), [](engine::Scene) {});
+  }
+
+  // The first scenario of the mode, played by the first character.
+  bool UseDefinitionOfMode(int mode) {
+    auto definitions = GameDefinition::LoadAllForMode(mode);
+    if (!definitions || definitions->empty()) return false;
+    profile->set_GameDefinition(definitions->front());
+    profile->set_PlayerCharacter(1);
+    return true;
   }
 
   void Picture(const std::string& name, engine::Image* taken = nullptr) {

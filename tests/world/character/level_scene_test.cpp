@@ -56,10 +56,7 @@ class LevelSceneTest : public LevelSceneFixture {
  protected:
   void SetUp() override {
     LevelSceneFixture::SetUp();
-    auto definitions = GameDefinition::LoadAllForMode(2);
-    ASSERT_TRUE(definitions && !definitions->empty());
-    profile->set_GameDefinition(definitions->front());
-    profile->set_PlayerCharacter(1);
+    ASSERT_TRUE(UseDefinitionOfMode(2));
   }
 
   void RunSeconds(float seconds) {

@@ -1,0 +1,117 @@
+#include "screens/level/pause_panel.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "engine/game_object.h"
+#include "engine/math/color32.h"
+#include "engine/ref.h"
+#include "engine/text/utf16.h"
+#include "screens/level/feedback_page.h"
+#include "screens/level/level_screen_names.h"
+#include "screens/level/localized.h"
+#include "screens/level/pause_menu.h"
+#include "screens/level/toolkit_placement.h"
+#include "ui/controls/controls/df_button.h"
+#include "ui/controls/controls/df_panel.h"
+#include "ui/controls/df_slider.h"
+#include "ui/controls/df_sprite.h"
+#include "ui/core/df_gui_manager.h"
+#include "ui/text/controls/df_label.h"
+
+namespace {
+
+const engine::Color32 kLightInk(240, 232, 214, 255);
+
+struct PanelParts {
+  dfGUIManager* manager;
+  const PausePanelLook& look;
+
+  dfLabel* Label(dfControl* parent, std::string_view name, std::u16string_view text, float x, float y, float w, float h,
+                 float scale) const {
+    auto* label = PlaceControl<dfLabel>(manager, parent, name, x, y, w, h);
+    label->set_Atlas(look.atlas);
+    label->set_Font(look.font);
+    label->set_TextScale(scale);
+    label->set_Color(kLightInk);
+    label->set_WordWrap(true);
+    label->set_IsInteractive(false);
+    label->set_Text(std::u16string(text));
+    return label;
+  }
+
+  dfButton* Button(dfControl* parent, std::string_view name, std::string_view sprite, std::u16string_view text, float x,
+                   float y, float w, float h) const {
+    auto* button = PlaceControl<dfButton>(manager, parent, name, x, y, w, h);
+    button->set_Atlas(look.atlas);
+    button->set_Font(look.font);
+    button->set_BackgroundSprite(std::string(sprite));
+    button->set_PressedSprite(std::string(sprite) + "_pressed");
+    button->set_TextColor(kLightInk);
+    button->set_Text(std::u16string(text));
+    return button;
+  }
+};
+
+}  // namespace
+
+dfPanel* BuildPausePanel(PauseMenu& menu, dfGUIManager* manager, const PausePanelLook& look) {
+  const PanelParts parts{manager, look};
+  auto* panel = PlaceControl<dfPanel>(manager, look.parent, "PausePanel", look.place.x, look.place.y,
+                                      kPausePanelWidth, kPausePanelHeight);
+  panel->set_Atlas(look.atlas);
+  panel->set_BackgroundSprite("pause_panel");
+  panel->set_ZOrder(1000);
+  parts.Label(panel, "PauseTitle", u"Paused", 40, 36, 520, 60, 2.0f)->set_TextAlignment(1);
+  const std::array<std::pair<std::u16string_view, std::u16string_view>, 3> sliders = {{
+      {PauseMenu::kMusicSliderName, u"Music"},
+      {PauseMenu::kSoundSliderName, u"Sound"},
+      {PauseMenu::kCameraSliderName, u"Camera"},
+  }};
+  float y = 130;
+  for (const auto& [name, caption] : sliders) {
+    parts.Label(panel, "Caption", caption, 50, y, 160, 40, 1.2f);
+    auto* slider = PlaceControl<dfSlider>(manager, panel, engine::ToUtf8(name), 220, y + 8, 320, 24);
+    slider->set_Atlas(look.atlas);
+    slider->set_BackgroundSprite("slider_track");
+    slider->set_MinValue(0.0f);
+    slider->set_MaxValue(1.0f);
+    slider->set_StepSize(0.05f);
+    slider->set_Progress(PlaceSprite(manager, slider, "Fill", look.atlas, "slider_fill", 0, 4, 320, 16));
+    dfSprite* thumb = PlaceSprite(manager, slider, "Thumb", look.atlas, "slider_thumb", 0, -6, 36, 36);
+    // The slider places its thumb along the track; an anchor would put it back where it
+    // was made whenever the panel is laid out.
+    thumb->set_Anchor(dfAnchorFlags::None);
+    slider->set_Thumb(thumb);
+    y += 90;
+  }
+  // The feedback form is a page of its own over the pause panel.
+  dfPanel* feedback = BuildFeedbackPage(manager, {look.atlas, look.font, look.feedbackPlace});
+  dfButton* feedbackButton = parts.Button(panel, "Feedback", "button_option", LocalizedText(feedback_names::kOpenKey),
+                                          200, 362, 200, 64);
+  engine::Ref<dfPanel> feedbackPage(feedback);
+  OnClick(feedbackButton, [feedbackPage] { OpenFeedbackPage(feedbackPage.get()); });
+  engine::Ref<PauseMenu> ref(&menu);
+  OnClick(parts.Button(panel, "Resume", "button_option", u"Resume", 80, 440, 200, 72), [ref] {
+    if (PauseMenu* p = ref.get()) p->TogglePause();
+  });
+  OnClick(parts.Button(panel, "Quit", "button_menu", u"Quit", 320, 440, 200, 72), [ref] {
+    if (PauseMenu* p = ref.get()) p->QuitSession();
+  });
+  panel->Hide();
+  engine::Ref<dfPanel> shown(panel);
+  // Over everything: the screens bring their own controls forward as they go.
+  menu.add_Paused([shown] {
+    if (dfPanel* p = shown.get()) {
+      p->Show();
+      p->BringToFront();
+    }
+  });
+  menu.add_Resumed([shown, feedbackPage] {
+    if (dfPanel* p = shown.get()) p->Hide();
+    if (dfPanel* page = feedbackPage.get()) page->gameObject()->SetActive(false);
+  });
+  return panel;
+}
