@@ -9,6 +9,7 @@
 // save file read and checked and nothing more (the load without making the game).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -22,6 +23,7 @@
 #include "engine/game_object.h"
 #include "engine/object.h"
 #include "engine/player.h"
+#include "engine/scene_manager.h"
 #include "framework/game_definition.h"
 #include "framework/profile_store.h"
 #include "framework/save_file.h"
@@ -43,6 +45,7 @@ struct Shelter {
     CreateProgressStore();
     for (int i = 0; i < 3; ++i) player.Step();
     profile = ProfileStore::Instance();
+    keptRoots = engine::SceneManager::GetActiveScene().GetRootGameObjects();
   }
 
   void NewRun() {
@@ -66,8 +69,15 @@ struct Shelter {
     return session;
   }
 
+  // Tears down everything Build made: the shelter and the roots its screen builder adds
+  // beside it (the builder and the journal's UI). Leaving those would make each
+  // iteration search a scene grown by every earlier one.
   void Drop() {
-    if (engine::GameObject* root = engine::GameObject::Find("Shelter")) engine::Object::DestroyImmediate(root);
+    for (engine::GameObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects()) {
+      if (std::find(keptRoots.begin(), keptRoots.end(), root) == keptRoots.end()) {
+        engine::Object::DestroyImmediate(root);
+      }
+    }
     player.Step();
     session = nullptr;
   }
@@ -86,6 +96,8 @@ struct Shelter {
   }
 
   engine::Player player;
+  // The active scene's roots before any shelter was built.
+  std::vector<engine::GameObject*> keptRoots;
   ProfileStore* profile = nullptr;
   SessionManager* session = nullptr;
 };

@@ -2,8 +2,6 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <fstream>
-#include <iterator>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -53,20 +51,48 @@ std::error_code SyncFolder(const std::filesystem::path& folder) {
 
 }  // namespace
 
-std::optional<std::string> ReadFile(const std::filesystem::path& path) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string contents((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
+namespace {
+
+// Reads a whole regular file into `Bytes` (a string or a byte vector) in one pass sized by
+// the file, rather than a character at a time and then copied: a continued game reads
+// its save and every data file this way. Only a regular file is read; opening without
+// blocking keeps a pipe named like one from stalling the game before that is known.
+template <class Bytes>
+std::optional<Bytes> ReadWhole(const std::filesystem::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return std::nullopt;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  Bytes contents;
+  // One byte more than the size says, so a file that grew meanwhile is still read whole.
+  std::size_t capacity = static_cast<std::size_t>(info.st_size) + 1;
+  std::size_t used = 0;
+  while (true) {
+    contents.resize(capacity);
+    const ssize_t got = ::read(fd, contents.data() + used, capacity - used);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (got == 0) break;
+    used += static_cast<std::size_t>(got);
+    if (used == capacity) capacity *= 2;
+  }
+  ::close(fd);
+  contents.resize(used);
   return contents;
 }
 
+}  // namespace
+
+std::optional<std::string> ReadFile(const std::filesystem::path& path) { return ReadWhole<std::string>(path); }
+
 std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::filesystem::path& path) {
-  auto text = ReadFile(path);
-  if (!text) return std::nullopt;
-  return std::vector<std::uint8_t>(text->begin(), text->end());
+  return ReadWhole<std::vector<std::uint8_t>>(path);
 }
 
 std::error_code WriteFileAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> contents) {

@@ -1,6 +1,7 @@
 #include "engine/resources.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <optional>
 #include <utility>
@@ -18,6 +19,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kDataExtension = ".json";
+// The environment variable that names the assets folder (see Application::assetsPath).
+constexpr const char* kAssetsVariable = "SHELTER_ASSETS_DIR";
 // Tried in this order when a text asset is loaded by a path without extension.
 constexpr std::string_view kTextExtensions[] = {".csv", ".txt", ".json"};
 
@@ -37,36 +40,53 @@ std::map<CacheKey, std::shared_ptr<Object>>& Cache() {
 // Every regular file under the assets folder, sorted as paths sort, read once for LoadAll:
 // the folder does not change while the game runs, and walking it again for every LoadAll
 // (a continued game fills its event pools from six folders) cost more than the loads.
-// Dropped with the asset cache.
+// Finding the folder itself (the program's own path, a look at each candidate folder)
+// cost as much again, so the listing keeps the folder it lists, and answers for it while
+// the folder asked for by the environment is the same one. Dropped with the asset cache.
 struct Listing {
   struct Entry {
     fs::path path;
-    bool regular;  // a regular file; anything else is passed over when it is asked for
+    std::string key;  // the asset's cache key (see KeyOf), made once with the listing
+    bool regular;     // a regular file; anything else is passed over when it is asked for
     bool operator<(const Entry& other) const { return path < other.path; }
   };
+  std::optional<std::string> environment;  // the assets variable the folder was found with
   fs::path root;
   std::vector<Entry> entries;
 };
+
+std::string KeyOf(const fs::path& root, const fs::path& file) {
+  fs::path relative = file.lexically_relative(root);
+  relative.replace_extension();
+  return relative.generic_string();
+}
 
 std::optional<Listing>& ListingSlot() {
   static std::optional<Listing> listing;
   return listing;
 }
 
-const Listing& ListingOf(const fs::path& root) {
+bool SameEnvironment(const std::optional<std::string>& kept, const char* now) {
+  return now == nullptr ? !kept.has_value() : kept.has_value() && *kept == now;
+}
+
+const Listing& CurrentListing() {
   auto& listing = ListingSlot();
-  if (!listing || listing->root != root) {
-    listing = Listing{root, {}};
-    std::error_code ec;
-    for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
-      std::error_code kind;
-      const bool regular = it->is_regular_file(kind);
-      // Plain folders only hold the entries below them.
-      if (!regular && it->is_directory(kind) && !it->path().has_extension()) continue;
-      listing->entries.push_back(Listing::Entry{it->path(), regular});
-    }
-    std::sort(listing->entries.begin(), listing->entries.end());
+  const char* environment = std::getenv(kAssetsVariable);
+  if (listing && SameEnvironment(listing->environment, environment)) return *listing;
+  listing = Listing{};
+  if (environment != nullptr) listing->environment = environment;
+  const fs::path root = Application::assetsPath();
+  listing->root = root;
+  std::error_code ec;
+  for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code kind;
+    const bool regular = it->is_regular_file(kind);
+    // Plain folders only hold the entries below them.
+    if (!regular && it->is_directory(kind) && !it->path().has_extension()) continue;
+    listing->entries.push_back(Listing::Entry{it->path(), KeyOf(root, it->path()), regular});
   }
+  std::sort(listing->entries.begin(), listing->entries.end());
   return *listing;
 }
 
@@ -144,12 +164,6 @@ void LogSkipped(const fs::path& file) {
   Debug::LogError("Resources: skipped " + file.string() + ": not a regular file");
 }
 
-std::string KeyOf(const fs::path& root, const fs::path& file) {
-  fs::path relative = file.lexically_relative(root);
-  relative.replace_extension();
-  return relative.generic_string();
-}
-
 }  // namespace
 
 std::u16string TextAsset::text() const {
@@ -187,19 +201,20 @@ std::vector<std::shared_ptr<Object>> Resources::LoadAllUntyped(std::string_view 
     Debug::LogError("Resources: refused asset folder '" + std::string(folder) + "'");
     return result;
   }
-  const fs::path root = Application::assetsPath();
+  const Listing& listing = CurrentListing();
+  const fs::path& root = listing.root;
   const fs::path dir = root / std::string(folder);
   // The files of one folder sit together in the sorted listing; an absent folder simply
   // has no assets.
-  const auto& entries = ListingOf(root).entries;
-  for (auto it = std::lower_bound(entries.begin(), entries.end(), Listing::Entry{dir, false});
+  const auto& entries = listing.entries;
+  for (auto it = std::lower_bound(entries.begin(), entries.end(), Listing::Entry{dir, {}, false});
        it != entries.end() && IsInside(it->path, dir); ++it) {
     if (!HasExtensionFor(it->path, IsText(kind.type))) continue;
     if (!it->regular) {
       LogSkipped(it->path);
       continue;
     }
-    if (auto asset = ReadAsset(it->path, KeyOf(root, it->path), kind.type, kind.make)) {
+    if (auto asset = ReadAsset(it->path, it->key, kind.type, kind.make)) {
       result.push_back(std::move(asset));
     }
   }

@@ -92,6 +92,26 @@ engine::GameObject* CharacterRegistry::PickDecor(std::u16string_view name) const
   return nullptr;
 }
 
+// [SECTION] scene objects
+
+void CharacterRegistry::SetSceneRoot(std::u16string_view name, engine::GameObject* object) {
+  auto it = std::find_if(sceneRoots_.begin(), sceneRoots_.end(), [&](const SceneRoot& r) { return r.character == name; });
+  if (it == sceneRoots_.end()) it = sceneRoots_.insert(sceneRoots_.end(), SceneRoot{std::u16string(name), {}, {}});
+  it->objectName = object != nullptr ? object->name() : std::string();
+  it->object = engine::Ref<engine::GameObject>(object);
+}
+
+engine::GameObject* CharacterRegistry::FindSceneRoot(std::u16string_view name) const {
+  for (const SceneRoot& root : sceneRoots_) {
+    if (root.character != name) continue;
+    engine::GameObject* object = root.object.get();
+    // A renamed, deactivated or destroyed object is no longer what a search would find.
+    if (object == nullptr || !object->activeInHierarchy() || object->name() != root.objectName) return nullptr;
+    return object;
+  }
+  return nullptr;
+}
+
 // [SECTION] filling
 
 bool CharacterRegistry::AddToList(std::u16string_view name, bool alive, List& list, bool updatesDaily) {

@@ -56,6 +56,18 @@ class CharacterRegistry {
   void set_SlotNames(std::vector<std::u16string> names) { slotNames_ = std::move(names); }
   void set_Decor(std::vector<SDecorInfo> decor) { decor_ = std::move(decor); }
 
+  // [SECTION] scene objects
+  // The scene's object for the character `name` (its portrait, named with the character
+  // object prefix), handed in by whoever builds the scene, so that binding a record to
+  // its object needs no search of the whole scene. A second call for a name replaces it.
+  void SetSceneRoot(std::u16string_view name, engine::GameObject* object);
+  // The handed-in object of `name` while a search by its name would still find it: not
+  // destroyed, still carrying that name, active in the hierarchy; else null.
+  engine::GameObject* FindSceneRoot(std::u16string_view name) const;
+  // True once a scene handed in its objects: it then answers for every character, and
+  // one it did not hand in (an outsider) has no object in it.
+  bool get_HasSceneRoots() const { return !sceneRoots_.empty(); }
+
   // [SECTION] props
   // Files the prop into the main-list character of that name, else the second-list one;
   // false when neither exists.
@@ -120,6 +132,12 @@ class CharacterRegistry {
   List loaded_;
   std::vector<std::u16string> slotNames_;
   std::vector<SDecorInfo> decor_;
+  struct SceneRoot {
+    std::u16string character;
+    std::string objectName;  // the name the object was handed in with
+    engine::Ref<engine::GameObject> object;
+  };
+  std::vector<SceneRoot> sceneRoots_;
 
   int recoveryC_ = 10;
   int drainStepC_ = 4;

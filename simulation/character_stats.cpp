@@ -62,7 +62,14 @@ void CharacterStats::Setup(bool resetLowA, bool bindScene, bool rollThresholds) 
     ScheduleNextCheck(0);
   }
   if (bindScene) {
-    sceneRoot_ = engine::GameObject::Find(engine::ToUtf8(std::u16string(sim_names::kCharacterObjectPrefix) + name_));
+    // The object the scene's builder handed the session; a search of the whole scene only
+    // in a scene built without handing them in.
+    SessionManager* session = get_Session();
+    if (session != nullptr && session->get_Registry().get_HasSceneRoots()) {
+      sceneRoot_ = session->get_Registry().FindSceneRoot(name_);
+    } else {
+      sceneRoot_ = engine::GameObject::Find(engine::ToUtf8(std::u16string(sim_names::kCharacterObjectPrefix) + name_));
+    }
     returnKeys_ = {std::u16string(sim_names::kKeyAway), std::u16string(sim_names::kKeyReturn), name_};
     variants_.clear();
     if (AchievementStore* store = Achievements()) {

@@ -327,7 +327,7 @@ void BuildSidePanels(Builder& b, JournalView& journal, SessionManager* session) 
 }
 
 // A portrait with its props, its rations and its item slot, one row per family member.
-void BuildFamily(Builder& b, JournalView& journal) {
+void BuildFamily(Builder& b, JournalView& journal, SessionManager* session) {
   dfPanel* family = b.Panel(nullptr, "Family", 16, 96, 200, 720);
   int row = 0;
   for (std::u16string_view name : sim_names::kFamilyNames) {
@@ -335,6 +335,8 @@ void BuildFamily(Builder& b, JournalView& journal) {
     const float y = 176.0f * static_cast<float>(row++);
     const std::string objectName = engine::ToUtf8(sim_names::kCharacterObjectPrefix) + engine::ToUtf8(name);
     dfPanel* portrait = b.Panel(family, objectName, 0, y, 112, 136);
+    // Records bind to their portrait through the registry, not by searching the scene.
+    if (session != nullptr) session->get_Registry().SetSceneRoot(name, portrait->gameObject());
     portrait->gameObject()->SetActive(false);
     auto* toggle = portrait->gameObject()->AddComponent<CharacterPanelToggle>();
     toggle->set_BoundName(name);
@@ -493,7 +495,7 @@ void BuildShelterJournal(engine::GameObject* root, SessionManager* session, Item
   // Drawn and hit in this order: the book under everything the player taps beside it.
   BuildBook(b, journal, session);
   BuildShelf(b, catalogue);
-  BuildFamily(b, journal);
+  BuildFamily(b, journal, session);
   BuildSidePanels(b, journal, session);
   BuildPause(b, root);
   // The item labels are placed in screen coordinates (above everything else).

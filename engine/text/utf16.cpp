@@ -83,6 +83,13 @@ char32_t DecodeUtf8(std::string_view text, std::size_t& i, bool& valid) {
     return cp;
 }
 
+// The length of the run of ASCII bytes at the start of `text`.
+std::size_t AsciiPrefix(std::string_view text) {
+    std::size_t n = 0;
+    while (n < text.size() && static_cast<unsigned char>(text[n]) < 0x80) ++n;
+    return n;
+}
+
 }  // namespace
 
 std::string ToUtf8(std::u16string_view text) {
@@ -106,14 +113,19 @@ std::string ToUtf8(std::u16string_view text) {
 std::u16string ToUtf16(std::string_view text) {
     std::u16string out;
     out.reserve(text.size());
+    // Game text is mostly ASCII (a continued game reads thousands of texts): its leading
+    // run widens unit by unit without decoding.
+    const std::size_t ascii = AsciiPrefix(text);
+    out.resize(ascii);
+    for (std::size_t i = 0; i < ascii; ++i) out[i] = static_cast<char16_t>(text[i]);
     bool valid = true;
-    for (std::size_t i = 0; i < text.size();) AppendUtf16(out, DecodeUtf8(text, i, valid));
+    for (std::size_t i = ascii; i < text.size();) AppendUtf16(out, DecodeUtf8(text, i, valid));
     return out;
 }
 
 bool IsValidUtf8(std::string_view text) {
     bool valid = true;
-    for (std::size_t i = 0; i < text.size() && valid;) DecodeUtf8(text, i, valid);
+    for (std::size_t i = AsciiPrefix(text); i < text.size() && valid;) DecodeUtf8(text, i, valid);
     return valid;
 }
 

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <vector>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -93,6 +95,29 @@ TEST(ReadFile, MissingFileOrFolderGivesNothing) {
   EXPECT_FALSE(engine::ReadFile(dir / "absent").has_value());
   EXPECT_FALSE(engine::ReadFile(dir).has_value());
   EXPECT_TRUE(engine::RemoveFile(dir / "absent"));
+}
+
+// Whole files of any size come back byte for byte, through both readers; a pipe named
+// like a file is refused at once rather than waited on.
+TEST(ReadFile, ReadsWholeFilesAndRefusesPipes) {
+  const fs::path dir = engine::Application::persistentDataPath();
+  for (std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{4096}, std::size_t{256 * 1024 + 3}}) {
+    SCOPED_TRACE(size);
+    std::vector<std::uint8_t> bytes(size);
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>(i * 7 % 251);  // NULs included
+    const fs::path file = dir / "whole.bin";
+    ASSERT_FALSE(engine::WriteFileAtomic(file, bytes));
+    EXPECT_EQ(engine::ReadFileBytes(file), bytes);
+    const auto text = engine::ReadFile(file);
+    ASSERT_TRUE(text.has_value());
+    EXPECT_EQ(std::vector<std::uint8_t>(text->begin(), text->end()), bytes);
+  }
+  EXPECT_TRUE(engine::RemoveFile(dir / "whole.bin"));
+  const fs::path pipe = dir / "pipe.bin";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  EXPECT_FALSE(engine::ReadFile(pipe).has_value());
+  EXPECT_FALSE(engine::ReadFileBytes(pipe).has_value());
+  EXPECT_TRUE(engine::RemoveFile(pipe));
 }
 
 }  // namespace

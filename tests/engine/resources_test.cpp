@@ -12,6 +12,7 @@
 #include "engine/application.h"
 #include "engine/debug.h"
 #include "engine/file_io.h"
+#include "engine/player.h"
 
 namespace {
 
@@ -163,6 +164,30 @@ TEST_F(ResourcesTest, LoadAllListsTheFolderOnceUntilTheCacheIsDropped) {
   EXPECT_EQ(engine::Resources::LoadAll<SoundAsset>("listing/poolside").size(), 1u);
   EXPECT_EQ(engine::Resources::LoadAll<SoundAsset>("listing/").size(), 3u);
   EXPECT_TRUE(engine::Resources::LoadAll<SoundAsset>("listing/pool/a.json").empty());  // a file, not a folder
+}
+
+// The kept listing answers only for the assets folder it was made from: another folder
+// named by the environment is listed afresh, and the player's teardown drops it as
+// UnloadAll does.
+TEST_F(ResourcesTest, TheListingFollowsTheAssetsFolderAndEndsWithThePlayer) {
+  Put("pool/a.json", R"({"_volume": 1})");
+  ASSERT_EQ(engine::Resources::LoadAll<SoundAsset>("pool").size(), 1u);
+  const fs::path other = root_.parent_path() / "other_assets";
+  ASSERT_FALSE(engine::WriteFileAtomic(other / "pool" / "b.json", std::string(R"({"_volume": 2})")));
+  ASSERT_FALSE(engine::WriteFileAtomic(other / "pool" / "c.json", std::string(R"({"_volume": 3})")));
+  ::setenv("SHELTER_ASSETS_DIR", other.c_str(), 1);
+  const auto fromOther = engine::Resources::LoadAll<SoundAsset>("pool");
+  ASSERT_EQ(fromOther.size(), 2u);
+  EXPECT_EQ(fromOther[0]->name(), "b");
+  ::setenv("SHELTER_ASSETS_DIR", root_.c_str(), 1);
+  ASSERT_EQ(engine::Resources::LoadAll<SoundAsset>("pool").size(), 1u);
+
+  Put("pool/d.json", R"({"_volume": 4})");
+  {
+    engine::Player player;
+    EXPECT_EQ(engine::Resources::LoadAll<SoundAsset>("pool").size(), 1u) << "the listing is kept while the game runs";
+  }
+  EXPECT_EQ(engine::Resources::LoadAll<SoundAsset>("pool").size(), 2u) << "the teardown dropped the listing";
 }
 
 }  // namespace

@@ -37,6 +37,28 @@ TEST(SaveFile, Crc32MatchesTheStandardCheckValue) {
             0xCBF43926u);
 }
 
+// The checksum taken several bytes a step agrees with the bit-by-bit definition at every
+// length and alignment around its step.
+TEST(SaveFile, Crc32MatchesTheBitwiseDefinitionAtEveryLength) {
+  const auto bitwise = [](std::span<const std::uint8_t> bytes) {
+    std::uint32_t c = 0xFFFFFFFFu;
+    for (std::uint8_t b : bytes) {
+      c ^= b;
+      for (int k = 0; k < 8; ++k) c = (c & 1u) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+    }
+    return c ^ 0xFFFFFFFFu;
+  };
+  const auto data = Payload(80, 7, 11);
+  ASSERT_GE(data.size(), 72u);
+  for (std::size_t offset = 0; offset < 8; ++offset) {
+    for (std::size_t length = 0; offset + length <= 64; ++length) {
+      SCOPED_TRACE(testing::Message() << "offset " << offset << " length " << length);
+      const std::span<const std::uint8_t> bytes(data.data() + offset, length);
+      EXPECT_EQ(SaveFile::Crc32(bytes), bitwise(bytes));
+    }
+  }
+}
+
 TEST(SaveFile, EveryCutIsRejected) {
   const auto file = SaveFile::Wrap(Payload(10008, 2, 4));
   for (std::size_t cut = 0; cut < file.size(); ++cut) {

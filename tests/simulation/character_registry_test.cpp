@@ -114,6 +114,55 @@ TEST_F(CharacterRegistryTest, SlotQueries) {
   EXPECT_TRUE(registry().AllActiveMatch(true));
 }
 
+// A record binds to the object its scene handed in, and only while that object is what a
+// search by its name would find: a renamed, deactivated or destroyed one is not bound
+// through the handed-in table. A scene that handed in nothing is searched instead; one
+// that did answers for every character, so an outsider without a portrait has none.
+TEST_F(CharacterRegistryTest, RecordsBindToTheObjectsTheSceneHandedIn) {
+  const auto objectNameOf = [](std::u16string_view name) {
+    return engine::ToUtf8(sim_names::kCharacterObjectPrefix) + engine::ToUtf8(name);
+  };
+  engine::GameObject* searched = engine::GameObject::Create(objectNameOf(sim_names::kCharacterName2));
+  EXPECT_EQ(AddMember(sim_names::kCharacterName2).get_SceneRoot(), searched) << "nothing handed in: searched";
+
+  enum class Change { None, Renamed, Deactivated, Destroyed };
+  const struct Row {
+    const char* name;
+    Change change;
+    bool bound;
+  } rows[] = {
+      {"as handed in", Change::None, true},
+      {"renamed", Change::Renamed, false},
+      {"deactivated", Change::Deactivated, false},
+      {"destroyed", Change::Destroyed, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    engine::GameObject* portrait = engine::GameObject::Create(objectNameOf(sim_names::kCharacterName1));
+    registry().SetSceneRoot(sim_names::kCharacterName1, portrait);
+    switch (row.change) {
+      case Change::None: break;
+      case Change::Renamed: portrait->set_name("Portrait"); break;
+      case Change::Deactivated: portrait->SetActive(false); break;
+      case Change::Destroyed: engine::Object::DestroyImmediate(portrait); break;
+    }
+    EXPECT_EQ(AddMember(sim_names::kCharacterName1).get_SceneRoot(), row.bound ? portrait : nullptr);
+    // A record loaded from a save binds the same way.
+    engine::BinaryWriter writer;
+    registry().FindByName(sim_names::kCharacterName1, false)->Save(writer);
+    CharacterStats loaded;
+    engine::BinaryReader reader(writer.data());
+    ASSERT_TRUE(loaded.Load(reader));
+    EXPECT_EQ(loaded.get_SceneRoot(), row.bound ? portrait : nullptr);
+    ASSERT_TRUE(registry().RemoveCharacter(sim_names::kCharacterName1, false));
+    if (row.change != Change::Destroyed) engine::Object::DestroyImmediate(portrait);
+  }
+
+  const std::u16string_view outsider = sim_names::kOutsiderNames[0];
+  engine::GameObject::Create(objectNameOf(outsider));
+  EXPECT_EQ(AddOutsider(outsider).get_SceneRoot(), nullptr) << "the scene handed in no portrait for an outsider";
+}
+
 TEST_F(CharacterRegistryTest, SaveBlockSizeAndExactRoundTrip) {
   AddFamily();
   for (std::u16string_view name : sim_names::kOutsiderNames) AddOutsider(name);

@@ -19,6 +19,7 @@ TEST(Utf16, RoundTripsAcrossAllEncodedLengths) {
         {"surrogate pair", u"\U0001F600", "\xF0\x9F\x98\x80"},
         {"highest code point", u"\U0010FFFF", "\xF4\x8F\xBF\xBF"},
         {"nul inside", std::u16string(u"a\0b", 3), std::string("a\0b", 3)},
+        {"ascii run then more", u"Shelter day \u00e9t\u00e9 \U0001F600!", "Shelter day \xC3\xA9t\xC3\xA9 \xF0\x9F\x98\x80!"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -61,6 +62,7 @@ TEST(Utf16, InvalidUtf8BecomesReplacementCharacters) {
         {"encoded surrogate", "\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},
         {"above U+10FFFF", "\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
         {"invalid lead", "\xFF", u"\uFFFD"},
+        {"ascii run then truncated", "shelter\xF0\x9F", u"shelter\uFFFD"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
