@@ -1,6 +1,10 @@
 #include "framework/save_file.h"
 
+#include <zlib.h>
+
+#include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "engine/debug.h"
 #include "engine/file_io.h"
@@ -26,27 +30,6 @@ constexpr std::size_t kLengthAt = 8;
 constexpr std::size_t kCrcAt = 12;
 static_assert(kCrcAt + 4 == SaveFile::kHeaderSize, "header layout and size disagree");
 
-// Eight tables, so the checksum takes eight bytes a step instead of one: table 0 is the
-// byte-wise table, table k the remainder of a byte followed by k zero bytes. Every
-// continued game checks its whole save.
-using CrcTables = std::array<std::array<std::uint32_t, 256>, 8>;
-
-CrcTables MakeCrcTables() {
-  CrcTables tables{};
-  for (std::uint32_t i = 0; i < 256; ++i) {
-    std::uint32_t c = i;
-    for (int k = 0; k < 8; ++k) c = (c & 1u) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-    tables[0][i] = c;
-  }
-  for (std::size_t k = 1; k < tables.size(); ++k) {
-    for (std::size_t i = 0; i < 256; ++i) {
-      const std::uint32_t previous = tables[k - 1][i];
-      tables[k][i] = (previous >> 8) ^ tables[0][previous & 0xFFu];
-    }
-  }
-  return tables;
-}
-
 }  // namespace
 
 std::string_view SaveFile::StatusName(Status status) {
@@ -63,18 +46,18 @@ std::string_view SaveFile::StatusName(Status status) {
 }
 
 std::uint32_t SaveFile::Crc32(std::span<const std::uint8_t> bytes) {
-  static const CrcTables t = MakeCrcTables();
-  std::uint32_t c = 0xFFFFFFFFu;
+  // The header's checksum is the standard CRC-32, which zlib computes; it takes the length
+  // as a uInt, so a larger buffer goes in pieces.
+  uLong c = crc32(0L, Z_NULL, 0);
   const std::uint8_t* p = bytes.data();
   std::size_t n = bytes.size();
-  for (; n >= 8; p += 8, n -= 8) {
-    const std::uint32_t lo = c ^ GetU32(p);
-    const std::uint32_t hi = GetU32(p + 4);
-    c = t[7][lo & 0xFFu] ^ t[6][(lo >> 8) & 0xFFu] ^ t[5][(lo >> 16) & 0xFFu] ^ t[4][lo >> 24] ^
-        t[3][hi & 0xFFu] ^ t[2][(hi >> 8) & 0xFFu] ^ t[1][(hi >> 16) & 0xFFu] ^ t[0][hi >> 24];
+  while (n > 0) {
+    const uInt step = static_cast<uInt>(std::min<std::size_t>(n, std::numeric_limits<uInt>::max()));
+    c = crc32(c, p, step);
+    p += step;
+    n -= step;
   }
-  for (; n > 0; ++p, --n) c = t[0][(c ^ *p) & 0xFFu] ^ (c >> 8);
-  return c ^ 0xFFFFFFFFu;
+  return static_cast<std::uint32_t>(c);
 }
 
 std::vector<std::uint8_t> SaveFile::Wrap(std::span<const std::uint8_t> payload) {
