@@ -36,6 +36,7 @@ void dfMarkupBox::reset(dfMarkupElement* element, dfMarkupDisplayType display, c
   Baseline = style.FontSize;
   currentLine_ = nullptr;
   currentLinePosition_ = 0;
+  currentLineWrapped_ = false;
 }
 
 bool dfMarkupBox::IsBlockLevel(dfMarkupDisplayType d) {
@@ -110,6 +111,8 @@ void dfMarkupBox::AddChild(dfMarkupBox* box) {
 
   if (!((Style.NoWrap && currentLine_ != nullptr) ||
         (currentLine_ != nullptr && currentLine_->Size.x >= box->Size.x + static_cast<float>(currentLinePosition_)))) {
+    // A line that already holds something and cannot take the box wraps here.
+    const bool wraps = currentLine_ != nullptr && currentLinePosition_ != 0;
     endCurrentLine(false);
     const int y = getVerticalPosition(box->Margins.top);
     if (startLine(y, static_cast<float>(Style.get_LineHeight())) == nullptr) {
@@ -118,8 +121,12 @@ void dfMarkupBox::AddChild(dfMarkupBox* box) {
       if (!box->IsPooled()) delete box;
       return;
     }
+    currentLineWrapped_ = wraps;
   }
-  if (currentLinePosition_ == 0 && !box->Style.PreserveWhitespace && IsWhitespaceBox(box)) {
+  // White space never starts a line. Kept white space is written by the text, so it may
+  // start a paragraph or a line after a break, but a wrap breaks at it: the next line
+  // starts at the next word.
+  if (currentLinePosition_ == 0 && (!box->Style.PreserveWhitespace || currentLineWrapped_) && IsWhitespaceBox(box)) {
     box->Release();
     return;
   }
@@ -144,6 +151,7 @@ dfMarkupBox* dfMarkupBox::startLine(int y, float height) {
   line->Position = engine::Vector2(0.0f, static_cast<float>(y));
   line->Parent = this;
   currentLine_ = line;
+  currentLineWrapped_ = false;
   Children.push_back(line);
   return line;
 }
@@ -170,6 +178,7 @@ void dfMarkupBox::endCurrentLine(bool removeEmpty) {
   }
   currentLine_ = nullptr;
   currentLinePosition_ = 0;
+  currentLineWrapped_ = false;
 }
 
 void dfMarkupBox::doHorizontalAlignment() {
@@ -282,6 +291,7 @@ void dfMarkupBox::Release() {
   releaseChildren();
   currentLine_ = nullptr;
   currentLinePosition_ = 0;
+  currentLineWrapped_ = false;
   Parent = nullptr;
   Element = nullptr;
   Margins = dfMarkupBorders();

@@ -103,4 +103,6 @@ class dfMarkupBox {
 
   dfMarkupBox* currentLine_ = nullptr;
   int currentLinePosition_ = 0;
+  // The open line began where the line before it could not take the next box.
+  bool currentLineWrapped_ = false;
 };
