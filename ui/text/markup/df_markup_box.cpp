@@ -24,6 +24,14 @@ dfMarkupBox::dfMarkupBox(dfMarkupElement* element, dfMarkupDisplayType display, 
 
 dfMarkupBox::~dfMarkupBox() { releaseChildren(); }
 
+dfMarkupBox* dfMarkupBox::Obtain(dfMarkupElement* element, dfMarkupDisplayType display, const dfMarkupStyle& style) {
+  return obtainPooled<dfMarkupBox>(element, display, style);
+}
+
+int dfMarkupBox::PoolCount() { return dfMarkupPool<dfMarkupBox>::Get().Count(); }
+
+void dfMarkupBox::ClearPool() { dfMarkupPool<dfMarkupBox>::Get().DeleteAll(); }
+
 void dfMarkupBox::reset(dfMarkupElement* element, dfMarkupDisplayType display, const dfMarkupStyle& style) {
   Element = element;
   Display = display;
@@ -118,7 +126,6 @@ void dfMarkupBox::AddChild(dfMarkupBox* box) {
     if (startLine(y, static_cast<float>(Style.get_LineHeight())) == nullptr) {
       // Nothing owns the box now: give it back like the rest of a released tree.
       box->Release();
-      if (!box->IsPooled()) delete box;
       return;
     }
     currentLineWrapped_ = wraps;
@@ -146,7 +153,7 @@ dfMarkupBox* dfMarkupBox::startLine(int y, float height) {
     engine::Debug::LogError(kNoContainingBlock);
     return nullptr;
   }
-  auto* line = new dfMarkupBox(Element, dfMarkupDisplayType::Block, Style);
+  dfMarkupBox* line = Obtain(Element, dfMarkupDisplayType::Block, Style);
   line->Size = engine::Vector2(block->Size.x, height);
   line->Position = engine::Vector2(0.0f, static_cast<float>(y));
   line->Parent = this;
@@ -174,7 +181,6 @@ void dfMarkupBox::endCurrentLine(bool removeEmpty) {
   } else if (removeEmpty) {
     Children.erase(std::find(Children.begin(), Children.end(), line));
     line->Release();
-    delete line;
   }
   currentLine_ = nullptr;
   currentLinePosition_ = 0;
@@ -279,15 +285,12 @@ dfRenderData* dfMarkupBox::Render() {
 }
 
 void dfMarkupBox::releaseChildren() {
-  std::vector<dfMarkupBox*> children;
-  children.swap(Children);
-  for (dfMarkupBox* child : children) {
-    child->Release();
-    if (!child->IsPooled()) delete child;
-  }
+  // The list keeps its storage for the box's next use.
+  for (dfMarkupBox* child : Children) child->Release();
+  Children.clear();
 }
 
-void dfMarkupBox::Release() {
+void dfMarkupBox::releaseBox() {
   releaseChildren();
   currentLine_ = nullptr;
   currentLinePosition_ = 0;
@@ -295,4 +298,9 @@ void dfMarkupBox::Release() {
   Parent = nullptr;
   Element = nullptr;
   Margins = dfMarkupBorders();
+}
+
+void dfMarkupBox::Release() {
+  releaseBox();
+  giveBack(this);
 }

@@ -10,6 +10,7 @@
 #include "engine/platform/device.h"
 #include "engine/resources.h"
 #include "engine/text/utf16.h"
+#include "support/allocation_count.h"
 #include "ui/controls/df_scrollbar.h"
 #include "ui/support/fake_game_hooks.h"
 #include "ui/support/markup_lines.h"
@@ -408,6 +409,43 @@ TEST_F(dfRichTextLabelTest, WrappedLinesStartAtAWordAndUnwrappedTextIsAsWritten)
     for (const dfMarkupBox* line : uitest::LinesOf(label->get_ViewportBox())) lines.push_back(uitest::LineText(line));
     EXPECT_EQ(lines, row.lines);
   }
+}
+
+// A label lays its text out again at every change of a property. Once the pools hold a
+// page's pieces (text runs, tags, spans, boxes of every kind) and the parser's and
+// builders' storage has grown, a rebuild takes everything from them: 1,000 rebuilds of a
+// page with tags of every kind allocate nothing.
+TEST_F(dfRichTextLabelTest, RebuildsAllocateNothingOnceWarm) {
+  ASSERT_TRUE(test_support::CountsAllocations());
+  dfRichTextLabel* label = Label(
+      300, 120,
+      u"<h1>Day twelve</h1><p>We shared the <b>last of the water</b> and listened to the "
+      u"<a href=\"radio_log\">radio log</a> until dawn.<br>Nobody slept.</p>"
+      u"<ul><li>Water &amp; food</li><li><i>Batteries</i></li></ul>"
+      u"<p style=\"color: yellow; text-align: right\">The wind &lt;howled&gt; all night.</p>"
+      u"<span margin=\"4px  8px\"><font color=\"red\">Radiation rising</font></span><img src=\"heart\" width=\"20\">"
+      u"<p bgcolor=\"gray\">A grey morning followed, colder than the last one.</p>"
+      u"<pre>  kept   as\twritten</pre><ol><li>one</li><li>two</li></ol><unknown>tag</unknown>");
+  label->set_BlankTextureSprite("heart");
+  int round = 0;
+  dfList<dfRenderData*>* drawn = nullptr;
+  const auto rebuild = [&] {
+    // Another font size lays the page out anew; so does a plain invalidation.
+    label->set_FontSize(++round % 2 == 0 ? 16 : 18);
+    drawn = label->RenderMultiple();
+    label->Invalidate();
+    drawn = label->RenderMultiple();
+  };
+  for (int i = 0; i < 8; ++i) rebuild();
+  ASSERT_NE(drawn, nullptr);
+  EXPECT_GT(drawn->Count(), 10);
+  const long before = test_support::AllocationCount();
+  for (int i = 0; i < 500; ++i) rebuild();
+  EXPECT_EQ(test_support::AllocationCount() - before, 0);
+  // Still the whole page: the pieces came back whole.
+  const std::vector<const dfMarkupBox*> lines = uitest::LinesOf(label->get_ViewportBox());
+  ASSERT_GT(lines.size(), 8u);
+  EXPECT_EQ(uitest::LineText(lines.front()), u"Day twelve");
 }
 
 TEST(dfRichTextLabelSplitTags, AlternatesTagsAndText) {
