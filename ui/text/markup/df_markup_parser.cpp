@@ -143,13 +143,16 @@ dfList<dfMarkupElement*>* dfMarkupParser::parse(std::u16string_view source) {
 }
 
 dfMarkupTag* dfMarkupParser::parseTag(const dfMarkupTagMatch& match, std::u16string_view source) {
-  dfMarkupTag* tag = dfMarkupTag::Obtain(match.name);
-  ToLowerInPlace(tag->TagName);
+  dfMarkupParser& parser = Shared();
+  // Lowered before the tag takes it, so the ID is made from the stored name.
+  parser.name_.assign(match.name);
+  ToLowerInPlace(parser.name_);
+  dfMarkupTag* tag = dfMarkupTag::Obtain(parser.name_);
   if (match.isEndTag) {
     tag->set_IsEndTag(true);
     return tag;
   }
-  std::u16string& value = Shared().value_;
+  std::u16string& value = parser.value_;
   std::size_t position = 0;
   dfMarkupScannedPair pair;
   while (dfMarkupScanner::NextAttribute(match.attributes, position, pair)) {

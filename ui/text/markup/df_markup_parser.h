@@ -45,10 +45,11 @@ class dfMarkupParser {
 
   dfRichTextLabel* owner = nullptr;
   // Kept between parses with their storage, so parsing a text again allocates nothing:
-  // the pieces in source order, the open tags, an attribute value being read, the text
-  // element each run is split from.
+  // the pieces in source order, the open tags, a tag name and an attribute value being
+  // read, the text element each run is split from.
   std::vector<Piece> queue_;
   std::vector<dfMarkupTag*> open_;
+  std::u16string name_;
   std::u16string value_;
   dfMarkupString run_{u""};
 };
