@@ -353,7 +353,6 @@ void dfRichTextLabel::releaseMarkupReferences() {
   mouseDownTag_ = nullptr;
   if (viewportBox_ != nullptr) {
     viewportBox_->Release();
-    delete viewportBox_;
     viewportBox_ = nullptr;
   }
   // The buffers belonged to the boxes just given back.
@@ -391,7 +390,7 @@ void dfRichTextLabel::performLayout() {
   style.Opacity = CalculateOpacity();
   style.TextAlign = textAlignment_;
   style.PreserveWhitespace = preserveWhitespace_;
-  viewportBox_ = new dfMarkupBox(nullptr, dfMarkupDisplayType::Block, style);
+  viewportBox_ = dfMarkupBox::Obtain(nullptr, dfMarkupDisplayType::Block, style);
   viewportBox_->Size = get_Size();
   for (dfMarkupElement* element : *elements_) element->PerformLayout(viewportBox_, style);
   // Sized at once: a scroll right after a change of text clamps against the new content,

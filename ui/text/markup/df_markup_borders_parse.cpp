@@ -1,25 +1,34 @@
 // dfMarkupBorders::Parse lives with the markup parsers it reads sizes with, so the
 // toolkit core stays free of the text layer.
-#include <vector>
+#include <array>
+#include <string>
 
 #include "ui/core/df_markup_borders.h"
 #include "ui/text/markup/df_markup_scanner.h"
 #include "ui/text/markup/df_markup_style.h"
 
 dfMarkupBorders dfMarkupBorders::Parse(std::u16string_view text) {
-  const std::u16string collapsed = dfMarkupScanner::CollapseWhitespace(text);
-  std::vector<std::u16string_view> pieces;
+  // Every run of white space becomes one space, in a builder kept between layouts.
+  static std::u16string& collapsed = *new std::u16string();
+  dfMarkupScanner::CollapseWhitespace(text, collapsed);
+  // Up to four pieces are read; a fifth makes the count one that reads nothing.
+  constexpr std::size_t kMostPieces = 4;
+  std::array<std::u16string_view, kMostPieces> pieces;
+  std::size_t count = 0;
   const std::u16string_view all(collapsed);
   std::size_t start = 0;
   while (true) {
     const std::size_t space = all.find(u' ', start);
-    pieces.push_back(all.substr(start, space == std::u16string_view::npos ? std::u16string_view::npos : space - start));
+    if (count < kMostPieces) {
+      pieces[count] = all.substr(start, space == std::u16string_view::npos ? std::u16string_view::npos : space - start);
+    }
+    ++count;
     if (space == std::u16string_view::npos) break;
     start = space + 1;
   }
   auto size = [&](std::size_t i) { return dfMarkupStyle::ParseSize(pieces[i], 0); };
   dfMarkupBorders b;
-  switch (pieces.size()) {
+  switch (count) {
     case 1:
       // The whole text is read, so a text with surrounding blanks splits into more pieces.
       b.left = b.top = b.right = b.bottom = dfMarkupStyle::ParseSize(collapsed, 0);

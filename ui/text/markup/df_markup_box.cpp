@@ -24,6 +24,14 @@ dfMarkupBox::dfMarkupBox(dfMarkupElement* element, dfMarkupDisplayType display, 
 
 dfMarkupBox::~dfMarkupBox() { releaseChildren(); }
 
+dfMarkupBox* dfMarkupBox::Obtain(dfMarkupElement* element, dfMarkupDisplayType display, const dfMarkupStyle& style) {
+  return obtainPooled<dfMarkupBox>(element, display, style);
+}
+
+int dfMarkupBox::PoolCount() { return dfMarkupPool<dfMarkupBox>::Get().Count(); }
+
+void dfMarkupBox::ClearPool() { dfMarkupPool<dfMarkupBox>::Get().DeleteAll(); }
+
 void dfMarkupBox::reset(dfMarkupElement* element, dfMarkupDisplayType display, const dfMarkupStyle& style) {
   Element = element;
   Display = display;
@@ -36,6 +44,7 @@ void dfMarkupBox::reset(dfMarkupElement* element, dfMarkupDisplayType display, c
   Baseline = style.FontSize;
   currentLine_ = nullptr;
   currentLinePosition_ = 0;
+  currentLineWrapped_ = false;
 }
 
 bool dfMarkupBox::IsBlockLevel(dfMarkupDisplayType d) {
@@ -110,16 +119,21 @@ void dfMarkupBox::AddChild(dfMarkupBox* box) {
 
   if (!((Style.NoWrap && currentLine_ != nullptr) ||
         (currentLine_ != nullptr && currentLine_->Size.x >= box->Size.x + static_cast<float>(currentLinePosition_)))) {
+    // A line that already holds something and cannot take the box wraps here.
+    const bool wraps = currentLine_ != nullptr && currentLinePosition_ != 0;
     endCurrentLine(false);
     const int y = getVerticalPosition(box->Margins.top);
     if (startLine(y, static_cast<float>(Style.get_LineHeight())) == nullptr) {
       // Nothing owns the box now: give it back like the rest of a released tree.
       box->Release();
-      if (!box->IsPooled()) delete box;
       return;
     }
+    currentLineWrapped_ = wraps;
   }
-  if (currentLinePosition_ == 0 && !box->Style.PreserveWhitespace && IsWhitespaceBox(box)) {
+  // White space never starts a line. Kept white space is written by the text, so it may
+  // start a paragraph or a line after a break, but a wrap breaks at it: the next line
+  // starts at the next word.
+  if (currentLinePosition_ == 0 && (!box->Style.PreserveWhitespace || currentLineWrapped_) && IsWhitespaceBox(box)) {
     box->Release();
     return;
   }
@@ -139,11 +153,12 @@ dfMarkupBox* dfMarkupBox::startLine(int y, float height) {
     engine::Debug::LogError(kNoContainingBlock);
     return nullptr;
   }
-  auto* line = new dfMarkupBox(Element, dfMarkupDisplayType::Block, Style);
+  dfMarkupBox* line = Obtain(Element, dfMarkupDisplayType::Block, Style);
   line->Size = engine::Vector2(block->Size.x, height);
   line->Position = engine::Vector2(0.0f, static_cast<float>(y));
   line->Parent = this;
   currentLine_ = line;
+  currentLineWrapped_ = false;
   Children.push_back(line);
   return line;
 }
@@ -166,10 +181,10 @@ void dfMarkupBox::endCurrentLine(bool removeEmpty) {
   } else if (removeEmpty) {
     Children.erase(std::find(Children.begin(), Children.end(), line));
     line->Release();
-    delete line;
   }
   currentLine_ = nullptr;
   currentLinePosition_ = 0;
+  currentLineWrapped_ = false;
 }
 
 void dfMarkupBox::doHorizontalAlignment() {
@@ -270,19 +285,22 @@ dfRenderData* dfMarkupBox::Render() {
 }
 
 void dfMarkupBox::releaseChildren() {
-  std::vector<dfMarkupBox*> children;
-  children.swap(Children);
-  for (dfMarkupBox* child : children) {
-    child->Release();
-    if (!child->IsPooled()) delete child;
-  }
+  // The list keeps its storage for the box's next use.
+  for (dfMarkupBox* child : Children) child->Release();
+  Children.clear();
 }
 
-void dfMarkupBox::Release() {
+void dfMarkupBox::releaseBox() {
   releaseChildren();
   currentLine_ = nullptr;
   currentLinePosition_ = 0;
+  currentLineWrapped_ = false;
   Parent = nullptr;
   Element = nullptr;
   Margins = dfMarkupBorders();
+}
+
+void dfMarkupBox::Release() {
+  releaseBox();
+  giveBack(this);
 }

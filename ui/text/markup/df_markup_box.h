@@ -5,12 +5,13 @@
 // texture) draw into their own render data, in a y-up space whose origin is the box's
 // top-left corner. Positions are pixels relative to the parent's top-left corner, y down.
 //
-// A box owns its children. Release gives the subtree back: text boxes return to their
-// pool, every other box is deleted.
+// A box owns its children. Release gives the subtree back: every box returns to the pool
+// of its class, since the whole tree is released and made again at every change of text.
 #include <vector>
 
 #include "engine/math/vector2.h"
 #include "ui/core/df_markup_borders.h"
+#include "ui/text/markup/df_markup_pool.h"
 #include "ui/text/markup/df_markup_style.h"
 
 class dfMarkupElement;
@@ -45,6 +46,12 @@ class dfMarkupBox {
   dfMarkupBox& operator=(const dfMarkupBox&) = delete;
   virtual ~dfMarkupBox();
 
+  // The oldest pooled plain box, re-initialised, or a new one. The caller owns it until
+  // Release.
+  static dfMarkupBox* Obtain(dfMarkupElement* element, dfMarkupDisplayType display, const dfMarkupStyle& style);
+  static int PoolCount();
+  static void ClearPool();
+
   static bool IsBlockLevel(dfMarkupDisplayType display);
   static bool IsContainingBlock(dfMarkupDisplayType display);
 
@@ -71,7 +78,8 @@ class dfMarkupBox {
   // Closes the open line, then draws the box itself (not its children); null when a box
   // draws nothing.
   dfRenderData* Render();
-  // Releases every child and forgets parent, element and margins.
+  // Releases every child, forgets parent, element and margins, and gives the box back to
+  // its pool.
   virtual void Release();
 
   dfMarkupBox* Parent = nullptr;
@@ -88,9 +96,22 @@ class dfMarkupBox {
 
  protected:
   virtual dfRenderData* OnRebuildRenderData() { return nullptr; }
-  // Pooled boxes go back to their pool on Release; the others are deleted by their parent.
-  virtual bool IsPooled() const { return false; }
   void reset(dfMarkupElement* element, dfMarkupDisplayType display, const dfMarkupStyle& style);
+  // What every class's Release does before the box goes back to its pool.
+  void releaseBox();
+
+  // The pool of box class T: its oldest box re-initialised, or a new one.
+  template <class T>
+  static T* obtainPooled(dfMarkupElement* element, dfMarkupDisplayType display, const dfMarkupStyle& style) {
+    T* box = dfMarkupPool<T>::Get().Take();
+    if (box == nullptr) return new T(element, display, style);
+    box->reset(element, display, style);
+    return box;
+  }
+  template <class T>
+  static void giveBack(T* box) {
+    dfMarkupPool<T>::Get().Give(box);
+  }
 
  private:
   dfMarkupBox* getContainingBlock();
@@ -103,4 +124,6 @@ class dfMarkupBox {
 
   dfMarkupBox* currentLine_ = nullptr;
   int currentLinePosition_ = 0;
+  // The open line began where the line before it could not take the next box.
+  bool currentLineWrapped_ = false;
 };

@@ -1,5 +1,7 @@
 #include "ui/text/markup/df_markup_element.h"
 
+#include <charconv>
+
 #include "engine/text/utf16.h"
 #include "ui/text/fonts/df_dynamic_font.h"
 #include "ui/text/markup/df_markup_box.h"
@@ -17,6 +19,18 @@ std::u16string dfMarkupAttribute::ToString() const {
   text += Value;
   text += u'"';
   return text;
+}
+
+void dfMarkupAttributeList::Add(std::u16string_view name, std::u16string_view value) {
+  if (count_ < items_.size()) {
+    items_[count_].Name.assign(name);
+    items_[count_].Value.assign(value);
+  } else {
+    // Room for what most tags carry at the first growth, so a pooled tag soon has enough.
+    if (items_.capacity() == 0) items_.reserve(kTypicalCount);
+    items_.emplace_back(name, value);
+  }
+  ++count_;
 }
 
 // [element] ------------------------------------------------------------------------------
@@ -47,9 +61,9 @@ void dfMarkupElement::Release() {
 
 void dfMarkupElement::ReleaseTree(dfMarkupElement* element) {
   if (element == nullptr) return;
-  std::vector<dfMarkupElement*> children;
-  children.swap(element->ChildNodes);
-  for (dfMarkupElement* child : children) ReleaseTree(child);
+  // The child list is emptied by the element's release, keeping its storage for the
+  // element's next use.
+  for (dfMarkupElement* child : element->ChildNodes) ReleaseTree(child);
   const bool pooled = element->IsPooled();
   element->Release();
   if (!pooled) delete element;
@@ -63,17 +77,18 @@ dfMarkupPool<dfMarkupString>& StringPool() { return dfMarkupPool<dfMarkupString>
 
 }  // namespace
 
-dfMarkupString::dfMarkupString(std::u16string_view text) : Text(dfMarkupEntity::Replace(text)) {
-  normalise(Text);
-  IsWhitespace = dfMarkupScanner::IsWhitespace(Text);
+dfMarkupString::dfMarkupString(std::u16string_view text) {
+  // Room for most words at once: pooled elements take words of every length in turn.
+  Text.reserve(kTypicalWordLength);
+  SetNormalisedText(text);
 }
 
 void dfMarkupString::normalise(std::u16string& text) {
   // Carriage return and line feed, then a lone carriage return, become a line feed; a
-  // tab becomes kTabReplacement. One pass, in place when no tab grows the text.
+  // tab becomes kTabReplacement. One pass through a shared builder.
   if (text.find_first_of(u"\r\t") == std::u16string::npos) return;
-  std::u16string result;
-  result.reserve(text.size());
+  static std::u16string& result = *new std::u16string();
+  result.clear();
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char16_t c = text[i];
     if (c == u'\r') {
@@ -85,22 +100,29 @@ void dfMarkupString::normalise(std::u16string& text) {
       result.push_back(c);
     }
   }
-  text.swap(result);
+  text.assign(result);
 }
 
 dfMarkupString* dfMarkupString::Obtain(std::u16string_view text) {
   dfMarkupString* element = StringPool().Take();
   if (element == nullptr) return new dfMarkupString(text);
-  element->set_Text(dfMarkupEntity::Replace(text));
+  dfMarkupEntity::Replace(text, element->Text);
+  element->IsWhitespace = dfMarkupScanner::IsWhitespace(element->Text);
   return element;
+}
+
+void dfMarkupString::SetNormalisedText(std::u16string_view text) {
+  dfMarkupEntity::Replace(text, Text);
+  normalise(Text);
+  IsWhitespace = dfMarkupScanner::IsWhitespace(Text);
 }
 
 int dfMarkupString::PoolCount() { return StringPool().Count(); }
 
 void dfMarkupString::ClearPool() { StringPool().DeleteAll(); }
 
-void dfMarkupString::set_Text(std::u16string value) {
-  Text = std::move(value);
+void dfMarkupString::set_Text(std::u16string_view value) {
+  Text.assign(value);
   IsWhitespace = dfMarkupScanner::IsWhitespace(Text);
 }
 
@@ -143,31 +165,68 @@ namespace {
 // Every tag made by name takes the next number, so IDs stay apart within a run.
 int gTagCounter = 0;
 
-std::u16string MakeID(std::u16string_view name) {
-  std::string digits = std::to_string(++gTagCounter);
-  if (digits.size() < 6) digits.insert(0, 6 - digits.size(), '0');
-  return std::u16string(name) + engine::ToUtf16(digits);
-}
+dfMarkupPool<dfMarkupTag>& GenericPool() { return dfMarkupPool<dfMarkupTag>::Get(); }
 
 }  // namespace
 
-dfMarkupTag::dfMarkupTag(std::u16string name) : TagName(std::move(name)) { ID = MakeID(TagName); }
+void dfMarkupTag::assignID(std::u16string_view name) {
+  // Written in place: a pooled tag keeps the storage of its last ID.
+  char digits[16];
+  const auto written = std::to_chars(digits, digits + sizeof digits, ++gTagCounter);
+  const std::size_t count = static_cast<std::size_t>(written.ptr - digits);
+  ID.assign(name);
+  if (count < 6) ID.append(6 - count, u'0');
+  for (std::size_t i = 0; i < count; ++i) ID.push_back(static_cast<char16_t>(digits[i]));
+}
 
-dfMarkupTag::dfMarkupTag(dfMarkupTag& source) : TagName(source.TagName) {
+dfMarkupTag::dfMarkupTag(std::u16string name) : TagName(std::move(name)) { assignID(TagName); }
+
+dfMarkupTag::dfMarkupTag(dfMarkupTag& source) { takeOver(source); }
+
+void dfMarkupTag::takeOver(dfMarkupTag& source) {
+  TagName.assign(source.TagName);
   Attributes.swap(source.Attributes);
   // Through the setters, so a tag class that marks itself closed keeps doing so.
   set_IsEndTag(source.get_IsEndTag());
   set_IsClosedTag(source.get_IsClosedTag());
   set_IsInline(source.get_IsInline());
-  ID = source.ID;
-  std::vector<dfMarkupElement*> children;
-  children.swap(source.ChildNodes);
-  for (dfMarkupElement* child : children) AddChildNode(child);
+  ID.assign(source.ID);
+  for (dfMarkupElement* child : source.ChildNodes) AddChildNode(child);
+  source.ChildNodes.clear();
+}
+
+dfMarkupTag* dfMarkupTag::Obtain(std::u16string_view name) {
+  dfMarkupTag* tag = GenericPool().Take();
+  if (tag == nullptr) return new dfMarkupTag(std::u16string(name));
+  tag->TagName.assign(name);
+  tag->assignID(name);
+  return tag;
+}
+
+int dfMarkupTag::PoolCount() { return GenericPool().Count(); }
+
+void dfMarkupTag::ClearPool() { GenericPool().DeleteAll(); }
+
+void dfMarkupTag::clearTag() {
+  dfMarkupElement::Release();
+  Attributes.clear();
+  Owner = nullptr;
+  set_IsEndTag(false);
+  set_IsClosedTag(false);
+  set_IsInline(false);
+}
+
+void dfMarkupTag::Release() {
+  clearTag();
+  GenericPool().Give(this);
 }
 
 void dfMarkupTag::set_Owner(dfRichTextLabel* label) {
-  // A loop over the subtree, not recursion: trees come from outside text.
-  std::vector<dfMarkupTag*> pending{this};
+  // A loop over the subtree, not recursion: trees come from outside text. The stack keeps
+  // its storage for the next parse.
+  static std::vector<dfMarkupTag*>& pending = *new std::vector<dfMarkupTag*>();
+  pending.clear();
+  pending.push_back(this);
   while (!pending.empty()) {
     dfMarkupTag* tag = pending.back();
     pending.pop_back();

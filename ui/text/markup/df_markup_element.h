@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "ui/text/markup/df_markup_style.h"
@@ -25,6 +26,33 @@ class dfMarkupAttribute {
 
   std::u16string Name;
   std::u16string Value;
+};
+
+// A tag's attributes in source order. Cleared, it keeps its entries' storage, so a
+// pooled tag takes the attributes of its next use without allocating.
+class dfMarkupAttributeList {
+ public:
+  using const_iterator = std::vector<dfMarkupAttribute>::const_iterator;
+
+  static constexpr std::size_t kTypicalCount = 4;
+
+  void Add(std::u16string_view name, std::u16string_view value);
+  // The last attribute added, for a caller that edits it in place.
+  dfMarkupAttribute& back() { return items_[count_ - 1]; }
+  void clear() { count_ = 0; }
+  void swap(dfMarkupAttributeList& other) noexcept {
+    items_.swap(other.items_);
+    std::swap(count_, other.count_);
+  }
+  std::size_t size() const { return count_; }
+  bool empty() const { return count_ == 0; }
+  const dfMarkupAttribute& operator[](std::size_t i) const { return items_[i]; }
+  const_iterator begin() const { return items_.begin(); }
+  const_iterator end() const { return items_.begin() + static_cast<std::ptrdiff_t>(count_); }
+
+ private:
+  std::vector<dfMarkupAttribute> items_;
+  std::size_t count_ = 0;
 };
 
 class dfMarkupElement {
@@ -63,6 +91,8 @@ class dfMarkupString final : public dfMarkupElement {
  public:
   // Written for a tab by the normalisation: the measured text never holds a tab.
   static constexpr std::u16string_view kTabReplacement = u"    ";
+  // The text length an element makes room for when it is made.
+  static constexpr std::size_t kTypicalWordLength = 16;
 
   // Entity-replaced, then normalised (line breaks to line feeds, tabs to kTabReplacement).
   explicit dfMarkupString(std::u16string_view text);
@@ -77,7 +107,10 @@ class dfMarkupString final : public dfMarkupElement {
   dfMarkupTagSpan* SplitWords();
 
   const std::u16string& get_Text() const { return Text; }
-  void set_Text(std::u16string value);
+  void set_Text(std::u16string_view value);
+  // The constructor's text: `text` entity-replaced, then normalised, in the element's own
+  // storage.
+  void SetNormalisedText(std::u16string_view text);
   bool get_IsWhitespace() const { return IsWhitespace; }
 
   void Release() override;
@@ -101,8 +134,14 @@ class dfMarkupTag : public dfMarkupElement {
   explicit dfMarkupTag(std::u16string name);
   // The refinement of a generic tag into a tag class: takes over the source's name, flags,
   // ID, attributes and children (the source is left without children and attributes and
-  // is discarded by the parser).
+  // is given back by the parser).
   explicit dfMarkupTag(dfMarkupTag& source);
+
+  // A generic tag of that name from the pool, or a new one; it takes the next ID either
+  // way. The parser makes one for every tag of a text, each time the text is laid out.
+  static dfMarkupTag* Obtain(std::u16string_view name);
+  static int PoolCount();
+  static void ClearPool();
 
   virtual bool get_IsEndTag() const { return IsEndTag; }
   virtual void set_IsEndTag(bool value) { IsEndTag = value; }
@@ -121,12 +160,14 @@ class dfMarkupTag : public dfMarkupElement {
   dfMarkupStyle ApplyTextStyleAttributes(dfMarkupStyle style) const;
 
   std::u16string ToString() const override;
+  // The element release, then the tag goes back to the generic pool.
+  void Release() override;
 
   std::u16string TagName;
   bool IsEndTag = false;
   bool IsClosedTag = false;
   bool IsInline = false;
-  std::vector<dfMarkupAttribute> Attributes;
+  dfMarkupAttributeList Attributes;
   dfRichTextLabel* Owner = nullptr;
   std::u16string ID;
 
@@ -135,4 +176,13 @@ class dfMarkupTag : public dfMarkupElement {
   void _PerformLayoutImpl(dfMarkupBox* container, dfMarkupStyle& style) override;
   // Each child in order into `container` with `style`.
   void layoutChildren(dfMarkupBox* container, const dfMarkupStyle& style);
+  bool IsPooled() const override { return true; }
+  // What the copy constructor takes from its source, for a pooled tag reused as a refinement.
+  void takeOver(dfMarkupTag& source);
+  // The element release, the attributes, the owner and the flags cleared: what every tag
+  // class does before it goes back to its pool.
+  void clearTag();
+
+ private:
+  void assignID(std::u16string_view name);
 };

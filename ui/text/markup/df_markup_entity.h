@@ -16,6 +16,8 @@ class dfMarkupEntity {
   static std::span<const dfMarkupEntity> Table();
   // `text` with every entity of the table replaced, entry by entry.
   static std::u16string Replace(std::u16string_view text);
+  // The same written into `out`, whose storage is reused (`text` must not lie in `out`).
+  static void Replace(std::u16string_view text, std::u16string& out);
 
   std::u16string_view Entity;
   std::u16string_view Replacement;

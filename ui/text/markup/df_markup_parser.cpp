@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/debug.h"
-#include "engine/text/text_util.h"
+#include "engine/text/char_class.h"
 #include "engine/text/utf16.h"
 #include "ui/text/controls/df_rich_text_label.h"
 #include "ui/text/markup/df_markup_element.h"
@@ -19,30 +19,45 @@ dfMarkupParser& Shared() {
   return parser;
 }
 
-// Everything a parse made that is not in the result yet, given back when it fails.
+// Everything a parse made that is not in the result yet, given back when it fails. The
+// queue and the stack are the shared parser's, kept with their storage between parses.
 struct Pending {
-  std::vector<dfMarkupElement*> queue;
+  std::vector<dfMarkupParser::Piece>& queue;
+  std::vector<dfMarkupTag*>& open;
   std::size_t next = 0;
-  std::vector<dfMarkupTag*> open;
   dfList<dfMarkupElement*>* result = nullptr;
 
+  Pending(std::vector<dfMarkupParser::Piece>& q, std::vector<dfMarkupTag*>& o) : queue(q), open(o) {
+    queue.clear();
+    open.clear();
+  }
+  Pending(const Pending&) = delete;
+  Pending& operator=(const Pending&) = delete;
+
   ~Pending() {
-    for (std::size_t i = next; i < queue.size(); ++i) dfMarkupElement::ReleaseTree(queue[i]);
+    for (std::size_t i = next; i < queue.size(); ++i) dfMarkupElement::ReleaseTree(queue[i].tag);
     for (dfMarkupTag* tag : open) dfMarkupElement::ReleaseTree(tag);
     if (result != nullptr) {
       for (dfMarkupElement* element : *result) dfMarkupElement::ReleaseTree(element);
       result->Release();
     }
+    queue.clear();
+    open.clear();
   }
 };
 
-void TrimAll(std::u16string& value, char16_t quote) {
+// A value without the quotes around it: all of the kind it starts with.
+std::u16string_view TrimQuotes(std::u16string_view value) {
+  if (value.empty() || (value.front() != u'"' && value.front() != u'\'')) return value;
+  const char16_t quote = value.front();
   const std::size_t begin = value.find_first_not_of(quote);
-  if (begin == std::u16string::npos) {
-    value.clear();
-    return;
-  }
-  value = value.substr(begin, value.find_last_not_of(quote) - begin + 1);
+  if (begin == std::u16string_view::npos) return {};
+  return value.substr(begin, value.find_last_not_of(quote) - begin + 1);
+}
+
+// Names are ASCII (the scanner's grammar), lowered where they stand.
+void ToLowerInPlace(std::u16string& text) {
+  for (char16_t& c : text) c = engine::ToLower(c);
 }
 
 }  // namespace
@@ -61,7 +76,7 @@ dfList<dfMarkupElement*>* dfMarkupParser::Parse(dfRichTextLabel* owner, std::u16
 }
 
 dfList<dfMarkupElement*>* dfMarkupParser::parse(std::u16string_view source) {
-  Pending pending;
+  Pending pending(queue_, open_);
 
   // Tags and the text between them, in source order.
   dfMarkupScanner scanner(source);
@@ -69,12 +84,12 @@ dfList<dfMarkupElement*>* dfMarkupParser::parse(std::u16string_view source) {
   std::size_t textStart = 0;
   while (scanner.NextTag(match)) {
     if (match.start > textStart) {
-      pending.queue.push_back(new dfMarkupString(source.substr(textStart, match.start - textStart)));
+      pending.queue.push_back({nullptr, source.substr(textStart, match.start - textStart)});
     }
-    pending.queue.push_back(parseTag(match, source));
+    pending.queue.push_back({parseTag(match, source), {}});
     textStart = match.start + match.length;
   }
-  if (textStart < source.size()) pending.queue.push_back(new dfMarkupString(source.substr(textStart)));
+  if (textStart < source.size()) pending.queue.push_back({nullptr, source.substr(textStart)});
 
   // The tree, built with a stack of open tags instead of recursion.
   pending.result = dfList<dfMarkupElement*>::Obtain();
@@ -91,27 +106,27 @@ dfList<dfMarkupElement*>* dfMarkupParser::parse(std::u16string_view source) {
     place(refine(tag));
   };
   while (pending.next < pending.queue.size()) {
-    dfMarkupElement* element = pending.queue[pending.next];
-    pending.queue[pending.next++] = nullptr;
-    if (auto* text = dynamic_cast<dfMarkupString*>(element)) {
-      dfMarkupTagSpan* words = text->SplitWords();
-      delete text;
-      place(words);
+    const Piece piece = pending.queue[pending.next];
+    pending.queue[pending.next++].tag = nullptr;
+    if (piece.tag == nullptr) {
+      // One text element serves every run: it lives only until its words are split off.
+      run_.SetNormalisedText(piece.run);
+      place(run_.SplitWords());
       continue;
     }
-    auto* tag = static_cast<dfMarkupTag*>(element);
+    dfMarkupTag* tag = piece.tag;
     if (tag->get_IsEndTag()) {
       if (pending.open.empty()) {
         place(tag);
       } else {
-        delete tag;
+        tag->Release();
         closeInnermost();
       }
     } else if (tag->get_IsClosedTag()) {
       place(refine(tag));
     } else {
       if (static_cast<int>(pending.open.size()) >= kMaxDepth) {
-        delete tag;
+        tag->Release();
         throw std::length_error("the markup is nested deeper than " + std::to_string(kMaxDepth) + " tags");
       }
       pending.open.push_back(tag);
@@ -128,29 +143,31 @@ dfList<dfMarkupElement*>* dfMarkupParser::parse(std::u16string_view source) {
 }
 
 dfMarkupTag* dfMarkupParser::parseTag(const dfMarkupTagMatch& match, std::u16string_view source) {
-  auto* tag = new dfMarkupTag(engine::ToLowerInvariant(match.name));
+  dfMarkupParser& parser = Shared();
+  // Lowered before the tag takes it, so the ID is made from the stored name.
+  parser.name_.assign(match.name);
+  ToLowerInPlace(parser.name_);
+  dfMarkupTag* tag = dfMarkupTag::Obtain(parser.name_);
   if (match.isEndTag) {
     tag->set_IsEndTag(true);
     return tag;
   }
+  std::u16string& value = parser.value_;
   std::size_t position = 0;
   dfMarkupScannedPair pair;
   while (dfMarkupScanner::NextAttribute(match.attributes, position, pair)) {
-    std::u16string value = dfMarkupEntity::Replace(pair.value);
-    if (!value.empty() && value.front() == u'"') {
-      TrimAll(value, u'"');
-    } else if (!value.empty() && value.front() == u'\'') {
-      TrimAll(value, u'\'');
-    }
-    if (value.empty()) continue;
+    dfMarkupEntity::Replace(pair.value, value);
+    const std::u16string_view trimmed = TrimQuotes(value);
+    if (trimmed.empty()) continue;
     if (pair.key != u"style") {
-      tag->Attributes.emplace_back(pair.key, value);
+      tag->Attributes.Add(pair.key, trimmed);
       continue;
     }
     std::size_t at = 0;
     dfMarkupScannedPair declaration;
-    while (dfMarkupScanner::NextStyleDeclaration(value, at, declaration)) {
-      tag->Attributes.emplace_back(engine::ToLowerInvariant(declaration.key), declaration.value);
+    while (dfMarkupScanner::NextStyleDeclaration(trimmed, at, declaration)) {
+      tag->Attributes.Add(declaration.key, declaration.value);
+      ToLowerInPlace(tag->Attributes.back().Name);
     }
   }
   const std::u16string_view whole = source.substr(match.start, match.length);
@@ -166,9 +183,10 @@ dfMarkupElement* dfMarkupParser::refine(dfMarkupTag* tag) {
   try {
     refined = make(*tag);
   } catch (...) {
-    delete tag;
+    dfMarkupElement::ReleaseTree(tag);
     throw;
   }
-  delete tag;
+  // Left without children and attributes: back to the generic pool.
+  tag->Release();
   return refined;
 }

@@ -10,8 +10,10 @@
 // failure.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ui/core/df_list.h"
+#include "ui/text/markup/df_markup_element.h"
 
 class dfMarkupElement;
 class dfMarkupTag;
@@ -29,6 +31,12 @@ class dfMarkupParser {
   // there is one) shows the error text, the error is logged and the list is empty.
   static dfList<dfMarkupElement*>* Parse(dfRichTextLabel* owner, std::u16string_view source);
 
+  // A piece of the source in order: a tag, or (no tag) the text run between tags.
+  struct Piece {
+    dfMarkupTag* tag = nullptr;
+    std::u16string_view run;
+  };
+
  private:
   dfList<dfMarkupElement*>* parse(std::u16string_view source);
   static dfMarkupTag* parseTag(const dfMarkupTagMatch& match, std::u16string_view source);
@@ -36,4 +44,12 @@ class dfMarkupParser {
   static dfMarkupElement* refine(dfMarkupTag* tag);
 
   dfRichTextLabel* owner = nullptr;
+  // Kept between parses with their storage, so parsing a text again allocates nothing:
+  // the pieces in source order, the open tags, a tag name and an attribute value being
+  // read, the text element each run is split from.
+  std::vector<Piece> queue_;
+  std::vector<dfMarkupTag*> open_;
+  std::u16string name_;
+  std::u16string value_;
+  dfMarkupString run_{u""};
 };

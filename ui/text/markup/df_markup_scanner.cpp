@@ -38,18 +38,23 @@ bool dfMarkupScanner::IsWhitespace(std::u16string_view text) {
 
 std::u16string dfMarkupScanner::CollapseWhitespace(std::u16string_view text) {
   std::u16string result;
-  result.reserve(text.size());
+  CollapseWhitespace(text, result);
+  return result;
+}
+
+void dfMarkupScanner::CollapseWhitespace(std::u16string_view text, std::u16string& out) {
+  out.clear();
+  out.reserve(text.size());
   bool inRun = false;
   for (const char16_t c : text) {
     if (IsWhitespaceChar(c)) {
-      if (!inRun) result.push_back(u' ');
+      if (!inRun) out.push_back(u' ');
       inRun = true;
     } else {
-      result.push_back(c);
+      out.push_back(c);
       inRun = false;
     }
   }
-  return result;
 }
 
 std::size_t dfMarkupScanner::findTagEnd(std::size_t from) {

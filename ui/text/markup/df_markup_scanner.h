@@ -62,6 +62,8 @@ class dfMarkupScanner {
   static bool IsWhitespace(std::u16string_view text);
   // Every run of white space replaced by one space.
   static std::u16string CollapseWhitespace(std::u16string_view text);
+  // The same written into `out`, whose storage is reused (`text` must not lie in `out`).
+  static void CollapseWhitespace(std::u16string_view text, std::u16string& out);
   static bool IsNameStart(char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
   static bool IsNameChar(char16_t c) {
     return IsNameStart(c) || (c >= u'0' && c <= u'9') || c == u'-' || c == u'_' || c == u':' || c == u'.';

@@ -14,6 +14,23 @@ dfMarkupSpriteBox::dfMarkupSpriteBox(dfMarkupElement* element, dfMarkupDisplayTy
 
 dfMarkupSpriteBox::~dfMarkupSpriteBox() { renderData_->Release(); }
 
+dfMarkupSpriteBox* dfMarkupSpriteBox::Obtain(dfMarkupElement* element, dfMarkupDisplayType display,
+                                             const dfMarkupStyle& style) {
+  return obtainPooled<dfMarkupSpriteBox>(element, display, style);
+}
+
+int dfMarkupSpriteBox::PoolCount() { return dfMarkupPool<dfMarkupSpriteBox>::Get().Count(); }
+
+void dfMarkupSpriteBox::ClearPool() { dfMarkupPool<dfMarkupSpriteBox>::Get().DeleteAll(); }
+
+void dfMarkupSpriteBox::Release() {
+  releaseBox();
+  atlas_.reset();
+  source_.clear();
+  renderData_->Clear();
+  giveBack(this);
+}
+
 void dfMarkupSpriteBox::LoadImage(dfAtlas* atlas, std::string_view source) {
   const dfAtlasItem* sprite = atlas != nullptr ? atlas->get_Item(source) : nullptr;
   if (sprite == nullptr) throw InvalidOperationException(std::string(kMissingSprite) + std::string(source));

@@ -15,12 +15,19 @@ class dfMarkupSpriteBox final : public dfMarkupBox {
   dfMarkupSpriteBox(dfMarkupElement* element, dfMarkupDisplayType display, const dfMarkupStyle& style);
   ~dfMarkupSpriteBox() override;
 
+  // The oldest pooled sprite box, re-initialised without atlas or sprite, or a new one.
+  static dfMarkupSpriteBox* Obtain(dfMarkupElement* element, dfMarkupDisplayType display, const dfMarkupStyle& style);
+  static int PoolCount();
+  static void ClearPool();
+
   dfAtlas* get_Atlas() const { return atlas_.get(); }
   void set_Atlas(dfAtlas* value) { atlas_ = value; }
   const std::string& get_Source() const { return source_; }
-  void set_Source(std::string value) { source_ = std::move(value); }
+  void set_Source(std::string_view value) { source_.assign(value); }
   // Takes the sprite's size; InvalidOperationException when the atlas has no such sprite.
   void LoadImage(dfAtlas* atlas, std::string_view source);
+
+  void Release() override;
 
  protected:
   dfRenderData* OnRebuildRenderData() override;

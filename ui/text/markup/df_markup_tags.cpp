@@ -195,7 +195,7 @@ void dfMarkupTagHeading::_PerformLayoutImpl(dfMarkupBox* container, dfMarkupStyl
   const dfMarkupStyle own = ApplyTextStyleAttributes(style);
   if (const dfMarkupAttribute* a = FindAttribute({kMargin})) margins = dfMarkupBorders::Parse(a->Value);
 
-  auto* box = new dfMarkupBox(this, dfMarkupDisplayType::Block, own);
+  auto* box = dfMarkupBox::Obtain(this, dfMarkupDisplayType::Block, own);
   box->Margins = margins;
   container->AddChild(box);
   layoutChildren(box, own);
@@ -210,7 +210,7 @@ void dfMarkupTagParagraph::_PerformLayoutImpl(dfMarkupBox* container, dfMarkupSt
 
   dfMarkupBox* box;
   if (own.BackgroundColor.a > kParagraphBackgroundAlpha) {
-    auto* sprite = new dfMarkupSpriteBox(this, dfMarkupDisplayType::Block, own);
+    auto* sprite = dfMarkupSpriteBox::Obtain(this, dfMarkupDisplayType::Block, own);
     if (Owner != nullptr) {
       sprite->set_Atlas(Owner->get_Atlas());
       sprite->set_Source(Owner->get_BlankTextureSprite());
@@ -218,7 +218,7 @@ void dfMarkupTagParagraph::_PerformLayoutImpl(dfMarkupBox* container, dfMarkupSt
     sprite->Style.Color = own.BackgroundColor;
     box = sprite;
   } else {
-    box = new dfMarkupBox(this, dfMarkupDisplayType::Block, own);
+    box = dfMarkupBox::Obtain(this, dfMarkupDisplayType::Block, own);
   }
   if (const dfMarkupAttribute* a = FindAttribute({kMargin})) margins = dfMarkupBorders::Parse(a->Value);
   box->Margins = margins;
@@ -238,18 +238,18 @@ void dfMarkupTagPre::_PerformLayoutImpl(dfMarkupBox* container, dfMarkupStyle& s
 
   dfMarkupBox* box;
   if (own.BackgroundColor.a > kPreBackgroundAlpha) {
-    auto* sprite = new dfMarkupSpriteBox(this, dfMarkupDisplayType::Block, own);
+    auto* sprite = dfMarkupSpriteBox::Obtain(this, dfMarkupDisplayType::Block, own);
     box = sprite;
     try {
       sprite->LoadImage(Owner != nullptr ? Owner->get_Atlas() : nullptr,
                         Owner != nullptr ? Owner->get_BlankTextureSprite() : std::string());
     } catch (...) {
-      delete sprite;
+      sprite->Release();
       throw;
     }
     sprite->Style.Color = own.BackgroundColor;
   } else {
-    box = new dfMarkupBox(this, dfMarkupDisplayType::Block, own);
+    box = dfMarkupBox::Obtain(this, dfMarkupDisplayType::Block, own);
   }
   if (const dfMarkupAttribute* a = FindAttribute({kMargin})) box->Margins = dfMarkupBorders::Parse(a->Value);
   if (const dfMarkupAttribute* a = FindAttribute({kPadding})) box->Padding = dfMarkupBorders::Parse(a->Value);
@@ -261,35 +261,11 @@ void dfMarkupTagPre::_PerformLayoutImpl(dfMarkupBox* container, dfMarkupStyle& s
 
 // [span] ---------------------------------------------------------------------------------
 
-namespace {
-
-dfMarkupPool<dfMarkupTagSpan>& SpanPool() { return dfMarkupPool<dfMarkupTagSpan>::Get(); }
-
-}  // namespace
-
-dfMarkupTagSpan* dfMarkupTagSpan::Obtain() {
-  dfMarkupTagSpan* span = SpanPool().Take();
-  return span != nullptr ? span : new dfMarkupTagSpan();
-}
-
-int dfMarkupTagSpan::PoolCount() { return SpanPool().Count(); }
-
-void dfMarkupTagSpan::ClearPool() { SpanPool().DeleteAll(); }
-
-void dfMarkupTagSpan::Release() {
-  dfMarkupElement::Release();
-  // A span made from markup carries the attributes it was written with; the pool hands
-  // out bare spans.
-  Attributes.clear();
-  Owner = nullptr;
-  SpanPool().Give(this);
-}
-
 void dfMarkupTagSpan::_PerformLayoutImpl(dfMarkupBox* container, dfMarkupStyle& style) {
   const dfMarkupStyle own = ApplyTextStyleAttributes(style);
   dfMarkupBox* target = container;
   if (const dfMarkupAttribute* a = FindAttribute({kMargin})) {
-    auto* box = new dfMarkupBox(this, dfMarkupDisplayType::InlineBlock, own);
+    auto* box = dfMarkupBox::Obtain(this, dfMarkupDisplayType::InlineBlock, own);
     dfMarkupBorders margins = dfMarkupBorders::Parse(a->Value);
     margins.top = 0;
     margins.bottom = 0;
@@ -317,7 +293,9 @@ void dfMarkupTagSpan::forceWrap(std::size_t index, int width) {
   const engine::FontStyle fontStyle = Owner->get_FontStyle();
   if (MeasureWidth(font, child->Text, size, fontStyle) < static_cast<float>(width)) return;
 
-  const std::u16string word = child->Text;
+  // The unsplit word, in a builder kept between layouts.
+  static std::u16string& word = *new std::u16string();
+  word.assign(child->Text);
   // One character cannot be cut; it stays as wide as it is.
   if (word.size() < 2) return;
   dfMarkupString* rest = dfMarkupString::Obtain(u"");
@@ -328,10 +306,11 @@ void dfMarkupTagSpan::forceWrap(std::size_t index, int width) {
     // the word and the splitting ends, however narrow the box (a character wider than
     // the box, a box of no width).
     const auto cut = std::max<std::size_t>(1, static_cast<std::size_t>(static_cast<float>(n - 2) / 10.0f * length));
-    child->set_Text(word.substr(0, cut));
-    rest->set_Text(word.substr(cut));
+    child->set_Text(std::u16string_view(word).substr(0, cut));
+    rest->set_Text(std::u16string_view(word).substr(cut));
     if (MeasureWidth(font, child->Text, size, fontStyle) < static_cast<float>(width)) {
-      child->set_Text(child->Text + u"\n");
+      // A line feed is white space: the text's white-space state stays as it is.
+      child->Text.push_back(u'\n');
       return;
     }
   }
@@ -343,7 +322,7 @@ void dfMarkupTagList::_PerformLayoutImpl(dfMarkupBox* container, dfMarkupStyle& 
   if (ChildNodes.empty()) return;
   dfMarkupStyle own = ApplyTextStyleAttributes(style);
   own.TextAlign = dfMarkupTextAlign::Left;
-  auto* box = new dfMarkupBox(this, dfMarkupDisplayType::Block, own);
+  auto* box = dfMarkupBox::Obtain(this, dfMarkupDisplayType::Block, own);
   container->AddChild(box);
 
   std::u16string bullet;
@@ -364,7 +343,7 @@ void dfMarkupTagList::_PerformLayoutImpl(dfMarkupBox* container, dfMarkupStyle& 
 
 void dfMarkupTagListItem::_PerformLayoutImpl(dfMarkupBox* container, dfMarkupStyle& style) {
   if (ChildNodes.empty()) return;
-  auto* item = new dfMarkupBox(this, dfMarkupDisplayType::ListItem, style);
+  auto* item = dfMarkupBox::Obtain(this, dfMarkupDisplayType::ListItem, style);
   item->Margins.top = 10;
   container->AddChild(item);
 
@@ -387,7 +366,7 @@ void dfMarkupTagListItem::_PerformLayoutImpl(dfMarkupBox* container, dfMarkupSty
   bulletBox->Margins.left = style.FontSize * 2;
   item->AddChild(bulletBox);
 
-  auto* content = new dfMarkupBox(this, dfMarkupDisplayType::InlineBlock, style);
+  auto* content = dfMarkupBox::Obtain(this, dfMarkupDisplayType::InlineBlock, style);
   const int width = container->get_Width() - bulletBox->get_Width() - bulletBox->Margins.left - style.FontSize;
   content->Size = Vector2(static_cast<float>(width), static_cast<float>(style.FontSize));
   content->Margins.left = static_cast<int>(static_cast<float>(style.FontSize) * 0.5f);
@@ -420,11 +399,11 @@ void dfMarkupTagImg::_PerformLayoutImpl(dfMarkupBox* container, dfMarkupStyle& s
   dfAtlas* atlas = Owner->get_Atlas();
   const std::string spriteName = engine::ToUtf8(source->Value);
   if (atlas != nullptr && atlas->get_Item(spriteName) != nullptr) {
-    auto* sprite = new dfMarkupSpriteBox(this, dfMarkupDisplayType::Inline, style);
+    auto* sprite = dfMarkupSpriteBox::Obtain(this, dfMarkupDisplayType::Inline, style);
     sprite->LoadImage(atlas, spriteName);
     box = sprite;
   } else if (engine::Texture* texture = dfMarkupImageCache::Load(source->Value)) {
-    auto* picture = new dfMarkupTextureBox(this, dfMarkupDisplayType::Inline, style);
+    auto* picture = dfMarkupTextureBox::Obtain(this, dfMarkupDisplayType::Inline, style);
     picture->LoadTexture(texture);
     box = picture;
   } else {
@@ -459,7 +438,7 @@ namespace {
 
 template <class T>
 dfMarkupTag* Make(dfMarkupTag& source) {
-  return new T(source);
+  return T::Refine(source);
 }
 
 }  // namespace

@@ -17,11 +17,42 @@
 #include <string_view>
 
 #include "ui/text/markup/df_markup_element.h"
+#include "ui/text/markup/df_markup_pool.h"
 
-class dfMarkupTagAnchor final : public dfMarkupTag {
+// The pool of tag class T. A text's tree is released and parsed again at every layout, so
+// its tags go round the pool instead of being made anew.
+template <class T>
+class dfPooledMarkupTag : public dfMarkupTag {
  public:
-  dfMarkupTagAnchor() : dfMarkupTag(std::u16string(u"a")) {}
-  explicit dfMarkupTagAnchor(dfMarkupTag& source) : dfMarkupTag(source) {}
+  // The oldest pooled tag of the class, bare (no children, no attributes), or a new one.
+  static T* Obtain() {
+    T* tag = dfMarkupPool<T>::Get().Take();
+    return tag != nullptr ? tag : new T();
+  }
+  // The tag of the class that takes over a generic tag (as the copy constructor does).
+  static T* Refine(dfMarkupTag& source) {
+    T* tag = dfMarkupPool<T>::Get().Take();
+    if (tag == nullptr) return new T(source);
+    tag->takeOver(source);
+    return tag;
+  }
+  static int PoolCount() { return dfMarkupPool<T>::Get().Count(); }
+  static void ClearPool() { dfMarkupPool<T>::Get().DeleteAll(); }
+
+  void Release() override {
+    clearTag();
+    dfMarkupPool<T>::Get().Give(static_cast<T*>(this));
+  }
+
+ protected:
+  explicit dfPooledMarkupTag(std::u16string name) : dfMarkupTag(std::move(name)) {}
+  explicit dfPooledMarkupTag(dfMarkupTag& source) : dfMarkupTag(source) {}
+};
+
+class dfMarkupTagAnchor final : public dfPooledMarkupTag<dfMarkupTagAnchor> {
+ public:
+  dfMarkupTagAnchor() : dfPooledMarkupTag(std::u16string(u"a")) {}
+  explicit dfMarkupTagAnchor(dfMarkupTag& source) : dfPooledMarkupTag(source) {}
   // The link target, or empty.
   std::u16string get_HRef() const;
 
@@ -29,71 +60,75 @@ class dfMarkupTagAnchor final : public dfMarkupTag {
   void _PerformLayoutImpl(dfMarkupBox* container, dfMarkupStyle& style) override;
 };
 
-class dfMarkupTagBold final : public dfMarkupTag {
+class dfMarkupTagBold final : public dfPooledMarkupTag<dfMarkupTagBold> {
  public:
-  dfMarkupTagBold() : dfMarkupTag(std::u16string(u"b")) {}
-  explicit dfMarkupTagBold(dfMarkupTag& source) : dfMarkupTag(source) {}
+  dfMarkupTagBold() : dfPooledMarkupTag(std::u16string(u"b")) {}
+  explicit dfMarkupTagBold(dfMarkupTag& source) : dfPooledMarkupTag(source) {}
 
  protected:
   void _PerformLayoutImpl(dfMarkupBox* container, dfMarkupStyle& style) override;
 };
 
-class dfMarkupTagItalic final : public dfMarkupTag {
+class dfMarkupTagItalic final : public dfPooledMarkupTag<dfMarkupTagItalic> {
  public:
-  dfMarkupTagItalic() : dfMarkupTag(std::u16string(u"i")) {}
-  explicit dfMarkupTagItalic(dfMarkupTag& source) : dfMarkupTag(source) {}
+  dfMarkupTagItalic() : dfPooledMarkupTag(std::u16string(u"i")) {}
+  explicit dfMarkupTagItalic(dfMarkupTag& source) : dfPooledMarkupTag(source) {}
 
  protected:
   void _PerformLayoutImpl(dfMarkupBox* container, dfMarkupStyle& style) override;
 };
 
-class dfMarkupTagBr final : public dfMarkupTag {
+class dfMarkupTagBr final : public dfPooledMarkupTag<dfMarkupTagBr> {
  public:
-  dfMarkupTagBr() : dfMarkupTag(std::u16string(u"br")) { set_IsClosedTag(true); }
-  explicit dfMarkupTagBr(dfMarkupTag& source) : dfMarkupTag(source) { set_IsClosedTag(true); }
+  dfMarkupTagBr() : dfPooledMarkupTag(std::u16string(u"br")) { set_IsClosedTag(true); }
+  explicit dfMarkupTagBr(dfMarkupTag& source) : dfPooledMarkupTag(source) { set_IsClosedTag(true); }
+  // Never holds content: it stays closed whatever its source or a release sets.
+  void set_IsClosedTag(bool /*value*/) override { IsClosedTag = true; }
 
  protected:
   void _PerformLayoutImpl(dfMarkupBox* container, dfMarkupStyle& style) override;
 };
 
-class dfMarkupTagFont final : public dfMarkupTag {
+class dfMarkupTagFont final : public dfPooledMarkupTag<dfMarkupTagFont> {
  public:
-  dfMarkupTagFont() : dfMarkupTag(std::u16string(u"font")) {}
-  explicit dfMarkupTagFont(dfMarkupTag& source) : dfMarkupTag(source) {}
+  dfMarkupTagFont() : dfPooledMarkupTag(std::u16string(u"font")) {}
+  explicit dfMarkupTagFont(dfMarkupTag& source) : dfPooledMarkupTag(source) {}
 
  protected:
   void _PerformLayoutImpl(dfMarkupBox* container, dfMarkupStyle& style) override;
 };
 
-class dfMarkupTagHeading final : public dfMarkupTag {
+class dfMarkupTagHeading final : public dfPooledMarkupTag<dfMarkupTagHeading> {
  public:
-  dfMarkupTagHeading() : dfMarkupTag(std::u16string(u"h1")) {}
-  explicit dfMarkupTagHeading(dfMarkupTag& source) : dfMarkupTag(source) {}
+  dfMarkupTagHeading() : dfPooledMarkupTag(std::u16string(u"h1")) {}
+  explicit dfMarkupTagHeading(dfMarkupTag& source) : dfPooledMarkupTag(source) {}
 
  protected:
   void _PerformLayoutImpl(dfMarkupBox* container, dfMarkupStyle& style) override;
 };
 
-class dfMarkupTagImg final : public dfMarkupTag {
+class dfMarkupTagImg final : public dfPooledMarkupTag<dfMarkupTagImg> {
  public:
   // Sources of web pictures: the markup shows none.
   static constexpr std::u16string_view kIgnoredSourcePrefix = u"http";
   static constexpr const char* kNoOwner = "Markup: an img tag has no label to lay it out: ";
 
-  dfMarkupTagImg() : dfMarkupTag(std::u16string(u"img")) { set_IsClosedTag(true); }
-  explicit dfMarkupTagImg(dfMarkupTag& source) : dfMarkupTag(source) { set_IsClosedTag(true); }
+  dfMarkupTagImg() : dfPooledMarkupTag(std::u16string(u"img")) { set_IsClosedTag(true); }
+  explicit dfMarkupTagImg(dfMarkupTag& source) : dfPooledMarkupTag(source) { set_IsClosedTag(true); }
+  // Never holds content: it stays closed whatever its source or a release sets.
+  void set_IsClosedTag(bool /*value*/) override { IsClosedTag = true; }
 
  protected:
   void _PerformLayoutImpl(dfMarkupBox* container, dfMarkupStyle& style) override;
 };
 
-class dfMarkupTagList final : public dfMarkupTag {
+class dfMarkupTagList final : public dfPooledMarkupTag<dfMarkupTagList> {
  public:
   static constexpr std::u16string_view kBullet = u"\u2022";
   static constexpr std::u16string_view kNumberSuffix = u".";
 
-  dfMarkupTagList() : dfMarkupTag(std::u16string(u"ul")) {}
-  explicit dfMarkupTagList(dfMarkupTag& source) : dfMarkupTag(source) {}
+  dfMarkupTagList() : dfPooledMarkupTag(std::u16string(u"ul")) {}
+  explicit dfMarkupTagList(dfMarkupTag& source) : dfPooledMarkupTag(source) {}
 
   int get_BulletWidth() const { return bulletWidth_; }
   void set_BulletWidth(int value) { bulletWidth_ = value; }
@@ -105,49 +140,43 @@ class dfMarkupTagList final : public dfMarkupTag {
   int bulletWidth_ = 0;
 };
 
-class dfMarkupTagListItem final : public dfMarkupTag {
+class dfMarkupTagListItem final : public dfPooledMarkupTag<dfMarkupTagListItem> {
  public:
-  dfMarkupTagListItem() : dfMarkupTag(std::u16string(u"li")) {}
-  explicit dfMarkupTagListItem(dfMarkupTag& source) : dfMarkupTag(source) {}
+  dfMarkupTagListItem() : dfPooledMarkupTag(std::u16string(u"li")) {}
+  explicit dfMarkupTagListItem(dfMarkupTag& source) : dfPooledMarkupTag(source) {}
 
  protected:
   void _PerformLayoutImpl(dfMarkupBox* container, dfMarkupStyle& style) override;
 };
 
-class dfMarkupTagParagraph final : public dfMarkupTag {
+class dfMarkupTagParagraph final : public dfPooledMarkupTag<dfMarkupTagParagraph> {
  public:
-  dfMarkupTagParagraph() : dfMarkupTag(std::u16string(u"p")) {}
-  explicit dfMarkupTagParagraph(dfMarkupTag& source) : dfMarkupTag(source) {}
+  dfMarkupTagParagraph() : dfPooledMarkupTag(std::u16string(u"p")) {}
+  explicit dfMarkupTagParagraph(dfMarkupTag& source) : dfPooledMarkupTag(source) {}
 
  protected:
   void _PerformLayoutImpl(dfMarkupBox* container, dfMarkupStyle& style) override;
 };
 
-class dfMarkupTagPre final : public dfMarkupTag {
+class dfMarkupTagPre final : public dfPooledMarkupTag<dfMarkupTagPre> {
  public:
-  dfMarkupTagPre() : dfMarkupTag(std::u16string(u"pre")) {}
-  explicit dfMarkupTagPre(dfMarkupTag& source) : dfMarkupTag(source) {}
+  dfMarkupTagPre() : dfPooledMarkupTag(std::u16string(u"pre")) {}
+  explicit dfMarkupTagPre(dfMarkupTag& source) : dfPooledMarkupTag(source) {}
 
  protected:
   void _PerformLayoutImpl(dfMarkupBox* container, dfMarkupStyle& style) override;
 };
 
-// Every text run becomes a span of its words, so spans are pooled first in, first out.
-class dfMarkupTagSpan final : public dfMarkupTag {
+// Every text run becomes a span of its words.
+class dfMarkupTagSpan final : public dfPooledMarkupTag<dfMarkupTagSpan> {
  public:
-  dfMarkupTagSpan() : dfMarkupTag(std::u16string(u"span")) {}
-  explicit dfMarkupTagSpan(dfMarkupTag& source) : dfMarkupTag(source) {}
+  dfMarkupTagSpan() : dfPooledMarkupTag(std::u16string(u"span")) {}
+  explicit dfMarkupTagSpan(dfMarkupTag& source) : dfPooledMarkupTag(source) {}
 
-  // The oldest pooled span, without children or attributes, or a new one.
-  static dfMarkupTagSpan* Obtain();
-  static int PoolCount();
-  static void ClearPool();
-
-  void Release() override;
+  // Obtain hands out spans without children or attributes (see dfPooledMarkupTag).
 
  protected:
   void _PerformLayoutImpl(dfMarkupBox* container, dfMarkupStyle& style) override;
-  bool IsPooled() const override { return true; }
 
  private:
   // Splits a text child wider than `width` in the label's font (forced wrap).

@@ -7,6 +7,7 @@
 #include "engine/render/font.h"
 #include "ui/core/df_render_data.h"
 #include "ui/text/fonts/df_dynamic_font.h"
+#include "ui/text/markup/df_markup_element.h"
 #include "ui/text/markup/df_markup_pool.h"
 #include "ui/text/markup/df_markup_scanner.h"
 
@@ -17,16 +18,18 @@ dfMarkupPool<dfMarkupTextBox>& Pool() { return dfMarkupPool<dfMarkupTextBox>::Ge
 }  // namespace
 
 dfMarkupTextBox::dfMarkupTextBox(dfMarkupElement* element, dfMarkupDisplayType display, const dfMarkupStyle& style)
-    : dfMarkupBox(element, display, style), renderData_(dfRenderData::Obtain()) {}
+    : dfMarkupBox(element, display, style), renderData_(dfRenderData::Obtain()) {
+  // Room for most words at once: pooled boxes take words of every length in turn.
+  text_.reserve(dfMarkupString::kTypicalWordLength);
+}
 
 dfMarkupTextBox::~dfMarkupTextBox() { renderData_->Release(); }
 
 dfMarkupTextBox* dfMarkupTextBox::Obtain(dfMarkupElement* element, dfMarkupDisplayType display,
                                          const dfMarkupStyle& style) {
-  dfMarkupTextBox* box = Pool().Take();
-  if (box == nullptr) return new dfMarkupTextBox(element, display, style);
-  box->reset(element, display, style);
-  box->Baseline = static_cast<int>(static_cast<float>(style.FontSize) * 1.1f);
+  const bool pooled = Pool().Count() > 0;
+  dfMarkupTextBox* box = obtainPooled<dfMarkupTextBox>(element, display, style);
+  if (pooled) box->Baseline = static_cast<int>(static_cast<float>(style.FontSize) * 1.1f);
   return box;
 }
 
@@ -101,8 +104,8 @@ dfRenderData* dfMarkupTextBox::OnRebuildRenderData() {
 }
 
 void dfMarkupTextBox::Release() {
-  dfMarkupBox::Release();
+  releaseBox();
   text_.clear();
   renderData_->Clear();
-  Pool().Give(this);
+  giveBack(this);
 }

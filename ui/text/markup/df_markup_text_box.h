@@ -31,7 +31,6 @@ class dfMarkupTextBox final : public dfMarkupBox {
 
  protected:
   dfRenderData* OnRebuildRenderData() override;
-  bool IsPooled() const override { return true; }
 
  private:
   std::u16string text_;

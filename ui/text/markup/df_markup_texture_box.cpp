@@ -12,6 +12,22 @@ dfMarkupTextureBox::dfMarkupTextureBox(dfMarkupElement* element, dfMarkupDisplay
 
 dfMarkupTextureBox::~dfMarkupTextureBox() { renderData_->Release(); }
 
+dfMarkupTextureBox* dfMarkupTextureBox::Obtain(dfMarkupElement* element, dfMarkupDisplayType display,
+                                               const dfMarkupStyle& style) {
+  return obtainPooled<dfMarkupTextureBox>(element, display, style);
+}
+
+int dfMarkupTextureBox::PoolCount() { return dfMarkupPool<dfMarkupTextureBox>::Get().Count(); }
+
+void dfMarkupTextureBox::ClearPool() { dfMarkupPool<dfMarkupTextureBox>::Get().DeleteAll(); }
+
+void dfMarkupTextureBox::Release() {
+  releaseBox();
+  texture_ = nullptr;
+  renderData_->Clear();
+  giveBack(this);
+}
+
 void dfMarkupTextureBox::LoadTexture(engine::Texture* texture) {
   if (texture == nullptr) throw InvalidOperationException("");
   texture_ = texture;

@@ -17,11 +17,19 @@ class dfMarkupTextureBox final : public dfMarkupBox {
   dfMarkupTextureBox(dfMarkupElement* element, dfMarkupDisplayType display, const dfMarkupStyle& style);
   ~dfMarkupTextureBox() override;
 
+  // The oldest pooled texture box, re-initialised without a texture, or a new one. A pooled
+  // box keeps the material it made.
+  static dfMarkupTextureBox* Obtain(dfMarkupElement* element, dfMarkupDisplayType display, const dfMarkupStyle& style);
+  static int PoolCount();
+  static void ClearPool();
+
   engine::Texture* get_Texture() const { return texture_; }
   void set_Texture(engine::Texture* value) { texture_ = value; }
   // Takes the texture's size; InvalidOperationException for none.
   void LoadTexture(engine::Texture* texture);
   engine::Material* get_Material() const { return material_.get(); }
+
+  void Release() override;
 
  protected:
   // Without a material (shader missing) the buffer comes back empty.

@@ -10,8 +10,10 @@
 #include "engine/platform/device.h"
 #include "engine/resources.h"
 #include "engine/text/utf16.h"
+#include "support/allocation_count.h"
 #include "ui/controls/df_scrollbar.h"
 #include "ui/support/fake_game_hooks.h"
+#include "ui/support/markup_lines.h"
 #include "ui/support/text_fixtures.h"
 #include "ui/support/ui_test_scene.h"
 #include "ui/text/df_language_manager.h"
@@ -369,6 +371,81 @@ TEST_F(dfRichTextLabelTest, CharacterWrapRewrapsTextPiecesOnly) {
   hooks.hasSettings = false;
   EXPECT_EQ(Label(320, 200, u"a`b")->get_Text(), u"a`b");
   EXPECT_TRUE(hooks.wraps.empty());
+}
+
+// A wrap breaks a line at a blank: the next line starts at the next word, also when the
+// label keeps its white space (the journal's pages do). White space the text itself puts
+// at the start of a paragraph or after a line break is kept when white space is kept;
+// blanks before a wrap stay at the end of their line. Every character is 10 pixels wide,
+// a blank too.
+TEST_F(dfRichTextLabelTest, WrappedLinesStartAtAWordAndUnwrappedTextIsAsWritten) {
+  const struct {
+    const char* name;
+    std::u16string text;
+    float width;
+    bool preserve;
+    std::vector<std::u16string> lines;
+  } rows[] = {
+      {"the blank after a full line", u"aaaa bbbb cccc", 90, true, {u"aaaa bbbb", u"cccc"}},
+      {"the same, white space collapsed", u"aaaa bbbb cccc", 90, false, {u"aaaa bbbb", u"cccc"}},
+      {"blanks that fit end their lines", u"aaaa bbbb cccc", 80, true, {u"aaaa ", u"bbbb ", u"cccc"}},
+      {"a run of blanks at the break", u"aaaa bbbb   cccc", 90, true, {u"aaaa bbbb", u"cccc"}},
+      {"a blank opening a tag at the break", u"aaaa bbbb<b> cccc</b>", 90, true, {u"aaaa bbbb", u"cccc"}},
+      {"a blank in each of two tags", u"aaaa bbb <b> cccc</b>", 90, true, {u"aaaa bbb ", u"cccc"}},
+      {"a long page", u"one two three four five six seven eight nine ten", 100, true,
+       {u"one two ", u"three four", u"five six ", u"seven ", u"eight nine", u"ten"}},
+      {"kept blanks at the start", u"  aaaa bbbb", 300, true, {u"  aaaa bbbb"}},
+      {"collapsed blanks at the start", u"  aaaa bbbb", 300, false, {u"aaaa bbbb"}},
+      {"kept blanks after a line break", u"aaaa\n  bbbb", 300, true, {u"aaaa", u"  bbbb"}},
+      {"kept blanks opening a paragraph", u"<p>aaaa bbbb cccc</p><p>  dddd</p>", 90, true,
+       {u"aaaa bbbb", u"cccc", u"  dddd"}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    dfRichTextLabel* label = Label(row.width, 200, row.text);
+    label->set_PreserveWhitespace(row.preserve);
+    label->RenderMultiple();
+    std::vector<std::u16string> lines;
+    for (const dfMarkupBox* line : uitest::LinesOf(label->get_ViewportBox())) lines.push_back(uitest::LineText(line));
+    EXPECT_EQ(lines, row.lines);
+  }
+}
+
+// A label lays its text out again at every change of a property. Once the pools hold a
+// page's pieces (text runs, tags, spans, boxes of every kind) and the parser's and
+// builders' storage has grown, a rebuild takes everything from them: 1,000 rebuilds of a
+// page with tags of every kind allocate nothing.
+TEST_F(dfRichTextLabelTest, RebuildsAllocateNothingOnceWarm) {
+  ASSERT_TRUE(test_support::CountsAllocations());
+  dfRichTextLabel* label = Label(
+      300, 120,
+      u"<h1>Day twelve</h1><p>We shared the <b>last of the water</b> and listened to the "
+      u"<a href=\"radio_log\">radio log</a> until dawn.<br>Nobody slept.</p>"
+      u"<ul><li>Water &amp; food</li><li><i>Batteries</i></li></ul>"
+      u"<p style=\"color: yellow; text-align: right\">The wind &lt;howled&gt; all night.</p>"
+      u"<span margin=\"4px  8px\"><font color=\"red\">Radiation rising</font></span><img src=\"heart\" width=\"20\">"
+      u"<p bgcolor=\"gray\">A grey morning followed, colder than the last one.</p>"
+      u"<pre>  kept   as\twritten</pre><ol><li>one</li><li>two</li></ol><unknown>tag</unknown>");
+  label->set_BlankTextureSprite("heart");
+  int round = 0;
+  dfList<dfRenderData*>* drawn = nullptr;
+  const auto rebuild = [&] {
+    // Another font size lays the page out anew; so does a plain invalidation.
+    label->set_FontSize(++round % 2 == 0 ? 16 : 18);
+    drawn = label->RenderMultiple();
+    label->Invalidate();
+    drawn = label->RenderMultiple();
+  };
+  for (int i = 0; i < 8; ++i) rebuild();
+  ASSERT_NE(drawn, nullptr);
+  EXPECT_GT(drawn->Count(), 10);
+  const long before = test_support::AllocationCount();
+  for (int i = 0; i < 500; ++i) rebuild();
+  EXPECT_EQ(test_support::AllocationCount() - before, 0);
+  // Still the whole page: the pieces came back whole.
+  const std::vector<const dfMarkupBox*> lines = uitest::LinesOf(label->get_ViewportBox());
+  ASSERT_GT(lines.size(), 8u);
+  EXPECT_EQ(uitest::LineText(lines.front()), u"Day twelve");
 }
 
 TEST(dfRichTextLabelSplitTags, AlternatesTagsAndText) {

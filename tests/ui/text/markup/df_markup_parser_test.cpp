@@ -219,6 +219,40 @@ TEST_F(dfMarkupParserTest, GivesEveryTagTheOwnerAndDebugTexts) {
   EXPECT_NE(p->ID, parsed.Tag(1)->ID);
 }
 
+// Tags, generic or of a class, go round pools: one taken again for another text carries
+// nothing of its last use and takes a new ID made from its lower-case name.
+TEST_F(dfMarkupParserTest, ReusedTagsCarryNothingFromTheirLastUse) {
+  std::u16string firstParagraph, firstUnknown;
+  {
+    const Parsed first(u"<P Align=\"right\">x<BR/></P><Unknown Key=\"v\">y</Unknown>");
+    ASSERT_EQ(first.Shape(), "p(span('x') br) unknown(span('y'))");
+    firstParagraph = first.Tag(0)->ID;
+    firstUnknown = first.Tag(1)->ID;
+  }
+  EXPECT_GT(dfMarkupTagParagraph::PoolCount(), 0);
+  EXPECT_GT(dfMarkupTag::PoolCount(), 0);
+  const Parsed again(u"<p>z</p><unknown/>");
+  ASSERT_EQ(again.Shape(), "p(span('z')) unknown");
+  for (int i = 0; i < again.Count(); ++i) {
+    const dfMarkupTag* tag = again.Tag(i);
+    SCOPED_TRACE(engine::ToUtf8(tag->TagName));
+    EXPECT_TRUE(tag->Attributes.empty());
+    EXPECT_FALSE(tag->IsEndTag);
+    EXPECT_TRUE(tag->ID.starts_with(tag->TagName));
+  }
+  EXPECT_FALSE(again.Tag(0)->IsClosedTag);
+  EXPECT_TRUE(again.Tag(1)->IsClosedTag);
+  EXPECT_TRUE(firstParagraph.starts_with(u"p"));
+  EXPECT_TRUE(firstUnknown.starts_with(u"unknown"));
+  EXPECT_NE(again.Tag(0)->ID, firstParagraph);
+  EXPECT_NE(again.Tag(1)->ID, firstUnknown);
+  // A line break stays closed whatever sets its flag.
+  dfMarkupTagBr* br = dfMarkupTagBr::Obtain();
+  br->set_IsClosedTag(false);
+  EXPECT_TRUE(br->get_IsClosedTag());
+  dfMarkupElement::ReleaseTree(br);
+}
+
 TEST_F(dfMarkupParserTest, AFailureShowsTheErrorInTheLabelAndYieldsNothing) {
   uitest::UiScene scene;
   auto* label = scene.Add<dfRichTextLabel>(0, 0, 100, 100);
