@@ -27,6 +27,7 @@
 #include "screens/journal/journal_page_turn.h"
 #include "screens/journal/journal_view.h"
 #include "screens/level/level_screen_names.h"
+#include "screens/level/localized.h"
 #include "screens/level/pause_menu.h"
 #include "screens/level/pause_panel.h"
 #include "screens/level/toolkit_placement.h"
