@@ -18,13 +18,17 @@
 
 namespace {
 
-// "<bullet> <count> <name>" as the item line format composes it.
+// "<indent><bullet> <count> <name>" as the item line format composes it: every line of
+// a list carries its own indent, so the first lines up with the rest.
 std::u16string ItemLine(std::u16string_view name) {
-  return engine::Format(u"{0} {1} {2}", std::u16string(session_names::kItemBullet), 1, std::u16string(name)).text;
+  return engine::Format(u"{0}{1} {2} {3}", std::u16string(session_names::kItemBulletPrefix),
+                        std::u16string(session_names::kItemBullet), 1, std::u16string(name))
+      .text;
 }
 
 std::u16string LostItemLine(std::u16string_view name) {
-  return engine::Format(LocalizationTable::Lookup(u"journal_lost_item"), std::u16string(name)).text;
+  return std::u16string(session_names::kItemBulletPrefix) +
+         engine::Format(LocalizationTable::Lookup(u"journal_lost_item"), std::u16string(name)).text;
 }
 
 constexpr int kBulletSpacers = static_cast<int>(session_names::kItemBulletPrefix.size());

@@ -28,7 +28,8 @@ inline constexpr std::u16string_view kMemberFineKey = u"journal_member_fine";
 inline constexpr std::u16string_view kFirstItemsTag = u"start_items_first";
 inline constexpr std::u16string_view kSecondItemsTag = u"start_items_second";
 inline constexpr std::u16string_view kItemBullet = u"-";
-// The item lines' indent; its length is their spacer count.
+// The item lines' indent, written at the start of each item line (a line's spacers
+// come after its newline and take no room); its length is their spacer count.
 inline constexpr std::u16string_view kItemBulletPrefix = u"  ";
 inline constexpr std::u16string_view kSupplyALabelKey = u"supply_a_name";
 inline constexpr std::u16string_view kSupplyBLabelKey = u"supply_b_name";

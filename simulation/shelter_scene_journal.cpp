@@ -27,6 +27,7 @@
 #include "screens/journal/journal_page_turn.h"
 #include "screens/journal/journal_view.h"
 #include "screens/level/level_screen_names.h"
+#include "screens/level/localized.h"
 #include "screens/level/pause_menu.h"
 #include "screens/level/pause_panel.h"
 #include "screens/level/toolkit_placement.h"
@@ -58,6 +59,9 @@ constexpr int kDesignWidth = 1920;
 constexpr int kDesignHeight = 1080;
 constexpr std::string_view kAtlasPath = "atlases/journal";
 constexpr int kTextSize = 26;
+// The smaller hand of the pages: the caption.
+constexpr int kCaptionSize = 22;
+constexpr std::u16string_view kSidePanelTextKey = u"journal_side_read";
 constexpr float kFlickPixels = 40.0f;
 // The event manager's presentation of an event that asks for items.
 constexpr int kItemRequest = 2;
@@ -185,8 +189,11 @@ void BuildBook(Builder& b, JournalView& journal, SessionManager* session) {
 
   journal.titleLabel = b.Label(left, "Title", 60, 40, 560, 48, 1.6f, kInk);
   journal.pageLabels.emplace_back(b.Page(left, "PageText0", 60, 110, 560, 660, kTextSize));
+  // The day's status ("Help may come soon.") is part of the day's page: at its foot, under
+  // the text, in the text's size, so it moves with the book and reads at any aspect.
+  journal.eventTitleLabel = b.Page(left, "EventTitle", 60, 776, 560, 60, kTextSize);
   journal.pageLabels.emplace_back(b.Page(right, "PageText1", 60, 40, 560, 560, kTextSize));
-  journal.captionLabel = b.Page(right, "Caption", 60, 620, 420, 190, 22);
+  journal.captionLabel = b.Page(right, "Caption", 60, 620, 420, 190, kCaptionSize);
   // The day's event shows one of its entry panels beside the caption: a snapshot with
   // the event's picture, taped to the page.
   for (const auto& [entry, picture] : kEntryPanels) {
@@ -197,19 +204,25 @@ void BuildBook(Builder& b, JournalView& journal, SessionManager* session) {
     panel->Hide();
     journal.entryPanels.emplace_back(panel);
   }
-  // One leaf shows at a time: each side's text follows the session's side events.
-  const auto follow = [session](dfRichTextLabel* label, SessionEvent shown, SessionEvent hidden) {
-    engine::Ref<dfRichTextLabel> ref(label);
-    session->get_Event(shown).AddListener([ref] {
-      if (dfRichTextLabel* l = ref.get()) l->Show();
-    });
-    session->get_Event(hidden).AddListener([ref] {
-      if (dfRichTextLabel* l = ref.get()) l->Hide();
-    });
+  // The pages follow the side that shows the current page as an open book does: a side
+  // given up at a turn gives way to the other side's spread, and the last page read
+  // stays while the day's status and choice follow it (a side's hidden event alone
+  // would leave the day's page without its text).
+  const engine::Ref<SessionManager> reader(session);
+  const auto spread = [reader](int side) {
+    return [reader, side] {
+      SessionManager* s = reader.get();
+      if (s == nullptr) return;
+      JournalView* view = s->get_Presenter();
+      view->ShowSpread(side < 0 ? view->get_PageSide() : side);
+    };
   };
-  follow(journal.pageLabels[0].get(), SessionEvent::PageSide0Shown, SessionEvent::PageSide0Hidden);
-  follow(journal.pageLabels[1].get(), SessionEvent::PageSide1Shown, SessionEvent::PageSide1Hidden);
-  follow(journal.pageLabels[0].get(), SessionEvent::BookOpened, SessionEvent::BookClosed);
+  session->get_Event(SessionEvent::PageSide0Shown).AddListener(spread(0));
+  session->get_Event(SessionEvent::PageSide1Shown).AddListener(spread(1));
+  session->get_Event(SessionEvent::BookOpened).AddListener(spread(-1));
+  session->get_Event(SessionEvent::BookClosed).AddListener([reader] {
+    if (SessionManager* s = reader.get()) s->get_Presenter()->HidePageLabels();
+  });
   journal.pageLabels[1]->Hide();
   // The leaf that turns over the spine between two pages, one sprite per page as it
   // lies at rest, drawn over the text and hidden between turns; the turn takes the
@@ -298,8 +311,6 @@ void BuildSidePanels(Builder& b, JournalView& journal, SessionManager* session) 
   session->get_DayEnding().AddListener([events] {
     if (SessionManager* s = events.get()) s->get_Presenter()->ShowCurrentEvent(false, false, nullptr, false, false);
   });
-  journal.eventTitleLabel = b.Page(nullptr, "EventTitle", 1716, 580, 190, 60, 18);
-  journal.eventTitleLabel->set_Color(kLightInk);
 
   engine::Ref<SessionManager> owner(session);
   dfSprite* one = b.Sprite(nullptr, engine::ToUtf8(JournalView::kChoiceControlName1), "choice_yes", 1740, 660, 64, 64);
@@ -321,6 +332,11 @@ void BuildSidePanels(Builder& b, JournalView& journal, SessionManager* session) 
   // The side panel: a tap puts it away and opens the pages for turning.
   dfSprite* side = b.Sprite(nullptr, "SidePanel", "side_panel", 20, 880, 96, 144);
   journal.sideControl = side;
+  // What the tab opens: the day's page, marked by its ribbon, and the word for it.
+  b.Sprite(side, "Ribbon", "bookmark", 33, 8, 30, 100)->set_IsInteractive(false);
+  dfLabel* read = b.Label(side, "ReadLabel", 4, 108, 88, 30, 0.85f, kInk);
+  read->set_TextAlignment(1);
+  read->set_Text(LocalizedText(kSidePanelTextKey));
   OnClick(side, [owner] {
     if (SessionManager* s = owner.get()) s->RefreshJournal();
   });

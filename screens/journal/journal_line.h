@@ -8,8 +8,10 @@
 
 class JournalLine {
  public:
-  // Written after the paragraph's newline, once per spacer (indents item lines).
-  static constexpr std::u16string_view kSpacer = u" ";
+  // Written after the paragraph's newline, once per spacer, so it would start the next
+  // paragraph: it takes no room, or every line of a list after the first would stand
+  // indented by the spacers of the line before it.
+  static constexpr std::u16string_view kSpacer = u"";
 
   JournalLine() = default;
   JournalLine(std::u16string_view text, int kind, int breaks, int spacers) { Set(text, kind, breaks, spacers); }

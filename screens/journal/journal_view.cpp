@@ -336,6 +336,27 @@ void JournalView::ShowPageLabel(int side, bool forward, bool atFirstPage) {
   }
 }
 
+void JournalView::ShowSpread(int side) {
+  if (pageLabels.size() != 2 || side < 0 || side > 1) return;
+  dfRichTextLabel* shown = pageLabels[static_cast<std::size_t>(side)].get();
+  dfRichTextLabel* facing = pageLabels[static_cast<std::size_t>(1 - side)].get();
+  dfRichTextLabel* first = pageLabels.front().get();
+  if (shown == nullptr || facing == nullptr || first == nullptr) return;
+  shown->Show();
+  if (side == 1 && currentPage_ >= 1) {
+    facing->set_ScrollPosition(engine::Vector2(0.0f, first->get_Height() * static_cast<float>(currentPage_ - 1)));
+    facing->Show();
+  } else {
+    facing->Hide();
+  }
+}
+
+void JournalView::HidePageLabels() {
+  for (const auto& ref : pageLabels) {
+    if (dfRichTextLabel* label = ref.get()) label->Hide();
+  }
+}
+
 engine::Routine JournalView::MakeResumeClosure(std::function<void()> callback) {
   busy_ = true;
   co_await engine::WaitForSeconds(1.0f);

@@ -143,6 +143,13 @@ class JournalView {
   // Shows the page on a side's label: at a first page scrolled to the end turned to
   // (bottom forward, top back), else by whole label heights to the current page.
   void ShowPageLabel(int side, bool forward, bool atFirstPage);
+  // The open book as a side shows the current page: that side's label shows; with the
+  // right side showing, the left one keeps the page before it (scrolled to it), and
+  // with the left side showing, the right one is blank until the next turn. The text
+  // read last stays when the reading moves on to the day's status and choice.
+  void ShowSpread(int side);
+  // Both sides' labels hidden: the book is closed.
+  void HidePageLabels();
   // The leaf turning over the spine when a turn changes the page side: the forward or
   // the back turn plays from its start, the other one stops.
   void PlayPageTurn(bool forward);

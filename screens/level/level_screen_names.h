@@ -74,6 +74,8 @@ inline constexpr std::u16string_view kSoundB = u"ending_b";
 inline constexpr std::u16string_view kSoundWon = u"ending_won";
 inline constexpr std::u16string_view kSoundByKind[] = {u"ending_kind_2", u"ending_kind_3", u"ending_kind_4",
                                                         u"ending_kind_5", u"ending_kind_6"};
+// What the screen waits for, shown under the badges.
+inline constexpr std::u16string_view kContinuePromptKey = u"summary_continue";
 // The ending texts' asset.
 inline constexpr std::string_view kEndingTextsAsset = "summary/ending_texts";
 }  // namespace run_summary_names

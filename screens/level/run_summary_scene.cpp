@@ -17,7 +17,9 @@
 #include "engine/ui/text.h"
 #include "framework/framework_names.h"
 #include "screens/level/level_screen_names.h"
+#include "screens/level/localized.h"
 #include "screens/level/screen_fader.h"
+#include "screens/menu/ui_text_extensions.h"
 #include "simulation/session_names.h"
 
 namespace ui = engine::ui;
@@ -103,6 +105,16 @@ RunSummaryScreen* BuildRunSummaryScene() {
     badges[i] = badge->AddComponent<ui::Image>();
     badges[i]->set_color(kBadge);
   }
+
+  // The screen waits for any key, click or touch: it says so at the foot of the screen.
+  GameObject* promptObject = GameObject::Create("ContinuePrompt", canvasObject->transform());
+  ui::RectOf(promptObject)->Place({0.5f, 0.0f}, {0.0f, 40.0f}, {900.0f, 40.0f});
+  auto* prompt = promptObject->AddComponent<ui::Text>();
+  prompt->set_font(font);
+  prompt->set_fontSize(20);
+  prompt->set_alignment(ui::TextAlignment::MiddleCenter);
+  prompt->set_color(kTitle);
+  UITextExtensions::SetText(prompt, LocalizedText(run_summary_names::kContinuePromptKey));
 
   // Built inactive so every reference is in place before the screen starts.
   GameObject* screenObject = GameObject::Create("RunSummary");

@@ -4,6 +4,7 @@
 // missing text falls back to its key, so the next missing key shows up here).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <sstream>
 #include <string>
@@ -159,6 +160,39 @@ TEST_F(SessionFixture, AContinuedOldSaveShowsTextsForItsBareKeys) {
   EXPECT_EQ(continued.get_RawText(), bare);
   for (const std::string& key : KeysShown(continued.get_FormattedText())) ADD_FAILURE() << "the page shows " << key;
   EXPECT_EQ(continued.get_FormattedText(), shown);
+}
+
+// The first day lists what came into the shelter under its headers (a start that
+// grants items draws them): each list line starts as the list's first line does.
+TEST_F(SessionFixture, TheFirstDaysItemListsLineUp) {
+  UseEnglish();
+  NewRun({std::u16string(sim_names::kCharacterName2)}, 2);
+  ASSERT_NE(StartShelter(), nullptr);
+  ASSERT_TRUE(RunToDayReady());
+  ASSERT_GE(profile->get_DrawnItemsFirst().size(), 2u);
+  const std::u16string text = session->get_Presenter()->get_FormattedText();
+  std::vector<std::u16string> lines;
+  for (std::size_t start = 0; start <= text.size();) {
+    const std::size_t end = std::min(text.find(u'\n', start), text.size());
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  const auto indent = [](const std::u16string& line) { return line.find_first_not_of(u' '); };
+  int listed = 0;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].empty() || lines[i].back() != u':') continue;
+    SCOPED_TRACE(engine::ToUtf8(lines[i]));
+    std::size_t row = i + 1;
+    while (row < lines.size() && lines[row].empty()) ++row;
+    ASSERT_LT(row, lines.size());
+    const std::size_t first = indent(lines[row]);
+    for (; row < lines.size() && !lines[row].empty(); ++row) {
+      EXPECT_EQ(indent(lines[row]), first) << engine::ToUtf8(lines[row]);
+      EXPECT_NE(lines[row].find(u'-'), std::u16string::npos) << engine::ToUtf8(lines[row]);
+      ++listed;
+    }
+  }
+  EXPECT_GE(listed, 2) << engine::ToUtf8(text);
 }
 
 }  // namespace

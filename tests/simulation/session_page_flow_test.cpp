@@ -7,7 +7,9 @@
 #include "engine/render/png_writer.h"
 #include "engine/render/software_renderer.h"
 #include "session_fixture.h"
+#include "screens/journal/journal_view.h"
 #include "ui/core/df_control.h"
+#include "ui/text/controls/df_rich_text_label.h"
 
 namespace session_test {
 namespace {
@@ -168,6 +170,27 @@ TEST_F(PageFlowTest, ATurnToTheOtherSideLaysALeafOverTheSpine) {
     EXPECT_FALSE(left->get_IsVisible());
     EXPECT_NEAR(right->get_Width(), rightRest, 0.5f);
   }
+}
+
+}  // namespace
+}  // namespace session_test
+
+namespace session_test {
+namespace {
+
+// Past the day's last page the reading moves on to the status and the choice: the book
+// keeps the page read last, never the day's title over a blank page.
+TEST_F(SessionFixture, TheLastPageReadStaysOnTheBookThroughTheStatusAndTheChoice) {
+  StartFamilyDay();
+  ReadToFinalPage();
+  JournalView& journal = *session->get_Presenter();
+  ASSERT_EQ(journal.pageLabels.size(), 2u);
+  const dfRichTextLabel* last = journal.pageLabels[static_cast<std::size_t>(journal.get_PageSide())].get();
+  ASSERT_NE(last, nullptr);
+  EXPECT_TRUE(last->get_IsVisible());
+  EXPECT_FALSE(last->get_Text().empty());
+  EXPECT_FLOAT_EQ(last->get_ScrollPosition().y,
+                  journal.pageLabels[0]->get_Height() * static_cast<float>(journal.get_PageCount() - 1));
 }
 
 }  // namespace

@@ -67,6 +67,24 @@ TEST_P(ShelterScreenTest, TheFirstDayShowsItsTextPortraitsAndBars) {
     EXPECT_LE(r.x + r.width, w + 1.0f);
     EXPECT_LE(r.y + r.height, h + 1.0f);
   }
+  // The day's status reads at the foot of the book's left page, in the pages' size.
+  const auto inside = [](const engine::Rect& inner, const engine::Rect& outer) {
+    return inner.width > 0.0f && inner.x >= outer.x - 1.0f && inner.y >= outer.y - 1.0f &&
+           inner.x + inner.width <= outer.x + outer.width + 1.0f && inner.y + inner.height <= outer.y + outer.height + 1.0f;
+  };
+  ASSERT_NE(journal.eventTitleLabel.get(), nullptr);
+  EXPECT_FALSE(journal.eventTitleLabel->get_Text().empty());
+  EXPECT_TRUE(inside(rect("EventTitle"), rect("LeftPage")));
+  EXPECT_GE(static_cast<float>(journal.eventTitleLabel->get_FontSize()) * stage.width / 1920.0f, 13.0f)
+      << "the status's letters in screen pixels";
+  // The side panel's tab says what it opens: its ribbon and its word lie on it.
+  for (const char* part : {"Ribbon", "ReadLabel"}) {
+    SCOPED_TRACE(part);
+    EXPECT_TRUE(inside(rect(part), rect("SidePanel")));
+  }
+  engine::GameObject* read = engine::GameObject::Find("ReadLabel");
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->GetComponent<dfLabel>()->get_Text(), u"Read");
   // The book keeps its 4:3 pan bound (it always springs back) only on a 4:3 window.
   const auto* book = engine::Object::FindObjectOfType<JournalBookView>();
   ASSERT_NE(book, nullptr);

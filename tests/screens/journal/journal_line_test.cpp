@@ -32,13 +32,19 @@ TEST(JournalLine, KindOneMatchesEverything) {
   EXPECT_FALSE(JournalLine().MatchesKind(8));
 }
 
+std::u16string Spacers(int count) {
+  std::u16string out;
+  for (int i = 0; i < count; ++i) out += JournalLine::kSpacer;
+  return out;
+}
+
 TEST(JournalLine, AppendWritesTextNewlineSpacersThenBreaks) {
   std::u16string out;
   JournalLine(u"Soup", 6, 2, 3).AppendTo(out);
-  EXPECT_EQ(out, u"Soup\n   \n\n");
+  EXPECT_EQ(out, u"Soup\n" + Spacers(3) + u"\n\n");
   std::u16string empty;
   JournalLine(u"", 6, 1, 2).AppendTo(empty);
-  EXPECT_EQ(empty, u"  \n");
+  EXPECT_EQ(empty, Spacers(2) + u"\n");
   JournalLine cleared(u"x", 3, 2, 2);
   cleared.Clear();
   EXPECT_TRUE(cleared.IsEmpty());

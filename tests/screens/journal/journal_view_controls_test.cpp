@@ -115,6 +115,43 @@ TEST_F(JournalViewControlsTest, APageIsShownByScrollingWholeLabelHeights) {
   view.ShowPageLabel(-1, true, false);
 }
 
+// The two sides as an open book: the right side showing a page keeps the page before it
+// on the left; the left side showing a page leaves the right one blank for the next.
+TEST_F(JournalViewControlsTest, TheSidesShowTheCurrentPageAndTheOneFacingIt) {
+  for (int side = 0; side < 2; ++side) {
+    auto* label = Control<dfRichTextLabel>("page" + std::to_string(side));
+    label->set_Size({300, 400});
+    label->Hide();
+    view.pageLabels.emplace_back(label);
+  }
+  view.set_PageCount(4);
+  const struct {
+    int page;
+    int side;
+    bool leftShown;
+    bool rightShown;
+    float leftScroll;
+  } rows[] = {
+      {0, 0, true, false, 0.0f},
+      {1, 1, true, true, 0.0f},     // page 0 stays beside page 1
+      {2, 0, true, false, 0.0f},    // the left side's own scroll is the session's turn
+      {3, 1, true, true, 800.0f},   // page 2 beside page 3
+      {1, 1, true, true, 0.0f},     // turned back: page 0 again beside page 1
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(testing::Message() << "page " << row.page << " on side " << row.side);
+    view.set_CurrentPage(row.page);
+    if (row.side == 0) view.pageLabels[0]->set_ScrollPosition({0.0f, 0.0f});
+    view.ShowSpread(row.side);
+    EXPECT_EQ(view.pageLabels[0]->get_IsVisible(), row.leftShown);
+    EXPECT_EQ(view.pageLabels[1]->get_IsVisible(), row.rightShown);
+    EXPECT_FLOAT_EQ(view.pageLabels[0]->get_ScrollPosition().y, row.leftScroll);
+  }
+  view.HidePageLabels();
+  EXPECT_FALSE(view.pageLabels[0]->get_IsVisible());
+  EXPECT_FALSE(view.pageLabels[1]->get_IsVisible());
+}
+
 TEST_F(JournalViewControlsTest, LayoutMeasuresTheFirstPageLabelAndFillsEveryLabel) {
   std::string error;
   std::unique_ptr<engine::Font> face = engine::SystemFonts::Load(engine::SystemFontFamily::Sans, 20, &error);

@@ -32,7 +32,28 @@ TEST(JournalView, EmptyLinesNeedForce) {
   EXPECT_EQ(view.get_LinesInUse(), 0);
   view.AddLine(u"", 3, 1, 2, true);
   EXPECT_EQ(view.get_LinesInUse(), 1);
-  EXPECT_EQ(Body(view), u"  \n");
+  EXPECT_EQ(Body(view), std::u16string(JournalLine::kSpacer) + std::u16string(JournalLine::kSpacer) + u"\n");
+}
+
+// The spacers of a list line come after its newline: the lines after the first must
+// not start with them, or every outcome after the first stands indented.
+TEST(JournalView, TheLinesOfAListAllStartAtTheMargin) {
+  JournalView view;
+  view.AddLine(u"The storm passed.", 5, 0, 0, false);
+  for (const char16_t* outcome : {u"+2 Water", u"-1 Soup", u"-1 Radio"}) view.AddLine(outcome, 6, 0, 2, false);
+  view.AddLine(u"Ted slept.", 8, 1, 0, false);
+  view.LinkLines();
+  const std::u16string body = Body(view);
+  std::vector<std::u16string> lines;
+  for (std::size_t start = 0; start <= body.size();) {
+    const std::size_t end = std::min(body.find(u'\n', start), body.size());
+    lines.push_back(body.substr(start, end - start));
+    start = end + 1;
+  }
+  std::vector<std::u16string> shown;
+  for (const auto& line : lines)
+    if (!line.empty()) shown.push_back(line);
+  EXPECT_EQ(shown, (std::vector<std::u16string>{u"The storm passed.", u"+2 Water", u"-1 Soup", u"-1 Radio", u"Ted slept."}));
 }
 
 TEST(JournalView, RecordsAreReusedAndTheListNeverShrinks) {

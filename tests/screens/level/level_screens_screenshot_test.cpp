@@ -24,6 +24,7 @@
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "engine/text/utf16.h"
 #include "engine/transform.h"
 #include "engine/ui/sprite.h"
@@ -136,6 +137,13 @@ TEST_F(LevelScreensScreenshot, RunSummaryColumnsHoldTheirLinesWhereTheyStand) {
   // The ending text stands in its band (120 to 280 below the top), whole.
   EXPECT_GT(Count(frame, 62, 488, 900, 160, Light), 200);
   EXPECT_EQ(Count(frame, 0, 648, 1024, 120, Light), 0);
+  // Under the badges the screen tells the player how to leave it.
+  EXPECT_GT(Count(frame, 62, 20, 900, 40, Grey), 100) << "the continue prompt";
+  engine::GameObject* prompt = engine::GameObject::Find("ContinuePrompt");
+  ASSERT_NE(prompt, nullptr);
+  const std::u16string said = prompt->GetComponent<engine::ui::Text>()->text();
+  EXPECT_FALSE(said.empty());
+  EXPECT_EQ(said.find(u"summary_"), std::u16string::npos) << "a key instead of its text";
 }
 
 TEST_F(LevelScreensScreenshot, HudShowsTheRoundDialTheHandAndTheSlotsAtTheTopRight) {

@@ -9,6 +9,7 @@
 #include "engine/game_object.h"
 #include "engine/input/key_code.h"
 #include "engine/player.h"
+#include "engine/text/utf16.h"
 #include "engine/ui/text.h"
 #include "framework/game_definition.h"
 #include "framework/profile_store.h"
@@ -158,7 +159,7 @@ TEST_F(RunSummaryScreenTest, StatisticsSplitIntoLabelAndValueColumnsInTheModesTh
       continue;
     }
     EXPECT_EQ(leftTitles->text(), u"Days survived: \nWater rationed: \nSoup rationed: \nFinal score: \n");
-    EXPECT_EQ(leftValues->text(), u"12\n0.0\n0.0\n0\n");
+    EXPECT_EQ(leftValues->text(), u"12\n0\n0\n0\n");
     EXPECT_EQ(rightTitles->text(), u"Visitors let in: \nVisitors turned away: \nExpeditions returned: \nActions taken: \n");
     EXPECT_EQ(rightValues->text(), u"4\n0\n2 of 3\n0\n");
   }
@@ -174,6 +175,28 @@ TEST_F(RunSummaryScreenTest, StatisticsSplitIntoLabelAndValueColumnsInTheModesTh
   // No colon: the whole line is the label.
   EXPECT_EQ(rightTitles->text(), u"Trips 3 of 2\n");
   EXPECT_EQ(rightValues->text(), u"\n");
+}
+
+// The rationed amounts grow by quarter rations: each shows as much as was given, a
+// whole amount without a decimal part (nothing rationed reads 0, not 0.0).
+TEST_F(RunSummaryScreenTest, RationedAmountsShowWhatWasGiven) {
+  SetMode(4);
+  const struct {
+    float water;
+    float soup;
+    const char16_t* shown;
+  } rows[] = {
+      {0.0f, 0.0f, u"0\n0\n"},
+      {0.25f, 2.5f, u"0.25\n2.5\n"},
+      {3.0f, 10.75f, u"3\n10.75\n"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(engine::ToUtf8(row.shown));
+    Stats().set_SupplyBRationed(row.water);
+    Stats().set_SupplyARationed(row.soup);
+    screen->BuildSummary();
+    EXPECT_EQ(leftValues->text(), u"0\n" + std::u16string(row.shown) + u"0\n");
+  }
 }
 
 TEST_F(RunSummaryScreenTest, ContinuesOnceOutsideTransitionsAndLeavingResetsTheStatistics) {
