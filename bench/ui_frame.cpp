@@ -1,9 +1,10 @@
 // A GUI manager with 1,000 controls (sprites in nested panels) through whole frames of
 // the engine: a frame in which nothing changed, one in which one control changed and a
-// full rebuild. Reports time per frame, draw calls and heap allocations per frame once
-// warm. The reference row makes 1,000 real virtual calls: objects of two classes chosen
-// at run time, so the compiler can neither inline nor predict the target (the loop
-// compiles to an indirect call per object; see BM_Reference_1000VirtualCalls).
+// full rebuild. Reports time per frame, draw calls, heap allocations, controls rebuilt
+// and slots collected again per frame once warm. The reference row makes 1,000 real
+// virtual calls: objects of two classes chosen at run time, so the compiler can neither
+// inline nor predict the target (the loop compiles to an indirect call per object; see
+// BM_Reference_1000VirtualCalls).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -86,16 +87,21 @@ void RunFrames(benchmark::State& state, Change&& change) {
   World world;
   const std::uint64_t before = bench::AllocationCount();
   int rebuilt = 0;
+  // Slots whose world geometry the renders made again (a frame without a render adds none).
+  int recollected = 0;
   for (auto _ : state) {
     const int start = world.manager->get_ControlsRebuilt();
+    const int renders = world.manager->get_FramesRendered();
     change(world);
     world.player.Step();
     rebuilt += world.manager->get_ControlsRebuilt() - start;
+    if (world.manager->get_FramesRendered() != renders) recollected += world.manager->get_ControlsRecollected();
   }
   const double n = static_cast<double>(state.iterations());
   state.counters["allocs/frame"] = static_cast<double>(bench::AllocationCount() - before) / n;
   state.counters["drawCalls"] = world.manager->get_TotalDrawCalls();
   state.counters["rebuilt/frame"] = rebuilt / n;
+  state.counters["recollected/frame"] = recollected / n;
   state.counters["controls"] = static_cast<double>(world.sprites.size() + kPanels);
 }
 

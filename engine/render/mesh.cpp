@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -67,6 +68,50 @@ void Mesh::SetNormals(std::span<const Vector3> normals) {
 void Mesh::SetTangents(std::span<const Vector4> tangents) {
   tangents_.assign(tangents.begin(), tangents.end());
   ++version_;
+}
+
+namespace {
+
+// Whether [start, start + n) lies inside a stream of `size` entries.
+bool RangeFits(int start, std::size_t n, std::size_t size) {
+  return start >= 0 && static_cast<std::size_t>(start) <= size && n <= size - static_cast<std::size_t>(start);
+}
+
+}  // namespace
+
+void Mesh::KeepDrawableVerdict(bool wasKnownDrawable) {
+  if (!wasKnownDrawable) return;
+  drawableVersion_ = version_;
+}
+
+template <class T>
+bool Mesh::UpdateStream(std::vector<T>& stream, int start, std::span<const T> values) {
+  if (!RangeFits(start, values.size(), stream.size())) return false;
+  const bool drawable = KnownDrawable();
+  std::copy(values.begin(), values.end(), stream.begin() + start);
+  ++version_;
+  KeepDrawableVerdict(drawable);
+  return true;
+}
+
+bool Mesh::UpdateVertices(int start, std::span<const Vector3> values, bool calculateBounds) {
+  if (!RangeFits(start, values.size(), vertices_.size())) return false;
+  // Positions written as they stand change nothing, the bounds included: a caller that
+  // rewrote a colour need not pay for a scan of every vertex.
+  if (values.empty() || std::memcmp(values.data(), vertices_.data() + start, values.size_bytes()) == 0) return true;
+  UpdateStream(vertices_, start, values);
+  if (calculateBounds) RecalculateBounds();
+  return true;
+}
+
+bool Mesh::UpdateUVs(int start, std::span<const Vector2> values) { return UpdateStream(uv_, start, values); }
+
+bool Mesh::UpdateColors32(int start, std::span<const Color32> values) { return UpdateStream(colors32_, start, values); }
+
+bool Mesh::UpdateTriangles(int subMesh, int start, std::span<const int> values) {
+  if (subMesh < 0 || static_cast<std::size_t>(subMesh) >= subMeshes_.size()) return false;
+  if (!IndicesFit(values, vertices_.size())) return false;
+  return UpdateStream(subMeshes_[static_cast<std::size_t>(subMesh)], start, values);
 }
 
 void Mesh::set_subMeshCount(int count) {

@@ -52,6 +52,17 @@ class Mesh final : public Object {
   void SetNormals(std::span<const Vector3> normals);
   void SetTangents(std::span<const Vector4> tangents);
 
+  // Ranged updates: overwrite `values.size()` entries from `start` on, keeping every
+  // count, so a caller that changed a few entries of a large mesh copies only those.
+  // Each returns false, changing nothing, when the range leaves the stream. Updating
+  // positions recalculates the bounds when calculateBounds (as SetTriangles would);
+  // positions equal to the bit to those held change nothing (no new version).
+  bool UpdateVertices(int start, std::span<const Vector3> values, bool calculateBounds = true);
+  bool UpdateUVs(int start, std::span<const Vector2> values);
+  bool UpdateColors32(int start, std::span<const Color32> values);
+  // Also false when an index is outside the vertex streams or subMesh does not exist.
+  bool UpdateTriangles(int subMesh, int start, std::span<const int> values);
+
   const std::vector<Vector3>& vertices() const { return vertices_; }
   const std::vector<Vector2>& uv() const { return uv_; }
   const std::vector<Color32>& colors32() const { return colors32_; }
@@ -97,6 +108,13 @@ class Mesh final : public Object {
 
  private:
   bool CheckDrawable() const;
+  // A ranged update within the streams' lengths changed no count: a drawable mesh stays
+  // drawable without its indices being read again.
+  void KeepDrawableVerdict(bool wasKnownDrawable);
+  // Writes a range of one stream (checked to fit), keeping the drawable answer.
+  template <class T>
+  bool UpdateStream(std::vector<T>& stream, int start, std::span<const T> values);
+  bool KnownDrawable() const { return drawableKnown_ && drawableVersion_ == version_ && drawable_; }
 
   std::vector<Vector3> vertices_;
   std::vector<Vector2> uv_;

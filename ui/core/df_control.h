@@ -398,6 +398,7 @@ class dfControl : public engine::Behaviour {
   engine::BoxCollider* get_Collider() const;
   // The GUI manager's record of this control's last collection.
   dfRenderCache& renderCache() { return renderCache_; }
+  std::uint32_t renderDataBuilds() const { return renderDataBuilds_; }
   // A render's walk is bound by memory, not by its arithmetic: it asks for the lines it
   // will read of a control a few controls ahead, in three steps, each reading only
   // pointers the step before asked for: the control's own fields, then its object, then
@@ -419,10 +420,18 @@ class dfControl : public engine::Behaviour {
     if (const engine::GameObject* object = gameObject()) {
       if (const engine::Transform* placement = object->transform()) placement->PrefetchWorld();
     }
+    // An unchanged control's render writes its data's matrix and the walk reads its
+    // material: the lines up to the end of the matrix. The lists are read only where
+    // the data was rebuilt.
     if (renderData_ != nullptr) {
       const char* data = reinterpret_cast<const char*>(renderData_);
-      for (std::size_t at = 0; at < sizeof(dfRenderData); at += 64) __builtin_prefetch(data + at);
+      __builtin_prefetch(data);
+      __builtin_prefetch(reinterpret_cast<const char*>(&renderData_->Transform) + sizeof(engine::Matrix4x4) - 1);
     }
+    // The child list's count and items, read by every collection.
+    const char* children = reinterpret_cast<const char*>(controls_);
+    __builtin_prefetch(children);
+    __builtin_prefetch(children + 56);
   }
 
   // [notifications] ------------------------------------------------------------------
@@ -552,6 +561,9 @@ class dfControl : public engine::Behaviour {
   dfPivotPoint pivot_ = dfPivotPoint::TopLeft;
   engine::Color32 color_{255, 255, 255, 255};
   int version_ = 0;
+  // Counts the rebuilds of renderData_: while it holds, the data is what the manager's
+  // last collection read, so a render need not read its lists again.
+  std::uint32_t renderDataBuilds_ = 0;
   float cachedPixelSize_ = 0.0f;
   engine::Vector2 size_{};
   engine::Vector2 hotZoneScale_{1.0f, 1.0f};

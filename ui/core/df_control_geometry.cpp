@@ -15,7 +15,6 @@
 #include "engine/transform.h"
 #include "ui/core/df_control.h"
 #include "ui/core/df_gui_manager.h"
-#include "ui/core/df_liveness_guard.h"
 #include "ui/core/df_render_group.h"
 
 namespace {
@@ -186,11 +185,12 @@ Vector3 dfControl::ClosestPointOnLine(bool clamp, const Vector3& start, const Ve
 dfRenderData* dfControl::Render() {
   if (isRendering_) return renderData_;
   isRendering_ = true;
-  // A control's geometry code may raise events whose handlers destroy it.
-  const dfLivenessGuard guard(this);
+  // A control's geometry code may raise events whose handlers destroy it. Every render
+  // walks every control through here: one handle watches it.
+  const engine::Ref<dfControl> guard(this);
   struct Done {
     dfControl& control;
-    const dfLivenessGuard& guard;
+    const engine::Ref<dfControl>& guard;
     ~Done() {
       if (!guard) return;
       control.renderDataDirty_ = false;
@@ -205,6 +205,7 @@ dfRenderData* dfControl::Render() {
     renderDataDirty_ = true;
   }
   if (renderDataDirty_) {
+    ++renderDataBuilds_;
     renderData_->Clear();
     OnRebuildRenderData();
     if (!guard) return nullptr;

@@ -443,6 +443,7 @@ void dfGUIManager::createRenderObjects() {
     mesh = std::make_unique<engine::Mesh>();
     mesh->MarkDynamic();
   }
+  for (MeshSync& sync : meshSync_) sync.whole = true;
   meshesCreated_ = true;
   if (FixedWidth_ < 0) {
     FixedWidth_ = Mathf::RoundToInt(static_cast<float>(FixedHeight_) * kDefaultAspect);
@@ -691,28 +692,17 @@ void dfGUIManager::Render() {
 
   // Normals go into the draw-call buffers themselves: that path builds the whole combined
   // buffer, and the kept one no longer matches them.
-  if (BuildNormals_) combinedValid_ = false;
+  if (BuildNormals_) {
+    combinedValid_ = false;
+    // Filled from another buffer: no mesh can be patched from the kept one.
+    for (MeshSync& sync : meshSync_) sync.whole = true;
+  }
   dfRenderData* combined = BuildNormals_ ? buildCombinedBuffer() : patchCombinedBuffer();
   TotalTriangles_ = combined->Triangles.Count() / 3;
   activeMesh_ = activeMesh_ == 0 ? 1 : 0;
   engine::Mesh* mesh = meshes_[activeMesh_].get();
   meshFilter_->set_sharedMesh(mesh);
-  mesh->Clear(true);
-  const int n = combined->Vertices.Count();
-  mesh->SetVertices(std::span<const Vector3>(combined->Vertices.Items(), n));
-  mesh->SetUVs(std::span<const Vector2>(combined->UV.Items(), std::min(n, combined->UV.Count())));
-  mesh->SetColors32(std::span<const engine::Color32>(combined->Colors.Items(), std::min(n, combined->Colors.Count())));
-  if (BuildNormals_ && combined->Normals.Count() == n) {
-    mesh->SetNormals(std::span<const Vector3>(combined->Normals.Items(), n));
-    mesh->SetTangents(std::span<const engine::Vector4>(combined->Tangents.Items(), n));
-  }
-  mesh->set_subMeshCount(static_cast<int>(submeshes_.size()));
-  const int indexCount = combined->Triangles.Count();
-  for (std::size_t k = 0; k < submeshes_.size(); ++k) {
-    const int start = submeshes_[k];
-    const int end = k + 1 < submeshes_.size() ? submeshes_[k + 1] : indexCount;
-    mesh->SetTriangles(std::span<const int>(combined->Triangles.Items() + start, end - start), static_cast<int>(k));
-  }
+  uploadMesh(*mesh, meshSync_[activeMesh_], *combined);
 
   if (clipStack_.size() != 1) engine::Debug::LogError(kClipStackMessage);
   clearClipStack();
@@ -796,8 +786,9 @@ void dfGUIManager::collectControl(int& drawCall, dfControl* control, std::uint32
   }
   std::size_t pieces = 0;
   bool collected = !reuse;
-  // A render hook may destroy its own control; its cache goes with it.
-  const dfLivenessGuard alive(control);
+  // A render hook may destroy its own control; its cache goes with it. One handle is
+  // all the watch needs (a guard of several costs its clearing on every control).
+  const engine::Ref<dfControl> alive(control);
   if (cache.listSource != nullptr) {
     dfList<dfRenderData*>* buffers = cache.listSource->GetRenderBuffers();
     if (!alive) return;
@@ -811,9 +802,13 @@ void dfGUIManager::collectControl(int& drawCall, dfControl* control, std::uint32
     dfRenderData* data = control->Render();
     if (!alive) return;
     if (data != nullptr) {
-      collected |= appendControlGeometry(drawCall, *control, cache, pieces++, *data, reuse, bounds, region, checksum);
+      // Not rebuilt since the last collection: the data's lists are what that read.
+      const bool unchangedData = reuse && cache.builds == control->renderDataBuilds();
+      collected |= appendControlGeometry(drawCall, *control, cache, pieces++, *data, reuse, bounds, region, checksum,
+                                         unchangedData);
     }
   }
+  cache.builds = control->renderDataBuilds();
   cache.Trim(pieces);
   // A direct piece has no world copy for Trim to find: a control that drew nothing keeps
   // no piece either way.
@@ -872,19 +867,27 @@ bool dfGUIManager::shadersMatch(const engine::Shader* a, const engine::Shader* b
 
 bool dfGUIManager::appendControlGeometry(int& drawCall, dfControl& control, dfRenderCache& cache, std::size_t piece,
                                          dfRenderData& source, bool reuse, Bounds& bounds,
-                                         dfTriangleClippingRegion* region, std::uint32_t checksum) {
+                                         dfTriangleClippingRegion* region, std::uint32_t checksum,
+                                         bool unchangedData) {
   engine::Material* material = source.Material.get();
-  if (material == nullptr || !source.IsValid()) return false;
   dfRenderCache::Piece& p = cache.PieceAt(piece);
   // Without clipping planes the world geometry is the source through its matrix, and
   // the source stays as it is while the keys hold: it is written straight into the draw
   // call, with no world copy kept (a piece without one is a direct piece).
   const bool direct = region->planes().empty();
+  // A direct piece of data not rebuilt since it was made: its lists were valid and of
+  // the sizes kept, so they are not read (each count sits on a line of its own).
+  const bool known = unchangedData && direct && p.generation != 0 && p.world == nullptr && p.source == &source;
+  if (material == nullptr || (!known && !source.IsValid())) {
+    // Nothing drawn: the next collection finds no piece to trust.
+    p.generation = 0;
+    return false;
+  }
   // A control's own render data carries its world matrix, keyed above; buffers of a
   // buffer-list source carry matrices of their own.
-  const bool same = reuse && p.generation != 0 && (p.world == nullptr) == direct && p.source == &source &&
-                    p.vertices == source.Vertices.Count() && p.indices == source.Triangles.Count() &&
-                    (cache.listSource == nullptr || SameBits(p.transform, source.Transform));
+  const bool same = known || (reuse && p.generation != 0 && (p.world == nullptr) == direct && p.source == &source &&
+                              p.vertices == source.Vertices.Count() && p.indices == source.Triangles.Count() &&
+                              (cache.listSource == nullptr || SameBits(p.transform, source.Transform)));
   if (!same) {
     // The bounds were not read while everything was reused; the control is unchanged
     // since its render, so reading them now gives what its collection would have.
@@ -1061,6 +1064,13 @@ dfRenderData* dfGUIManager::patchCombinedBuffer() {
   const engine::Matrix4x4 matrix = transform()->worldToLocalMatrix();
   const bool all = !combinedValid_ || !SameBits(matrix, combinedMatrix_);
   combinedValid_ = false;
+  int countsBefore[kLists];
+  ForEachList(combined, combined, [&](int k, auto& list, const auto&) { countsBefore[k] = list.Count(); });
+  for (int k = 0; k < kLists; ++k) {
+    combinedWrittenFrom_[k] = std::numeric_limits<int>::max();
+    combinedWrittenTo_[k] = 0;
+  }
+  previousSubmeshes_.swap(submeshes_);
   submeshes_.clear();
   int base[kLists] = {};
   for (DrawCall& drawCall : drawCalls_) {
@@ -1092,6 +1102,8 @@ dfRenderData* dfGUIManager::patchCombinedBuffer() {
         } else {
           PutRange(into, base[k] + first, source, last - first, CopyAsIs{});
         }
+        combinedWrittenFrom_[k] = std::min(combinedWrittenFrom_[k], base[k] + first);
+        combinedWrittenTo_[k] = std::max(combinedWrittenTo_[k], base[k] + last);
       }
       drawCall.combinedStart[k] = base[k];
       drawCall.combinedCount[k] = n;
@@ -1102,9 +1114,74 @@ dfRenderData* dfGUIManager::patchCombinedBuffer() {
     const int keep = (k == kNormalList || k == kTangentList) ? 0 : base[k];
     if (list.Count() > keep) list.RemoveRange(keep, list.Count() - keep);
   });
+  // Where the layout stayed (every count and every sub-mesh start), the meshes differ
+  // from the combined buffer only in the ranges written since each was filled.
+  bool layoutKept = !all && submeshes_ == previousSubmeshes_;
+  ForEachList(combined, combined, [&](int k, auto& list, const auto&) { layoutKept &= list.Count() == countsBefore[k]; });
+  for (MeshSync& sync : meshSync_) {
+    if (!layoutKept) {
+      sync.whole = true;
+      continue;
+    }
+    for (int k = 0; k < kLists; ++k) {
+      sync.from[k] = std::min(sync.from[k], combinedWrittenFrom_[k]);
+      sync.to[k] = std::max(sync.to[k], combinedWrittenTo_[k]);
+    }
+  }
   combinedMatrix_ = matrix;
   combinedValid_ = true;
   return &combined;
+}
+
+void dfGUIManager::uploadMesh(engine::Mesh& mesh, MeshSync& sync, const dfRenderData& combined) {
+  const int n = combined.Vertices.Count();
+  const int indexCount = combined.Triangles.Count();
+  // The mesh holds the combined buffer as it stood when it was filled, unless someone
+  // else changed it since: then only the ranges written since then are copied.
+  if (!sync.whole && mesh.version() == sync.version) {
+    bool done = true;
+    auto range = [&sync](int k, int limit, int& from, int& to) {
+      from = sync.from[k];
+      to = std::min(sync.to[k], limit);
+      return to > from;
+    };
+    int from = 0, to = 0;
+    if (range(0, n, from, to)) done &= mesh.UpdateVertices(from, std::span<const Vector3>(combined.Vertices.Items() + from, to - from));
+    if (range(1, std::min(n, combined.UV.Count()), from, to)) {
+      done &= mesh.UpdateUVs(from, std::span<const Vector2>(combined.UV.Items() + from, to - from));
+    }
+    if (range(2, std::min(n, combined.Colors.Count()), from, to)) {
+      done &= mesh.UpdateColors32(from, std::span<const engine::Color32>(combined.Colors.Items() + from, to - from));
+    }
+    if (range(kIndexList, indexCount, from, to)) {
+      for (std::size_t k = 0; k < submeshes_.size(); ++k) {
+        const int start = submeshes_[k];
+        const int end = k + 1 < submeshes_.size() ? submeshes_[k + 1] : indexCount;
+        const int a = std::max(from, start);
+        const int b = std::min(to, end);
+        if (b > a) done &= mesh.UpdateTriangles(static_cast<int>(k), a - start, std::span<const int>(combined.Triangles.Items() + a, b - a));
+      }
+    }
+    if (done) {
+      sync.Reset(mesh.version());
+      return;
+    }
+  }
+  mesh.Clear(true);
+  mesh.SetVertices(std::span<const Vector3>(combined.Vertices.Items(), n));
+  mesh.SetUVs(std::span<const Vector2>(combined.UV.Items(), std::min(n, combined.UV.Count())));
+  mesh.SetColors32(std::span<const engine::Color32>(combined.Colors.Items(), std::min(n, combined.Colors.Count())));
+  if (BuildNormals_ && combined.Normals.Count() == n) {
+    mesh.SetNormals(std::span<const Vector3>(combined.Normals.Items(), n));
+    mesh.SetTangents(std::span<const engine::Vector4>(combined.Tangents.Items(), n));
+  }
+  mesh.set_subMeshCount(static_cast<int>(submeshes_.size()));
+  for (std::size_t k = 0; k < submeshes_.size(); ++k) {
+    const int start = submeshes_[k];
+    const int end = k + 1 < submeshes_.size() ? submeshes_[k + 1] : indexCount;
+    mesh.SetTriangles(std::span<const int>(combined.Triangles.Items() + start, end - start), static_cast<int>(k));
+  }
+  sync.Reset(mesh.version());
 }
 
 void dfGUIManager::addFacingNormals(dfRenderData& buffer) {

@@ -11,8 +11,11 @@
 // clip regions of controls that clip their children, batches consecutive geometry that
 // one material can draw into draw-call buffers, and writes them into the next of two
 // alternating meshes, one sub-mesh and one material per draw call.
+#include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <iterator>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -284,7 +287,7 @@ class dfGUIManager : public engine::Behaviour {
   // True when the piece was made anew.
   bool appendControlGeometry(int& drawCall, dfControl& control, dfRenderCache& cache, std::size_t piece,
                              dfRenderData& source, bool reuse, Bounds& bounds, dfTriangleClippingRegion* region,
-                             std::uint32_t checksum);
+                             std::uint32_t checksum, bool unchangedData = false);
   int takeDrawCallBuffer(engine::Material* material, engine::Shader* shader);
   // With a matrix, the vertices go through it on their way in (geometry drawn without
   // clipping is kept in its control's own space and taken to world space here).
@@ -295,6 +298,26 @@ class dfGUIManager : public engine::Behaviour {
   engine::Rect hitRectOf(dfControl* control);
   dfRenderData* buildCombinedBuffer();
   dfRenderData* patchCombinedBuffer();
+  // What one of the two meshes lacks of the combined buffer: everything, or the ranges
+  // of each list written since it was last filled (valid while its version is the one
+  // it was left at).
+  struct MeshSync {
+    bool whole = true;
+    std::uint32_t version = 0;
+    int from[6];
+    int to[6];
+    MeshSync() {
+      Reset(0);
+      whole = true;
+    }
+    void Reset(std::uint32_t meshVersion) {
+      whole = false;
+      version = meshVersion;
+      std::fill(std::begin(from), std::end(from), std::numeric_limits<int>::max());
+      std::fill(std::begin(to), std::end(to), 0);
+    }
+  };
+  void uploadMesh(engine::Mesh& mesh, MeshSync& sync, const dfRenderData& combined);
   void addFacingNormals(dfRenderData& buffer);
   void applyMaterials();
   void buildMaterialArray();
@@ -369,6 +392,11 @@ class dfGUIManager : public engine::Behaviour {
   std::uint64_t cacheEpoch_ = 1;
   std::unique_ptr<dfRenderData> combined_;
   bool combinedValid_ = false;
+  // The ranges of each list the last patch wrote, and the sub-mesh starts before it.
+  int combinedWrittenFrom_[6] = {};
+  int combinedWrittenTo_[6] = {};
+  std::vector<int> previousSubmeshes_;
+  MeshSync meshSync_[2];
   engine::Matrix4x4 combinedMatrix_;
   // The camera, its matrices and the screen the hit rectangles were made for.
   const engine::Camera* viewCamera_ = nullptr;

@@ -69,6 +69,10 @@ struct dfRenderCache {
   const dfGUIManager* manager = nullptr;
   std::uint64_t epoch = 0;
   dfBufferListSource* listSource = nullptr;
+  // The control's render-data rebuild count at the last collection.
+  std::uint32_t builds = 0;
+  // The pieces after the first; read by every render (to trim them), so kept here.
+  std::vector<Piece> more;
 
   // The hit rectangle and what it was made from: the manager's view key (camera and
   // screen), the control's place, size, pivot, hot zone, pixel size and interactive
@@ -85,5 +89,4 @@ struct dfRenderCache {
   HitKey hitKey;
   engine::Rect hitRect;
   Piece first;
-  std::vector<Piece> more;
 };

@@ -159,6 +159,78 @@ TEST(Mesh, DrawableAnswerFollowsEveryChange) {
   }
 }
 
+// A ranged update writes its range only and keeps every count; one that leaves its
+// stream (or names an index past the vertices) is refused and changes nothing.
+TEST(Mesh, RangedUpdatesWriteTheirRangeOrNothing) {
+  struct Row {
+    const char* name;
+    std::function<bool(Mesh&)> update;
+    bool accepted;
+  };
+  const std::vector<Row> rows = {
+      {"vertices in range", [](Mesh& m) { return m.UpdateVertices(2, std::vector<Vector3>{{5, 6, 7}, {-4, 1, 0}}); }, true},
+      {"vertices up to the end", [](Mesh& m) { return m.UpdateVertices(3, std::vector<Vector3>{{1, 1, 1}}); }, true},
+      {"vertices as they stand", [](Mesh& m) { return m.UpdateVertices(1, std::vector<Vector3>{{2, 0, 0}, {2, 3, 0}}); }, true},
+      {"vertices past the end", [](Mesh& m) { return m.UpdateVertices(3, std::vector<Vector3>(2)); }, false},
+      {"vertices before the start", [](Mesh& m) { return m.UpdateVertices(-1, std::vector<Vector3>(1)); }, false},
+      {"uvs in range", [](Mesh& m) { return m.UpdateUVs(1, std::vector<Vector2>{{0.5f, 0.25f}}); }, true},
+      {"uvs past the end", [](Mesh& m) { return m.UpdateUVs(4, std::vector<Vector2>(1)); }, false},
+      {"colours in range", [](Mesh& m) { return m.UpdateColors32(0, std::vector<Color32>(4, Color32(1, 2, 3, 4))); }, true},
+      {"colours past the end", [](Mesh& m) { return m.UpdateColors32(2, std::vector<Color32>(3)); }, false},
+      {"indices in range", [](Mesh& m) { return m.UpdateTriangles(0, 3, std::vector<int>{3, 2, 1}); }, true},
+      {"an index past the vertices", [](Mesh& m) { return m.UpdateTriangles(0, 3, std::vector<int>{0, 4, 1}); }, false},
+      {"a negative index", [](Mesh& m) { return m.UpdateTriangles(0, 0, std::vector<int>{-1}); }, false},
+      {"indices past the list", [](Mesh& m) { return m.UpdateTriangles(0, 5, std::vector<int>{0, 1}); }, false},
+      {"a missing sub-mesh", [](Mesh& m) { return m.UpdateTriangles(1, 0, std::vector<int>{0}); }, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Mesh mesh;
+    FillQuad(mesh);
+    ASSERT_TRUE(mesh.IsDrawable());
+    const Mesh before(mesh);
+    EXPECT_EQ(row.update(mesh), row.accepted);
+    EXPECT_EQ(mesh.vertexCount(), before.vertexCount());
+    EXPECT_EQ(mesh.uv().size(), before.uv().size());
+    EXPECT_EQ(mesh.colors32().size(), before.colors32().size());
+    EXPECT_EQ(mesh.triangles().size(), before.triangles().size());
+    if (!row.accepted) {
+      EXPECT_EQ(mesh.version(), before.version());
+      EXPECT_EQ(mesh.vertices(), before.vertices());
+      EXPECT_EQ(mesh.triangles(), before.triangles());
+      continue;
+    }
+    // Values equal to those held are no change.
+    EXPECT_EQ(mesh.version() > before.version(), mesh.vertices() != before.vertices() || mesh.uv() != before.uv() ||
+                                                     mesh.colors32() != before.colors32() ||
+                                                     mesh.triangles() != before.triangles());
+    // The same mesh made by the whole-stream setters: same bounds, same drawable answer.
+    Mesh rebuilt;
+    rebuilt.SetVertices(mesh.vertices());
+    rebuilt.SetUVs(mesh.uv());
+    rebuilt.SetColors32(mesh.colors32());
+    ASSERT_TRUE(rebuilt.SetTriangles(mesh.GetTriangles(0), 0));
+    EXPECT_EQ(mesh.bounds().min(), rebuilt.bounds().min());
+    EXPECT_EQ(mesh.bounds().max(), rebuilt.bounds().max());
+    EXPECT_EQ(mesh.IsDrawable(), rebuilt.IsDrawable());
+  }
+}
+
+// A mesh that was not drawable is checked again after a ranged update: the update may
+// have mended it.
+TEST(Mesh, ARangedUpdateOfAnUndrawableMeshIsCheckedAgain) {
+  Mesh mesh;
+  FillQuad(mesh);
+  const std::vector<Vector3> fewer(3);
+  mesh.SetVertices(fewer);
+  ASSERT_FALSE(mesh.IsDrawable());
+  EXPECT_FALSE(mesh.UpdateTriangles(0, 0, std::vector<int>{0, 1, 3}));
+  mesh.SetUVs({});
+  mesh.SetColors32({});
+  ASSERT_TRUE(mesh.UpdateTriangles(0, 3, std::vector<int>{0, 1, 2}));
+  EXPECT_TRUE(mesh.IsDrawable());
+}
+
 TEST(Mesh, ClearEmptiesEveryStreamForAnyRebuild) {
   for (bool keepLayout : {true, false}) {
     SCOPED_TRACE(keepLayout ? "keep layout" : "drop layout");

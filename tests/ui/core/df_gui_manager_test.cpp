@@ -6,8 +6,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <random>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "engine/game_object.h"
@@ -490,6 +492,26 @@ struct RenderRecord {
   bool operator==(const RenderRecord&) const = default;
 };
 
+// The manager's render as kept from frame to frame against one made from nothing; names
+// the first part that differs.
+testing::AssertionResult KeptRenderEqualsAFreshOne(dfGUIManager& manager) {
+  const RenderRecord kept = RenderRecord::Of(manager);
+  manager.ForgetRenderState();
+  manager.Render();
+  const RenderRecord fresh = RenderRecord::Of(manager);
+  const std::pair<const char*, bool> parts[] = {
+      {"draw calls", kept.drawCalls == fresh.drawCalls}, {"sub-meshes", kept.subMeshes == fresh.subMeshes},
+      {"vertices", kept.vertices == fresh.vertices},     {"uv", kept.uv == fresh.uv},
+      {"normals", kept.normals == fresh.normals},        {"colours", kept.colors == fresh.colors},
+      {"hit rectangles", kept.hits == fresh.hits},       {"controls", kept.controls == fresh.controls},
+      {"draw-call indices", kept.drawCallIndices == fresh.drawCallIndices},
+  };
+  for (const auto& [name, same] : parts) {
+    if (!same) return testing::AssertionFailure() << "the " << name << " differ";
+  }
+  return testing::AssertionSuccess();
+}
+
 }  // namespace
 
 TEST_F(dfGUIManagerRender, AnUnchangedFrameCollectsNothingAgainAndOneChangeOneSlot) {
@@ -625,22 +647,96 @@ TEST_F(dfGUIManagerRender, KeptRenderStateGivesTheSameMeshAsAFullRebuild) {
     // Some changes (the interactive flag) do not ask for a render: both paths render the
     // same state here.
     scene.manager->Render();
-    const RenderRecord kept = RenderRecord::Of(*scene.manager);
-    scene.manager->ForgetRenderState();
-    scene.manager->Render();
-    const RenderRecord fresh = RenderRecord::Of(*scene.manager);
-    ASSERT_EQ(kept.drawCalls, fresh.drawCalls);
-    ASSERT_EQ(kept.subMeshes, fresh.subMeshes);
-    ASSERT_EQ(kept.vertices, fresh.vertices);
-    ASSERT_EQ(kept.uv, fresh.uv);
-    ASSERT_EQ(kept.normals, fresh.normals);
-    ASSERT_EQ(kept.colors, fresh.colors);
-    ASSERT_EQ(kept.hits, fresh.hits);
-    ASSERT_EQ(kept.controls, fresh.controls);
-    ASSERT_EQ(kept.drawCallIndices, fresh.drawCallIndices);
-    compared += kept.drawCalls > 0 ? 1 : 0;
+    ASSERT_TRUE(KeptRenderEqualsAFreshOne(*scene.manager));
+    compared += scene.manager->get_TotalDrawCalls() > 0 ? 1 : 0;
   }
   EXPECT_GT(compared, 60);
+}
+
+// Each kind of change, made over several frames so that both meshes are patched from
+// what they last held: the patched mesh and lists equal, bit for bit, a render made from
+// nothing, and each change collects no more than its own slots again.
+TEST_F(dfGUIManagerRender, APatchedMeshEqualsAFullRebuildAfterEachKindOfChange) {
+  struct Tree {
+    std::vector<VaryingQuad*> panels;
+    std::vector<VaryingQuad*> quads;
+  };
+  struct Row {
+    const char* name;
+    std::function<void(Tree&, int step)> change;
+    // Slots collected again by each step's render.
+    int recollected;
+  };
+  const std::vector<Row> rows = {
+      {"colour only", [](Tree& t, int step) { t.quads[4]->set_Color(engine::Color32(static_cast<std::uint8_t>(40 * step), 90, 10, 255)); }, 1},
+      {"size of a slot",
+       [](Tree& t, int step) { t.quads[7]->set_Size(Vector2(static_cast<float>(10 + step), 12.0f)); }, 1},
+      {"vertex count of a slot",
+       [](Tree& t, int) {
+         t.quads[2]->extraVertex = !t.quads[2]->extraVertex;
+         t.quads[2]->Invalidate();
+       },
+       1},
+      {"hide and show",
+       [](Tree& t, int) { t.quads[5]->get_IsVisible() ? t.quads[5]->Hide() : t.quads[5]->Show(); }, -1},
+      {"z-order of siblings", [](Tree& t, int step) { t.quads[step % 3]->set_ZOrder(10 + step); }, -1},
+      {"a clipping panel resized",
+       [](Tree& t, int step) { t.panels[0]->set_Size(Vector2(static_cast<float>(40 - 4 * step), 60.0f)); }, 4},
+      {"a moved panel", [](Tree& t, int step) { t.panels[2]->set_RelativePosition(Vector3(static_cast<float>(200 + step), 3.0f, 0.0f)); }, 4},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    UiScene s;
+    engine::Material* material = s.NewMaterial();
+    Tree tree;
+    for (int i = 0; i < 3; ++i) {
+      VaryingQuad* panel = s.Add<VaryingQuad>(static_cast<float>(i * 100), 0, 50, 100);
+      panel->material = material;
+      tree.panels.push_back(panel);
+      for (int j = 0; j < 3; ++j) {
+        VaryingQuad* quad = s.Add<VaryingQuad>(5, static_cast<float>(5 + j * 30), 20, 20, panel->transform());
+        quad->material = material;
+        tree.quads.push_back(quad);
+      }
+    }
+    tree.panels[0]->set_ClipChildren(true);
+    s.Frame(2);
+    for (int step = 1; step <= 5; ++step) {
+      SCOPED_TRACE(step);
+      row.change(tree, step);
+      s.Frame();
+      if (row.recollected >= 0) {
+        EXPECT_EQ(s.manager->get_ControlsRecollected(), row.recollected);
+      }
+    }
+    EXPECT_TRUE(KeptRenderEqualsAFreshOne(*s.manager));
+    ASSERT_NE(s.manager->get_CurrentMesh(), nullptr);
+    EXPECT_TRUE(s.manager->get_CurrentMesh()->IsDrawable());
+  }
+}
+
+// A mesh changed behind the manager's back is filled whole again, not patched.
+TEST_F(dfGUIManagerRender, AMeshChangedElsewhereIsFilledAgainWhole) {
+  engine::Material* material = scene.NewMaterial();
+  std::vector<QuadControl*> quads;
+  for (int i = 0; i < 4; ++i) {
+    quads.push_back(scene.Add(static_cast<float>(i * 30), 0, 20, 20));
+    quads.back()->material = material;
+  }
+  scene.Frame(3);
+  // The mesh the next render fills is the one not shown now.
+  quads[0]->set_Color(engine::Color32(1, 2, 3, 255));
+  scene.Frame();
+  engine::Mesh* next = scene.manager->get_CurrentMesh();
+  quads[0]->set_Color(engine::Color32(4, 5, 6, 255));
+  scene.Frame();
+  ASSERT_NE(scene.manager->get_CurrentMesh(), next);
+  std::vector<Vector3> scrambled(next->vertices().size(), Vector3(9.0f, 9.0f, 9.0f));
+  next->SetVertices(scrambled);
+  quads[1]->set_Color(engine::Color32(7, 8, 9, 255));
+  scene.Frame();
+  ASSERT_EQ(scene.manager->get_CurrentMesh(), next);
+  EXPECT_TRUE(KeptRenderEqualsAFreshOne(*scene.manager));
 }
 
 TEST_F(dfGUIManagerRender, ARepeatedPickAtOnePointFollowsEveryChangeItWouldSee) {
