@@ -11,5 +11,7 @@ void RandomAnimationTrigger::Awake() {
 engine::Routine RandomAnimationTrigger::TriggerRoutine() {
   co_await engine::WaitForSeconds(engine::Random::Range(shortestWait_, longestWait_));
   if (engine::Animator* animator = animator_.get()) animator->CrossFade(framework_names::kRandomAnimationState, 0.1f, 0);
-  StartCoroutine(TriggerRoutine());
+  StartTriggerRoutine();
 }
+
+void RandomAnimationTrigger::StartTriggerRoutine() { StartCoroutine(TriggerRoutine()); }

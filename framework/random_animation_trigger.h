@@ -9,7 +9,7 @@
 class RandomAnimationTrigger : public engine::Behaviour {
  public:
   void Awake() override;
-  void Start() override { StartCoroutine(TriggerRoutine()); }
+  void Start() override { StartTriggerRoutine(); }
   engine::Routine TriggerRoutine();
 
   void set_Animator(engine::Animator* animator) { animator_ = animator; }
@@ -19,6 +19,9 @@ class RandomAnimationTrigger : public engine::Behaviour {
   }
 
  private:
+  // Each round ends by starting the next as a routine of its own.
+  void StartTriggerRoutine();
+
   engine::Ref<engine::Animator> animator_;
   float shortestWait_ = 4.0f;
   float longestWait_ = 10.0f;

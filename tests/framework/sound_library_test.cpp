@@ -15,6 +15,8 @@
 #include "screens/level/level_screen_names.h"
 #include "screens/level/pause_menu.h"
 #include "screens/menu/menu_names.h"
+#include "simulation/event_action.h"
+#include "simulation/event_asset.h"
 #include "simulation/item_slot.h"
 #include "simulation/session_names.h"
 #include "simulation/simulation_names.h"
@@ -48,6 +50,24 @@ TEST(SoundLibrary, EveryShippedEntryPlaysARealSoundOfTheFilesLength) {
   // Music is long enough to be streamed, the short sounds are decoded whole.
   for (const SoundEntry& entry : library->get_Music()) EXPECT_TRUE(entry.get_Clip()->streamed());
   for (const SoundEntry& entry : library->get_Sounds()) EXPECT_FALSE(entry.get_Clip()->streamed());
+}
+
+// The entry a caller finds for a name: by the clip's name (SceneUtils::PlaySoundByName),
+// else by the entry's (AudioManager::GetSound), as each caller looks it up.
+const SoundEntry* Lookup(const SoundLibrary& library, std::u16string_view name, bool byClip) {
+  if (byClip) return library.FindByClipName(name);
+  for (const SoundEntry& sound : library.get_Sounds()) {
+    if (sound.get_Name() == name) return &sound;
+  }
+  return nullptr;
+}
+
+void ExpectPlayable(const SoundLibrary& library, std::u16string_view name, bool byClip) {
+  SCOPED_TRACE(engine::ToUtf8(std::u16string(name)));
+  const SoundEntry* entry = Lookup(library, name, byClip);
+  ASSERT_NE(entry, nullptr);
+  ASSERT_NE(entry->get_Clip(), nullptr);
+  EXPECT_GT(entry->get_Clip()->samples(), 0);
 }
 
 // A name with no clip plays nothing, without a word: each fixed name the code plays is
@@ -89,20 +109,48 @@ TEST(SoundLibrary, EverySoundTheCodePlaysByNameHasAClip) {
       {menu_names::kAmbientSound, true},
       {tutorial_names::kMessageSound, false},
   };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(engine::ToUtf8(std::u16string(row.name)));
-    const SoundEntry* entry = nullptr;
-    if (row.byClip) {
-      entry = library->FindByClipName(row.name);
-    } else {
-      for (const SoundEntry& sound : library->get_Sounds()) {
-        if (sound.get_Name() == row.name && entry == nullptr) entry = &sound;
+  for (const Row& row : rows) ExpectPlayable(*library, row.name, row.byClip);
+}
+
+// The sounds the data names: an event's action that queues a day's cue names its sound
+// as its target; the exact cues play it by the clip's name, the varied ones by the
+// entry's. Every event folder the game reads is walked, the scenario's included (items
+// and game definitions name no sound).
+TEST(SoundLibrary, EverySoundTheEventFilesQueueHasAClip) {
+  engine::Player player;
+  const auto library = engine::Resources::Load<SoundLibrary>(framework_names::kSoundLibraryAsset);
+  ASSERT_NE(library, nullptr);
+  const std::vector<std::string> folders = {std::string(sim_names::kKeyedEventsFolder),
+                                      std::string(sim_names::kMainEventsFolder),
+                                      std::string(sim_names::kExpeditionEventsFolder),
+                                      std::string(sim_names::kFillerEventsFolder),
+                                      std::string(sim_names::kNightEventsFolder),
+                                      engine::ToUtf8(std::u16string(sim_names::kScenarioEventsFolder))};
+  std::size_t events = 0;
+  for (const std::string& folder : folders) {
+    for (const auto& event : engine::Resources::LoadAll<EventAsset>(folder)) {
+      ++events;
+      SCOPED_TRACE(folder + "/" + engine::ToUtf8(event->get_Id()));
+      for (std::vector<EventAction>* list : {&event->PositiveActions(), &event->NegativeActions(), &event->StartActions(),
+                                             &event->AfterActions(), &event->DelayedActions()}) {
+        for (const EventAction& action : *list) {
+          switch (action.get_Kind()) {
+            case EventActionKind::QueueSequenceSoundA:
+            case EventActionKind::QueueSetupSoundA:
+              ExpectPlayable(*library, action.get_Target(), true);
+              break;
+            case EventActionKind::QueueSequenceSoundB:
+            case EventActionKind::QueueSetupSoundB:
+              ExpectPlayable(*library, action.get_Target(), false);
+              break;
+            default:
+              break;
+          }
+        }
       }
     }
-    ASSERT_NE(entry, nullptr);
-    ASSERT_NE(entry->get_Clip(), nullptr);
-    EXPECT_GT(entry->get_Clip()->samples(), 0);
   }
+  EXPECT_GT(events, 0u) << "the event folders were read";
 }
 
 }  // namespace

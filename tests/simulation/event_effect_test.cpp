@@ -167,57 +167,68 @@ TEST_F(EventEffectTest, ShowObjectReadsTheWordsInAnyCaseAndStatusTextSkipsAHealt
   EXPECT_NE(body.find(EventEffect::kStatusKeys[5][0]), std::u16string::npos);
 }
 
+// The effect stops the sound of the scene's path runner and leaves its pass going, with
+// the runner's own sound or the default one, on separate paths or one path for both sides.
 TEST_F(EventEffectTest, StopActivatorSoundSilencesTheScenesPathRunner) {
   EventEffect stop;
   stop._type = EventEffectType::StopActivatorSound;
   // With no runner in the scene there is nothing to stop.
   EXPECT_TRUE(Tap(stop));
 
-  auto library = std::make_shared<SoundLibrary>();
-  // The runner plays its sound by clip name.
-  library->AddSound(SoundEntry(engine::AudioClip::Create(engine::ToUtf8(RandomChildActivator::kDefaultSoundName), 4.0f),
-                               u"pass"));
-  AudioManager::Instance()->SetLibrary(library, 1, false);
-  RandomChildActivator* runner = MakeCrosser();
-  Step();
-  ASSERT_TRUE(runner->get_Running());
-  // The pass's sound is under way (it starts after its delay) while the manager tracks it.
-  auto playing = [] {
-    for (const PlayRecord& record : AudioManager::Instance()->GetTracked()) {
-      if (record.source) return true;
-    }
-    return false;
+  struct Row {
+    const char* label;
+    std::u16string_view sound;  // empty: the runner's default sound, from a library of its own
+    bool sharedPath;            // one inactive path serves the mirrored and the plain set
   };
-  ASSERT_TRUE(playing());
-  EXPECT_TRUE(Tap(stop));
-  EXPECT_FALSE(playing());
-  // The pass itself goes on; only its sound is gone.
-  EXPECT_TRUE(runner->get_Running());
-}
-
-TEST_F(EventEffectTest, StoppingTheActivatorSoundSilencesTheScenesPass) {
-  EventEffect stop;
-  stop._type = EventEffectType::StopActivatorSound;
-  stop.Execute(title, body);  // no activator in the scene: nothing to do
-  auto* object = engine::GameObject::Create("runner");
-  object->SetActive(false);
-  object->AddComponent<dfSprite>();
-  auto* runner = object->AddComponent<RandomChildActivator>();
-  auto* path = engine::GameObject::Create("path")->AddComponent<WaypointPath>();
-  path->CreateNode({0, 0, 0});
-  path->CreateNode({10, 0, 0});
-  path->gameObject()->SetActive(false);
-  runner->mirroredPaths = {path};
-  runner->plainPaths = {path};
-  runner->soundName = std::u16string(session_names::kClickSound);
-  object->SetActive(true);
-  Step();
-  engine::AudioSource* source = runner->get_SoundSource();
-  ASSERT_NE(source, nullptr);
-  ASSERT_TRUE(source->isPlaying());
-  stop.Execute(title, body);
-  EXPECT_FALSE(source->isPlaying());
-  EXPECT_TRUE(runner->get_Running());  // only the sound stops
+  // The shipped library's row first: the default sound's row installs a library of its own.
+  const Row rows[] = {
+      {"a shipped sound, one shared path", session_names::kClickSound, true},
+      {"the default sound, a path per side", {}, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.label);
+    RandomChildActivator* runner = nullptr;
+    if (row.sound.empty()) {
+      auto library = std::make_shared<SoundLibrary>();
+      // The runner plays its sound by clip name.
+      library->AddSound(SoundEntry(
+          engine::AudioClip::Create(engine::ToUtf8(RandomChildActivator::kDefaultSoundName), 4.0f), u"pass"));
+      AudioManager::Instance()->SetLibrary(library, 1, false);
+      runner = MakeCrosser();
+    } else {
+      auto* object = engine::GameObject::Create("runner");
+      object->SetActive(false);
+      object->AddComponent<dfSprite>();
+      runner = object->AddComponent<RandomChildActivator>();
+      auto* path = engine::GameObject::Create("path")->AddComponent<WaypointPath>();
+      path->CreateNode({0, 0, 0});
+      path->CreateNode({10, 0, 0});
+      path->gameObject()->SetActive(false);
+      runner->mirroredPaths = {path};
+      runner->plainPaths = {path};
+      runner->soundName = std::u16string(row.sound);
+      object->SetActive(true);
+    }
+    Step();
+    ASSERT_TRUE(runner->get_Running());
+    // The pass's sound is under way while the manager tracks it.
+    engine::AudioSource* source = runner->get_SoundSource();
+    ASSERT_NE(source, nullptr);
+    ASSERT_TRUE(source->isPlaying());
+    auto tracked = [source] {
+      for (const PlayRecord& record : AudioManager::Instance()->GetTracked()) {
+        if (record.source && record.source.get() == source) return true;
+      }
+      return false;
+    };
+    ASSERT_TRUE(tracked());
+    EXPECT_TRUE(Tap(stop));
+    EXPECT_FALSE(source->isPlaying());
+    EXPECT_FALSE(tracked());
+    // The pass itself goes on; only its sound is gone.
+    EXPECT_TRUE(runner->get_Running());
+    engine::Object::DestroyImmediate(runner->gameObject());
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "world/character/item_catalogue.h"
 
 #include <algorithm>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -81,7 +82,10 @@ const ItemCatalogue::Items& ItemCatalogue::LoadTemplates() {
     item->gameObject()->set_name(engine::ToUtf8(item->get_Id()));
     state.items.emplace_back(item);
   }
-  state.loaded = true;
+  // A folder that gave no item is a failed load, not an empty catalogue: it is reported
+  // and read again on the next call.
+  state.loaded = !state.items.empty();
+  if (!state.loaded) engine::Debug::LogError("no item could be read from " + std::string(sim_names::kItemsFolder));
   return state.items;
 }
 

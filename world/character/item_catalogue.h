@@ -31,7 +31,8 @@ class ItemCatalogue {
   using Items = std::vector<engine::Ref<ItemData>>;
 
   // The items of the items folder, in path order, read into template objects on first
-  // use; read again when a template has gone (a new player).
+  // use; read again when a template has gone (a new player) or when none could be read
+  // (an error in the log each time).
   static const Items& LoadTemplates();
   // A template item of the given fields under the templates' holder (also for items
   // that come from no file).

@@ -4,6 +4,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/application.h"
+#include "engine/debug.h"
+#include "engine/resources.h"
+
 #include "simulation/session_manager.h"
 #include "world/character/item_catalogue.h"
 #include "tests/world/character/collection_fixture.h"
@@ -55,6 +65,50 @@ TEST(ItemTemplates, TheShippedItemsAreReadOncePerRunIntoInactiveTemplates) {
   EXPECT_EQ(catalogue.FindByName(u"no such item"), nullptr);
   EXPECT_EQ(catalogue.get_Int40(), 15);
   EXPECT_EQ(catalogue.get_Int44(), 8);
+}
+
+// A load that reads no item is reported and tried again, never kept as an empty
+// catalogue. The items come from a folder of the test's own.
+class ItemTemplatesFolder : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories(root_ / "items");
+    ::setenv("SHELTER_ASSETS_DIR", root_.c_str(), 1);
+    engine::Debug::SetEchoToStderr(false);
+    token_ = engine::Debug::AddListener([this](engine::LogType type, const std::string& line) {
+      if (type == engine::LogType::Error) errors_.push_back(line);
+    });
+  }
+  void TearDown() override {
+    engine::Debug::RemoveListener(token_);
+    engine::Debug::SetEchoToStderr(true);
+    engine::Resources::UnloadAll();
+    ::unsetenv("SHELTER_ASSETS_DIR");
+  }
+  // Writes items/<name>.json; the next listing sees it.
+  void Write(const std::string& name, const std::string& text) {
+    std::ofstream(root_ / "items" / (name + ".json")) << text;
+    engine::Resources::UnloadAll();
+  }
+
+  engine::Player player_;
+  const std::filesystem::path root_ = engine::Application::persistentDataPath() / "assets";
+  std::vector<std::string> errors_;
+  engine::Debug::ListenerToken token_{};
+};
+
+TEST_F(ItemTemplatesFolder, AFolderThatGaveNoItemIsReportedAndReadAgain) {
+  EXPECT_TRUE(ItemCatalogue::LoadTemplates().empty());
+  EXPECT_EQ(errors_.size(), 1u) << "an empty folder";
+  Write("broken", "{");
+  EXPECT_TRUE(ItemCatalogue::LoadTemplates().empty());
+  EXPECT_EQ(errors_.size(), 3u) << "the broken file, then the folder that gave nothing";
+  Write("cup", R"({"id": "cup"})");
+  const ItemCatalogue::Items& items = ItemCatalogue::LoadTemplates();
+  ASSERT_EQ(items.size(), 1u) << "read again, not kept empty";
+  EXPECT_EQ(items.front()->get_Id(), u"cup");
+  ASSERT_EQ(errors_.size(), 4u) << "the broken file once more, the folder no longer";
+  EXPECT_NE(errors_.back().find("broken"), std::string::npos) << errors_.back();
 }
 
 // The catalogue is a record of the session: it finds the session once and forgets it
