@@ -37,6 +37,8 @@ class CoroutineScheduler {
   friend void detail::Park(Routine::Handle, detail::WaitKind, double, const void*) noexcept;
 
   [[gnu::always_inline]] static inline void ResumeAt(std::size_t position);
+  // What a resume does when its step ended the coroutine or a stop came meanwhile.
+  static void AfterStep(std::uint32_t position);
   static void Finish(std::uint32_t index);
   // Unlinks the record from its owner's list.
   static void Detach(detail::CoroutineRecord& record);

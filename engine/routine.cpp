@@ -2,7 +2,7 @@
 //
 // A started coroutine is a record (its root frame and its owner; nested routines run in
 // the same record) and an entry of the dense start-order list, which holds the frame
-// that runs next and the running and stop flags. What a coroutine waits for lives in
+// that runs next and the stop flag. What a coroutine waits for lives in
 // that frame. A parked coroutine also queues its position: in the next-frame list, or
 // in the list of every other wait the frame phase checks. The frame phase merges the
 // two by position, so coroutines resume in start order whatever they wait for, and a
@@ -50,8 +50,6 @@ struct OrderEntry {
   Routine::Handle current;
   // Index in gRecords; kNoRecord for a hole.
   std::uint32_t record;
-  // Inside resume(): a stop must wait until control comes back.
-  bool running;
   bool stopRequested;
 };
 std::vector<OrderEntry> gOrder;
@@ -77,6 +75,33 @@ int gPassDepth = 0;
 // once per queued entry.
 std::vector<std::uint64_t> gEndOfFrame;
 std::uint32_t gRunningCount = 0;
+
+// The coroutines inside a step or a wait condition, innermost first: one node per
+// resume, kept on the C++ stack of the resume, so a stop of one of them waits until
+// control comes back, and the step itself writes nothing for it into the scheduler's
+// lists. Nesting is shallow (a step that starts a coroutine), so the walk is short.
+struct RunningStep {
+  std::uint32_t record;
+  const RunningStep* outer;
+};
+const RunningStep* gRunning = nullptr;
+// Set when a step's coroutine must be looked at as it comes back: its root ran to its
+// end, it threw, or a stop came while it ran. Only then does a resume read its entry
+// again; the outermost resume clears it.
+bool gStepNeedsLook = false;
+
+bool InsideStep(std::uint32_t record) {
+  for (const RunningStep* step = gRunning; step != nullptr; step = step->outer) {
+    if (step->record == record) return true;
+  }
+  return false;
+}
+
+// A stop of a coroutine inside a step: it ends when the step returns.
+void RequestStop(OrderEntry& entry) {
+  entry.stopRequested = true;
+  gStepNeedsLook = true;
+}
 
 std::uint64_t IdOf(std::uint32_t index) {
   return (static_cast<std::uint64_t>(index + 1) << 32) | gRecords[index].generation;
@@ -118,7 +143,8 @@ void MarkQueuesOutOfOrder() {
 }
 
 void CloseOrderHoles() {
-  if (!gOrderHasHoles || gPassDepth > 0) return;
+  // Never under a running step: its resume still holds its position.
+  if (!gOrderHasHoles || gPassDepth > 0 || gRunning != nullptr) return;
   PositionsToRecords(detail::gNextFrameWaits);
   PositionsToRecords(gOtherWaits);
   std::size_t out = 0;
@@ -217,6 +243,8 @@ std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle finished) co
     if (promise.record != nullptr) EntryOf(*promise.record).current = promise.continuation;
     return promise.continuation;
   }
+  // Back to the resume, which finishes the coroutine.
+  gStepNeedsLook = true;
   return std::noop_coroutine();
 }
 
@@ -230,7 +258,7 @@ std::coroutine_handle<> Routine::NestedAwaiter::await_suspend(Handle parent) con
 
 void Routine::promise_type::unhandled_exception() noexcept {
   BehaviourRegistry::ReportException(record != nullptr ? record->owner : nullptr, "a coroutine step");
-  if (record != nullptr) EntryOf(*record).stopRequested = true;
+  if (record != nullptr) RequestStop(EntryOf(*record));
 }
 
 namespace detail {
@@ -311,25 +339,31 @@ bool Coroutine::Awaiter::await_ready() const noexcept { return !CoroutineSchedul
 // ---------------------------------------------------------------------------------
 // CoroutineScheduler
 
-// `position` is the coroutine's entry in the start-order list; entries are re-read
-// after the step, which may start coroutines (the list may move, never reorder).
+// `position` is the coroutine's entry in the start-order list. A step that parked set
+// its wait in its (then) innermost frame and queued itself; the resume reads nothing
+// after it unless the step ended its coroutine or a stop came meanwhile.
 inline void CoroutineScheduler::ResumeAt(std::size_t position) {
-  OrderEntry* entry = &gOrder[position];
-  entry->running = true;
-  Routine::Handle step = entry->current;
+  const OrderEntry& entry = gOrder[position];
+  Routine::Handle step = entry.current;
+  const RunningStep self{entry.record, gRunning};
+  gRunning = &self;
+  // Running, so no phase takes it for a waiting one until it parks again.
   step.promise().wait = detail::WaitKind::Running;
   const std::uint32_t outer = detail::gResumingPosition;
   detail::gResumingPosition = static_cast<std::uint32_t>(position);
   step.resume();
   detail::gResumingPosition = outer;
-  entry = &gOrder[position];
-  entry->running = false;
-  // A step that parked set its wait in the (then) innermost frame; only one that
-  // stopped or ran to its end (the root's final suspend parks nothing) goes further.
-  if (entry->stopRequested || entry->current.promise().wait == detail::WaitKind::Running) [[unlikely]] {
-    const std::uint32_t record = entry->record;
-    if (entry->stopRequested || gRecords[record].root.done()) Finish(record);
-  }
+  gRunning = self.outer;
+  if (gStepNeedsLook) [[unlikely]] AfterStep(static_cast<std::uint32_t>(position));
+}
+
+void CoroutineScheduler::AfterStep(std::uint32_t position) {
+  // Every step still inside looks at its own coroutine as it returns; the outermost
+  // is the last of them.
+  if (gRunning == nullptr) gStepNeedsLook = false;
+  // The step may have started coroutines: the list may have moved, never reordered.
+  const OrderEntry& entry = gOrder[position];
+  if (entry.stopRequested || gRecords[entry.record].root.done()) Finish(entry.record);
 }
 
 Coroutine CoroutineScheduler::Start(Behaviour& owner, Routine routine) {
@@ -360,7 +394,7 @@ Coroutine CoroutineScheduler::Start(Behaviour& owner, Routine routine) {
   ++gRunningCount;
   const std::size_t position = gOrder.size();
   record.orderIndex = static_cast<std::uint32_t>(position);
-  gOrder.push_back({handle, index, false, false});
+  gOrder.push_back({handle, index, false});
   gWaits.push_back(WaitData{.target = nullptr});
   // Every coroutine may queue once in each.
   detail::gNextFrameWaits.Reserve(gOrder.size());
@@ -394,8 +428,8 @@ void CoroutineScheduler::Finish(std::uint32_t index) {
   detail::CoroutineRecord& record = gRecords[index];
   if (!record.inUse) return;
   OrderEntry& entry = EntryOf(record);
-  if (entry.running) {
-    entry.stopRequested = true;
+  if (InsideStep(index)) {
+    RequestStop(entry);
     return;
   }
   record.inUse = false;
@@ -404,7 +438,7 @@ void CoroutineScheduler::Finish(std::uint32_t index) {
   Detach(record);
   Routine::Handle root = record.root;
   record.root = {};
-  entry = OrderEntry{{}, kNoRecord, false, false};
+  entry = OrderEntry{{}, kNoRecord, false};
   gOrderHasHoles = true;
   gFreeRecords.push_back(index);
   // Destroying the root frame destroys nested frames with it (they are owned by the
@@ -421,9 +455,8 @@ void CoroutineScheduler::StopAll(Behaviour& owner) {
   // Only this owner's records. One whose step is running is detached from the owner
   // now (the owner may be going away) and ends when the step returns.
   while (detail::CoroutineRecord* record = owner.firstCoroutine_) {
-    OrderEntry& entry = EntryOf(*record);
-    if (entry.running) {
-      entry.stopRequested = true;
+    if (InsideStep(record->index)) {
+      RequestStop(EntryOf(*record));
       Detach(*record);
     } else {
       Finish(record->index);
@@ -468,8 +501,8 @@ bool CoroutineScheduler::Ready(const Routine::promise_type& waiting, std::size_t
 
 inline void CoroutineScheduler::RunNextFrameWait(std::uint32_t position, int frame) {
   const OrderEntry& entry = gOrder[position];
-  // Ended (a hole), or inside a step: nothing to resume.
-  if (entry.record == kNoRecord || entry.running) return;
+  // Ended (a hole): nothing to resume. One inside a step waits for nothing (Running).
+  if (entry.record == kNoRecord) return;
   // Owners stop their routines whenever they go, so a record in use has one.
   assert(gRecords[entry.record].owner != nullptr &&
          gRecords[entry.record].ownerHandle.get() == gRecords[entry.record].owner);
@@ -485,7 +518,7 @@ inline void CoroutineScheduler::RunNextFrameWait(std::uint32_t position, int fra
 
 void CoroutineScheduler::RunOtherWait(std::uint32_t position) {
   const OrderEntry& entry = gOrder[position];
-  if (entry.record == kNoRecord || entry.running) return;
+  if (entry.record == kNoRecord || InsideStep(entry.record)) return;
   assert(gRecords[entry.record].owner != nullptr &&
          gRecords[entry.record].ownerHandle.get() == gRecords[entry.record].owner);
   const Routine::promise_type& waiting = entry.current.promise();
@@ -499,7 +532,8 @@ void CoroutineScheduler::RunOtherWait(std::uint32_t position) {
   }
   // A condition may stop this coroutine or destroy its owner; counted as running so
   // that its frame (which holds the condition) outlives the call.
-  gOrder[position].running = true;
+  const RunningStep self{entry.record, gRunning};
+  gRunning = &self;
   bool ready = false;
   try {
     ready = Ready(waiting, position);
@@ -508,7 +542,7 @@ void CoroutineScheduler::RunOtherWait(std::uint32_t position) {
     BehaviourRegistry::ReportException(gRecords[gOrder[position].record].owner, "a coroutine's wait condition");
     gOrder[position].stopRequested = true;
   }
-  gOrder[position].running = false;
+  gRunning = self.outer;
   if (gOrder[position].stopRequested) {
     Finish(gOrder[position].record);
   } else if (ready) {
@@ -550,8 +584,9 @@ void CoroutineScheduler::RunEndOfFrame() {
   for (const std::uint64_t id : due) {
     detail::CoroutineRecord* record = RecordOf(id);
     if (record == nullptr) continue;
+    // One inside a step waits for nothing (Running).
     const OrderEntry& entry = EntryOf(*record);
-    if (entry.running || entry.current.promise().wait != detail::WaitKind::EndOfFrame) continue;
+    if (entry.current.promise().wait != detail::WaitKind::EndOfFrame) continue;
     assert(record->owner != nullptr && record->ownerHandle.get() == record->owner);
     // Queued again in the order they parked for the end of the frame.
     MarkQueuesOutOfOrder();
@@ -567,7 +602,7 @@ std::size_t CoroutineScheduler::runningCount() { return gRunningCount; }
 void CoroutineScheduler::Clear() {
   for (std::uint32_t index = 0; index < gRecords.size(); ++index) {
     detail::CoroutineRecord& record = gRecords[index];
-    if (record.inUse && !EntryOf(record).running) Finish(index);
+    if (record.inUse && !InsideStep(index)) Finish(index);
   }
   gEndOfFrame.clear();
   CloseOrderHoles();

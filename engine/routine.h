@@ -108,7 +108,7 @@ namespace detail {
 struct CoroutineRecord {
   std::uint32_t generation = 0;
   // Position in the scheduler's table, and in its start-order list (whose entry holds
-  // the frame that runs next and the running and stop flags).
+  // the frame that runs next and the stop flag).
   std::uint32_t index = 0;
   std::uint32_t orderIndex = 0;
   bool inUse = false;
