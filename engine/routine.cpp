@@ -76,26 +76,18 @@ int gPassDepth = 0;
 std::vector<std::uint64_t> gEndOfFrame;
 std::uint32_t gRunningCount = 0;
 
-// The coroutines inside a step or a wait condition, innermost first: one node per
-// resume, kept on the C++ stack of the resume, so a stop of one of them waits until
-// control comes back, and the step itself writes nothing for it into the scheduler's
-// lists. Nesting is shallow (a step that starts a coroutine), so the walk is short.
-struct RunningStep {
-  std::uint32_t record;
-  const RunningStep* outer;
-};
-const RunningStep* gRunning = nullptr;
+// Starts under way: a first step runs inside each.
+int gStartDepth = 0;
 // Set when a step's coroutine must be looked at as it comes back: its root ran to its
 // end, it threw, or a stop came while it ran. Only then does a resume read its entry
-// again; the outermost resume clears it.
+// again; the outermost resume clears it, so a stop met by a nested step is not lost.
 bool gStepNeedsLook = false;
 
-bool InsideStep(std::uint32_t record) {
-  for (const RunningStep* step = gRunning; step != nullptr; step = step->outer) {
-    if (step->record == record) return true;
-  }
-  return false;
-}
+// A coroutine is inside a step, or inside its wait condition, while its innermost
+// frame waits for nothing: the resume (and the condition's check) marks the frame
+// Running, and parking marks it with its wait. So a stop knows to wait until control
+// comes back without the resume writing anything into the scheduler's lists.
+bool InsideStep(const OrderEntry& entry) { return entry.current.promise().wait == detail::WaitKind::Running; }
 
 // A stop of a coroutine inside a step: it ends when the step returns.
 void RequestStop(OrderEntry& entry) {
@@ -143,8 +135,9 @@ void MarkQueuesOutOfOrder() {
 }
 
 void CloseOrderHoles() {
-  // Never under a running step: its resume still holds its position.
-  if (!gOrderHasHoles || gPassDepth > 0 || gRunning != nullptr) return;
+  // Never under a running step (inside a phase or a start): its resume still holds its
+  // position.
+  if (!gOrderHasHoles || gPassDepth > 0 || gStartDepth > 0) return;
   PositionsToRecords(detail::gNextFrameWaits);
   PositionsToRecords(gOtherWaits);
   std::size_t out = 0;
@@ -339,31 +332,29 @@ bool Coroutine::Awaiter::await_ready() const noexcept { return !CoroutineSchedul
 // ---------------------------------------------------------------------------------
 // CoroutineScheduler
 
-// `position` is the coroutine's entry in the start-order list. A step that parked set
-// its wait in its (then) innermost frame and queued itself; the resume reads nothing
-// after it unless the step ended its coroutine or a stop came meanwhile.
-inline void CoroutineScheduler::ResumeAt(std::size_t position) {
-  const OrderEntry& entry = gOrder[position];
-  Routine::Handle step = entry.current;
-  const RunningStep self{entry.record, gRunning};
-  gRunning = &self;
-  // Running, so no phase takes it for a waiting one until it parks again.
+// `position` is the coroutine's entry in the start-order list; `outermost` when no
+// other step is running. A step that parked set its wait in its (then) innermost frame
+// and queued itself; the resume reads nothing after it unless the step ended its
+// coroutine or a stop came meanwhile.
+inline void CoroutineScheduler::ResumeAt(std::size_t position, bool outermost) {
+  Routine::Handle step = gOrder[position].current;
+  // Running: no phase takes it for a waiting one, and a stop waits, until it parks.
   step.promise().wait = detail::WaitKind::Running;
   const std::uint32_t outer = detail::gResumingPosition;
   detail::gResumingPosition = static_cast<std::uint32_t>(position);
   step.resume();
   detail::gResumingPosition = outer;
-  gRunning = self.outer;
-  if (gStepNeedsLook) [[unlikely]] AfterStep(static_cast<std::uint32_t>(position));
+  if (gStepNeedsLook) [[unlikely]] AfterStep(static_cast<std::uint32_t>(position), outermost);
 }
 
-void CoroutineScheduler::AfterStep(std::uint32_t position) {
+void CoroutineScheduler::AfterStep(std::uint32_t position, bool outermost) {
   // Every step still inside looks at its own coroutine as it returns; the outermost
   // is the last of them.
-  if (gRunning == nullptr) gStepNeedsLook = false;
+  if (outermost) gStepNeedsLook = false;
   // The step may have started coroutines: the list may have moved, never reordered.
   const OrderEntry& entry = gOrder[position];
-  if (entry.stopRequested || gRecords[entry.record].root.done()) Finish(entry.record);
+  // Out of the step, though a root that ran to its end still reads as inside one.
+  if (entry.stopRequested || gRecords[entry.record].root.done()) End(entry.record);
 }
 
 Coroutine CoroutineScheduler::Start(Behaviour& owner, Routine routine) {
@@ -403,7 +394,10 @@ Coroutine CoroutineScheduler::Start(Behaviour& owner, Routine routine) {
   if (gPassDepth > 0) MarkQueuesOutOfOrder();
 
   const Coroutine result(IdOf(index));
-  ResumeAt(position);
+  const bool outermost = gStartDepth == 0 && gPassDepth == 0;
+  ++gStartDepth;
+  ResumeAt(position, outermost);
+  --gStartDepth;
   return result;
 }
 
@@ -428,10 +422,16 @@ void CoroutineScheduler::Finish(std::uint32_t index) {
   detail::CoroutineRecord& record = gRecords[index];
   if (!record.inUse) return;
   OrderEntry& entry = EntryOf(record);
-  if (InsideStep(index)) {
+  if (InsideStep(entry)) {
     RequestStop(entry);
     return;
   }
+  End(index);
+}
+
+void CoroutineScheduler::End(std::uint32_t index) {
+  detail::CoroutineRecord& record = gRecords[index];
+  OrderEntry& entry = EntryOf(record);
   record.inUse = false;
   ++record.generation;
   --gRunningCount;
@@ -455,7 +455,7 @@ void CoroutineScheduler::StopAll(Behaviour& owner) {
   // Only this owner's records. One whose step is running is detached from the owner
   // now (the owner may be going away) and ends when the step returns.
   while (detail::CoroutineRecord* record = owner.firstCoroutine_) {
-    if (InsideStep(record->index)) {
+    if (InsideStep(EntryOf(*record))) {
       RequestStop(EntryOf(*record));
       Detach(*record);
     } else {
@@ -469,14 +469,13 @@ bool CoroutineScheduler::IsRunning(std::uint64_t id) {
   return record != nullptr && !EntryOf(*record).stopRequested;
 }
 
-bool CoroutineScheduler::Ready(const Routine::promise_type& waiting, std::size_t position) {
-  if (waiting.parkedFrame >= detail::gFrameCount) return false;
+bool CoroutineScheduler::Ready(detail::WaitKind kind, int parkedFrame, std::size_t position) {
+  if (parkedFrame >= detail::gFrameCount) return false;
   // The kind says which member of the wait's data was written.
   const WaitData& data = gWaits[position];
-  const void* const target = waiting.wait == detail::WaitKind::GameTime || waiting.wait == detail::WaitKind::RealTime
-                                 ? nullptr
-                                 : data.target;
-  switch (waiting.wait) {
+  const void* const target =
+      kind == detail::WaitKind::GameTime || kind == detail::WaitKind::RealTime ? nullptr : data.target;
+  switch (kind) {
     case detail::WaitKind::NextFrame:
       return true;
     case detail::WaitKind::GameTime:
@@ -499,7 +498,7 @@ bool CoroutineScheduler::Ready(const Routine::promise_type& waiting, std::size_t
   return false;
 }
 
-inline void CoroutineScheduler::RunNextFrameWait(std::uint32_t position, int frame) {
+inline void CoroutineScheduler::RunNextFrameWait(std::uint32_t position, int frame, bool outermost) {
   const OrderEntry& entry = gOrder[position];
   // Ended (a hole): nothing to resume. One inside a step waits for nothing (Running).
   if (entry.record == kNoRecord) return;
@@ -509,45 +508,47 @@ inline void CoroutineScheduler::RunNextFrameWait(std::uint32_t position, int fra
   const Routine::promise_type& waiting = entry.current.promise();
   if (waiting.wait != detail::WaitKind::NextFrame) return;
   if (waiting.parkedFrame < frame) {
-    ResumeAt(position);
+    ResumeAt(position, outermost);
   } else {
     // Parked in this very frame (started during Update): next frame's.
     detail::QueueNextFrame(position);
   }
 }
 
-void CoroutineScheduler::RunOtherWait(std::uint32_t position) {
+void CoroutineScheduler::RunOtherWait(std::uint32_t position, bool outermost) {
   const OrderEntry& entry = gOrder[position];
-  if (entry.record == kNoRecord || InsideStep(entry.record)) return;
+  if (entry.record == kNoRecord) return;
   assert(gRecords[entry.record].owner != nullptr &&
          gRecords[entry.record].ownerHandle.get() == gRecords[entry.record].owner);
-  const Routine::promise_type& waiting = entry.current.promise();
-  switch (waiting.wait) {
-    case detail::WaitKind::Running:
+  // The frame stays put while it is marked running, whatever the condition does to the
+  // list.
+  Routine::promise_type& waiting = entry.current.promise();
+  const detail::WaitKind kind = waiting.wait;
+  switch (kind) {
+    case detail::WaitKind::Running:  // inside a step
     case detail::WaitKind::NextFrame:
     case detail::WaitKind::EndOfFrame:
       return;  // waits for something else since it queued
     default:
       break;
   }
-  // A condition may stop this coroutine or destroy its owner; counted as running so
-  // that its frame (which holds the condition) outlives the call.
-  const RunningStep self{entry.record, gRunning};
-  gRunning = &self;
+  // A condition may stop this coroutine or destroy its owner; marked running so that
+  // its frame (which holds the condition) outlives the call.
+  waiting.wait = detail::WaitKind::Running;
   bool ready = false;
   try {
-    ready = Ready(waiting, position);
+    ready = Ready(kind, waiting.parkedFrame, position);
   } catch (...) {
     // A condition that throws ends its coroutine; the frame goes on.
     BehaviourRegistry::ReportException(gRecords[gOrder[position].record].owner, "a coroutine's wait condition");
     gOrder[position].stopRequested = true;
   }
-  gRunning = self.outer;
   if (gOrder[position].stopRequested) {
-    Finish(gOrder[position].record);
+    End(gOrder[position].record);
   } else if (ready) {
-    ResumeAt(position);
+    ResumeAt(position, outermost);
   } else {
+    waiting.wait = kind;
     QueueOtherWait(position);
   }
 }
@@ -556,6 +557,7 @@ void CoroutineScheduler::RunFramePhase() {
   CloseOrderHoles();
   ++gPassDepth;
   const int frame = detail::gFrameCount;
+  const bool outermost = gPassDepth == 1 && gStartDepth == 0;
   TakeForPhase(detail::gNextFrameWaits, gDueNextFrame);
   TakeForPhase(gOtherWaits, gDueOther);
   // Both queues in start order, merged: the coroutines resume in start order whatever
@@ -565,10 +567,10 @@ void CoroutineScheduler::RunFramePhase() {
   std::uint32_t n = 0;
   for (std::uint32_t o = 0; o < gDueOther.count; ++o) {
     const std::uint32_t other = gDueOther.items[o];
-    for (; n < nextCount && next[n] < other; ++n) RunNextFrameWait(next[n], frame);
-    RunOtherWait(other);
+    for (; n < nextCount && next[n] < other; ++n) RunNextFrameWait(next[n], frame, outermost);
+    RunOtherWait(other, outermost);
   }
-  for (; n < nextCount; ++n) RunNextFrameWait(next[n], frame);
+  for (; n < nextCount; ++n) RunNextFrameWait(next[n], frame, outermost);
   gDueNextFrame.count = 0;
   gDueOther.count = 0;
   --gPassDepth;
@@ -581,6 +583,7 @@ void CoroutineScheduler::RunEndOfFrame() {
   static std::vector<std::uint64_t> due;
   due.swap(gEndOfFrame);
   ++gPassDepth;
+  const bool outermost = gPassDepth == 1 && gStartDepth == 0;
   for (const std::uint64_t id : due) {
     detail::CoroutineRecord* record = RecordOf(id);
     if (record == nullptr) continue;
@@ -590,7 +593,7 @@ void CoroutineScheduler::RunEndOfFrame() {
     assert(record->owner != nullptr && record->ownerHandle.get() == record->owner);
     // Queued again in the order they parked for the end of the frame.
     MarkQueuesOutOfOrder();
-    ResumeAt(record->orderIndex);
+    ResumeAt(record->orderIndex, outermost);
   }
   --gPassDepth;
   due.clear();
@@ -602,7 +605,7 @@ std::size_t CoroutineScheduler::runningCount() { return gRunningCount; }
 void CoroutineScheduler::Clear() {
   for (std::uint32_t index = 0; index < gRecords.size(); ++index) {
     detail::CoroutineRecord& record = gRecords[index];
-    if (record.inUse && !InsideStep(index)) Finish(index);
+    if (record.inUse && !InsideStep(EntryOf(record))) Finish(index);
   }
   gEndOfFrame.clear();
   CloseOrderHoles();
