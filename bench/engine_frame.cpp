@@ -10,8 +10,10 @@
 // --no-show-raw-insn -C bench/engine_frame` shows the indirect `call *` in the loop of
 // BM_VirtualCalls and in BehaviourRegistry::RunUpdate.
 //
-// The machine is shared, so every row runs several times and reports its median and its
-// minimum beside the mean; compare a row with its reference by the same statistic.
+// The machine is shared, so every row runs several times, its runs interleaved at random
+// with the other rows' (load that comes and goes then weighs on a row and its reference
+// alike), and reports its median and its minimum beside the mean; compare a row with its
+// reference by the same statistic.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -167,6 +169,53 @@ void BM_FrameWithRoutines(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWithRoutines)->Apply(Repeated);
 
+// Starting 1,000 routines that end in their first step, beside starting and destroying
+// 1,000 plain coroutines: routine frames come from the engine's pool, so once warm a
+// start allocates nothing, where each plain coroutine takes its frame from the heap.
+engine::Routine CountOnce(int* counter) {
+  ++*counter;
+  co_return;
+}
+
+PlainTask PlainCountOnce(int* counter) {
+  ++*counter;
+  co_return;
+}
+
+void BM_PlainCoroutineStarts(benchmark::State& state) {
+  int counter = 0;
+  const std::uint64_t before = bench::AllocationCount();
+  for (auto _ : state) {
+    for (int i = 0; i < kCount; ++i) {
+      const std::coroutine_handle<> handle = PlainCountOnce(&counter).handle;
+      handle.resume();
+      handle.destroy();
+    }
+    benchmark::ClobberMemory();
+  }
+  ReportAllocations(state, before);
+  benchmark::DoNotOptimize(counter);
+}
+BENCHMARK(BM_PlainCoroutineStarts)->Apply(Repeated);
+
+void BM_RoutineStarts(benchmark::State& state) {
+  engine::Player player;
+  auto* host = engine::GameObject::Create("host")->AddComponent<Host>();
+  int counter = 0;
+  for (int i = 0; i < kCount; ++i) host->StartCoroutine(CountOnce(&counter));
+  // Warm: the scheduler's lists are compacted and reach their size.
+  player.RunFrames(2);
+  const std::uint64_t before = bench::AllocationCount();
+  for (auto _ : state) {
+    for (int i = 0; i < kCount; ++i) host->StartCoroutine(CountOnce(&counter));
+    // The frame closes the holes the ended routines left.
+    player.Step();
+  }
+  ReportAllocations(state, before);
+  benchmark::DoNotOptimize(counter);
+}
+BENCHMARK(BM_RoutineStarts)->Apply(Repeated);
+
 // An empty frame: what the two frame rows pay besides their callbacks and resumes.
 void BM_EmptyFrame(benchmark::State& state) {
   engine::Player player;
@@ -179,4 +228,15 @@ BENCHMARK(BM_EmptyFrame)->Apply(Repeated);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  // Interleaved unless the command line says otherwise (a later flag wins).
+  std::vector<char*> args(argv, argv + argc);
+  char interleave[] = "--benchmark_enable_random_interleaving=true";
+  args.insert(args.begin() + 1, interleave);
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
+  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

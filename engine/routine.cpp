@@ -343,7 +343,8 @@ inline void CoroutineScheduler::ResumeAt(std::size_t position, bool outermost) {
   const std::uint32_t outer = detail::gResumingPosition;
   detail::gResumingPosition = static_cast<std::uint32_t>(position);
   step.resume();
-  detail::gResumingPosition = outer;
+  // Only an enclosing step reads its position again.
+  if (!outermost) detail::gResumingPosition = outer;
   if (gStepNeedsLook) [[unlikely]] AfterStep(static_cast<std::uint32_t>(position), outermost);
 }
 
