@@ -5,10 +5,18 @@
 //
 // The virtual-call reference must really call: its objects are of two classes picked at
 // run time (from a value the compiler cannot see), behind pointers it cannot follow, so
-// the call cannot be devirtualised or inlined. `objdump -d --no-show-raw-insn
-// bench/engine_frame | grep -A30 BM_VirtualCalls` shows the indirect `call *` in its loop.
+// the call cannot be devirtualised or inlined. The behaviours get the same two kinds in
+// the same pattern, so both rows call the same sequence of targets. `objdump -d
+// --no-show-raw-insn -C bench/engine_frame` shows the indirect `call *` in the loop of
+// BM_VirtualCalls and in BehaviourRegistry::RunUpdate.
+//
+// The machine is shared, so every row runs several times, its runs interleaved at random
+// with the other rows' (load that comes and goes then weighs on a row and its reference
+// alike), and reports its median and its minimum beside the mean; compare a row with its
+// reference by the same statistic.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <coroutine>
 #include <memory>
 #include <vector>
@@ -22,10 +30,20 @@
 namespace {
 
 constexpr int kCount = 1000;
+constexpr int kRepetitions = 9;
 
-class Ticker : public engine::Behaviour {
+// Which of the two kinds object `i` gets, from a value hidden from the optimiser.
+volatile int gKindSeed = 7;
+bool SecondKind(int i) { return ((i * gKindSeed) & 4) != 0; }
+
+class TicksUp : public engine::Behaviour {
  public:
   void Update() override { ++ticks; }
+  int ticks = 0;
+};
+class TicksDown : public engine::Behaviour {
+ public:
+  void Update() override { --ticks; }
   int ticks = 0;
 };
 
@@ -52,9 +70,6 @@ struct CountsDown : Plain {
   int ticks = 0;
 };
 
-// Which class each object gets, hidden from the optimiser.
-volatile int gKindSeed = 7;
-
 // Reference for routines: a bare coroutine type that suspends forever, resumed by hand.
 struct PlainTask {
   struct promise_type {
@@ -74,6 +89,12 @@ PlainTask PlainTickForever(int* counter) {
   }
 }
 
+double Minimum(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
+
+void Repeated(benchmark::internal::Benchmark* row) {
+  row->Repetitions(kRepetitions)->ReportAggregatesOnly(true)->ComputeStatistics("min", Minimum);
+}
+
 void ReportAllocations(benchmark::State& state, std::uint64_t before) {
   const std::uint64_t after = bench::AllocationCount();
   state.counters["allocs/frame"] =
@@ -83,7 +104,7 @@ void ReportAllocations(benchmark::State& state, std::uint64_t before) {
 void BM_VirtualCalls(benchmark::State& state) {
   std::vector<std::unique_ptr<Plain>> objects;
   for (int i = 0; i < kCount; ++i) {
-    if (((i * gKindSeed) & 4) != 0) {
+    if (SecondKind(i)) {
       objects.push_back(std::make_unique<CountsDown>());
     } else {
       objects.push_back(std::make_unique<CountsUp>());
@@ -100,18 +121,25 @@ void BM_VirtualCalls(benchmark::State& state) {
   }
   ReportAllocations(state, before);
 }
-BENCHMARK(BM_VirtualCalls);
+BENCHMARK(BM_VirtualCalls)->Apply(Repeated);
 
 void BM_FrameWithBehaviours(benchmark::State& state) {
   engine::Player player;
-  for (int i = 0; i < kCount; ++i) engine::GameObject::Create("ticker")->AddComponent<Ticker>();
+  for (int i = 0; i < kCount; ++i) {
+    engine::GameObject* object = engine::GameObject::Create("ticker");
+    if (SecondKind(i)) {
+      object->AddComponent<TicksDown>();
+    } else {
+      object->AddComponent<TicksUp>();
+    }
+  }
   // Warm: Start runs and the lists reach their size.
   player.RunFrames(2);
   const std::uint64_t before = bench::AllocationCount();
   for (auto _ : state) player.Step();
   ReportAllocations(state, before);
 }
-BENCHMARK(BM_FrameWithBehaviours);
+BENCHMARK(BM_FrameWithBehaviours)->Apply(Repeated);
 
 void BM_PlainCoroutines(benchmark::State& state) {
   int counter = 0;
@@ -126,7 +154,7 @@ void BM_PlainCoroutines(benchmark::State& state) {
   benchmark::DoNotOptimize(counter);
   for (std::coroutine_handle<> handle : handles) handle.destroy();
 }
-BENCHMARK(BM_PlainCoroutines);
+BENCHMARK(BM_PlainCoroutines)->Apply(Repeated);
 
 void BM_FrameWithRoutines(benchmark::State& state) {
   engine::Player player;
@@ -139,7 +167,54 @@ void BM_FrameWithRoutines(benchmark::State& state) {
   ReportAllocations(state, before);
   benchmark::DoNotOptimize(counter);
 }
-BENCHMARK(BM_FrameWithRoutines);
+BENCHMARK(BM_FrameWithRoutines)->Apply(Repeated);
+
+// Starting 1,000 routines that end in their first step, beside starting and destroying
+// 1,000 plain coroutines: routine frames come from the engine's pool, so once warm a
+// start allocates nothing, where each plain coroutine takes its frame from the heap.
+engine::Routine CountOnce(int* counter) {
+  ++*counter;
+  co_return;
+}
+
+PlainTask PlainCountOnce(int* counter) {
+  ++*counter;
+  co_return;
+}
+
+void BM_PlainCoroutineStarts(benchmark::State& state) {
+  int counter = 0;
+  const std::uint64_t before = bench::AllocationCount();
+  for (auto _ : state) {
+    for (int i = 0; i < kCount; ++i) {
+      const std::coroutine_handle<> handle = PlainCountOnce(&counter).handle;
+      handle.resume();
+      handle.destroy();
+    }
+    benchmark::ClobberMemory();
+  }
+  ReportAllocations(state, before);
+  benchmark::DoNotOptimize(counter);
+}
+BENCHMARK(BM_PlainCoroutineStarts)->Apply(Repeated);
+
+void BM_RoutineStarts(benchmark::State& state) {
+  engine::Player player;
+  auto* host = engine::GameObject::Create("host")->AddComponent<Host>();
+  int counter = 0;
+  for (int i = 0; i < kCount; ++i) host->StartCoroutine(CountOnce(&counter));
+  // Warm: the scheduler's lists are compacted and reach their size.
+  player.RunFrames(2);
+  const std::uint64_t before = bench::AllocationCount();
+  for (auto _ : state) {
+    for (int i = 0; i < kCount; ++i) host->StartCoroutine(CountOnce(&counter));
+    // The frame closes the holes the ended routines left.
+    player.Step();
+  }
+  ReportAllocations(state, before);
+  benchmark::DoNotOptimize(counter);
+}
+BENCHMARK(BM_RoutineStarts)->Apply(Repeated);
 
 // An empty frame: what the two frame rows pay besides their callbacks and resumes.
 void BM_EmptyFrame(benchmark::State& state) {
@@ -149,8 +224,19 @@ void BM_EmptyFrame(benchmark::State& state) {
   for (auto _ : state) player.Step();
   ReportAllocations(state, before);
 }
-BENCHMARK(BM_EmptyFrame);
+BENCHMARK(BM_EmptyFrame)->Apply(Repeated);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  // Interleaved unless the command line says otherwise (a later flag wins).
+  std::vector<char*> args(argv, argv + argc);
+  char interleave[] = "--benchmark_enable_random_interleaving=true";
+  args.insert(args.begin() + 1, interleave);
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
+  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -36,16 +36,22 @@ class CoroutineScheduler {
   friend struct Routine::promise_type;
   friend void detail::Park(Routine::Handle, detail::WaitKind, double, const void*) noexcept;
 
-  [[gnu::always_inline]] static inline void ResumeAt(std::size_t position);
+  // `outermost` when no other step is running around this resume.
+  [[gnu::always_inline]] static inline void ResumeAt(std::size_t position, bool outermost);
+  // What a resume does when its step ended the coroutine or a stop came meanwhile.
+  static void AfterStep(std::uint32_t position, bool outermost);
+  // Ends the coroutine now, or once its running step returns.
   static void Finish(std::uint32_t index);
+  // Ends a coroutine that is not inside a step.
+  static void End(std::uint32_t index);
   // Unlinks the record from its owner's list.
   static void Detach(detail::CoroutineRecord& record);
   // Whether the wait of the coroutine at `position` in the start-order list is over.
-  static bool Ready(const Routine::promise_type& waiting, std::size_t position);
+  static bool Ready(detail::WaitKind kind, int parkedFrame, std::size_t position);
   // The frame phase's handling of one coroutine waiting for the next frame, and of one
   // waiting for anything else.
-  static void RunNextFrameWait(std::uint32_t position, int frame);
-  static void RunOtherWait(std::uint32_t position);
+  static void RunNextFrameWait(std::uint32_t position, int frame, bool outermost);
+  static void RunOtherWait(std::uint32_t position, bool outermost);
 };
 
 }  // namespace engine

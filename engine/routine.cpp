@@ -2,7 +2,7 @@
 //
 // A started coroutine is a record (its root frame and its owner; nested routines run in
 // the same record) and an entry of the dense start-order list, which holds the frame
-// that runs next and the running and stop flags. What a coroutine waits for lives in
+// that runs next and the stop flag. What a coroutine waits for lives in
 // that frame. A parked coroutine also queues its position: in the next-frame list, or
 // in the list of every other wait the frame phase checks. The frame phase merges the
 // two by position, so coroutines resume in start order whatever they wait for, and a
@@ -50,8 +50,6 @@ struct OrderEntry {
   Routine::Handle current;
   // Index in gRecords; kNoRecord for a hole.
   std::uint32_t record;
-  // Inside resume(): a stop must wait until control comes back.
-  bool running;
   bool stopRequested;
 };
 std::vector<OrderEntry> gOrder;
@@ -77,6 +75,25 @@ int gPassDepth = 0;
 // once per queued entry.
 std::vector<std::uint64_t> gEndOfFrame;
 std::uint32_t gRunningCount = 0;
+
+// Starts under way: a first step runs inside each.
+int gStartDepth = 0;
+// Set when a step's coroutine must be looked at as it comes back: its root ran to its
+// end, it threw, or a stop came while it ran. Only then does a resume read its entry
+// again; the outermost resume clears it, so a stop met by a nested step is not lost.
+bool gStepNeedsLook = false;
+
+// A coroutine is inside a step, or inside its wait condition, while its innermost
+// frame waits for nothing: the resume (and the condition's check) marks the frame
+// Running, and parking marks it with its wait. So a stop knows to wait until control
+// comes back without the resume writing anything into the scheduler's lists.
+bool InsideStep(const OrderEntry& entry) { return entry.current.promise().wait == detail::WaitKind::Running; }
+
+// A stop of a coroutine inside a step: it ends when the step returns.
+void RequestStop(OrderEntry& entry) {
+  entry.stopRequested = true;
+  gStepNeedsLook = true;
+}
 
 std::uint64_t IdOf(std::uint32_t index) {
   return (static_cast<std::uint64_t>(index + 1) << 32) | gRecords[index].generation;
@@ -118,7 +135,9 @@ void MarkQueuesOutOfOrder() {
 }
 
 void CloseOrderHoles() {
-  if (!gOrderHasHoles || gPassDepth > 0) return;
+  // Never under a running step (inside a phase or a start): its resume still holds its
+  // position.
+  if (!gOrderHasHoles || gPassDepth > 0 || gStartDepth > 0) return;
   PositionsToRecords(detail::gNextFrameWaits);
   PositionsToRecords(gOtherWaits);
   std::size_t out = 0;
@@ -217,6 +236,8 @@ std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle finished) co
     if (promise.record != nullptr) EntryOf(*promise.record).current = promise.continuation;
     return promise.continuation;
   }
+  // Back to the resume, which finishes the coroutine.
+  gStepNeedsLook = true;
   return std::noop_coroutine();
 }
 
@@ -230,7 +251,7 @@ std::coroutine_handle<> Routine::NestedAwaiter::await_suspend(Handle parent) con
 
 void Routine::promise_type::unhandled_exception() noexcept {
   BehaviourRegistry::ReportException(record != nullptr ? record->owner : nullptr, "a coroutine step");
-  if (record != nullptr) EntryOf(*record).stopRequested = true;
+  if (record != nullptr) RequestStop(EntryOf(*record));
 }
 
 namespace detail {
@@ -311,25 +332,30 @@ bool Coroutine::Awaiter::await_ready() const noexcept { return !CoroutineSchedul
 // ---------------------------------------------------------------------------------
 // CoroutineScheduler
 
-// `position` is the coroutine's entry in the start-order list; entries are re-read
-// after the step, which may start coroutines (the list may move, never reorder).
-inline void CoroutineScheduler::ResumeAt(std::size_t position) {
-  OrderEntry* entry = &gOrder[position];
-  entry->running = true;
-  Routine::Handle step = entry->current;
+// `position` is the coroutine's entry in the start-order list; `outermost` when no
+// other step is running. A step that parked set its wait in its (then) innermost frame
+// and queued itself; the resume reads nothing after it unless the step ended its
+// coroutine or a stop came meanwhile.
+inline void CoroutineScheduler::ResumeAt(std::size_t position, bool outermost) {
+  Routine::Handle step = gOrder[position].current;
+  // Running: no phase takes it for a waiting one, and a stop waits, until it parks.
   step.promise().wait = detail::WaitKind::Running;
   const std::uint32_t outer = detail::gResumingPosition;
   detail::gResumingPosition = static_cast<std::uint32_t>(position);
   step.resume();
-  detail::gResumingPosition = outer;
-  entry = &gOrder[position];
-  entry->running = false;
-  // A step that parked set its wait in the (then) innermost frame; only one that
-  // stopped or ran to its end (the root's final suspend parks nothing) goes further.
-  if (entry->stopRequested || entry->current.promise().wait == detail::WaitKind::Running) [[unlikely]] {
-    const std::uint32_t record = entry->record;
-    if (entry->stopRequested || gRecords[record].root.done()) Finish(record);
-  }
+  // Only an enclosing step reads its position again.
+  if (!outermost) detail::gResumingPosition = outer;
+  if (gStepNeedsLook) [[unlikely]] AfterStep(static_cast<std::uint32_t>(position), outermost);
+}
+
+void CoroutineScheduler::AfterStep(std::uint32_t position, bool outermost) {
+  // Every step still inside looks at its own coroutine as it returns; the outermost
+  // is the last of them.
+  if (outermost) gStepNeedsLook = false;
+  // The step may have started coroutines: the list may have moved, never reordered.
+  const OrderEntry& entry = gOrder[position];
+  // Out of the step, though a root that ran to its end still reads as inside one.
+  if (entry.stopRequested || gRecords[entry.record].root.done()) End(entry.record);
 }
 
 Coroutine CoroutineScheduler::Start(Behaviour& owner, Routine routine) {
@@ -360,7 +386,7 @@ Coroutine CoroutineScheduler::Start(Behaviour& owner, Routine routine) {
   ++gRunningCount;
   const std::size_t position = gOrder.size();
   record.orderIndex = static_cast<std::uint32_t>(position);
-  gOrder.push_back({handle, index, false, false});
+  gOrder.push_back({handle, index, false});
   gWaits.push_back(WaitData{.target = nullptr});
   // Every coroutine may queue once in each.
   detail::gNextFrameWaits.Reserve(gOrder.size());
@@ -369,7 +395,10 @@ Coroutine CoroutineScheduler::Start(Behaviour& owner, Routine routine) {
   if (gPassDepth > 0) MarkQueuesOutOfOrder();
 
   const Coroutine result(IdOf(index));
-  ResumeAt(position);
+  const bool outermost = gStartDepth == 0 && gPassDepth == 0;
+  ++gStartDepth;
+  ResumeAt(position, outermost);
+  --gStartDepth;
   return result;
 }
 
@@ -394,17 +423,23 @@ void CoroutineScheduler::Finish(std::uint32_t index) {
   detail::CoroutineRecord& record = gRecords[index];
   if (!record.inUse) return;
   OrderEntry& entry = EntryOf(record);
-  if (entry.running) {
-    entry.stopRequested = true;
+  if (InsideStep(entry)) {
+    RequestStop(entry);
     return;
   }
+  End(index);
+}
+
+void CoroutineScheduler::End(std::uint32_t index) {
+  detail::CoroutineRecord& record = gRecords[index];
+  OrderEntry& entry = EntryOf(record);
   record.inUse = false;
   ++record.generation;
   --gRunningCount;
   Detach(record);
   Routine::Handle root = record.root;
   record.root = {};
-  entry = OrderEntry{{}, kNoRecord, false, false};
+  entry = OrderEntry{{}, kNoRecord, false};
   gOrderHasHoles = true;
   gFreeRecords.push_back(index);
   // Destroying the root frame destroys nested frames with it (they are owned by the
@@ -421,9 +456,8 @@ void CoroutineScheduler::StopAll(Behaviour& owner) {
   // Only this owner's records. One whose step is running is detached from the owner
   // now (the owner may be going away) and ends when the step returns.
   while (detail::CoroutineRecord* record = owner.firstCoroutine_) {
-    OrderEntry& entry = EntryOf(*record);
-    if (entry.running) {
-      entry.stopRequested = true;
+    if (InsideStep(EntryOf(*record))) {
+      RequestStop(EntryOf(*record));
       Detach(*record);
     } else {
       Finish(record->index);
@@ -436,14 +470,13 @@ bool CoroutineScheduler::IsRunning(std::uint64_t id) {
   return record != nullptr && !EntryOf(*record).stopRequested;
 }
 
-bool CoroutineScheduler::Ready(const Routine::promise_type& waiting, std::size_t position) {
-  if (waiting.parkedFrame >= detail::gFrameCount) return false;
+bool CoroutineScheduler::Ready(detail::WaitKind kind, int parkedFrame, std::size_t position) {
+  if (parkedFrame >= detail::gFrameCount) return false;
   // The kind says which member of the wait's data was written.
   const WaitData& data = gWaits[position];
-  const void* const target = waiting.wait == detail::WaitKind::GameTime || waiting.wait == detail::WaitKind::RealTime
-                                 ? nullptr
-                                 : data.target;
-  switch (waiting.wait) {
+  const void* const target =
+      kind == detail::WaitKind::GameTime || kind == detail::WaitKind::RealTime ? nullptr : data.target;
+  switch (kind) {
     case detail::WaitKind::NextFrame:
       return true;
     case detail::WaitKind::GameTime:
@@ -466,54 +499,57 @@ bool CoroutineScheduler::Ready(const Routine::promise_type& waiting, std::size_t
   return false;
 }
 
-inline void CoroutineScheduler::RunNextFrameWait(std::uint32_t position, int frame) {
+inline void CoroutineScheduler::RunNextFrameWait(std::uint32_t position, int frame, bool outermost) {
   const OrderEntry& entry = gOrder[position];
-  // Ended (a hole), or inside a step: nothing to resume.
-  if (entry.record == kNoRecord || entry.running) return;
+  // Ended (a hole): nothing to resume. One inside a step waits for nothing (Running).
+  if (entry.record == kNoRecord) return;
   // Owners stop their routines whenever they go, so a record in use has one.
   assert(gRecords[entry.record].owner != nullptr &&
          gRecords[entry.record].ownerHandle.get() == gRecords[entry.record].owner);
   const Routine::promise_type& waiting = entry.current.promise();
   if (waiting.wait != detail::WaitKind::NextFrame) return;
   if (waiting.parkedFrame < frame) {
-    ResumeAt(position);
+    ResumeAt(position, outermost);
   } else {
     // Parked in this very frame (started during Update): next frame's.
     detail::QueueNextFrame(position);
   }
 }
 
-void CoroutineScheduler::RunOtherWait(std::uint32_t position) {
+void CoroutineScheduler::RunOtherWait(std::uint32_t position, bool outermost) {
   const OrderEntry& entry = gOrder[position];
-  if (entry.record == kNoRecord || entry.running) return;
+  if (entry.record == kNoRecord) return;
   assert(gRecords[entry.record].owner != nullptr &&
          gRecords[entry.record].ownerHandle.get() == gRecords[entry.record].owner);
-  const Routine::promise_type& waiting = entry.current.promise();
-  switch (waiting.wait) {
-    case detail::WaitKind::Running:
+  // The frame stays put while it is marked running, whatever the condition does to the
+  // list.
+  Routine::promise_type& waiting = entry.current.promise();
+  const detail::WaitKind kind = waiting.wait;
+  switch (kind) {
+    case detail::WaitKind::Running:  // inside a step
     case detail::WaitKind::NextFrame:
     case detail::WaitKind::EndOfFrame:
       return;  // waits for something else since it queued
     default:
       break;
   }
-  // A condition may stop this coroutine or destroy its owner; counted as running so
-  // that its frame (which holds the condition) outlives the call.
-  gOrder[position].running = true;
+  // A condition may stop this coroutine or destroy its owner; marked running so that
+  // its frame (which holds the condition) outlives the call.
+  waiting.wait = detail::WaitKind::Running;
   bool ready = false;
   try {
-    ready = Ready(waiting, position);
+    ready = Ready(kind, waiting.parkedFrame, position);
   } catch (...) {
     // A condition that throws ends its coroutine; the frame goes on.
     BehaviourRegistry::ReportException(gRecords[gOrder[position].record].owner, "a coroutine's wait condition");
     gOrder[position].stopRequested = true;
   }
-  gOrder[position].running = false;
   if (gOrder[position].stopRequested) {
-    Finish(gOrder[position].record);
+    End(gOrder[position].record);
   } else if (ready) {
-    ResumeAt(position);
+    ResumeAt(position, outermost);
   } else {
+    waiting.wait = kind;
     QueueOtherWait(position);
   }
 }
@@ -522,6 +558,7 @@ void CoroutineScheduler::RunFramePhase() {
   CloseOrderHoles();
   ++gPassDepth;
   const int frame = detail::gFrameCount;
+  const bool outermost = gPassDepth == 1 && gStartDepth == 0;
   TakeForPhase(detail::gNextFrameWaits, gDueNextFrame);
   TakeForPhase(gOtherWaits, gDueOther);
   // Both queues in start order, merged: the coroutines resume in start order whatever
@@ -531,10 +568,10 @@ void CoroutineScheduler::RunFramePhase() {
   std::uint32_t n = 0;
   for (std::uint32_t o = 0; o < gDueOther.count; ++o) {
     const std::uint32_t other = gDueOther.items[o];
-    for (; n < nextCount && next[n] < other; ++n) RunNextFrameWait(next[n], frame);
-    RunOtherWait(other);
+    for (; n < nextCount && next[n] < other; ++n) RunNextFrameWait(next[n], frame, outermost);
+    RunOtherWait(other, outermost);
   }
-  for (; n < nextCount; ++n) RunNextFrameWait(next[n], frame);
+  for (; n < nextCount; ++n) RunNextFrameWait(next[n], frame, outermost);
   gDueNextFrame.count = 0;
   gDueOther.count = 0;
   --gPassDepth;
@@ -547,15 +584,17 @@ void CoroutineScheduler::RunEndOfFrame() {
   static std::vector<std::uint64_t> due;
   due.swap(gEndOfFrame);
   ++gPassDepth;
+  const bool outermost = gPassDepth == 1 && gStartDepth == 0;
   for (const std::uint64_t id : due) {
     detail::CoroutineRecord* record = RecordOf(id);
     if (record == nullptr) continue;
+    // One inside a step waits for nothing (Running).
     const OrderEntry& entry = EntryOf(*record);
-    if (entry.running || entry.current.promise().wait != detail::WaitKind::EndOfFrame) continue;
+    if (entry.current.promise().wait != detail::WaitKind::EndOfFrame) continue;
     assert(record->owner != nullptr && record->ownerHandle.get() == record->owner);
     // Queued again in the order they parked for the end of the frame.
     MarkQueuesOutOfOrder();
-    ResumeAt(record->orderIndex);
+    ResumeAt(record->orderIndex, outermost);
   }
   --gPassDepth;
   due.clear();
@@ -567,7 +606,7 @@ std::size_t CoroutineScheduler::runningCount() { return gRunningCount; }
 void CoroutineScheduler::Clear() {
   for (std::uint32_t index = 0; index < gRecords.size(); ++index) {
     detail::CoroutineRecord& record = gRecords[index];
-    if (record.inUse && !EntryOf(record).running) Finish(index);
+    if (record.inUse && !InsideStep(EntryOf(record))) Finish(index);
   }
   gEndOfFrame.clear();
   CloseOrderHoles();

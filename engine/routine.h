@@ -108,7 +108,7 @@ namespace detail {
 struct CoroutineRecord {
   std::uint32_t generation = 0;
   // Position in the scheduler's table, and in its start-order list (whose entry holds
-  // the frame that runs next and the running and stop flags).
+  // the frame that runs next and the stop flag).
   std::uint32_t index = 0;
   std::uint32_t orderIndex = 0;
   bool inUse = false;
@@ -168,15 +168,12 @@ void Park(Routine::Handle step, WaitKind kind, double amount = 0.0, const void* 
 
 struct NextFrame {
   bool await_ready() const noexcept { return false; }
-  // The common wait, parked here without a call.
+  // The common wait, parked here without a call. Only the scheduler resumes a routine,
+  // a started one or one awaited inside it, so the frame always has its record.
   void await_suspend(Routine::Handle step) const noexcept {
     Routine::promise_type& promise = step.promise();
-    if (promise.record == nullptr) [[unlikely]] {
-      detail::Park(step, detail::WaitKind::NextFrame);
-      return;
-    }
     // A suspending frame is always its coroutine's innermost one.
-    assert(promise.record->orderIndex == detail::gResumingPosition);
+    assert(promise.record != nullptr && promise.record->orderIndex == detail::gResumingPosition);
     promise.wait = detail::WaitKind::NextFrame;
     promise.parkedFrame = detail::gFrameCount;
     detail::QueueNextFrame(detail::gResumingPosition);

@@ -681,6 +681,21 @@ void StartLogging(PhaseScene& scene, const std::string& name, int kind) {
   scene.started[name] = scene.host->StartCoroutine(LogsEachStep(&scene, name, kind));
 }
 
+// Logs its name and ends within its first step.
+Routine LogsOnce(PhaseScene* scene, std::string name) {
+  scene->log.push_back(name);
+  co_return;
+}
+
+// Stops the routine `target` within its first step, then logs each frame.
+Routine StopsThenLogs(PhaseScene* scene, std::string name, std::string target) {
+  scene->host->StopCoroutine(scene->started[target]);
+  for (;;) {
+    scene->log.push_back(name);
+    co_await engine::NextFrame{};
+  }
+}
+
 TEST(RoutinePhase, StopsAndStartsDuringAFramePhaseKeepStartOrderAndNeverResumeAnEndedRoutine) {
   using Scene = PhaseScene;
   struct Row {
@@ -706,6 +721,17 @@ TEST(RoutinePhase, StopsAndStartsDuringAFramePhaseKeepStartOrderAndNeverResumeAn
        },
        {"a", "act", "n", "t", "c"}, {"a", "act", "t", "c", "n"}},
       {"stops every routine of its owner", [](Scene& s) { s.host->StopAllCoroutines(); }, {"a", "act"}, {}},
+      // Steps nested in the acting step: each ends its own coroutine as it returns,
+      // whatever the inner one did.
+      {"stops itself, then starts a routine that ends at once",
+       [](Scene& s) {
+         s.host->StopCoroutine(s.started["act"]);
+         s.host->StartCoroutine(LogsOnce(&s, "e"));
+       },
+       {"a", "act", "e", "b", "t", "c"}, {"a", "b", "t", "c"}},
+      {"starts a routine whose first step stops the starter",
+       [](Scene& s) { s.started["n"] = s.host->StartCoroutine(StopsThenLogs(&s, "n", "act")); },
+       {"a", "act", "n", "b", "t", "c"}, {"a", "b", "t", "c", "n"}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
