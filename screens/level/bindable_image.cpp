@@ -26,13 +26,22 @@ void BindableImage::Start() {
 }
 
 std::u16string BindableImage::get_SpriteName() const {
+  if (!blankSprite_.empty() && !image_->enabled()) return blankSprite_;
   const engine::ui::Sprite* sprite = image_->sprite();
   return sprite != nullptr ? engine::ToUtf16(sprite->name()) : std::u16string();
 }
 
 void BindableImage::set_SpriteName(std::u16string name) {
-  if (name.empty() || !atlas_) return;
-  if (engine::ui::Sprite* sprite = atlas_->GetSprite(engine::ToUtf8(name))) image_->set_sprite(sprite);
+  if (name.empty()) return;
+  if (name == blankSprite_) {
+    image_->set_enabled(false);
+    return;
+  }
+  if (!atlas_) return;
+  if (engine::ui::Sprite* sprite = atlas_->GetSprite(engine::ToUtf8(name))) {
+    image_->set_sprite(sprite);
+    image_->set_enabled(true);
+  }
 }
 
 float BindableImage::get_Alpha() const { return image_->color().a; }

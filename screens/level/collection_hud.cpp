@@ -6,6 +6,7 @@
 #include "engine/animation_curve.h"
 #include "engine/math/color.h"
 #include "engine/reflection.h"
+#include "engine/text/utf16.h"
 #include "engine/transform.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -18,6 +19,7 @@
 #include "ui/tweens/df_tween_event_binding.h"
 #include "ui/tweens/df_value_tweens.h"
 #include "world/character/carrier.h"
+#include "world/character/world_names.h"
 
 namespace ui = engine::ui;
 using engine::Color;
@@ -48,6 +50,10 @@ constexpr float kHandShare = 0.425f;
 constexpr float kHandWidth = 12.0f;
 constexpr float kCapSize = 16.0f;
 constexpr float kRingMargin = 16.0f;
+// The cue lights: their size, and how far right or left and down from the dial's centre
+// they stand, as a share of the panel.
+constexpr float kCueSize = 20.0f;
+constexpr float kCueShare = 0.2f;
 const Color kCap{0.36f, 0.38f, 0.41f, 1.0f};
 // The slot tray and the feed's wells, and how much of a feed row its icon takes.
 const Color kWell{0.08f, 0.09f, 0.10f, 0.9f};
@@ -217,16 +223,20 @@ CollectionHud BuildCollectionHud(GameObject* canvas, ui::SpriteAtlas* itemAtlas,
   ui::RectOf(hand->gameObject())->set_pivot({0.5f, 0.0f});
   auto* handLook = hand->gameObject()->AddComponent<HudElementLook>();
   Dress(Box("Cap", dial->gameObject(), middle, {}, {kCapSize, kCapSize}, kCap), hudAtlas, kLightSprite, true);
+  // The cue lights sit on the dial's dark face, below its centre to either side: off the
+  // round dial, in the panel's corners, they hung over the floor as stray squares.
+  const float cueOffset = layout.panelSize * kCueShare;
+  const Vector2 cueSize{kCueSize, kCueSize};
   ui::Image* firstCue =
-      Dress(Box("FirstCue", root, {0.0f, 0.0f}, {14.0f, 14.0f}, {20.0f, 20.0f}, kFirstCue), hudAtlas, kLightSprite, true);
+      Dress(Box("FirstCue", root, middle, {-cueOffset, -cueOffset}, cueSize, kFirstCue), hudAtlas, kLightSprite, true);
   auto* firstCueLook = firstCue->gameObject()->AddComponent<HudElementLook>();
   ui::Image* infoRing = Dress(Box("InfoRing", root, middle, {}, panelSize + Vector2{kRingMargin, kRingMargin}, kInfoRing),
                               hudAtlas, kRingSprite, true);
   // Behind the dial.
   infoRing->transform()->SetAsFirstSibling();
   dfTweenEventBinding* info = Flash(infoRing, u"HudInfo");
-  ui::Image* secondCue = Dress(Box("SecondCue", root, {1.0f, 0.0f}, {-14.0f, 14.0f}, {20.0f, 20.0f}, kSecondCue),
-                               hudAtlas, kLightSprite, true);
+  ui::Image* secondCue =
+      Dress(Box("SecondCue", root, middle, {cueOffset, -cueOffset}, cueSize, kSecondCue), hudAtlas, kLightSprite, true);
   auto* secondCueLook = secondCue->gameObject()->AddComponent<HudElementLook>();
   secondCue->gameObject()->SetActive(false);
 
@@ -244,8 +254,10 @@ CollectionHud BuildCollectionHud(GameObject* canvas, ui::SpriteAtlas* itemAtlas,
   tick->set_EndIsOffset(true);
   // A tick that comes before the last one is over still lands the step.
   tick->JumpToEndOnStop = true;
+  // The first cue stays bright for most of its flash and goes out quickly, rather than
+  // lingering half lit as a dull blot.
   auto* firstFlash =
-      dfTweenFloat::Create<dfTweenFloat>(firstCueLook, u"Alpha", dfEasingType::Linear, 1.0f, 0.0f, 1.5f);
+      dfTweenFloat::Create<dfTweenFloat>(firstCueLook, u"Alpha", dfEasingType::QuadEaseIn, 1.0f, 0.0f, 1.5f);
   auto* secondFlash =
       dfTweenFloat::Create<dfTweenFloat>(secondCueLook, u"Alpha", dfEasingType::Linear, 1.0f, 0.2f, 0.5f);
   secondFlash->set_LoopType(dfTweenLoopType::PingPong);
@@ -266,16 +278,24 @@ CollectionHud BuildCollectionHud(GameObject* canvas, ui::SpriteAtlas* itemAtlas,
   if (hudAtlas != nullptr && hudAtlas->GetSprite(kTraySprite) != nullptr) {
     Dress(Box("Tray", slots, middle, {}, traySize, kWell), hudAtlas, kTraySprite);
   }
+  // Each slot's empty frame stands still under its icon; the carrier's empty-slot sprite
+  // hides the icon rather than drawing a second frame, so only the items dip over it.
+  const std::string frameSprite = engine::ToUtf8(world_names::kEmptySlotSprite);
   std::vector<LinkedObjectGroup::Entry> entries;
   for (int i = 0; i < 4; ++i) {
     const float x = -rowWidth * 0.5f + layout.slotSize * 0.5f + static_cast<float>(i) * (layout.slotSize + layout.slotGap);
-    ui::Image* icon = Box("Slot" + std::to_string(i + 1), slots, middle, {x, 0.0f}, {layout.slotSize, layout.slotSize}, kSlot);
+    const Vector2 slotSize{layout.slotSize, layout.slotSize};
+    // Drawn whole, scaled to the slot, as the icon drew it before.
+    Dress(Box("Frame" + std::to_string(i + 1), slots, middle, {x, 0.0f}, slotSize, kWell), itemAtlas, frameSprite.c_str())
+        ->set_type(ui::ImageType::Simple);
+    ui::Image* icon = Box("Slot" + std::to_string(i + 1), slots, middle, {x, 0.0f}, slotSize, kSlot);
     auto* proxy = icon->gameObject()->AddComponent<dfDataObjectProxy>();
     proxy->set_TypeName(kCarrierType);
     auto* bindable = icon->gameObject()->AddComponent<BindableImage>();
     bindable->set_Image(icon);
     bindable->set_Atlas(itemAtlas);
     bindable->set_Proxy(proxy);
+    bindable->set_BlankSprite(world_names::kEmptySlotSprite);
     Bind(proxy, kSlotSprites[i], bindable, u"SpriteName");
     Bind(proxy, kSlotOpacities[i], bindable, u"Alpha");
     entries.push_back({proxy, SlotChange(icon->gameObject()->AddComponent<HudElementLook>())});

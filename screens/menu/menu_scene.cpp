@@ -1,5 +1,6 @@
 #include "screens/menu/menu_scene.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -147,24 +148,52 @@ class SettingsPageSync final : public engine::Behaviour {
   engine::Ref<ui::Toggle> skipIntro_;
 };
 
+// Calls `place` with the rectangle of each of the container's active children, in order.
+template <class Place>
+void ForEachShownChild(engine::Transform* container, Place place) {
+  for (int i = 0; i < container->childCount(); ++i) {
+    GameObject* child = container->GetChild(i)->gameObject();
+    if (child->activeSelf()) place(ui::RectOf(child));
+  }
+}
+
 // Stacks the tile container's children from its top down, 10 units apart, as the
 // container grows by one tile and its gap for each new tile.
 class TileColumn final : public engine::Behaviour {
  public:
   void LateUpdate() override {
     float y = 0.0f;
-    engine::Transform* container = transform();
-    for (int i = 0; i < container->childCount(); ++i) {
-      GameObject* child = container->GetChild(i)->gameObject();
-      if (!child->activeSelf()) continue;
-      ui::RectTransform* rect = ui::RectOf(child);
-      rect->set_anchorMin({0.5f, 1.0f});
-      rect->set_anchorMax({0.5f, 1.0f});
-      rect->set_pivot({0.5f, 1.0f});
-      rect->set_anchoredPosition({0.0f, y});
+    ForEachShownChild(transform(), [&y](ui::RectTransform* rect) {
+      rect->Place({0.5f, 1.0f}, {0.0f, y}, rect->sizeDelta());
       y -= rect->sizeDelta().y + 10.0f;
-    }
+    });
   }
+};
+
+// Lays the list's icons out from its top-left corner, left to right 8 units apart, on to
+// a new line below when one is full (the icons parent themselves here without a place).
+class IconFlow final : public engine::Behaviour {
+ public:
+  void LateUpdate() override {
+    const float width = ui::RectOf(gameObject())->sizeDelta().x;
+    float x = 0.0f;
+    float y = 0.0f;
+    float lineHeight = 0.0f;
+    ForEachShownChild(transform(), [&](ui::RectTransform* rect) {
+      const Vector2 size = rect->sizeDelta();
+      if (x > 0.0f && x + size.x > width) {
+        x = 0.0f;
+        y -= lineHeight + kGap;
+        lineHeight = 0.0f;
+      }
+      rect->Place({0.0f, 1.0f}, {x, y}, size);
+      x += size.x + kGap;
+      lineHeight = std::max(lineHeight, size.y);
+    });
+  }
+
+ private:
+  static constexpr float kGap = 8.0f;
 };
 
 class Builder {
@@ -471,9 +500,11 @@ void BuildMenuScene() {
   ui::Text* headerSubtitle =
       b.Value("Subtitle", details.content, top, {60.0f, -128.0f}, {1400.0f, 180.0f}, 35, Align::UpperLeft);
   headerSubtitle->transform()->set_localScale({0.5f, 0.5f, 1.0f});
-  auto statRows = [&b](const std::string& name, GameObject* parent, std::vector<std::u16string_view> rows) {
-    // Left of the variant buttons, under the subtitle.
-    GameObject* panelObject = Builder::Element(name, parent, {0.5f, 0.5f}, {-100.0f, 10.0f}, {560.0f, 300.0f});
+  // Every content tab's box: left of the variant buttons, under the subtitle.
+  const Vector2 tabPlace{-100.0f, 10.0f};
+  const Vector2 tabSize{560.0f, 300.0f};
+  auto statRows = [&](const std::string& name, GameObject* parent, std::vector<std::u16string_view> rows) {
+    GameObject* panelObject = Builder::Element(name, parent, mid, tabPlace, tabSize);
     auto* panel = panelObject->AddComponent<StatRowsPanel>();
     float y = 130.0f;
     for (std::u16string_view row : rows) {
@@ -498,18 +529,20 @@ void BuildMenuScene() {
                                       {names::kRangeRow1, names::kVariantKeys[0], names::kRangeRow2, names::kRangeRow3,
                                        names::kVariantKeys[2], names::kVariantKeys[3], names::kVariantKeys[4],
                                        names::kVariantKeys[5]});
-  GameObject* listsObject = Builder::Element("ItemLists", details.content, mid, {0.0f, 10.0f}, {800.0f, 300.0f});
-  GameObject* firstList = Builder::Element("Items", listsObject, {0.0f, 1.0f}, {0.0f, 0.0f}, {800.0f, 80.0f});
-  GameObject* secondList = Builder::Element("Unlocked", listsObject, {0.0f, 0.0f}, {0.0f, 0.0f}, {800.0f, 80.0f});
-  ui::Text* caption = b.Value("Caption", listsObject, mid, {}, {800.0f, 40.0f}, 20, Align::MiddleLeft);
+  GameObject* listsObject = Builder::Element("ItemLists", details.content, mid, tabPlace, tabSize);
+  GameObject* firstList = Builder::Element("Items", listsObject, {0.0f, 1.0f}, {0.0f, 0.0f}, {tabSize.x, 80.0f});
+  GameObject* secondList = Builder::Element("Unlocked", listsObject, {0.0f, 0.0f}, {0.0f, 0.0f}, {tabSize.x, 80.0f});
+  firstList->AddComponent<IconFlow>();
+  secondList->AddComponent<IconFlow>();
+  ui::Text* caption = b.Value("Caption", listsObject, mid, {}, {tabSize.x, 40.0f}, 20, Align::MiddleLeft);
   GameObject* iconPrefab = Builder::Element("IconRow", details.root, {0.0f, 0.5f}, {}, {64.0f, 64.0f});
   auto* iconImage = iconPrefab->AddComponent<ui::Image>();
   iconPrefab->AddComponent<IconRow>()->SetParts(iconImage, assets->ItemAtlas());
   iconPrefab->SetActive(false);
   auto* itemLists = listsObject->AddComponent<IconListsPanel>();
   itemLists->SetParts(firstList->transform(), secondList->transform(), iconPrefab, caption);
-  GameObject* sixth = Builder::Element("ChallengePanel", details.content, mid, {0.0f, 10.0f}, {800.0f, 300.0f});
-  b.Label("Text", sixth, mid, {}, {800.0f, 300.0f}, u"DETAILS_CHALLENGE_TEXT", 22, Align::UpperLeft);
+  GameObject* sixth = Builder::Element("ChallengePanel", details.content, mid, tabPlace, tabSize);
+  b.Label("Text", sixth, mid, {}, tabSize, u"DETAILS_CHALLENGE_TEXT", 22, Align::UpperLeft);
   engine::Component* sixthPanel = ui::RectOf(sixth);
   GameObject* selectorObject = Builder::Element("Difficulty", details.content, mid, {0.0f, -190.0f}, {800.0f, 56.0f});
   ui::Button* previousDifficulty = b.Button("Previous", selectorObject, mid, {-300.0f, 0.0f}, {56.0f, 50.0f}, u"<");

@@ -39,6 +39,8 @@ std::u16string ItemData::IconName(std::u16string_view id) {
   return name;
 }
 
+std::string ItemData::get_MeshName() const { return engine::ToUtf8(get_IconName()); }
+
 bool ItemData::ReadJson(const nlohmann::json& data, std::string& error) {
   if (!data.is_object() || !data.contains("id") || !data["id"].is_string()) {
     error = "an item needs a text id";

@@ -38,6 +38,9 @@ class ItemData : public engine::Behaviour {
   static constexpr std::u16string_view kIconPrefix = u"item_";
   static std::u16string IconName(std::u16string_view id);
   std::u16string get_IconName() const { return IconName(id_); }
+  // The item's mesh among the shipped meshes (its look in the house) goes by the icon's
+  // name, so the art of both follows the item files alike.
+  std::string get_MeshName() const;
   const std::u16string& get_UsedObjectName() const { return usedObjectName_; }
   int get_CharacterNumber() const { return characterNumber_; }
   const std::u16string& get_DisplayNameKey() const { return displayNameKey_; }

@@ -1,7 +1,6 @@
 #include "world/character/level_record.h"
 
 #include <algorithm>
-#include <cctype>
 #include <nlohmann/json.hpp>
 #include <vector>
 
@@ -123,12 +122,6 @@ void Trigger(GameObject* parent, const char* name, float radius) {
   sphere->set_isTrigger(true);
 }
 
-std::string MeshNameOf(const ItemData& item) {
-  std::string id = engine::ToUtf8(item.get_Id());
-  for (char& c : id) c = c == ' ' ? '_' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return "item_" + id;
-}
-
 // The catalogue's items get their look in the house once per run.
 void DressItems() {
   for (const auto& ref : ItemCatalogue::LoadTemplates()) {
@@ -138,7 +131,7 @@ void DressItems() {
     object->set_tag(world_names::kItemTag);
     object->transform()->set_localScale({kItemScale, kItemScale, kItemScale});
     // Family members stand in the house as figures.
-    Draw(object, item->get_CharacterNumber() != 0 ? std::string("figure_torso") : MeshNameOf(*item));
+    Draw(object, item->get_CharacterNumber() != 0 ? std::string("figure_torso") : item->get_MeshName());
     object->AddComponent<Highlighter>();
     Trigger(object, "reach", kItemReachRadius);
   }

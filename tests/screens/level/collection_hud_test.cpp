@@ -69,10 +69,22 @@ class CollectionHudTest : public ::testing::Test {
   GameObject* Icon(int slot) {
     return hud->transform()->Find("Slots/Slot" + std::to_string(slot + 1))->gameObject();
   }
+  GameObject* Frame(int slot) {
+    return hud->transform()->Find("Slots/Frame" + std::to_string(slot + 1))->gameObject();
+  }
   float Scale(int slot) { return Icon(slot)->transform()->localScale().x; }
+  // What the slot shows: its icon, or the frame under it while the icon is hidden.
   std::string Sprite(int slot) {
-    const engine::ui::Sprite* sprite = Icon(slot)->GetComponent<engine::ui::Image>()->sprite();
+    const engine::ui::Image* icon = Icon(slot)->GetComponent<engine::ui::Image>();
+    const engine::ui::Image* shown = icon->enabled() ? icon : Frame(slot)->GetComponent<engine::ui::Image>();
+    const engine::ui::Sprite* sprite = shown->sprite();
     return sprite != nullptr ? sprite->name() : std::string();
+  }
+  // The frame stands whole under the icon whatever the icon does.
+  bool FrameStands(int slot) {
+    const auto* frame = Frame(slot)->GetComponent<engine::ui::Image>();
+    return frame->enabled() && Frame(slot)->activeInHierarchy() && Frame(slot)->transform()->localScale().x == 1.0f &&
+           frame->sprite() != nullptr && frame->sprite()->name() == engine::ToUtf8(world_names::kEmptySlotSprite);
   }
   float Alpha(int slot) { return Icon(slot)->GetComponent<engine::ui::Image>()->color().a; }
   bool Dipping(int slot) {
@@ -127,12 +139,27 @@ TEST_F(CollectionHudTest, EmptiedSlotsDipAgainAndGiveWayToTheEmptyFrame) {
   EXPECT_TRUE(Dipping(0));
   EXPECT_TRUE(Dipping(1));
   EXPECT_FALSE(Dipping(2));
-  RunFor(1.6);
+  // Only the item dips: the frame stands throughout, and once the sprite has swapped the
+  // emptied slot shows the frame alone, as before any pick.
+  for (double t = 0.0; t < 1.6; t += kFrame) {
+    SCOPED_TRACE(t);
+    player.Step();
+    EXPECT_TRUE(FrameStands(0));
+    EXPECT_TRUE(FrameStands(1));
+    if (t > 0.8) {
+      EXPECT_FALSE(Icon(0)->GetComponent<engine::ui::Image>()->enabled()) << "no second, shrunken frame over it";
+    }
+  }
   for (int slot = 0; slot < 2; ++slot) {
     SCOPED_TRACE(slot);
     EXPECT_EQ(Sprite(slot), engine::ToUtf8(world_names::kEmptySlotSprite)) << "the item's icon is gone";
     EXPECT_FLOAT_EQ(Scale(slot), 1.0f);
   }
+  // A new pick shows its icon over the frame again.
+  ASSERT_TRUE(carrier->TryAdd(Item(u"radio", 1)));
+  RunFor(1.6);
+  EXPECT_EQ(Sprite(0), "item_radio");
+  EXPECT_TRUE(Icon(0)->GetComponent<engine::ui::Image>()->enabled());
 }
 
 TEST_F(CollectionHudTest, EachTickTurnsTheHandOneStepAndTheFillFollowsItFromTheTop) {

@@ -3,6 +3,8 @@
 // the test's data folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -10,7 +12,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-#include <algorithm>
 
 #include "engine/application.h"
 #include "engine/game_object.h"
@@ -264,6 +265,16 @@ TEST_F(LevelScreensScreenshot, HudKeepsItsMarginsAndTheFeedClearOfTheClockAtEver
     const Box tray = ScreenBox(hud.panel->transform()->Find("Slots"));
     const float margin = 30.0f * scale;
     EXPECT_NEAR(dial.right, static_cast<float>(row.width) - margin, 0.5f);
+    // The cue lights stand on the dial's face (the fill's disc, 0.9 of the dial across),
+    // never off the round dial in its box's corners.
+    for (const char* cue : {"FirstCue", "SecondCue"}) {
+      SCOPED_TRACE(cue);
+      const Box light = ScreenBox(hud.panel->transform()->Find(cue));
+      const float dx = (light.left + light.right - dial.left - dial.right) / 2.0f;
+      const float dy = (light.bottom + light.top - dial.bottom - dial.top) / 2.0f;
+      const float reach = std::hypot(dx, dy) + std::hypot(light.right - light.left, light.top - light.bottom) / 2.0f;
+      EXPECT_LE(reach, 0.45f * (dial.right - dial.left) + 0.5f);
+    }
     EXPECT_NEAR(dial.top, static_cast<float>(row.height) - margin, 0.5f);
     EXPECT_NEAR(tray.right, dial.right, 0.5f) << "the tray lines up with the dial";
     EXPECT_GT(tray.left, 0.0f);
@@ -314,22 +325,42 @@ TEST_F(LevelScreensScreenshot, HudSlotsShowTheCarriedItemsIconAndTheEmptyFrames)
   ASSERT_EQ(frame.width(), 1024);
   // Slot i's 48 x 48 box, left to right, on the tray 8 below the dial. The last slot
   // reaches into the tray's rounded edge, which shades it by a step or two.
-  auto differing = [&frame](int a, int b) {
+  // Pixels of slots a and b that differ, over the whole slot or only its outer `band`.
+  auto differingIn = [](const engine::Image& shot, int a, int b, int band) {
     int count = 0;
     for (int x = 0; x < 48; ++x)
       for (int y = 0; y < 48; ++y) {
-        const engine::Rgba8 p = frame.at(772 + a * 56 + x, frame.height() - 1 - (516 + y));
-        const engine::Rgba8 q = frame.at(772 + b * 56 + x, frame.height() - 1 - (516 + y));
+        if (band > 0 && std::min({x, y, 47 - x, 47 - y}) >= band) continue;
+        const engine::Rgba8 p = shot.at(772 + a * 56 + x, shot.height() - 1 - (516 + y));
+        const engine::Rgba8 q = shot.at(772 + b * 56 + x, shot.height() - 1 - (516 + y));
         if (std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 6) ++count;
       }
     return count;
   };
+  auto differing = [&](int a, int b) { return differingIn(frame, a, b, 0); };
   EXPECT_GT(differing(0, 1), 400) << "the radio's icon, not the empty frame";
   EXPECT_EQ(differing(1, 2), 0) << "two empty frames look alike";
   EXPECT_EQ(differing(2, 3), 0);
   // The frame's outline stands out from the dark tray.
   const int framed = Count(frame, 772 + 56, 516, 48, 48, [](const engine::Rgba8& p) { return p.a > 0 && p.r > 60; });
   EXPECT_GT(framed, 100) << "the empty slot shows its frame";
+
+  // Delivered: the radio's icon shrinks away inside its slot's frame, which stands still,
+  // and from the sprite's swap on the emptied slot looks like the unused one beside it
+  // (not a shrunken frame growing back, which read as a light square).
+  carrier->ClearSlots();
+  const struct {
+    int frames;  // since the previous row
+    int band;    // the outer band compared, or 0 for the whole slot
+  } dip[] = {{18, 8}, {36, 0}, {18, 0}, {24, 0}, {60, 0}};
+  int at = 0;
+  for (const auto& row : dip) {
+    at += row.frames;
+    SCOPED_TRACE(at);
+    player.RunFrames(row.frames);
+    const engine::Image shot = Shoot("collection_hud_slots_emptied.png");
+    EXPECT_EQ(differingIn(shot, 0, 1, row.band), 0);
+  }
 }
 
 }  // namespace

@@ -131,15 +131,22 @@ TEST(BindableImage, SpriteByNameAndAlphaAsPropertiesAndTheProxyFilledFromTheScen
   player.Step();
   EXPECT_EQ(proxy->get_Data(), figures);
 
+  // The blank name hides the image (what lies under it shows) until a sprite comes again.
+  bindable->set_BlankSprite(u"blank");
   const struct {
     const char16_t* name;
     const engine::ui::Sprite* shown;
-  } rows[] = {{u"radio", radio}, {u"unknown", radio}, {u"", radio}, {u"axe", axe}};
+    bool drawn;
+  } rows[] = {{u"radio", radio, true}, {u"unknown", radio, true}, {u"", radio, true},   {u"blank", radio, false},
+              {u"unknown", radio, false}, {u"", radio, false},      {u"axe", axe, true}, {u"blank", axe, false}};
   for (const auto& row : rows) {
     SCOPED_TRACE(engine::ToUtf8(row.name));
     bindable->set_SpriteName(row.name);
     EXPECT_EQ(image->sprite(), row.shown);
+    EXPECT_EQ(image->enabled(), row.drawn);
+    EXPECT_EQ(bindable->get_SpriteName(), row.drawn ? engine::ToUtf16(row.shown->name()) : u"blank");
   }
+  bindable->set_SpriteName(u"axe");
   EXPECT_EQ(bindable->get_SpriteName(), u"axe");
   image->set_color(engine::Color(0.2f, 0.3f, 0.4f, 1.0f));
   bindable->set_Alpha(0.25f);

@@ -14,6 +14,7 @@
 #include "engine/player_prefs.h"
 #include "engine/screen.h"
 #include "engine/text/utf16.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/slider.h"
@@ -29,6 +30,7 @@
 #include "simulation/simulation_names.h"
 #include "simulation/text_variant_pool.h"
 #include "tests/screens/menu/menu_fixture.h"
+#include "tests/support/kept_picture.h"
 
 namespace {
 
@@ -532,8 +534,62 @@ TEST_P(MenuLayoutTest, EveryPagesControlsStandApartInsideItsPanel) {
   }
 }
 
+// The details page's own tabs of a challenge errand (its items and what it unlocked) and
+// of a shelter challenge stand on the panel like the other tabs, clear of the header and
+// the buttons, the errand's icons side by side.
+TEST_P(MenuLayoutTest, TheItemListAndChallengeTabsStayOnThePanelClearOfItsControls) {
+  Settle();
+  settings->get_Achievements().LoadEntries();
+  const struct {
+    const char* name;
+    nlohmann::json definition;
+    const char* tab;
+  } tabs[] = {
+      {"errand", {{"modeType", 5}, {"unlockId", "variant_hazmat"}, {"itemsB", {"radio", "map", "water", "soup"}}}, "ItemLists"},
+      {"challenge", {{"modeType", 6}}, "ChallengePanel"},
+  };
+  const std::string size = std::to_string(GetParam().first) + "x" + std::to_string(GetParam().second);
+  for (const auto& row : tabs) {
+    SCOPED_TRACE(row.name);
+    auto* entry = engine::GameObject::Create("Entry")->AddComponent<TitleView>();
+    entry->set_Definition(Definition(row.name, row.definition));
+    controller->ChooseScenario(entry);
+    controller->ShowPage(5);
+    RunFor(1.0);
+    engine::Transform* content = engine::GameObject::Find("DetailsPage")->transform()->Find("Content");
+    ASSERT_NE(content, nullptr);
+    const Box panel = BoxOf(content->Find("Backdrop"), "Backdrop");
+    engine::Transform* tab = content->Find(row.tab);
+    ASSERT_NE(tab, nullptr);
+    ASSERT_TRUE(tab->gameObject()->activeInHierarchy());
+    std::vector<Box> shown;
+    for (const char* control : {"Picture", "Title", "Subtitle", "Start", "Back"}) shown.push_back(BoxOf(content->Find(control), control));
+    // The tab's drawn parts: its texts and icons, each inside the panel and clear of the
+    // page's controls and of each other.
+    std::vector<Box> parts;
+    std::vector<engine::Transform*> open{tab};
+    while (!open.empty()) {
+      engine::Transform* at = open.back();
+      open.pop_back();
+      for (int i = 0; i < at->childCount(); ++i) open.push_back(at->GetChild(i));
+      if (!at->gameObject()->activeInHierarchy()) continue;
+      if (at->gameObject()->GetComponent<engine::ui::Graphic>() == nullptr) continue;
+      parts.push_back(BoxOf(at, at->gameObject()->name()));
+    }
+    ASSERT_FALSE(parts.empty());
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+      SCOPED_TRACE(parts[i].name);
+      EXPECT_TRUE(parts[i].Inside(panel));
+      for (const Box& control : shown) EXPECT_TRUE(parts[i].Apart(control)) << "overlaps " << control.name;
+      for (std::size_t j = 0; j < i; ++j) EXPECT_TRUE(parts[i].Apart(parts[j])) << "overlaps " << parts[j].name;
+    }
+    test_support::KeepPicture(player, std::string("menu_details_") + row.name + "_" + size, GetParam().first);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, MenuLayoutTest,
                          testing::Values(std::pair{1024, 768}, std::pair{1280, 720}, std::pair{1920, 1080},
-                                         std::pair{1280, 800}, std::pair{1280, 1024}, std::pair{2560, 1080}));
+                                         std::pair{1280, 800}, std::pair{1280, 1024}, std::pair{2560, 1080},
+                                         std::pair{1600, 1200}, std::pair{768, 1024}, std::pair{1080, 1920}));
 
 }  // namespace

@@ -8,13 +8,22 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 
 #include "engine/application.h"
 #include "engine/debug.h"
+#include "engine/game_object.h"
 #include "engine/player.h"
+#include "engine/render/mesh_asset.h"
+#include "engine/render/mesh_filter.h"
 #include "engine/resources.h"
+#include "engine/text/utf16.h"
+#include "engine/ui/sprite.h"
+#include "engine/ui/sprite_atlas_table.h"
 #include "tests/support/mirrored_assets.h"
+#include "world/character/item_catalogue.h"
+#include "world/character/item_data.h"
 
 namespace {
 
@@ -116,6 +125,40 @@ TEST_F(LevelRecordFile, AFieldMissingOrOfTheWrongTypeFailsTheLoadWithAnError) {
     SCOPED_TRACE(shipped);
     EXPECT_NE(LoadWritten(std::string("intact_") + shipped, Shipped(shipped)), nullptr) << lastError_;
   }
+}
+
+// The house shows each pickable thing of the catalogue as its own: an item by the mesh
+// named after it (never the crate that stands in for a missing one), a family member as
+// a figure, and the hand slots show each by its icon in the items' atlas.
+TEST_F(LevelRecordFile, EveryPickableItemOfTheCatalogueHasItsOwnMeshAndIcon) {
+  ASSERT_NE(LoadWritten("house", Shipped("house")), nullptr) << lastError_;
+  const auto crate = engine::Resources::Load<engine::MeshAsset>("meshes/crate");
+  const auto figure = engine::Resources::Load<engine::MeshAsset>("meshes/figure_torso");
+  ASSERT_TRUE(crate && figure);
+  const std::unique_ptr<engine::ui::SpriteAtlas> icons = engine::ui::SpriteAtlasLoader::Load("atlases/journal");
+  ASSERT_NE(icons, nullptr);
+  std::set<const engine::Mesh*> itemMeshes;
+  int pickable = 0;
+  for (const auto& ref : ItemCatalogue::LoadTemplates()) {
+    const ItemData* item = ref.get();
+    if (item == nullptr || !item->get_IsPickable()) continue;
+    ++pickable;
+    SCOPED_TRACE(engine::ToUtf8(item->get_Id()));
+    EXPECT_NE(icons->GetSprite(engine::ToUtf8(item->get_IconName())), nullptr) << "its icon";
+    const auto* filter = item->GetComponent<engine::MeshFilter>();
+    ASSERT_NE(filter, nullptr) << "dressed for the house";
+    const engine::Mesh* shown = filter->sharedMesh();
+    if (item->get_CharacterNumber() != 0) {
+      EXPECT_EQ(shown, figure->mesh()) << "a family member stands as a figure";
+      continue;
+    }
+    const auto own = engine::Resources::Load<engine::MeshAsset>("meshes/" + item->get_MeshName());
+    ASSERT_NE(own, nullptr) << "shipped as meshes/" << item->get_MeshName();
+    EXPECT_EQ(shown, own->mesh());
+    EXPECT_NE(shown, crate->mesh());
+    EXPECT_TRUE(itemMeshes.insert(shown).second) << "shared with another item";
+  }
+  EXPECT_GT(pickable, 0) << "the catalogue has items to pick";
 }
 
 }  // namespace
