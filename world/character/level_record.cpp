@@ -241,7 +241,7 @@ GameObject* MakePlayer(const nlohmann::json& data, GameObject* holder) {
 // the spot outside where a character that did not get back ends.
 GameObject* MakeSurroundings(GameObject* holder) {
   GameObject* house = GameObject::Create("house surroundings", holder->transform());
-  GameObject* ground = Child("ground", house, {0, -0.02f, 10});
+  GameObject* ground = Child(world_names::kGroundObjectName, house, {0, -0.02f, 10});
   ground->transform()->set_localScale({12, 1, 12});
   Draw(ground, "floor");
   // The rooms draw their floors but do not carry them: one solid ground under everything.

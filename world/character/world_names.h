@@ -36,8 +36,8 @@ inline constexpr const char16_t* kMarkerColorCallback = u"SetColor";
 inline constexpr const char16_t* kRefusedEventName = u"Refused";
 inline constexpr const char16_t* kBecameFullEventName = u"BecameFull";
 inline constexpr const char16_t* kSlotEventFormat = u"SlotChanging{0}";
-// What an empty hand slot shows: the bare slot frame of the level's atlas, so an emptied
-// slot's icon gives way to it (a name the atlas lacks would leave the last item showing).
+// What an empty hand slot shows: the bare slot frame of the level's atlas. The HUD draws
+// each slot's frame on its own and hides the slot's icon when it is given this name.
 inline constexpr const char16_t* kEmptySlotSprite = u"item_slot";
 
 // The achievement that counts pushes.
