@@ -44,7 +44,7 @@ std::filesystem::path Application::executablePath() {
 
 std::vector<std::filesystem::path> Application::assetsCandidates() {
   std::vector<std::filesystem::path> candidates;
-  const std::filesystem::path fromEnvironment = FromEnvironment("SHELTER_ASSETS_DIR");
+  const std::filesystem::path fromEnvironment = FromEnvironment(kAssetsVariable);
   if (!fromEnvironment.empty()) {
     candidates.push_back(fromEnvironment);
     return candidates;

@@ -19,6 +19,8 @@ class Application {
   // inside the build tree only, the source tree's assets folder. When none exists, the
   // first of them (what fails to read then names the place).
   static std::filesystem::path assetsPath();
+  // The environment variable that, when set, names the assets folder.
+  static constexpr const char* kAssetsVariable = "SHELTER_ASSETS_DIR";
   // The folders assetsPath looks at, in order.
   static std::vector<std::filesystem::path> assetsCandidates();
   // The running program's file (empty when the system does not say).

@@ -19,8 +19,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kDataExtension = ".json";
-// The environment variable that names the assets folder (see Application::assetsPath).
-constexpr const char* kAssetsVariable = "SHELTER_ASSETS_DIR";
 // Tried in this order when a text asset is loaded by a path without extension.
 constexpr std::string_view kTextExtensions[] = {".csv", ".txt", ".json"};
 
@@ -72,7 +70,7 @@ bool SameEnvironment(const std::optional<std::string>& kept, const char* now) {
 
 const Listing& CurrentListing() {
   auto& listing = ListingSlot();
-  const char* environment = std::getenv(kAssetsVariable);
+  const char* environment = std::getenv(Application::kAssetsVariable);
   if (listing && SameEnvironment(listing->environment, environment)) return *listing;
   listing = Listing{};
   if (environment != nullptr) listing->environment = environment;
