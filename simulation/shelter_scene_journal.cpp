@@ -324,8 +324,9 @@ void BuildSidePanels(Builder& b, JournalView& journal, SessionManager* session) 
   journal.overlay = b.Panel(nullptr, "Overlay", 1712, 640, 196, 100);
   journal.overlay->set_IsInteractive(false);
 
-  journal.defaultHint = b.Sprite(nullptr, "Hint", "hint_strip", 760, 990, 400, 40);
-  journal.hintLabel = b.Label(nullptr, "HintText", 760, 996, 400, 32, 1.0f, kLightInk);
+  // Above the book, where nothing else stands: the item shelf fills the row below it.
+  journal.defaultHint = b.Sprite(nullptr, "Hint", "hint_strip", 760, 18, 400, 40);
+  journal.hintLabel = b.Label(nullptr, "HintText", 760, 22, 400, 32, 1.0f, kLightInk);
   journal.hintLabel->Hide();
   journal.continueControl = b.Button(nullptr, "Continue", "button_menu", 1722, 900, 176, 56, u">>");
   journal.continueControl->Hide();
@@ -400,6 +401,12 @@ void BuildFamily(Builder& b, JournalView& journal, SessionManager* session) {
     b.Sprite(buttons->rationAControl.get(), "Soup", "status_soup", 16, 4, 32, 40)->set_IsInteractive(false);
     b.Sprite(buttons->rationBControl.get(), "Water", "status_water", 16, 4, 32, 40)->set_IsInteractive(false);
     buttons->itemControl = b.Sprite(portrait, "Medkit", "item_medkit", 70, 100, 40, 40);
+    // Hidden until the day's refresh shows them for a member who is in the shelter: the
+    // slot of someone who never came (or a game that ends before its first day) offers
+    // nothing to give.
+    for (dfControl* control : {buttons->rationAControl.get(), buttons->rationBControl.get(), buttons->itemControl.get()}) {
+      control->Hide();
+    }
     engine::Ref<RationButtons> ref(buttons);
     OnClick(buttons->rationAControl.get(), [ref] {
       if (RationButtons* r = ref.get()) r->OnClickRationA();

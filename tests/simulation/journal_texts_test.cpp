@@ -5,19 +5,26 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "engine/application.h"
+#include "engine/file_io.h"
 #include "engine/resources.h"
 #include "engine/text/utf16.h"
 #include "screens/journal/journal_view.h"
 #include "session_fixture.h"
 #include "simulation/session_names.h"
+#include "simulation/simulation_names.h"
 #include "simulation/text_variant_pool.h"
 #include "ui/text/controls/df_label.h"
 #include "ui/text/controls/df_rich_text_label.h"
+#include "world/character/item_catalogue.h"
+#include "world/character/item_data.h"
 
 namespace session_test {
 namespace {
@@ -105,6 +112,143 @@ TEST(JournalTexts, EveryKeyOfTheJournalsTextPoolsHasATextInEveryLanguage) {
     EXPECT_TRUE(rows.contains(engine::ToUtf8(key))) << engine::ToUtf8(key);
   }
   EXPECT_GT(keys, 0);
+}
+
+// Markup tags name sprites and styles, not texts: they are left out of the key search.
+std::u16string WithoutMarkup(std::u16string_view text) {
+  std::u16string out;
+  bool inTag = false;
+  for (char16_t c : text) {
+    if (c == u'<') inTag = true;
+    if (!inTag) out += c;
+    if (c == u'>') inTag = false;
+  }
+  return out;
+}
+
+// The keys the event files name (every string starting with the key marker: intro texts,
+// outcomes, captions, a command's line format) and the texts the code looks up by name.
+TEST(JournalTexts, EveryKeyTheEventsAndTheCodeAskForHasATextInEveryLanguage) {
+  engine::Player player;
+  const auto rows = TableRows();
+  ASSERT_FALSE(rows.empty());
+  const auto expectRow = [&](const std::string& key, const std::string& where) {
+    const auto row = rows.find(key);
+    if (row == rows.end()) {
+      ADD_FAILURE() << where << " asks for " << key << ", which the table lacks";
+      return;
+    }
+    for (const std::string& text : row->second) EXPECT_FALSE(text.empty()) << key;
+  };
+  const std::filesystem::path events = engine::Application::assetsPath() / "events";
+  ASSERT_TRUE(std::filesystem::is_directory(events));
+  const std::regex marked("\"(@[A-Za-z0-9_]+)\"");
+  int named = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(events)) {
+    if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
+    const std::string text = engine::ReadFile(entry.path()).value_or("");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), marked); it != std::sregex_iterator(); ++it) {
+      expectRow((*it)[1].str(), entry.path().filename().string());
+      ++named;
+    }
+  }
+  EXPECT_GT(named, 0);
+  for (std::u16string_view key :
+       {session_names::kDayTitleKey, session_names::kEndTitleKey, session_names::kSupplyALabelKey,
+        session_names::kSupplyBLabelKey, session_names::kLostItemsHeaderKey, session_names::kDefaultHistoryKey,
+        session_names::kHistoryLabelKey, session_names::kHistoryDayKey, sim_names::kSupplyADisplayKey,
+        sim_names::kSupplyBDisplayKey, std::u16string_view(u"journal_lost_item"), std::u16string_view(u"journal_side_read")}) {
+    expectRow(engine::ToUtf8(key), "the journal");
+  }
+  // Item lines and offers show each item's display name through the table.
+  ItemCatalogue catalogue;
+  catalogue.LoadItems();
+  ASSERT_FALSE(catalogue.get_Items().empty());
+  for (const auto& item : catalogue.get_Items()) {
+    if (item != nullptr) expectRow(engine::ToUtf8(item->get_Name()), "the item " + engine::ToUtf8(item->get_Id()));
+  }
+}
+
+// Every text a label of the shelter's screen holds, with the words that look like keys.
+template <class Label>
+void ExpectNoneShowsAKey(const std::string& when) {
+  for (const Label* label : engine::Object::FindObjectsOfType<Label>(true)) {
+    for (const std::string& key : KeysShown(WithoutMarkup(label->get_Text()))) {
+      ADD_FAILURE() << when << ": " << label->gameObject()->name() << " shows the key " << key;
+    }
+  }
+}
+
+void ExpectNoLabelShowsAKey(const std::string& when) {
+  ExpectNoneShowsAKey<dfRichTextLabel>(when);
+  ExpectNoneShowsAKey<dfLabel>(when);
+}
+
+// Longer games than the first week, in both languages, fed or left hungry (so members
+// fall ill, leave and die), the day's questions answered yes or no: every label of the
+// screen and every text the journal composed reads as words.
+TEST_F(SessionFixture, LongGamesInEveryLanguageShowNoKeys) {
+  const struct {
+    const char* name;
+    int seed;
+    engine::SystemLanguage language;
+    bool feed;
+    bool answerYes;
+    std::vector<std::u16string> kit;
+  } rows[] = {
+      {"english, fed, the whole family", 11, engine::SystemLanguage::English, true, true,
+       {std::u16string(sim_names::kCharacterName2), std::u16string(sim_names::kCharacterName3),
+        std::u16string(sim_names::kCharacterName4), u"soup", u"soup", u"soup", u"soup", u"water", u"water", u"water",
+        u"water", u"radio", u"medkit", u"map", u"gas_mask"}},
+      {"german, fed, the whole family", 12, engine::SystemLanguage::German, true, false,
+       {std::u16string(sim_names::kCharacterName2), std::u16string(sim_names::kCharacterName3),
+        std::u16string(sim_names::kCharacterName4), u"soup", u"soup", u"soup", u"soup", u"water", u"water", u"water",
+        u"water", u"axe", u"bug_spray", u"cards"}},
+      {"english, hungry, two", 13, engine::SystemLanguage::English, false, false, FamilyKit(1, 1)},
+      {"german, hungry, two", 14, engine::SystemLanguage::German, false, true, FamilyKit(1, 1)},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    SessionManager::set_SeedSource([seed = row.seed] { return seed; });
+    engine::SystemInfo::SetSystemLanguage(row.language);
+    SettingsManager::Instance()->SelectLanguage(SettingsManager::GetDeviceLanguageCode());
+    SettingsManager::Instance()->Apply();
+    NewRun(row.kit);
+    ASSERT_NE(StartShelter(), nullptr);
+    ASSERT_TRUE(RunToDayReady());
+    JournalView& journal = *session->get_Presenter();
+    for (int day = 1; day <= 24 && !session->get_GameEnded(); ++day) {
+      const std::string when = "day " + std::to_string(day);
+      if (row.feed) {
+        for (RationButtons* slot : engine::Object::FindObjectsOfType<RationButtons>()) {
+          slot->ToggleRationA();
+          slot->ToggleRationB();
+        }
+      }
+      ExpectNoLabelShowsAKey(when);
+      std::vector<std::u16string> texts = {journal.get_FormattedText(), journal.get_CaptionText(),
+                                           journal.get_TitleText(), journal.get_EventTitleText()};
+      for (const std::u16string& text : journal.get_EventTexts()) texts.push_back(text);
+      for (const std::u16string& text : texts) {
+        for (const std::string& key : KeysShown(WithoutMarkup(text))) ADD_FAILURE() << when << " shows the key " << key;
+      }
+      ReadToFinalPage();
+      ASSERT_TRUE(RunUntil([&] { return session->get_TurnGateOpen(); }));
+      if (!session->CanEndDay()) {
+        if (row.answerYes) {
+          session->ChooseOption1();
+        } else {
+          session->ChooseOption2();
+        }
+      }
+      session->PageForward();
+      if (!session->get_GameEnded()) {
+        ASSERT_TRUE(RunToDayReady());
+      }
+    }
+    ExpectNoLabelShowsAKey("the last day");
+    DropShelter();
+  }
 }
 
 TEST_F(SessionFixture, NoDayOfTheJournalShowsAKeyForItsText) {

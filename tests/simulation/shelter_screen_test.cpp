@@ -1,13 +1,19 @@
 // The shelter's screen as the player sees it: the day's first page drawn by the software
-// renderer at three window sizes, with the journal text, the portraits and the status bars
-// where the layout puts them: the 1920 x 1080 design frame across the whole width, in the
-// middle of a taller screen at 4:3.
+// renderer at every window shape the game meets, with the journal text, the portraits and
+// the status bars where the layout puts them: the 1920 x 1080 design frame across the
+// whole width in the middle of a taller screen (4:3, 5:4), or its whole height in the
+// middle of a wider one (21:9).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/render/image.h"
+#include "engine/text/utf16.h"
 #include "engine/render/png_writer.h"
 #include "engine/render/software_renderer.h"
 #include "engine/screen.h"
@@ -15,7 +21,9 @@
 #include "screens/journal/journal_book_view.h"
 #include "screens/journal/journal_view.h"
 #include "session_fixture.h"
+#include "simulation/ration_buttons.h"
 #include "simulation/shelter_scene_journal.h"
+#include "simulation/simulation_names.h"
 #include "ui/core/df_control.h"
 #include "ui/text/controls/df_label.h"
 #include "ui/text/controls/df_rich_text_label.h"
@@ -50,15 +58,23 @@ TEST_P(ShelterScreenTest, TheFirstDayShowsItsTextPortraitsAndBars) {
     dfControl* control = object != nullptr ? object->GetComponent<dfControl>() : nullptr;
     return control != nullptr ? control->GetScreenRect() : engine::Rect();
   };
-  // The design frame spans the screen's width, 16:9 high, in the middle of the screen.
+  // The design frame is as large as the screen lets it be whole, in the screen's middle:
+  // across the width of a narrower screen, the height of a wider one.
   const engine::Rect stage = rect("Stage");
   const float w = static_cast<float>(width);
   const float h = static_cast<float>(height);
-  EXPECT_NEAR(stage.width, w, 1.0f);
-  EXPECT_NEAR(stage.height, w * 1080.0f / 1920.0f, 1.0f);
+  const float scale = std::min(w / 1920.0f, h / 1080.0f);
+  EXPECT_NEAR(stage.width, 1920.0f * scale, 1.0f);
+  EXPECT_NEAR(stage.height, 1080.0f * scale, 1.0f);
+  EXPECT_NEAR(stage.x, (w - stage.width) / 2.0f, 1.0f);
   EXPECT_NEAR(stage.y, (h - stage.height) / 2.0f, 1.0f);
-  // Everything the player reads or taps lies wholly on the screen.
-  for (const char* name : {"Book", "Family", "Status", "Shelf", "PauseButton", "SidePanel", "EventCard4"}) {
+  // Everything the player reads or taps lies wholly on the screen, and no two of them
+  // cover each other (the event cards and the hint's two forms take turns in one place).
+  const char* needed[] = {"Cover",       "Family",     "Status",          "EventCard4", "ChoiceOne",
+                          "ChoiceTwo",   "Continue",   "CharacterPanel",  "Shelf",      "PauseButton",
+                          "SidePanel",   "Hint",       "HintText"};
+  std::vector<std::pair<const char*, engine::Rect>> placed;
+  for (const char* name : needed) {
     SCOPED_TRACE(name);
     const engine::Rect r = rect(name);
     EXPECT_GT(r.width, 0.0f);
@@ -66,6 +82,20 @@ TEST_P(ShelterScreenTest, TheFirstDayShowsItsTextPortraitsAndBars) {
     EXPECT_GE(r.y, -1.0f);
     EXPECT_LE(r.x + r.width, w + 1.0f);
     EXPECT_LE(r.y + r.height, h + 1.0f);
+    placed.emplace_back(name, r);
+  }
+  const auto sameSpot = [](std::string_view a, std::string_view b) {
+    return (a == "Hint" && b == "HintText") || (a == "HintText" && b == "Hint");
+  };
+  for (std::size_t i = 0; i < placed.size(); ++i) {
+    for (std::size_t j = i + 1; j < placed.size(); ++j) {
+      const auto& [a, ra] = placed[i];
+      const auto& [b, rb] = placed[j];
+      if (sameSpot(a, b)) continue;
+      const float across = std::min(ra.x + ra.width, rb.x + rb.width) - std::max(ra.x, rb.x);
+      const float down = std::min(ra.y + ra.height, rb.y + rb.height) - std::max(ra.y, rb.y);
+      EXPECT_FALSE(across > 0.5f && down > 0.5f) << a << " overlaps " << b;
+    }
   }
   // The day's status reads at the foot of the book's left page, in the pages' size.
   const auto inside = [](const engine::Rect& inner, const engine::Rect& outer) {
@@ -92,8 +122,10 @@ TEST_P(ShelterScreenTest, TheFirstDayShowsItsTextPortraitsAndBars) {
   engine::Screen::SetResolution(1024, 768);
 }
 
+// 4:3, 5:4, 16:9 small and large, and a 21:9 screen wider than the design frame.
 INSTANTIATE_TEST_SUITE_P(Sizes, ShelterScreenTest,
-                         ::testing::Values(std::pair{1024, 768}, std::pair{1280, 720}, std::pair{1920, 1080}));
+                         ::testing::Values(std::pair{1024, 768}, std::pair{1280, 1024}, std::pair{1280, 720},
+                                           std::pair{1920, 1080}, std::pair{2560, 1080}));
 
 // A game that ends as it starts (nobody made it to the shelter) writes only its closing
 // page: the captions and titles the days would fill stay empty instead of showing the
@@ -110,6 +142,50 @@ TEST_F(SessionFixture, AGameEndedAtItsStartShowsNoSampleTexts) {
   }
   for (const dfLabel* label : engine::Object::FindObjectsOfType<dfLabel>(true)) {
     EXPECT_NE(label->get_Text(), dfLabel::kDefaultText) << label->gameObject()->name();
+  }
+}
+
+// Only a member who is in the shelter has rations to give: the slots of those who never
+// came offer nothing, and a game that ends before its first day (nobody reached the
+// shelter) shows no slot beside its closing page.
+TEST_F(SessionFixture, TheScreenOffersRationsOnlyToMembersInTheShelter) {
+  const std::u16string_view ted = sim_names::kCharacterName1;
+  const struct {
+    const char* name;
+    std::vector<std::u16string> kit;
+    bool playerInShelter;
+    std::vector<std::u16string_view> shown;
+  } rows[] = {
+      {"nobody came", {}, false, {}},
+      {"Ted alone", {u"soup", u"water"}, true, {ted}},
+      {"Ted with two", FamilyKit(), true, {ted, sim_names::kCharacterName2, sim_names::kCharacterName3}},
+  };
+  UseEnglish();
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    NewRun(row.kit);
+    profile->set_PlayerInShelter(row.playerInShelter);
+    ASSERT_NE(StartShelter(), nullptr);
+    if (row.shown.empty()) {
+      RunFor(6.0f);
+      ASSERT_TRUE(session->get_GameEnded());
+    } else {
+      ASSERT_TRUE(RunToDayReady());
+    }
+    int slots = 0;
+    for (const RationButtons* buttons : engine::Object::FindObjectsOfType<RationButtons>()) {
+      SCOPED_TRACE(engine::ToUtf8(buttons->get_BoundName()));
+      ++slots;
+      const bool in = std::find(row.shown.begin(), row.shown.end(), buttons->get_BoundName()) != row.shown.end();
+      ASSERT_NE(buttons->rationAControl.get(), nullptr);
+      EXPECT_EQ(buttons->rationAControl->get_IsVisible(), in);
+      EXPECT_EQ(buttons->rationBControl->get_IsVisible(), in);
+      if (!in) {
+        EXPECT_FALSE(buttons->itemControl->get_IsVisible());
+      }
+    }
+    EXPECT_EQ(slots, 4);
+    DropShelter();
   }
 }
 
