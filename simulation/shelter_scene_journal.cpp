@@ -1,7 +1,8 @@
 // The shelter's screen on the toolkit: the journal book with its two pages, the status
 // bars, the event cards and choices, the family's portraits with their rations and
-// props, the item shelf, the pause menu and its panel. Laid out on a 1920 x 1080 design
-// screen; every reference the journal view and the session need is set here.
+// props, the item shelf, the pause menu and its panel. Laid out in a 1920 x 1080 design
+// frame in the middle of the screen; every reference the journal view and the session
+// need is set here.
 #include "simulation/shelter_scene_journal.h"
 
 #include <algorithm>
@@ -480,8 +481,10 @@ void BuildShelterJournal(engine::GameObject* root, SessionManager* session, Item
   engine::GameObject* ui = engine::GameObject::Create(std::string(kScreenName));
   ui->SetActive(false);
   b.manager = ui->AddComponent<dfGUIManager>();
-  b.manager->set_FixedWidth(kDesignWidth);
-  b.manager->set_FixedHeight(ScreenDesignHeight(engine::Screen::width(), engine::Screen::height()));
+  const int screenWidth = ScreenDesignWidth(engine::Screen::width(), engine::Screen::height());
+  const int screenHeight = ScreenDesignHeight(engine::Screen::width(), engine::Screen::height());
+  b.manager->set_FixedWidth(screenWidth);
+  b.manager->set_FixedHeight(screenHeight);
   b.manager->set_RenderCamera(camera);
   // The design screen scales to the window's height: two world units show 1080 pixels.
   b.manager->set_PixelPerfectMode(false);
@@ -508,11 +511,11 @@ void BuildShelterJournal(engine::GameObject* root, SessionManager* session, Item
   JournalView& journal = *session->get_Presenter();
   journal.atlases.emplace_back(b.atlas);
   // The room fills the screen; the design frame sits in its middle.
-  const int screenHeight = ScreenDesignHeight(engine::Screen::width(), engine::Screen::height());
-  b.Sprite(nullptr, "Background", "shelter_background", 0, 0, kDesignWidth, static_cast<float>(screenHeight))
+  b.Sprite(nullptr, "Background", "shelter_background", 0, 0, static_cast<float>(screenWidth),
+           static_cast<float>(screenHeight))
       ->set_IsInteractive(false);
-  dfPanel* stage = b.Panel(nullptr, "Stage", 0, (static_cast<float>(screenHeight) - kDesignHeight) / 2.0f, kDesignWidth,
-                           kDesignHeight);
+  dfPanel* stage = b.Panel(nullptr, "Stage", (static_cast<float>(screenWidth) - kDesignWidth) / 2.0f,
+                           (static_cast<float>(screenHeight) - kDesignHeight) / 2.0f, kDesignWidth, kDesignHeight);
   stage->set_IsInteractive(false);
   b.stage = stage;
   // Drawn and hit in this order: the book under everything the player taps beside it.
@@ -534,6 +537,13 @@ int ScreenDesignHeight(int width, int height) {
   // Narrower screens than 16:9 (4:3, 16:10) show the design frame's whole width.
   const int fitWidth = static_cast<int>(std::ceil(static_cast<double>(kDesignWidth) * height / width));
   return std::max(kDesignHeight, fitWidth);
+}
+
+int ScreenDesignWidth(int width, int height) {
+  if (width <= 0 || height <= 0) return kDesignWidth;
+  // Wider screens than 16:9 (21:9) show the design frame's whole height.
+  const int fitWidth = static_cast<int>(std::ceil(static_cast<double>(kDesignHeight) * width / height));
+  return std::max(kDesignWidth, fitWidth);
 }
 
 void ShelterScreenBuilder::Awake() {

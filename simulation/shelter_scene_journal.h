@@ -27,4 +27,8 @@ void BuildShelterJournal(engine::GameObject* root, SessionManager* session, Item
 // The height of the screen in design pixels: 1080, or taller on screens narrower than
 // 16:9, so the 1920-wide design frame always fits across (1440 at 4:3).
 int ScreenDesignHeight(int width, int height);
+// The width of the screen in design pixels: 1920, or wider on screens wider than 16:9
+// (2560 at 2560 x 1080), so the room spans the screen and the toolkit maps pointer
+// positions over all of it, with the design frame in the middle.
+int ScreenDesignWidth(int width, int height);
 

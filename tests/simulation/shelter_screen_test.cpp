@@ -68,6 +68,22 @@ TEST_P(ShelterScreenTest, TheFirstDayShowsItsTextPortraitsAndBars) {
   EXPECT_NEAR(stage.height, 1080.0f * scale, 1.0f);
   EXPECT_NEAR(stage.x, (w - stage.width) / 2.0f, 1.0f);
   EXPECT_NEAR(stage.y, (h - stage.height) / 2.0f, 1.0f);
+  // The room fills the screen at every shape.
+  const engine::Rect room = rect("Background");
+  EXPECT_NEAR(room.x, 0.0f, 1.0f);
+  EXPECT_NEAR(room.y, 0.0f, 1.0f);
+  EXPECT_NEAR(room.width, w, 1.0f);
+  EXPECT_NEAR(room.height, h, 1.0f);
+  // An item's icon stands where it was asked for in screen pixels (bottom-left origin),
+  // over the whole width of the screen.
+  const float pointX = 0.75f * w;
+  const float pointY = 0.5f * h;
+  session->get_Presenter()->ShowItemIconAt(true, u"item_radio", u"Radio", pointX, pointY);
+  const engine::Rect icon = rect("ItemIcon");
+  EXPECT_NEAR(icon.x, pointX, 2.0f);
+  EXPECT_LE(icon.y + icon.height, h - pointY + 1.0f) << "the icon stands above the point";
+  EXPECT_GE(icon.y + icon.height, h - pointY - 100.0f * scale);
+  session->get_Presenter()->ShowItemIconAt(false, u"item_radio", u"Radio", pointX, pointY);
   // Everything the player reads or taps lies wholly on the screen, and no two of them
   // cover each other (the event cards and the hint's two forms take turns in one place).
   const char* needed[] = {"Cover",       "Family",     "Status",          "EventCard4", "ChoiceOne",
@@ -189,16 +205,19 @@ TEST_F(SessionFixture, TheScreenOffersRationsOnlyToMembersInTheShelter) {
   }
 }
 
-TEST(ShelterScreenDesignHeight, FitsTheDesignWidthOnNarrowerScreens) {
+TEST(ShelterScreenDesignSize, FitsTheDesignFrameWholeOnEveryShape) {
   const struct {
-    int width, height, designHeight;
+    int width, height, designWidth, designHeight;
   } rows[] = {
-      {1920, 1080, 1080}, {1280, 720, 1080}, {1024, 768, 1440}, {1280, 800, 1200},
-      {2560, 1080, 1080},  // wider than 16:9: the frame's height fits
-      {0, 0, 1080},
+      {1920, 1080, 1920, 1080}, {1280, 720, 1920, 1080}, {1024, 768, 1920, 1440}, {1280, 800, 1920, 1200},
+      {1280, 1024, 1920, 1536},
+      {2560, 1080, 2560, 1080},  // wider than 16:9: the frame's height fits, the screen is wider
+      {3440, 1440, 2580, 1080},
+      {0, 0, 1920, 1080},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(std::to_string(row.width) + "x" + std::to_string(row.height));
+    EXPECT_EQ(ScreenDesignWidth(row.width, row.height), row.designWidth);
     EXPECT_EQ(ScreenDesignHeight(row.width, row.height), row.designHeight);
   }
 }
