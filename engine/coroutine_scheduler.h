@@ -50,7 +50,7 @@ class CoroutineScheduler {
   static bool Ready(detail::WaitKind kind, int parkedFrame, std::size_t position);
   // The frame phase's handling of one coroutine waiting for the next frame, and of one
   // waiting for anything else.
-  static void RunNextFrameWait(std::uint32_t position, int frame, bool outermost);
+  [[gnu::always_inline]] static inline void RunNextFrameWait(std::uint32_t position, bool due, bool outermost);
   static void RunOtherWait(std::uint32_t position, bool outermost);
 };
 

@@ -47,6 +47,7 @@ std::vector<std::uint32_t> gFreeRecords;
 // An entry is small (16 bytes) because a frame phase reads every one of them.
 constexpr std::uint32_t kNoRecord = 0xFFFFFFFFu;
 struct OrderEntry {
+  // A hole's is the ended marker's frame.
   Routine::Handle current;
   // Index in gRecords; kNoRecord for a hole.
   std::uint32_t record;
@@ -95,6 +96,19 @@ void RequestStop(OrderEntry& entry) {
   gStepNeedsLook = true;
 }
 
+// What a hole's entry points at: a frame that is never resumed and whose wait always
+// reads Running, so the next-frame walk passes a hole over by the one test of the frame
+// it makes anyway.
+Routine EndedMarkerRoutine() { co_return; }
+Routine::Handle EndedMarker() {
+  struct Marker {
+    Routine::Handle frame = EndedMarkerRoutine().release();
+    ~Marker() { frame.destroy(); }
+  };
+  static const Marker marker;
+  return marker.frame;
+}
+
 std::uint64_t IdOf(std::uint32_t index) {
   return (static_cast<std::uint64_t>(index + 1) << 32) | gRecords[index].generation;
 }
@@ -113,25 +127,32 @@ OrderEntry& EntryOf(const detail::CoroutineRecord& record) { return gOrder[recor
 
 void QueueOtherWait(std::uint32_t position) { gOtherWaits.Push(position); }
 
+void QueueNextFrame(std::uint32_t position) { detail::gNextFrameWaits.Push(position); }
+
 // Positions to records and back across the compaction, which keeps the order; entries
-// of ended coroutines go.
+// of ended coroutines go (the count of those queued before the frame with them).
 void PositionsToRecords(detail::PositionQueue& queue) {
-  std::uint32_t out = 0;
-  for (std::uint32_t i = 0; i < queue.count; ++i) {
-    const std::uint32_t record = gOrder[queue.items[i]].record;
-    if (record != kNoRecord) queue.items[out++] = record;
+  std::uint32_t* out = queue.begin();
+  std::uint32_t* const due = queue.begin() + queue.dueCount();
+  std::uint32_t dueKept = 0;
+  for (std::uint32_t* in = queue.begin(); in != queue.end(); ++in) {
+    const std::uint32_t record = gOrder[*in].record;
+    if (record == kNoRecord) continue;
+    if (in < due) ++dueKept;
+    *out++ = record;
   }
-  queue.count = out;
+  queue.Truncate(out);
+  queue.SetDueCount(dueKept);
 }
 
 void RecordsToPositions(detail::PositionQueue& queue) {
-  for (std::uint32_t i = 0; i < queue.count; ++i) queue.items[i] = gRecords[queue.items[i]].orderIndex;
+  for (std::uint32_t& item : queue) item = gRecords[item].orderIndex;
 }
 
 // Coroutines queued from now on may be out of start order.
 void MarkQueuesOutOfOrder() {
-  detail::gNextFrameWaits.inOrder = false;
-  gOtherWaits.inOrder = false;
+  detail::gNextFrameWaits.MarkOutOfOrder();
+  gOtherWaits.MarkOutOfOrder();
 }
 
 void CloseOrderHoles() {
@@ -156,13 +177,19 @@ void CloseOrderHoles() {
 }
 
 // Takes a queue for a phase to walk, in start order; the queue starts empty, with room
-// for every coroutine.
+// for every coroutine. The entries queued before the frame began and those queued since
+// are sorted apart: the later ones are all coroutines started since (positions above
+// every earlier one), so the whole stays in start order and each part keeps its frame.
 void TakeForPhase(detail::PositionQueue& queue, detail::PositionQueue& due) {
   std::swap(queue, due);
-  if (!due.inOrder) std::sort(due.items, due.items + due.count);
-  due.inOrder = true;
-  queue.count = 0;
-  queue.inOrder = true;
+  if (!due.inOrder()) {
+    std::uint32_t* const split = due.begin() + due.dueCount();
+    std::sort(due.begin(), split);
+    std::sort(split, due.end());
+    assert(std::is_sorted(due.begin(), due.end()));
+  }
+  due.MarkInOrder();
+  queue.Clear();
   queue.Reserve(gOrder.size());
 }
 
@@ -256,6 +283,20 @@ void Routine::promise_type::unhandled_exception() noexcept {
 
 namespace detail {
 
+void PositionQueue::Reserve(std::size_t size) {
+  if (storage_.size() >= size) return;
+  const std::size_t queued = this->size();
+  storage_.resize(std::max<std::size_t>(size, 2 * storage_.size()));
+  items_ = storage_.data();
+  tail_ = items_ + queued;
+  limit_ = items_ + storage_.size();
+}
+
+void PositionQueue::GrowAndPush(std::uint32_t position) noexcept {
+  Reserve(std::max<std::size_t>(16, 2 * storage_.size()));
+  *tail_++ = position;
+}
+
 void* AllocateFrame(std::size_t size) {
 #if defined(ENGINE_FRAMES_FROM_HEAP)
   return ::operator new(size);
@@ -311,7 +352,7 @@ void Park(Routine::Handle step, WaitKind kind, double amount, const void* target
       gEndOfFrame.push_back(IdOf(record->index));
       return;
     case WaitKind::NextFrame:
-      QueueNextFrame(record->orderIndex);
+      gNextFrameWaits.Push(record->orderIndex);
       return;
     default:
       data.target = target;
@@ -391,8 +432,9 @@ Coroutine CoroutineScheduler::Start(Behaviour& owner, Routine routine) {
   // Every coroutine may queue once in each.
   detail::gNextFrameWaits.Reserve(gOrder.size());
   gOtherWaits.Reserve(gOrder.size());
-  // Started inside a phase: its position is above those the phase still queues.
-  if (gPassDepth > 0) MarkQueuesOutOfOrder();
+  // Started inside a phase, or inside another coroutine's step: its first step may
+  // queue it before the coroutines whose positions are below its own.
+  if (gPassDepth > 0 || gStartDepth > 0) MarkQueuesOutOfOrder();
 
   const Coroutine result(IdOf(index));
   const bool outermost = gStartDepth == 0 && gPassDepth == 0;
@@ -439,7 +481,7 @@ void CoroutineScheduler::End(std::uint32_t index) {
   Detach(record);
   Routine::Handle root = record.root;
   record.root = {};
-  entry = OrderEntry{{}, kNoRecord, false};
+  entry = OrderEntry{EndedMarker(), kNoRecord, false};
   gOrderHasHoles = true;
   gFreeRecords.push_back(index);
   // Destroying the root frame destroys nested frames with it (they are owned by the
@@ -499,20 +541,21 @@ bool CoroutineScheduler::Ready(detail::WaitKind kind, int parkedFrame, std::size
   return false;
 }
 
-inline void CoroutineScheduler::RunNextFrameWait(std::uint32_t position, int frame, bool outermost) {
+inline void CoroutineScheduler::RunNextFrameWait(std::uint32_t position, bool due, bool outermost) {
   const OrderEntry& entry = gOrder[position];
-  // Ended (a hole): nothing to resume. One inside a step waits for nothing (Running).
-  if (entry.record == kNoRecord) return;
+  // Ended (a hole, whose marker reads Running), inside a step (Running) or waiting for
+  // something else since it queued: nothing to resume.
+  const Routine::promise_type& waiting = entry.current.promise();
+  if (waiting.wait != detail::WaitKind::NextFrame) return;
+  assert(entry.record != kNoRecord);
   // Owners stop their routines whenever they go, so a record in use has one.
   assert(gRecords[entry.record].owner != nullptr &&
          gRecords[entry.record].ownerHandle.get() == gRecords[entry.record].owner);
-  const Routine::promise_type& waiting = entry.current.promise();
-  if (waiting.wait != detail::WaitKind::NextFrame) return;
-  if (waiting.parkedFrame < frame) {
+  if (due) [[likely]] {
     ResumeAt(position, outermost);
   } else {
     // Parked in this very frame (started during Update): next frame's.
-    detail::QueueNextFrame(position);
+    QueueNextFrame(position);
   }
 }
 
@@ -557,23 +600,29 @@ void CoroutineScheduler::RunOtherWait(std::uint32_t position, bool outermost) {
 void CoroutineScheduler::RunFramePhase() {
   CloseOrderHoles();
   ++gPassDepth;
-  const int frame = detail::gFrameCount;
   const bool outermost = gPassDepth == 1 && gStartDepth == 0;
   TakeForPhase(detail::gNextFrameWaits, gDueNextFrame);
   TakeForPhase(gOtherWaits, gDueOther);
   // Both queues in start order, merged: the coroutines resume in start order whatever
   // they wait for. Only what queued before the phase is walked.
-  const std::uint32_t* const next = gDueNextFrame.items;
-  const std::uint32_t nextCount = gDueNextFrame.count;
+  const std::uint32_t* const next = gDueNextFrame.begin();
+  const std::uint32_t nextCount = static_cast<std::uint32_t>(gDueNextFrame.size());
+  const std::uint32_t dueCount = gDueNextFrame.dueCount();
   std::uint32_t n = 0;
-  for (std::uint32_t o = 0; o < gDueOther.count; ++o) {
-    const std::uint32_t other = gDueOther.items[o];
-    for (; n < nextCount && next[n] < other; ++n) RunNextFrameWait(next[n], frame, outermost);
+  for (const std::uint32_t other : gDueOther) {
+    for (; n < nextCount && next[n] < other; ++n) RunNextFrameWait(next[n], n < dueCount, outermost);
     RunOtherWait(other, outermost);
   }
-  for (; n < nextCount; ++n) RunNextFrameWait(next[n], frame, outermost);
-  gDueNextFrame.count = 0;
-  gDueOther.count = 0;
+  // The rest, the common case, with what each resume tests known up front.
+  const std::uint32_t dueEnd = std::max(n, std::min(nextCount, dueCount));
+  if (outermost) {
+    for (; n < dueEnd; ++n) RunNextFrameWait(next[n], true, true);
+  } else {
+    for (; n < dueEnd; ++n) RunNextFrameWait(next[n], true, false);
+  }
+  for (; n < nextCount; ++n) RunNextFrameWait(next[n], false, outermost);
+  gDueNextFrame.Clear();
+  gDueOther.Clear();
   --gPassDepth;
   CloseOrderHoles();
 }
@@ -612,9 +661,8 @@ void CoroutineScheduler::Clear() {
   CloseOrderHoles();
   // With every coroutine gone, no wait is left to check.
   if (gOrder.empty()) {
-    detail::gNextFrameWaits.count = 0;
-    gOtherWaits.count = 0;
-    detail::gNextFrameWaits.inOrder = gOtherWaits.inOrder = true;
+    detail::gNextFrameWaits.Clear();
+    gOtherWaits.Clear();
   }
 }
 

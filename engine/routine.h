@@ -56,6 +56,7 @@ class Routine {
     // condition) is the scheduler's: the promise stays small, so the frame of a simple
     // routine fits one cache line.
     detail::WaitKind wait = detail::WaitKind::Running;
+    // The frame a wait other than the next frame parked in (that one's queue tells).
     int parkedFrame = 0;
 
     Routine get_return_object() noexcept { return Routine(Handle::from_promise(*this)); }
@@ -132,33 +133,67 @@ inline int gFrameCount = 0;
 // record.
 inline std::uint32_t gResumingPosition = 0;
 // Start-order positions of waiting coroutines. A position is queued at most once, so
-// a queue never holds more entries than the start-order list; the scheduler keeps the
-// capacity at least that, and a push needs no check (a parking step stays small).
-struct PositionQueue {
-  std::vector<std::uint32_t> storage;
-  std::uint32_t* items = nullptr;
-  std::uint32_t count = 0;
-  // False once a coroutine queued out of start order (one started during a phase, or
-  // resumed at the end of a frame); the next phase sorts the queue.
-  bool inOrder = true;
-
-  void Push(std::uint32_t position) noexcept {
-    assert(count < storage.size());
-    items[count++] = position;
+// a queue never holds more entries than the start-order list and the scheduler keeps
+// that much room: a push is a store and a bump. Should that ever fail to hold, the
+// push grows the queue rather than writing past its end.
+class PositionQueue {
+ public:
+  [[gnu::always_inline]] void Push(std::uint32_t position) noexcept {
+    if (tail_ == limit_) [[unlikely]] {
+      GrowAndPush(position);
+      return;
+    }
+    *tail_++ = position;
   }
   // Room for `size` entries, keeping those queued.
-  void Reserve(std::size_t size) {
-    if (storage.size() >= size) return;
-    storage.resize(std::max<std::size_t>(size, 2 * storage.size()));
-    items = storage.data();
+  void Reserve(std::size_t size);
+  void Clear() noexcept {
+    tail_ = items_;
+    dueCount_ = 0;
+    inOrder_ = true;
   }
+  std::uint32_t* begin() noexcept { return items_; }
+  std::uint32_t* end() noexcept { return tail_; }
+  const std::uint32_t* begin() const noexcept { return items_; }
+  const std::uint32_t* end() const noexcept { return tail_; }
+  std::size_t size() const noexcept { return static_cast<std::size_t>(tail_ - items_); }
+  // Drops the entries from `newEnd` on.
+  void Truncate(std::uint32_t* newEnd) noexcept { tail_ = newEnd; }
+
+  // False once a coroutine queued out of start order (one started during a phase or
+  // inside another's step, or resumed at the end of a frame); the next phase sorts.
+  bool inOrder() const noexcept { return inOrder_; }
+  void MarkOutOfOrder() noexcept { inOrder_ = false; }
+  void MarkInOrder() noexcept { inOrder_ = true; }
+
+  // How many of the first entries were queued before the current frame began: the
+  // next-frame wait is over for those, and for no later one, so a parking routine
+  // writes no frame number.
+  std::uint32_t dueCount() const noexcept { return dueCount_; }
+  void SetDueCount(std::uint32_t count) noexcept { dueCount_ = count; }
+  void MarkFrameBegun() noexcept { dueCount_ = static_cast<std::uint32_t>(size()); }
+
+ private:
+  // Out of line, and last, so the push stays small.
+  void GrowAndPush(std::uint32_t position) noexcept;
+
+  std::vector<std::uint32_t> storage_;
+  std::uint32_t* items_ = nullptr;
+  std::uint32_t* tail_ = nullptr;
+  std::uint32_t* limit_ = nullptr;
+  std::uint32_t dueCount_ = 0;
+  bool inOrder_ = true;
 };
 // The coroutines waiting for the next frame: a frame phase walks these instead of every
 // coroutine. An entry whose coroutine ended or waits for something else since is passed
 // over.
 inline PositionQueue gNextFrameWaits;
 
-inline void QueueNextFrame(std::uint32_t position) noexcept { gNextFrameWaits.Push(position); }
+// Called by Time as each frame begins (and with 0 when it resets).
+inline void SetFrameCount(int frame) noexcept {
+  gFrameCount = frame;
+  gNextFrameWaits.MarkFrameBegun();
+}
 
 // Parks the suspended routine `step` until the wait of `kind` completes. `amount` is a
 // duration in seconds; `target` points at the predicate, coroutine handle or operation
@@ -174,9 +209,9 @@ struct NextFrame {
     Routine::promise_type& promise = step.promise();
     // A suspending frame is always its coroutine's innermost one.
     assert(promise.record != nullptr && promise.record->orderIndex == detail::gResumingPosition);
+    // Which frame it parked in is told by where in the queue it stands.
     promise.wait = detail::WaitKind::NextFrame;
-    promise.parkedFrame = detail::gFrameCount;
-    detail::QueueNextFrame(detail::gResumingPosition);
+    detail::gNextFrameWaits.Push(detail::gResumingPosition);
   }
   void await_resume() const noexcept {}
 };

@@ -74,12 +74,12 @@ double Time::realtimeAsDouble() { return gClock.realtime; }
 
 void Time::Reset() {
   gClock = Clock{};
-  detail::gFrameCount = 0;
+  detail::SetFrameCount(0);
 }
 
 void Time::BeginFrame(double unscaledStep) {
   ++gClock.frameCount;
-  detail::gFrameCount = gClock.frameCount;
+  detail::SetFrameCount(gClock.frameCount);
   gClock.unscaledDeltaTime = unscaledStep;
   gClock.deltaTime = unscaledStep * gClock.timeScale;
   gClock.unscaledTime += unscaledStep;

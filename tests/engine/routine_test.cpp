@@ -4,8 +4,10 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/behaviour.h"
@@ -591,6 +593,92 @@ TEST_F(RoutineTest, RoutinesResumeInStartOrderWhateverTheyWaitFor) {
   log.clear();
   player.Step();
   EXPECT_EQ(log, (std::vector<std::string>{"u1", "n1", "s1", "m1"}));
+}
+
+// "name@frame".
+std::string Stamp(std::string_view name, int frame) {
+  return test_support::Cat(test_support::Cat(name, "@"), std::to_string(frame));
+}
+
+// Wherever in the frame a routine starts, its first step runs at once and its next one
+// in the next frame's phase, whatever it waits for; and routines keep start order, one
+// started inside another's first step coming after its starter.
+TEST(RoutineStart, WhereverItStartsARoutineNextRunsInTheNextFrameAndKeepsStartOrder) {
+  using engine::FramePhase;
+  struct Row {
+    const char* name;
+    // The phase whose hook starts the routines; none: between frames.
+    std::optional<FramePhase> phase;
+  };
+  const Row rows[] = {
+      {"between frames", std::nullopt},      {"in the input hook", FramePhase::Input},
+      {"in the update hook", FramePhase::Update}, {"in the late update hook", FramePhase::LateUpdate},
+      {"in the render hook", FramePhase::Render}, {"in the end-of-frame hook", FramePhase::EndOfFrame},
+  };
+  using Log = std::vector<std::string>;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    engine::Player player(RoutineTest::Options());
+    Host* host = GameObject::Create("host")->AddComponent<Host>();
+    Log log;
+    // Logs its name and the frame at each of three steps.
+    auto logs = [](Log* out, std::string name, int kind) -> Routine {
+      for (int step = 0;; ++step) {
+        out->push_back(Stamp(name, engine::Time::frameCount()));
+        if (step == 2) co_return;
+        if (kind == 0) co_await engine::NextFrame{};
+        if (kind == 1) co_await engine::WaitUntil([] { return true; });
+        if (kind == 2) co_await engine::WaitForSeconds(static_cast<float>(kStep));
+      }
+    };
+    auto outer = [](Log* out, Host* owner, decltype(logs) inner) -> Routine {
+      for (int step = 0;; ++step) {
+        out->push_back(Stamp("outer", engine::Time::frameCount()));
+        if (step == 0) owner->StartCoroutine(inner(out, "inner", 0));
+        if (step == 2) co_return;
+        co_await engine::NextFrame{};
+      }
+    };
+    bool started = false;
+    int startFrame = 0;
+    const auto start = [&] {
+      if (started) return;
+      started = true;
+      startFrame = engine::Time::frameCount();
+      host->StartCoroutine(outer(&log, host, logs));
+      host->StartCoroutine(logs(&log, "until", 1));
+      host->StartCoroutine(logs(&log, "timed", 2));
+    };
+    player.Step();
+    if (row.phase) {
+      player.AddFrameHook(*row.phase, start);
+    } else {
+      start();
+    }
+    player.RunFrames(4);
+    Log expected;
+    for (int frame = startFrame; frame < startFrame + 3; ++frame) {
+      for (const char* name : {"outer", "inner", "until", "timed"}) {
+        expected.push_back(Stamp(name, frame));
+      }
+    }
+    EXPECT_EQ(log, expected);
+    EXPECT_EQ(engine::CoroutineScheduler::runningCount(), 0u);
+  }
+}
+
+// The lists of waiting routines keep room for every started one, each queued at most
+// once; a push beyond the room grows it rather than writing past the end.
+TEST(RoutineQueue, APushBeyondTheReservedRoomKeepsEveryEntry) {
+  engine::detail::PositionQueue queue;
+  queue.Reserve(2);
+  std::vector<std::uint32_t> pushed;
+  for (std::uint32_t position = 0; position < 40; ++position) {
+    queue.Push(position * 3);
+    pushed.push_back(position * 3);
+  }
+  ASSERT_EQ(queue.size(), pushed.size());
+  EXPECT_EQ(std::vector<std::uint32_t>(queue.begin(), queue.end()), pushed);
 }
 
 TEST_F(RoutineTest, WaitsKeepTheirDueTimesAndConditionsWhileEarlierRoutinesEnd) {
