@@ -297,13 +297,16 @@ void BehaviourRegistry::RunStarts() {
   gPendingStart.clear();
 }
 
-void BehaviourRegistry::RunFixedUpdate() {
+// The passes' loops run as fast as a loop of plain virtual calls only where they start
+// on a cache line: the same code begun 32 bytes further on measured two to three times
+// slower (the frame benchmark's behaviours), so each pass function starts on one.
+[[gnu::aligned(64)]] void BehaviourRegistry::RunFixedUpdate() {
   gFixedUpdatePass.Run([](Behaviour& behaviour) { behaviour.FixedUpdate(); }, "FixedUpdate");
 }
-void BehaviourRegistry::RunUpdate() {
+[[gnu::aligned(64)]] void BehaviourRegistry::RunUpdate() {
   gUpdatePass.Run([](Behaviour& behaviour) { behaviour.Update(); }, "Update");
 }
-void BehaviourRegistry::RunLateUpdate() {
+[[gnu::aligned(64)]] void BehaviourRegistry::RunLateUpdate() {
   gLateUpdatePass.Run([](Behaviour& behaviour) { behaviour.LateUpdate(); }, "LateUpdate");
 }
 void BehaviourRegistry::RunGUI() {
