@@ -71,12 +71,6 @@ void SceneManager::LoadScene(std::string_view name, LoadSceneMode mode) {
   SceneStore::RequestLoad(buildIndex, mode, nullptr);
 }
 
-// g++ 12 warns falsely (-Wrestrict) about libstdc++'s own copy inside std::string
-// concatenation once it is inlined here (GCC bug 105329); the code is correct.
-#if !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wrestrict"
-#endif
 void SceneManager::LoadScene(int buildIndex, LoadSceneMode mode) {
   if (SceneStore::NameOf(buildIndex) == nullptr) {
     // Appended rather than "#" + text, which g++ 12 misreads as an overlapping copy.
@@ -87,9 +81,6 @@ void SceneManager::LoadScene(int buildIndex, LoadSceneMode mode) {
   }
   SceneStore::RequestLoad(buildIndex, mode, nullptr);
 }
-#if !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
 
 AsyncOperation SceneManager::LoadSceneAsync(std::string_view name, LoadSceneMode mode) {
   const int buildIndex = SceneStore::BuildIndexOf(name);

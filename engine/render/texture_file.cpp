@@ -1,6 +1,7 @@
 #include "engine/render/texture_file.h"
 
 #include <string>
+#include <vector>
 
 #include "engine/application.h"
 #include "engine/debug.h"
@@ -11,12 +12,17 @@ namespace engine {
 
 std::shared_ptr<Texture2D> TextureFile::FromImage(const Image& image, std::string name) {
   auto texture = std::make_shared<Texture2D>(image.width(), image.height(), std::move(name));
-  for (int y = 0; y < image.height(); ++y) {
-    for (int x = 0; x < image.width(); ++x) {
-      const Rgba8 p = image.at(x, image.height() - 1 - y);
-      texture->SetPixel32(x, y, Color32(p.r, p.g, p.b, p.a));
-    }
+  // Row by row into one buffer, bottom row first: every scene that shows an atlas decodes
+  // its picture, and a call and a bounds check per pixel cost more than the decoding.
+  const std::size_t width = static_cast<std::size_t>(image.width());
+  std::vector<Color32> pixels(width * static_cast<std::size_t>(image.height()));
+  Color32* out = pixels.data();
+  for (int y = width > 0 ? image.height() - 1 : -1; y >= 0; --y) {
+    const Rgba8* row = &image.at(0, y);
+    for (std::size_t x = 0; x < width; ++x) out[x] = Color32(row[x].r, row[x].g, row[x].b, row[x].a);
+    out += width;
   }
+  texture->SetPixels32(pixels);
   texture->Apply();
   return texture;
 }

@@ -126,12 +126,6 @@ std::string FractionPart(const Decimal& d, int decimals) {
     return s;
 }
 
-// g++ 12 warns falsely (-Wrestrict) about libstdc++'s own copy inside std::string
-// concatenation once it is inlined here (GCC bug 105329); the code is correct.
-#if !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wrestrict"
-#endif
 std::string FixedText(Decimal d, int decimals, bool group) {
     RoundToDecimals(d, decimals);
     std::string s = (d.negative && !IsZero(d)) ? "-" : "";
@@ -342,9 +336,6 @@ bool FormatNumber(const Number& n, std::u16string_view specifier, std::u16string
     }
     return FormatCustom(n, specifier, out);
 }
-#if !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
 
 }  // namespace
 

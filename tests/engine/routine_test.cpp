@@ -86,13 +86,16 @@ TEST_F(RoutineTest, FirstStepRunsInsideStartCoroutineAndNextFrameResumesOncePerF
   EXPECT_FALSE(coroutine.isRunning());
 }
 
-// Keeps a local across a suspension, so the local lives in the routine's frame.
+#if defined(ROUTINE_TEST_ASAN)
+// Keeps a local across a suspension, so the local lives in the routine's frame. Only the
+// sanitized builds look at it.
 Routine NoteFrameAddress(volatile int** where) {
   volatile int local = 1;
   *where = &local;
   co_await engine::NextFrame{};
   local = 2;
 }
+#endif
 
 // A pooled frame hides a use after free from the sanitizer, so sanitized builds must
 // give each finished frame back to the heap, under g++ as under clang.

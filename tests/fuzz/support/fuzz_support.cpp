@@ -31,6 +31,11 @@ void RemoveDataFolder() {
 // Coarse frames: the day's waits (a few seconds of game time) pass in a few dozen steps.
 constexpr double kFrameStep = 0.1;
 constexpr int kStartupFrames = 3;
+// An empty scene each continued game ends in: the input's own scene goes with the input.
+// Left standing, it would go only in the next input, so every input would end holding
+// more than it freed and libFuzzer would run it a second time, and then the whole
+// leak check, to rule a leak out.
+constexpr const char* kIdleSceneName = "fuzz idle";
 
 }  // namespace
 
@@ -67,6 +72,7 @@ Game::Game() {
   static engine::Player* player = new engine::Player(options);
   RegisterStartupScene();
   InstallShelter();
+  engine::SceneManager::RegisterScene(kIdleSceneName, [](engine::Scene) {});
   // The session seeds from the clock unless told otherwise; an input must replay alike.
   SessionManager::set_SeedSource([] { return 1; });
   engine::SceneManager::LoadScene(framework_names::kStartupSceneName);
@@ -87,6 +93,10 @@ void Game::ContinueFrom(std::span<const std::uint8_t> file, int frames) {
   engine::SceneManager::LoadScene(session_names::kShelterSceneName);
   engine::Player* player = engine::Player::current();
   for (int i = 0; i < frames; ++i) player->Step();
+  // Taking the scene down is part of the run: what a broken save left behind meets its
+  // destruction here.
+  engine::SceneManager::LoadScene(kIdleSceneName);
+  player->Step();
 }
 
 }  // namespace fuzz

@@ -5,10 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_clip.h"
 #include "engine/debug.h"
 #include "engine/game_object.h"
 #include "engine/random.h"
+#include "engine/text/utf16.h"
 #include "engine/transform.h"
+#include "framework/audio_manager.h"
+#include "framework/sound_library.h"
 #include "ui/controls/df_sprite.h"
 #include "ui/support/ui_test_scene.h"
 
@@ -150,6 +154,52 @@ TEST_F(RandomChildActivatorTest, WithoutASpriteNoPassBegins) {
   EXPECT_EQ(runner->get_CurrentPath(), nullptr);
   ASSERT_FALSE(problems.empty());
   EXPECT_NE(problems.back().find("bare"), std::string::npos);
+}
+
+// The pass's sound comes from the audio manager's library by name. The game's library has
+// no clip of the default name: the pass must then run silent, never stop or crash, and
+// silencing it must stay harmless.
+TEST_F(RandomChildActivatorTest, APassPlaysItsNamedSoundAndRunsSilentWhenTheLibraryLacksIt) {
+  const struct {
+    const char* name;
+    bool inLibrary;
+  } rows[] = {{"the sound is in the library", true}, {"the library lacks the sound", false}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    engine::GameObject* audioObject = engine::GameObject::Create("audio");
+    audioObject->SetActive(false);
+    auto* audio = audioObject->AddComponent<AudioManager>();
+    audio->set_PoolSize(2);
+    audio->set_MusicSource(engine::GameObject::Create("music", audioObject->transform())->AddComponent<engine::AudioSource>());
+    audioObject->SetActive(true);
+    auto library = std::make_shared<SoundLibrary>();
+    library->AddSound(SoundEntry(engine::AudioClip::Create("bell", 2.0f), u"bell"));
+    if (row.inLibrary) {
+      const std::string clip = engine::ToUtf8(RandomChildActivator::kDefaultSoundName);
+      library->AddSound(SoundEntry(engine::AudioClip::Create(clip, 6.0f), RandomChildActivator::kDefaultSoundName));
+    }
+    audio->SetLibrary(library, 0, false);
+
+    RandomChildActivator* runner = Runner();
+    runner->duration = 0.5f;
+    scene.Frame();
+    ASSERT_TRUE(runner->get_Running());
+    engine::AudioSource* source = runner->get_SoundSource();
+    EXPECT_EQ(source != nullptr, row.inLibrary);
+    if (source != nullptr) {
+      EXPECT_TRUE(source->isPlaying());
+    }
+    runner->PlaySound();
+    if (source != nullptr) {
+      EXPECT_FALSE(source->isPlaying());
+    }
+    // The pass goes on to its end either way.
+    EXPECT_LT(RunPass(runner), 100);
+    EXPECT_FALSE(runner->get_Running());
+    EXPECT_TRUE(problems.empty());
+    engine::Object::DestroyImmediate(runner);
+    engine::Object::DestroyImmediate(audioObject);
+  }
 }
 
 }  // namespace
