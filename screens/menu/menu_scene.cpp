@@ -260,8 +260,12 @@ class Builder {
     ui::Image* track = Box(name, parent, {0.5f, 0.5f}, {position.x + 60.0f, position.y}, {460.0f, 18.0f}, kMuted);
     ui::Image* fill = Box("Fill", track->gameObject(), {0.0f, 0.0f}, {}, {0.0f, 0.0f}, kButton);
     ui::RectOf(fill->gameObject())->Stretch();
+    // A handle at the value: with the fill alone the track read as a bar to look at,
+    // not one to drag.
+    ui::Image* handle = Box("Handle", track->gameObject(), {0.5f, 0.5f}, {}, {16.0f, 34.0f}, kPaper);
     auto* slider = track->gameObject()->AddComponent<ui::Slider>();
     slider->set_fillRect(fill->rectTransform());
+    slider->set_handleRect(handle->rectTransform());
     return slider;
   }
 
