@@ -31,6 +31,7 @@
 #include "engine/ui/toggle.h"
 #include "framework/framework_names.h"
 #include "framework/game_definition.h"
+#include "framework/profile_store.h"
 #include "framework/rate_prompt.h"
 #include "framework/settings_manager.h"
 #include "screens/level/input_gate.h"
@@ -259,8 +260,12 @@ class Builder {
     ui::Image* track = Box(name, parent, {0.5f, 0.5f}, {position.x + 60.0f, position.y}, {460.0f, 18.0f}, kMuted);
     ui::Image* fill = Box("Fill", track->gameObject(), {0.0f, 0.0f}, {}, {0.0f, 0.0f}, kButton);
     ui::RectOf(fill->gameObject())->Stretch();
+    // A handle at the value: with the fill alone the track read as a bar to look at,
+    // not one to drag.
+    ui::Image* handle = Box("Handle", track->gameObject(), {0.5f, 0.5f}, {}, {16.0f, 34.0f}, kPaper);
     auto* slider = track->gameObject()->AddComponent<ui::Slider>();
     slider->set_fillRect(fill->rectTransform());
+    slider->set_handleRect(handle->rectTransform());
     return slider;
   }
 
@@ -500,19 +505,24 @@ void BuildMenuScene() {
   ui::Text* headerSubtitle =
       b.Value("Subtitle", details.content, top, {60.0f, -128.0f}, {1400.0f, 180.0f}, 35, Align::UpperLeft);
   headerSubtitle->transform()->set_localScale({0.5f, 0.5f, 1.0f});
-  // Every content tab's box: left of the variant buttons, under the subtitle.
-  const Vector2 tabPlace{-100.0f, 10.0f};
-  const Vector2 tabSize{560.0f, 300.0f};
+  // Every content tab's box: left of the variant buttons (which start at 190), under the
+  // subtitle, from 30 inside the panel's left edge.
+  const Vector2 tabPlace{-130.0f, 10.0f};
+  const Vector2 tabSize{620.0f, 300.0f};
+  constexpr float kLabelWidth = 220.0f;
   auto statRows = [&](const std::string& name, GameObject* parent, std::vector<std::u16string_view> rows) {
     GameObject* panelObject = Builder::Element(name, parent, mid, tabPlace, tabSize);
     auto* panel = panelObject->AddComponent<StatRowsPanel>();
     float y = 130.0f;
     for (std::u16string_view row : rows) {
-      GameObject* rowObject = Builder::Element(engine::ToUtf8(row), panelObject, {0.5f, 0.5f}, {0.0f, y}, {560.0f, 34.0f});
-      ui::Text* label = b.Label("Label", rowObject, {0.0f, 0.5f}, {0.0f, 0.0f}, {300.0f, 34.0f},
+      GameObject* rowObject = Builder::Element(engine::ToUtf8(row), panelObject, {0.5f, 0.5f}, {0.0f, y}, {tabSize.x, 34.0f});
+      // The labels are short and the values long (a text variant runs to some 37
+      // characters, 380 units): a wrapped value stood half in the row above, so the
+      // value column takes the room the labels leave.
+      ui::Text* label = b.Label("Label", rowObject, {0.0f, 0.5f}, {0.0f, 0.0f}, {kLabelWidth, 34.0f},
                                 u"DETAILS_ROW_" + std::u16string(row), 20, ui::TextAlignment::MiddleLeft, kMuted);
-      ui::Text* value = b.Value("Value", rowObject, {0.0f, 0.5f}, {310.0f, 0.0f}, {250.0f, 34.0f}, 20,
-                                ui::TextAlignment::MiddleLeft);
+      ui::Text* value = b.Value("Value", rowObject, {0.0f, 0.5f}, {kLabelWidth + 10.0f, 0.0f},
+                                {tabSize.x - kLabelWidth - 10.0f, 34.0f}, 20, ui::TextAlignment::MiddleLeft);
       auto* statRow = rowObject->AddComponent<StatRow>();
       statRow->SetParts(label, value);
       panel->AddRow(statRow);
@@ -564,6 +574,10 @@ void BuildMenuScene() {
   auto* stateIcon = variantObject->AddComponent<ToggleIconButton>();
   variantImage->set_color(kWhite);
   stateIcon->SetParts(variantFirst, variantSecond, variantImage, atlas);
+  // The icon shows the variant the progress store holds from the start: only a toggle
+  // sets it later, and without a sprite it drew as a blank white box until then.
+  const ProfileStore* store = ProfileStore::Instance();
+  stateIcon->SetState(store != nullptr ? store->get_PlayerCharacter() : 1);
   ui::Button* start = b.Button("Start", details.content, mid, {200.0f, -280.0f}, {300.0f, 64.0f}, u"DETAILS_START");
   ui::Button* detailsBack = b.Button("Back", details.content, mid, {-200.0f, -280.0f}, {240.0f, 64.0f}, u"MENU_BACK");
   OnClick(detailsBack, controller, [](MenuController& c) {

@@ -91,7 +91,10 @@ void TitleView::SetIcon(engine::ui::Sprite* sprite) {
 
 void IconRow::Setup(std::u16string_view key, engine::Transform* parent) {
   engine::ui::SpriteAtlas* atlas = atlas_.get();
-  ShowOrHideSprite(image_.get(), atlas != nullptr ? atlas->GetSprite(engine::ToUtf8(key)) : nullptr);
+  // A key the atlas has no sprite for (an unlocked name) still takes its place in the
+  // row: its image draws as a plain box, so the row shows one mark per key, no gap.
+  image_->set_sprite(atlas != nullptr ? atlas->GetSprite(engine::ToUtf8(key)) : nullptr);
+  image_->set_enabled(true);
   transform()->SetParent(parent, false);
 }
 

@@ -132,8 +132,8 @@ class TitleView : public engine::Behaviour {
 // One item icon of an icon list.
 class IconRow final : public engine::Behaviour {
  public:
-  // The atlas sprite named by the key (the image hidden when there is none), parented
-  // without keeping its world position.
+  // The atlas sprite named by the key (none when the atlas has no such sprite: the image
+  // then draws its plain box), parented without keeping its world position.
   void Setup(std::u16string_view key, engine::Transform* parent);
   engine::ui::Image* get_Image() const { return image_.get(); }
   void SetParts(engine::ui::Image* image, engine::ui::SpriteAtlas* atlas) { image_ = image, atlas_ = atlas; }

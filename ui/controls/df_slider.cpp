@@ -139,6 +139,15 @@ void dfSlider::OnSizeChanged() {
   placeIndicators(rawValue_);
 }
 
+void dfSlider::OnResolutionChanged(engine::Vector2 previous, engine::Vector2 current) {
+  const dfLivenessGuard guard(this);
+  dfControl::OnResolutionChanged(previous, current);
+  if (!guard) return;
+  // The manager tells children before their parents, so a thumb under the slider has
+  // been scaled already.
+  placeIndicators(rawValue_);
+}
+
 void dfSlider::OnValueChanged() {
   const dfLivenessGuard guard(this);
   Invalidate();

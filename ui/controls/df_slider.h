@@ -63,6 +63,9 @@ class dfSlider : public dfControl, public dfValueRange {
   void Start() override;
   void OnEnable() override;
   void OnSizeChanged() override;
+  // A resolution change scales every control's local position, the thumb's too, while
+  // the track keeps its pixels: the thumb goes back to the value's place afterwards.
+  void OnResolutionChanged(engine::Vector2 previous, engine::Vector2 current) override;
   void OnKeyDown(dfKeyEventArgs* args) override;
   void OnMouseWheel(dfMouseEventArgs* args) override;
   void OnMouseMove(dfMouseEventArgs* args) override;

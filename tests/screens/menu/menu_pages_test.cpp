@@ -310,6 +310,29 @@ TEST_F(SettingsPageTest, SlidersShowTheSettingsAndVolumesApplyATenthOfASecondLat
   EXPECT_NE(engine::ReadFile(SettingsManager::GetSettingsPath()), before);
 }
 
+// Each settings slider shows a handle that stands over the end of its fill, for every
+// value from empty to full.
+TEST_F(SettingsPageTest, EachSliderHasAHandleAtItsValue) {
+  auto* page = dynamic_cast<SettingsPageView*>(controller->GetPage(2));
+  ASSERT_NE(page, nullptr);
+  controller->ShowPage(2);
+  RunFor(1.0);
+  for (engine::ui::Slider* slider : {page->get_FirstSlider(), page->get_SecondSlider(), page->get_ThirdSlider()}) {
+    SCOPED_TRACE(slider->gameObject()->name());
+    ASSERT_NE(slider->handleRect(), nullptr);
+    EXPECT_TRUE(slider->handleRect()->gameObject()->activeInHierarchy());
+    for (float value : {0.0f, 0.3f, 1.0f}) {
+      SCOPED_TRACE(value);
+      slider->set_value(value);
+      const auto track = engine::ui::RectOf(slider->gameObject())->GetWorldCorners();
+      const auto handle = slider->handleRect()->GetWorldCorners();
+      const float centre = (handle[0].x + handle[2].x) * 0.5f;
+      EXPECT_NEAR(centre, track[0].x + (track[2].x - track[0].x) * value, 0.5f);
+      EXPECT_NEAR((handle[0].y + handle[2].y) * 0.5f, (track[0].y + track[2].y) * 0.5f, 0.5f);
+    }
+  }
+}
+
 class RatePromptTest : public MenuSceneTest {
  protected:
   RatePrompt* prompt() { return engine::Object::FindObjectOfType<RatePrompt>(); }

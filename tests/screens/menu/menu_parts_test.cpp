@@ -229,7 +229,7 @@ TEST(MenuHolders, VariantIconsLanguageOffsetsIconListsAndButtonColours) {
   EXPECT_EQ(lists->get_FirstRows()[0]->get_Image()->sprite(), atlas.GetSprite("variant_a"));
   EXPECT_EQ(lists->get_FirstRows()[1]->get_Image()->sprite(), nullptr);
   EXPECT_TRUE(lists->get_FirstRows()[0]->get_Image()->enabled());
-  EXPECT_FALSE(lists->get_FirstRows()[1]->get_Image()->enabled()) << "no sprite: hidden, not a white box";
+  EXPECT_TRUE(lists->get_FirstRows()[1]->get_Image()->enabled()) << "no sprite: its plain box keeps the key's place";
   const std::vector<std::u16string> none;
   lists->Show(&none, u"second", nullptr);
   EXPECT_TRUE(lists->get_FirstRows().empty());

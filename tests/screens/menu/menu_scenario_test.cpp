@@ -9,9 +9,11 @@
 #include "engine/random.h"
 #include "engine/scene_manager.h"
 #include "engine/text/utf16.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "screens/menu/challenge_list_panel.h"
+#include "screens/menu/menu_names.h"
 #include "screens/menu/menu_views.h"
 #include "screens/menu/scenario_details_view.h"
 #include "tests/screens/menu/menu_fixture.h"
@@ -285,12 +287,76 @@ TEST_F(MenuScenarioTest, ModeFiveListsItsItemsAndWhatItsScenarioUnlocked) {
     EXPECT_TRUE(row->get_Image()->enabled());
   }
   EXPECT_EQ(lists->get_FirstRows()[0]->get_Image()->sprite()->name(), engine::ToUtf8(ItemData::IconName(u"radio")));
-  EXPECT_EQ(lists->get_SecondRows().size(), 4u);
+  // The unlocked names have no icon of their own: each still shows its row's box, and
+  // the rows stand side by side, none left out.
+  ASSERT_EQ(lists->get_SecondRows().size(), 4u);
+  controller->ShowPage(5);
+  RunFor(1.0);
+  for (std::size_t i = 0; i < lists->get_SecondRows().size(); ++i) {
+    SCOPED_TRACE(i);
+    IconRow* row = lists->get_SecondRows()[i].get();
+    EXPECT_EQ(row->get_Image()->sprite(), nullptr);
+    EXPECT_TRUE(row->get_Image()->isActiveAndEnabled());
+    EXPECT_FLOAT_EQ(engine::ui::RectOf(row->gameObject())->anchoredPosition().x, 72.0f * static_cast<float>(i));
+  }
   EXPECT_EQ(lists->get_Caption()->text(), u"Unlocked with HAZMAT SUITS:");
   Choose(Definition("run", {{"modeType", 5}, {"unlockId", "nothing"}}));
   EXPECT_EQ(lists->get_FirstRows().size(), 0u);
   EXPECT_EQ(lists->get_SecondRows().size(), 0u);
   EXPECT_EQ(lists->get_Caption()->text(), u"Nothing unlocked yet");
+}
+
+// The game's own scenarios of modes 2 and 4, each difficulty: every row's value (its
+// count, range or text) and its label stand on one line beside each other; a value that
+// wrapped stood off its label's line, half in the row above.
+TEST_F(MenuScenarioTest, TheDetailsRowsFitTheirLines) {
+  namespace names = menu_names;
+  const auto& v = names::kVariantKeys;
+  const struct {
+    int mode;
+    std::vector<std::u16string_view> keys;
+  } modes[] = {
+      {2, {names::kCountRowA, names::kCountRowB, v[0], v[1], v[2], v[3], v[4], v[5]}},
+      {4, {names::kRangeRow1, v[0], names::kRangeRow2, names::kRangeRow3, v[2], v[3], v[4], v[5]}},
+  };
+  for (const auto& [mode, keys] : modes) {
+    ASSERT_TRUE(controller->get_ScenarioTable().contains(mode));
+    Choose(controller->get_ScenarioTable().at(mode).front());
+    StatRowsPanel* rows = mode == 2 ? details->get_FirstStatRows() : details->get_ThirdStatRows();
+    for (int difficulty = 1; difficulty <= 3; ++difficulty) {
+      controller->SetDifficulty(difficulty);
+      for (std::u16string_view key : keys) {
+        engine::ui::Text* value = rows->GetValue(key);
+        ASSERT_NE(value, nullptr) << engine::ToUtf8(key);
+        SCOPED_TRACE(testing::Message() << "mode " << mode << " difficulty " << difficulty << " row "
+                                        << engine::ToUtf8(key) << ": " << engine::ToUtf8(value->text()));
+        const std::vector<engine::ui::Text::Line> lines = value->Layout();
+        float width = 0.0f;
+        for (const auto& line : lines) width += line.width;
+        EXPECT_LE(lines.size(), 1u) << "the text is " << width << " wide, its column "
+                                    << engine::ui::RectOf(value->gameObject())->sizeDelta().x;
+        engine::ui::Text* label = value->transform()->parent()->Find("Label")->GetComponent<engine::ui::Text>();
+        EXPECT_EQ(label->Layout().size(), 1u) << engine::ToUtf8(label->text());
+      }
+    }
+  }
+}
+
+TEST_F(MenuScenarioTest, TheVariantIconShowsTheStoresVariantFromTheStart) {
+  // Icon A (`variant_b`) for variant 2, icon B (`variant_a`) for the others.
+  for (auto [variant, sprite] : std::vector<std::pair<int, std::string>>{{2, "variant_b"}, {1, "variant_a"}}) {
+    SCOPED_TRACE(variant);
+    profile->set_PlayerCharacter(variant);
+    engine::SceneManager::LoadScene(framework_names::kMenuSceneName);
+    player.Step();
+    controller = engine::Object::FindObjectOfType<MenuController>();
+    ASSERT_NE(controller, nullptr);
+    auto* page = dynamic_cast<ScenarioDetailsView*>(controller->GetPage(5));
+    ASSERT_NE(page, nullptr);
+    engine::ui::Sprite* shown = page->get_StateIcon()->get_Image()->sprite();
+    ASSERT_NE(shown, nullptr) << "a blank box until the first toggle";
+    EXPECT_EQ(shown->name(), sprite);
+  }
 }
 
 TEST_F(MenuScenarioTest, TabsShowThePartsOfTheirModeType) {

@@ -172,4 +172,50 @@ TEST_F(dfScrollbarTest, HeldButtonRepeatsAfterTheInterval) {
   EXPECT_FLOAT_EQ(bar->get_Value(), 12);
 }
 
+// A scrollbar made after its manager woke, under a GUI laid out for a design frame the
+// screen shows at another size: the manager's first update scales every control's local
+// position, and the thumb must still stand at the value's place on its track, whether
+// the layout would put it back (anchored) or not.
+TEST(dfScrollbar, TheThumbKeepsItsPlaceUnderAScaledDesignFrame) {
+  const struct {
+    int screenWidth, screenHeight, designHeight;
+    float value;
+    dfAnchorFlags thumbAnchor;
+  } rows[] = {
+      {1024, 768, 1440, 30, dfAnchorFlags::Top | dfAnchorFlags::Left},
+      {1024, 768, 1440, 30, dfAnchorFlags::None},
+      {640, 480, 1440, 75, dfAnchorFlags::None},
+      {1920, 1080, 1080, 50, dfAnchorFlags::None},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(testing::Message() << row.screenWidth << " x " << row.screenHeight << " value " << row.value
+                                    << " anchor " << static_cast<int>(row.thumbAnchor));
+    uitest::UiScene scene;
+    scene.UseDesignFrame(row.screenWidth, row.screenHeight, 1920, row.designHeight);
+    dfControl* panel = scene.Add(500, 300, 400, 400, nullptr, "panel");
+    auto* bar = scene.Add<dfScrollbar>(40, 60, 20, 200, panel->transform(), "bar");
+    bar->set_Orientation(dfControlOrientation::Vertical);
+    dfControl* track = scene.Add(0, 0, 20, 200, bar->transform(), "track");
+    dfControl* thumb = scene.Add(0, 0, 20, 10, bar->transform(), "thumb");
+    thumb->set_Anchor(row.thumbAnchor);
+    bar->set_Track(track);
+    bar->set_Thumb(thumb);
+    bar->set_ScrollSize(25);
+    bar->set_Value(row.value);
+    scene.Frame(3);
+
+    // A page of 25 in 100 makes a 50-pixel thumb that travels 150 pixels.
+    EXPECT_EQ(thumb->get_Size(), Vector2(20, 50));
+    const float travel = 150.0f * row.value / 75.0f;
+    const Vector3 place = thumb->get_RelativePosition();
+    EXPECT_NEAR(place.x, 0.0f, 0.5f);
+    EXPECT_NEAR(place.y, travel, 0.5f);
+    // Where it is drawn: that far down from the track's top-left corner.
+    const float pixel = bar->PixelsToUnits();
+    const Vector3 offset = (thumb->GetCorners()[0] - track->GetCorners()[0]) / pixel;
+    EXPECT_NEAR(offset.x, 0.0f, 0.5f);
+    EXPECT_NEAR(offset.y, -travel, 0.5f);
+  }
+}
+
 }  // namespace

@@ -215,4 +215,57 @@ TEST(dfSlider, ANewSliderWithoutASizeTakesTheDefault) {
   EXPECT_EQ(slider->get_Size(), Vector2(100.0f, 25.0f));
 }
 
+// The game's pause panel: a GUI laid out for a design frame that the screen shows
+// smaller or larger, its sliders made after the manager woke. The manager's first update
+// scales every control's local position to the new screen; the thumb must still mark
+// the value on its track, as the fill does.
+TEST(dfSlider, TheThumbMarksTheValueUnderAScaledDesignFrame) {
+  const struct {
+    int screenWidth, screenHeight, designHeight;
+    float value;
+    dfOrientation orientation;
+    bool rightToLeft;
+  } rows[] = {
+      {1024, 768, 1440, 0.25f, dfOrientation::Horizontal, false},
+      {1024, 768, 1440, 0.8f, dfOrientation::Horizontal, false},
+      {640, 480, 1440, 0.5f, dfOrientation::Horizontal, false},
+      {640, 480, 1440, 1.0f, dfOrientation::Horizontal, true},
+      {1920, 1080, 1080, 0.35f, dfOrientation::Horizontal, false},
+      {1280, 800, 1200, 0.7f, dfOrientation::Vertical, false},
+      {2560, 1440, 1080, 0.6f, dfOrientation::Horizontal, false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(testing::Message() << row.screenWidth << " x " << row.screenHeight << " value " << row.value
+                                    << " orientation " << static_cast<int>(row.orientation) << " rtl "
+                                    << row.rightToLeft);
+    UiScene scene;
+    scene.UseDesignFrame(row.screenWidth, row.screenHeight, 1920, row.designHeight);
+    const bool vertical = row.orientation == dfOrientation::Vertical;
+    dfControl* panel = scene.Add(600, 400, 600, 600, nullptr, "panel");
+    auto* slider = scene.Add<dfSlider>(220, 138, vertical ? 24.0f : 320.0f, vertical ? 320.0f : 24.0f,
+                                       panel->transform(), "slider");
+    slider->set_Orientation(row.orientation);
+    slider->set_RightToLeft(row.rightToLeft);
+    slider->set_MinValue(0.0f);
+    slider->set_MaxValue(1.0f);
+    slider->set_StepSize(0.05f);
+    dfControl* thumb = scene.Add(0, -6, 36, 36, slider->transform(), "thumb");
+    thumb->set_Anchor(dfAnchorFlags::None);
+    slider->set_Thumb(thumb);
+    slider->set_Value(row.value);
+    scene.Frame(3);
+
+    const std::array<Vector3, 2> ends = slider->trackEndPoints(true);
+    // Horizontal tracks run from their left end, vertical ones (and right-to-left ones)
+    // from their far end back.
+    const bool fromEnd = vertical || row.rightToLeft;
+    const Vector3 expected = fromEnd ? ends[1] + (ends[0] - ends[1]) * row.value : ends[0] + (ends[1] - ends[0]) * row.value;
+    const float pixel = slider->PixelsToUnits();
+    const Vector3 centre = thumb->GetCenter();
+    EXPECT_LT(Vector3::Distance(centre, expected), 0.5f * pixel)
+        << "thumb (" << centre.x / pixel << ", " << centre.y / pixel << ") px, expected (" << expected.x / pixel << ", "
+        << expected.y / pixel << ") px";
+  }
+}
+
 }  // namespace

@@ -105,6 +105,16 @@ class UiScene {
     return control;
   }
 
+  // Lays the GUI out for a design frame of its own on a screen of another size, the way
+  // the game's screens do: no pixel-perfect snapping, the design height mapped onto the
+  // screen's height. Controls added afterwards are in design pixels.
+  void UseDesignFrame(int screenWidth, int screenHeight, int designWidth, int designHeight) {
+    engine::Screen::SetResolution(screenWidth, screenHeight);
+    manager->set_FixedWidth(designWidth);
+    manager->set_FixedHeight(designHeight);
+    manager->set_PixelPerfectMode(false);
+  }
+
   void Frame(int count = 1) {
     for (int i = 0; i < count; ++i) player.Step();
   }
