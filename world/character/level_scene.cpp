@@ -136,6 +136,19 @@ void FitGround(const engine::Camera& camera, const engine::Bounds& house) {
                          (size.z + 2.0f * kGroundMargin) / meshSize.z});
 }
 
+// Where the end sequence's inside camera starts from the drop-off: its move, down and
+// forward along its own view, ends looking at the drop-off from above and behind.
+constexpr engine::Vector3 kEndInsideFromDropOff{0.0f, 14.0f, -5.0f};
+
+// A generated house's drop-off lies wherever its goal room grew: the end sequence's
+// inside camera is moved to look at it, or the end shows bare ground.
+void PlaceEndCamera() {
+  GameObject* dropOff = GameObject::FindWithTag(world_names::kControllerTag);
+  GameObject* holder = GameObject::FindWithTag(std::string(framework_names::kEndSuccessTag));
+  if (dropOff == nullptr || holder == nullptr) return;
+  holder->transform()->set_position(dropOff->transform()->position() + kEndInsideFromDropOff);
+}
+
 // The level's atlases, owned by the HUD's canvas for as long as the scene lasts: the
 // items' (the icons the hand slots and the required items' feed show, and the empty
 // slot) and the HUD's own (the dial, the lights and the trays).
@@ -186,7 +199,8 @@ FadeImageHolder* MakeFlash() {
 }
 
 // The scene's objects wake once the builder is done, the manager building the house
-// then; the camera frames it and the ground is laid under it when the camera starts.
+// then; the camera frames it, the ground is laid under it and the end camera is put over
+// its drop-off when the camera starts.
 class HouseFraming final : public engine::Behaviour {
  public:
   void Start() override {
@@ -195,6 +209,7 @@ class HouseFraming final : public engine::Behaviour {
       FrameHouse(*camera, *house);
       FitGround(*camera, *house);
     }
+    PlaceEndCamera();
     engine::Object::Destroy(this);
   }
 };
