@@ -138,7 +138,7 @@ void FitGround(const engine::Camera& camera, const engine::Bounds& house) {
 
 // Where the end sequence's inside camera starts from the drop-off: its move, down and
 // forward along its own view, ends looking at the drop-off from above and behind.
-constexpr engine::Vector3 kEndInsideFromDropOff{0.0f, 14.0f, -5.0f};
+constexpr engine::Vector3 kEndInsideFromDropOff{0.0f, 18.0f, -6.0f};
 
 // A generated house's drop-off lies wherever its goal room grew: the end sequence's
 // inside camera is moved to look at it, or the end shows bare ground.
