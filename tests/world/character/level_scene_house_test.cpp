@@ -14,6 +14,7 @@
 #include "engine/math/bounds.h"
 #include "engine/math/color.h"
 #include "engine/math/rect.h"
+#include "engine/random.h"
 #include "engine/render/camera.h"
 #include "engine/render/image.h"
 #include "engine/render/mesh_renderer.h"
@@ -169,14 +170,19 @@ TEST_F(LevelSceneHouseTest, TheGroundLiesUnderEveryRoomOfTheHouseOfEachSeed) {
 }
 
 // The end sequence's camera looks at where the character ends, wherever the seed's house
-// grew: the drop-off when it got back, the spot outside when it did not.
+// grew: the drop-off when it got back, the spot outside the house when it did not.
 TEST_F(LevelSceneHouseTest, TheEndSequenceLooksAtWhereTheCharacterEnds) {
   struct Row {
     std::int32_t seed;
     bool inside;
   };
-  for (const Row row : {Row{1, true}, Row{2, true}, Row{3, false}, Row{7, true}, Row{14, true}, Row{26, false}}) {
+  // Seed 23 grows a corridor south of the porch, over where the surroundings first put
+  // the spot outside.
+  for (const Row row : {Row{1, true}, Row{2, true}, Row{3, false}, Row{7, true}, Row{14, true}, Row{23, false},
+                        Row{26, false}}) {
     SCOPED_TRACE(testing::Message() << "seed " << row.seed << (row.inside ? " inside" : " outside"));
+    // The generator draws from the engine's generator too, which a seeded run seeds.
+    engine::Random::InitState(row.seed);
     Load(row.seed);
     GameManager* manager = ServiceLocator::Get<GameManager>();
     ASSERT_NE(manager, nullptr);
@@ -202,6 +208,16 @@ TEST_F(LevelSceneHouseTest, TheEndSequenceLooksAtWhereTheCharacterEnds) {
     auto* camera = holder->GetComponentInChildren<engine::Camera>();
     ASSERT_NE(camera, nullptr);
     EXPECT_TRUE(camera->isActiveAndEnabled()) << "the end camera took over";
+    if (!row.inside) {
+      const engine::Vector3 at = character->transform()->position();
+      for (Tile* room : engine::Object::FindObjectsOfType<Tile>()) {
+        for (engine::MeshRenderer* part : room->gameObject()->GetComponentsInChildren<engine::MeshRenderer>()) {
+          const engine::Bounds drawn = part->bounds();
+          EXPECT_FALSE(at.x > drawn.min().x && at.x < drawn.max().x && at.z > drawn.min().z && at.z < drawn.max().z)
+              << "left outside, yet in " << room->gameObject()->name();
+        }
+      }
+    }
     for (const engine::Vector3 spot : {target->transform()->position(), character->transform()->position()}) {
       const engine::Vector3 seen = camera->WorldToViewportPoint(spot);
       EXPECT_GT(seen.z, 0.0f) << "in front of the camera";
