@@ -21,7 +21,11 @@ namespace names = framework_names;
 namespace {
 
 void BuildIntroScene() {
-  engine::GameObject::Create("IntroCamera")->AddComponent<engine::Camera>();
+  // Black, as the menu's fade-in that follows begins: the camera's own sky blue flashed
+  // between the start and the menu.
+  auto* camera = engine::GameObject::Create("IntroCamera")->AddComponent<engine::Camera>();
+  camera->set_clearFlags(engine::CameraClearFlags::SolidColor);
+  camera->set_backgroundColor({0.0f, 0.0f, 0.0f, 1.0f});
   engine::GameObject* intro = engine::GameObject::Create("Intro");
   intro->AddComponent<StubOverlay>();
   intro->AddComponent<IntroSplash>();

@@ -9,6 +9,7 @@
 #include "engine/game_object.h"
 #include "engine/object.h"
 #include "engine/random.h"
+#include "engine/static_reset.h"
 #include "engine/time.h"
 #include "framework/framework_names.h"
 #include "framework/game_definition.h"
@@ -54,9 +55,16 @@ GameManager::HouseSeedSource& HouseSeedSlot() {
   return source;
 }
 
+// A run's seed is the run's: a player's teardown forgets it, so a later game in the same
+// process (or the next test) generates its houses as an unseeded game would.
+void ForgetHouseSeedSource() { HouseSeedSlot() = nullptr; }
+
 }  // namespace
 
-void GameManager::set_HouseSeedSource(HouseSeedSource source) { HouseSeedSlot() = std::move(source); }
+void GameManager::set_HouseSeedSource(HouseSeedSource source) {
+  engine::StaticReset::Register(&ForgetHouseSeedSource);
+  HouseSeedSlot() = std::move(source);
+}
 
 void GameManager::Awake() {
   // A level needs the progress store's game definition; without one there is no level.

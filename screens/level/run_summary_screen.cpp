@@ -97,9 +97,10 @@ void RunSummaryScreen::ClearEndingText() {
 }
 
 std::size_t RunSummaryScreen::SplitIndex(std::u16string_view line) {
+  // No colon reads as a colon just before the text: the label keeps the first character.
   const std::size_t colon = line.find(u':');
-  if (colon == std::u16string_view::npos) return line.size();
-  return std::min(colon + 2, line.size());
+  const std::size_t split = colon == std::u16string_view::npos ? 1 : colon + 2;
+  return std::min(split, line.size());
 }
 
 void RunSummaryScreen::AddStatLine(std::u16string_view format, std::span<const engine::Value> args, bool rightBlock) {

@@ -35,7 +35,8 @@ class RunSummaryScreen : public engine::Behaviour {
   // it to the titles column, the rest to the values column.
   void AddStatLine(std::u16string_view format, std::span<const engine::Value> args, bool rightBlock);
   // Where a line splits into label and value: after the first colon and the character
-  // following it, clamped to the line; a line without a colon is all label.
+  // following it, clamped to the line; a line without a colon splits after its first
+  // character.
   static std::size_t SplitIndex(std::u16string_view line);
   // The ending sound's name for the current run, empty for none.
   static std::u16string PickEndingSound();

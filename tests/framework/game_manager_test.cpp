@@ -18,6 +18,7 @@
 #include "engine/debug.h"
 #include "engine/platform/analytics.h"
 #include "engine/object.h"
+#include "engine/player.h"
 #include "engine/player_prefs.h"
 #include "engine/prefab.h"
 #include "engine/random.h"
@@ -248,6 +249,25 @@ TEST_F(GameManagerTest, ASeedSourceGivesEveryHouseOfTheRunItsSeed) {
     EndLevel();
   }
   GameManager::set_HouseSeedSource({});
+}
+
+// A seeded run that has been torn down, before the fixture's own player starts.
+struct AnEarlierSeededRun {
+  AnEarlierSeededRun() {
+    engine::Player earlier;
+    GameManager::set_HouseSeedSource([] { return 77; });
+  }
+};
+
+// The seed is the run's: a later game in the same process generates its houses as an
+// unseeded one, not with the seed the earlier run was given.
+class GameManagerAfterASeededRun : public AnEarlierSeededRun, public GameManagerTest {};
+
+TEST_F(GameManagerAfterASeededRun, ItsHousesDoNotTakeTheEarlierRunsSeed) {
+  level.set_LayoutFlow(flow);
+  StartLevel(true, [](GameManager&, RuntimeDungeon* generator) { generator->Generator->RandomizeSeed = true; });
+  player.Step();
+  EXPECT_TRUE(dungeon->Generator->RandomizeSeed);
 }
 
 TEST_F(GameManagerTest, AHouseThatIsNotGeneratedFallsBackToAVariantAndGoesOn) {

@@ -136,6 +136,38 @@ void FitGround(const engine::Camera& camera, const engine::Bounds& house) {
                          (size.z + 2.0f * kGroundMargin) / meshSize.z});
 }
 
+// Where the end sequence's cameras start: the inside one from the drop-off, its move
+// (down and forward along its own view) ending over it; the outside one from the spot
+// where a character that did not get back stands, as the surroundings place the two.
+constexpr engine::Vector3 kEndInsideFromDropOff{0.0f, 18.0f, -6.0f};
+constexpr engine::Vector3 kEndOutsideFromSpot{0.0f, 10.0f, -11.0f};
+// The outside spot stands at least this far south of every room: within the ground's
+// margin, so on the ground.
+constexpr float kOutsideClearance = 2.0f;
+static_assert(kOutsideClearance < kGroundMargin);
+
+GameObject* Tagged(std::string_view tag) { return GameObject::FindWithTag(tag); }
+
+// A generated house's drop-off lies wherever its goal room grew, and a house that grew
+// south of the porch can stand over the surroundings' outside spot: the spot keeps south
+// of the rooms, and each end camera is put where it looks at its own ending.
+void PlaceEnding(const std::optional<engine::Bounds>& house) {
+  GameObject* dropOff = Tagged(world_names::kControllerTag);
+  if (GameObject* inside = Tagged(framework_names::kEndSuccessTag); inside != nullptr && dropOff != nullptr) {
+    inside->transform()->set_position(dropOff->transform()->position() + kEndInsideFromDropOff);
+  }
+  GameObject* spot = Tagged(world_names::kLeftOutsideTag);
+  if (spot == nullptr) return;
+  if (house) {
+    engine::Vector3 at = spot->transform()->position();
+    at.z = std::min(at.z, house->min().z - kOutsideClearance);
+    spot->transform()->set_position(at);
+  }
+  if (GameObject* outside = Tagged(framework_names::kEndFailureTag)) {
+    outside->transform()->set_position(spot->transform()->position() + kEndOutsideFromSpot);
+  }
+}
+
 // The level's atlases, owned by the HUD's canvas for as long as the scene lasts: the
 // items' (the icons the hand slots and the required items' feed show, and the empty
 // slot) and the HUD's own (the dial, the lights and the trays).
@@ -186,12 +218,15 @@ FadeImageHolder* MakeFlash() {
 }
 
 // The scene's objects wake once the builder is done, the manager building the house
-// then; the camera frames it and the ground is laid under it when the camera starts.
+// then; when the camera starts, the end cameras are put where they see their endings, and
+// the camera frames the house and the ground is laid under it.
 class HouseFraming final : public engine::Behaviour {
  public:
   void Start() override {
     auto* camera = GetComponent<engine::Camera>();
-    if (const std::optional<engine::Bounds> house = HouseBounds(); camera != nullptr && house) {
+    const std::optional<engine::Bounds> house = HouseBounds();
+    PlaceEnding(house);
+    if (camera != nullptr && house) {
       FrameHouse(*camera, *house);
       FitGround(*camera, *house);
     }

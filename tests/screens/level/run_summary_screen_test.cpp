@@ -140,9 +140,14 @@ TEST_F(RunSummaryScreenTest, BadgesAndEndingByModeAndFlags) {
 }
 
 TEST_F(RunSummaryScreenTest, StatisticsSplitIntoLabelAndValueColumnsInTheModesThatShowThem) {
-  EXPECT_EQ(RunSummaryScreen::SplitIndex(u"Days survived: 12"), 15u);
-  EXPECT_EQ(RunSummaryScreen::SplitIndex(u"No colon"), 8u);
-  EXPECT_EQ(RunSummaryScreen::SplitIndex(u"Ends:"), 5u);
+  const struct {
+    std::u16string_view line;
+    std::size_t split;
+  } splits[] = {{u"Days survived: 12", 15u}, {u"A: b: c", 3u}, {u"No colon", 1u}, {u"N", 1u}, {u"Ends:", 5u}, {u"", 0u}};
+  for (const auto& row : splits) {
+    SCOPED_TRACE(engine::ToUtf8(row.line));
+    EXPECT_EQ(RunSummaryScreen::SplitIndex(row.line), row.split);
+  }
 
   Stats().set_Day(12);
   Stats().set_Expeditions(3);
@@ -172,9 +177,9 @@ TEST_F(RunSummaryScreenTest, StatisticsSplitIntoLabelAndValueColumnsInTheModesTh
   screen->AddStatLine(u"Lonely: {0}", {}, true);
   EXPECT_EQ(leftTitles->text(), u"Days survived: \n");
   EXPECT_EQ(leftValues->text(), u"12\n");
-  // No colon: the whole line is the label.
-  EXPECT_EQ(rightTitles->text(), u"Trips 3 of 2\n");
-  EXPECT_EQ(rightValues->text(), u"\n");
+  // No colon: the label keeps the first character, the value column the rest.
+  EXPECT_EQ(rightTitles->text(), u"T\n");
+  EXPECT_EQ(rightValues->text(), u"rips 3 of 2\n");
 }
 
 // The rationed amounts grow by quarter rations: each shows as much as was given, a

@@ -14,12 +14,14 @@
 #include "engine/math/bounds.h"
 #include "engine/math/color.h"
 #include "engine/math/rect.h"
+#include "engine/random.h"
 #include "engine/render/camera.h"
 #include "engine/render/image.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene_manager.h"
 #include "engine/screen.h"
 #include "engine/time.h"
+#include "framework/framework_names.h"
 #include "framework/game_manager.h"
 #include "framework/service_locator.h"
 #include "layout_generator/data/tile.h"
@@ -29,6 +31,7 @@
 #include "ui/controls/controls/df_button.h"
 #include "ui/controls/controls/df_panel.h"
 #include "world/character/level_scene.h"
+#include "world/character/player_controller.h"
 #include "world/character/world_names.h"
 
 namespace {
@@ -163,6 +166,64 @@ TEST_F(LevelSceneHouseTest, TheGroundLiesUnderEveryRoomOfTheHouseOfEachSeed) {
       }
     }
     EXPECT_EQ(bare, 0) << "pixels of bare background";
+  }
+}
+
+// The end sequence's camera looks at where the character ends, wherever the seed's house
+// grew: the drop-off when it got back, the spot outside the house when it did not.
+TEST_F(LevelSceneHouseTest, TheEndSequenceLooksAtWhereTheCharacterEnds) {
+  struct Row {
+    std::int32_t seed;
+    bool inside;
+  };
+  // Seed 23 grows a corridor south of the porch, over where the surroundings first put
+  // the spot outside.
+  for (const Row row : {Row{1, true}, Row{2, true}, Row{3, false}, Row{7, true}, Row{14, true}, Row{23, false},
+                        Row{26, false}}) {
+    SCOPED_TRACE(testing::Message() << "seed " << row.seed << (row.inside ? " inside" : " outside"));
+    // The generator draws from the engine's generator too, which a seeded run seeds.
+    engine::Random::InitState(row.seed);
+    Load(row.seed);
+    GameManager* manager = ServiceLocator::Get<GameManager>();
+    ASSERT_NE(manager, nullptr);
+    int guard = 0;
+    while (!manager->get_IsCollecting() && ++guard < 60 * 40) player.Step();
+    ASSERT_TRUE(manager->get_IsCollecting());
+    const std::vector<PlayerController*> characters = engine::Object::FindObjectsOfType<PlayerController>();
+    ASSERT_EQ(characters.size(), 1u);
+    PlayerController* character = characters.front();
+    engine::GameObject* target =
+        engine::GameObject::FindWithTag(row.inside ? world_names::kControllerTag : world_names::kLeftOutsideTag);
+    ASSERT_NE(target, nullptr);
+    if (row.inside) {
+      character->transform()->set_position(target->transform()->position());
+      for (int i = 0; i < 4; ++i) player.Step();
+      ASSERT_TRUE(character->get_IsInDropZone());
+    }
+    manager->StartPhaseSequence();
+    RunSeconds(3.2f);
+    engine::GameObject* holder = engine::GameObject::FindWithTag(
+        std::string(row.inside ? framework_names::kEndSuccessTag : framework_names::kEndFailureTag));
+    ASSERT_NE(holder, nullptr);
+    auto* camera = holder->GetComponentInChildren<engine::Camera>();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_TRUE(camera->isActiveAndEnabled()) << "the end camera took over";
+    if (!row.inside) {
+      const engine::Vector3 at = character->transform()->position();
+      for (Tile* room : engine::Object::FindObjectsOfType<Tile>()) {
+        for (engine::MeshRenderer* part : room->gameObject()->GetComponentsInChildren<engine::MeshRenderer>()) {
+          const engine::Bounds drawn = part->bounds();
+          EXPECT_FALSE(at.x > drawn.min().x && at.x < drawn.max().x && at.z > drawn.min().z && at.z < drawn.max().z)
+              << "left outside, yet in " << room->gameObject()->name();
+        }
+      }
+    }
+    for (const engine::Vector3 spot : {target->transform()->position(), character->transform()->position()}) {
+      const engine::Vector3 seen = camera->WorldToViewportPoint(spot);
+      EXPECT_GT(seen.z, 0.0f) << "in front of the camera";
+      EXPECT_TRUE(seen.x > 0.15f && seen.x < 0.85f && seen.y > 0.15f && seen.y < 0.85f)
+          << "seen at " << seen.x << ", " << seen.y;
+    }
   }
 }
 
