@@ -348,6 +348,7 @@ void ProfileStore::ClearRunData() {
   collectionTime_ = 0.0f;
   drawnSupplyA_ = 0;
   drawnSupplyB_ = 0;
+  itemCounts_.clear();
 }
 
 void ProfileStore::NewGame(bool playerInShelter, bool runContinues, int itemCount, int characterCount,
@@ -612,6 +613,26 @@ void ProfileStore::AddDrawnItemsFirst(std::u16string_view name, int count) {
 
 void ProfileStore::AddDrawnItemsSecond(std::u16string_view name, int count) {
   for (int i = 0; i < count; ++i) drawnItemsSecond_.emplace_back(name);
+}
+
+bool ProfileStore::TakeItem(std::u16string_view name) {
+  if (IsSupplyName(name)) return false;
+  if (CountItem(name) > 0) return RemoveItem(name, false);
+  SessionManager* session = get_Session();
+  CharacterStats* away = session != nullptr ? session->get_Events().get_AwayMember() : nullptr;
+  if (away == nullptr || !away->HasCarriedItem(name)) return false;
+  away->RemoveCarriedItem(name);
+  return true;
+}
+
+void ProfileStore::AddItemCount(std::u16string_view name, int count) {
+  if (name.empty() || count == 0) return;
+  itemCounts_[std::u16string(name)] += count;
+}
+
+int ProfileStore::GetItemCount(std::u16string_view name) const {
+  const int* counted = itemCounts_.Find(std::u16string(name));
+  return counted != nullptr ? *counted : 0;
 }
 
 int ProfileStore::CountInKit(std::u16string_view name) const { return Count(kit_, name); }
