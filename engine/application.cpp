@@ -1,8 +1,17 @@
 #include "engine/application.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
 #include <atomic>
 #include <cstdlib>
+#include <mutex>
+#include <optional>
+#include <string>
 #include <system_error>
+#include <utility>
 
 #include "engine/debug.h"
 #include "engine/file_io.h"
@@ -17,23 +26,74 @@ std::filesystem::path FromEnvironment(const char* name) {
   const char* value = std::getenv(name);
   return (value != nullptr && *value != '\0') ? std::filesystem::path(value) : std::filesystem::path();
 }
+
+// What the folder was worked out from: the three variables as they were read.
+constexpr const char* kDataVariables[3] = {"SHELTER_DATA_DIR", "XDG_DATA_HOME", "HOME"};
+using DataFolderSource = std::array<std::optional<std::string>, 3>;
+
+// Compared in place, so a call for an unchanged environment allocates nothing.
+bool SameSource(const DataFolderSource& source) {
+  for (std::size_t i = 0; i < source.size(); ++i) {
+    const char* value = std::getenv(kDataVariables[i]);
+    if (value == nullptr ? source[i].has_value() : (!source[i] || *source[i] != value)) return false;
+  }
+  return true;
+}
+
+DataFolderSource CurrentSource() {
+  DataFolderSource source;
+  for (std::size_t i = 0; i < source.size(); ++i) {
+    if (const char* value = std::getenv(kDataVariables[i])) source[i] = value;
+  }
+  return source;
+}
+
+std::filesystem::path DataFolderFor(const DataFolderSource& source) {
+  const auto& [dataDir, dataHome, homeDir] = source;
+  if (dataDir && !dataDir->empty()) return *dataDir;
+  // A relative XDG_DATA_HOME is invalid and ignored, as the base-directory rules say.
+  const std::filesystem::path xdg = dataHome.value_or(std::string());
+  if (xdg.is_absolute()) return xdg / "shelter";
+  const std::filesystem::path home = homeDir.value_or(std::string());
+  return (home.empty() ? std::filesystem::temp_directory_path() : home) / ".local" / "share" / "shelter";
+}
+
+// The folder made last, held open: while the variables are unchanged and the folder is
+// still linked into the file system (a removed folder has no links left) a call costs one
+// fstat instead of building the path and walking it for create_directories. Any change
+// makes it again.
+struct DataFolder {
+  std::mutex mutex;
+  DataFolderSource source;
+  std::filesystem::path path;
+  int descriptor = -1;
+
+  bool StillStands() const {
+    struct stat status {};
+    return descriptor >= 0 && ::fstat(descriptor, &status) == 0 && status.st_nlink > 0;
+  }
+  void Make(DataFolderSource from) {
+    if (descriptor >= 0) ::close(descriptor);
+    source = std::move(from);
+    path = DataFolderFor(source);
+    std::error_code ignored;  // a folder that cannot be made shows up as failed writes
+    std::filesystem::create_directories(path, ignored);
+    descriptor = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  }
+};
+
+DataFolder& TheDataFolder() {
+  static DataFolder* folder = new DataFolder();  // never destroyed: asked until the process ends
+  return *folder;
+}
+
 }  // namespace
 
 std::filesystem::path Application::persistentDataPath() {
-  std::filesystem::path path = FromEnvironment("SHELTER_DATA_DIR");
-  if (path.empty()) {
-    // A relative XDG_DATA_HOME is invalid and ignored, as the base-directory rules say.
-    const std::filesystem::path xdg = FromEnvironment("XDG_DATA_HOME");
-    if (xdg.is_absolute()) {
-      path = xdg / "shelter";
-    } else {
-      const std::filesystem::path home = FromEnvironment("HOME");
-      path = (home.empty() ? std::filesystem::temp_directory_path() : home) / ".local" / "share" / "shelter";
-    }
-  }
-  std::error_code ignored;  // a folder that cannot be made shows up as failed writes
-  std::filesystem::create_directories(path, ignored);
-  return path;
+  DataFolder& folder = TheDataFolder();
+  const std::lock_guard<std::mutex> lock(folder.mutex);
+  if (folder.descriptor < 0 || !SameSource(folder.source) || !folder.StillStands()) folder.Make(CurrentSource());
+  return folder.path;
 }
 
 std::filesystem::path Application::executablePath() {

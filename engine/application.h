@@ -11,7 +11,7 @@ namespace engine {
 class Application {
  public:
   // $SHELTER_DATA_DIR when set, else $XDG_DATA_HOME/shelter (when that is an absolute
-  // path), else ~/.local/share/shelter. Created on first use.
+  // path), else ~/.local/share/shelter. Made on first use, and again once it was removed.
   static std::filesystem::path persistentDataPath();
 
   // Where shipped data lives: $SHELTER_ASSETS_DIR when set; else the first folder that

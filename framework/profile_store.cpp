@@ -212,22 +212,18 @@ bool ProfileStore::LoadAll(SessionManager* session, std::u16string_view fileName
   const auto version = reader.ReadInt32();
   if (!version || *version != SettingsManager::SaveVersion) return reject("version");
 
-  // First the whole stream is read into scratch objects: nothing live is touched unless
-  // every value of every block reads and checks.
-  {
-    engine::BinaryReader probe(payload);
-    probe.ReadInt32();
-    SavedRows check;
-    if (!ReadHead(probe, check) || !SessionManager::ProbeLoad(probe) || !ReadTail(probe, check) || !probe.AtEnd()) {
-      return reject("values");
-    }
-  }
-  // Then for real: the same bytes, so the same result. The store's rows go in before the
-  // fresh journal, which takes the extra events folder from them.
+  // The whole stream is read and checked once, into staged rows and blocks: nothing live
+  // is touched unless every value of every block reads, and then nothing is read again.
   SavedRows rows;
   rows.statistics = *runStatistics_;
-  if (!ReadHead(reader, rows)) return reject("store values");
-  // The saved keys go into a definition of the store's own, never into a shared asset.
+  SessionManager::SavedSession saved;
+  if (!ReadHead(reader, rows) || !SessionManager::ReadSaved(reader, saved) || !ReadTail(reader, rows) ||
+      !reader.AtEnd()) {
+    return reject("values");
+  }
+  // The store's rows go in before the fresh journal, which takes the extra events folder
+  // from them. The saved keys go into a definition of the store's own, never into a
+  // shared asset.
   gameDefinition_ = gameDefinition_ != nullptr ? std::make_shared<GameDefinition>(*gameDefinition_)
                                                : std::make_shared<GameDefinition>();
   gameDefinition_->set_TitleKey(rows.titleKey);
@@ -252,7 +248,7 @@ bool ProfileStore::LoadAll(SessionManager* session, std::u16string_view fileName
   for (int i = 0; i < 5; ++i) texts_[i] = std::move(rows.texts[i]);
   extraEventsFolder_ = std::move(rows.extraEventsFolder);
   session->get_Events().StartNewJournal();
-  if (!session->Load(reader) || !ReadTail(reader, rows)) return reject("session values");
+  session->ApplySaved(std::move(saved));
   collectionTime_ = rows.collectionTime;
   *runStatistics_ = std::move(rows.statistics);
   return true;
@@ -352,6 +348,7 @@ void ProfileStore::ClearRunData() {
   collectionTime_ = 0.0f;
   drawnSupplyA_ = 0;
   drawnSupplyB_ = 0;
+  itemCounts_.clear();
 }
 
 void ProfileStore::NewGame(bool playerInShelter, bool runContinues, int itemCount, int characterCount,
@@ -616,6 +613,26 @@ void ProfileStore::AddDrawnItemsFirst(std::u16string_view name, int count) {
 
 void ProfileStore::AddDrawnItemsSecond(std::u16string_view name, int count) {
   for (int i = 0; i < count; ++i) drawnItemsSecond_.emplace_back(name);
+}
+
+bool ProfileStore::TakeItem(std::u16string_view name) {
+  if (IsSupplyName(name)) return false;
+  if (CountItem(name) > 0) return RemoveItem(name, false);
+  SessionManager* session = get_Session();
+  CharacterStats* away = session != nullptr ? session->get_Events().get_AwayMember() : nullptr;
+  if (away == nullptr || !away->HasCarriedItem(name)) return false;
+  away->RemoveCarriedItem(name);
+  return true;
+}
+
+void ProfileStore::AddItemCount(std::u16string_view name, int count) {
+  if (name.empty() || count == 0) return;
+  itemCounts_[std::u16string(name)] += count;
+}
+
+int ProfileStore::GetItemCount(std::u16string_view name) const {
+  const int* counted = itemCounts_.Find(std::u16string(name));
+  return counted != nullptr ? *counted : 0;
 }
 
 int ProfileStore::CountInKit(std::u16string_view name) const { return Count(kit_, name); }

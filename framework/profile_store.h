@@ -19,6 +19,7 @@
 
 #include "engine/behaviour.h"
 #include "engine/event.h"
+#include "engine/ordered_map.h"
 #include "engine/ref.h"
 #include "framework/run_statistics.h"
 
@@ -121,6 +122,14 @@ class ProfileStore : public engine::Behaviour {
   bool HasUsedState(std::u16string_view name);
   void AddDrawnItemsFirst(std::u16string_view name, int count);
   void AddDrawnItemsSecond(std::u16string_view name, int count);
+  // An expedition's lost item: takes one copy of it out of what the group has, the items
+  // held in the shelter first, else what the away member carries (where HasItem with the
+  // away member looks). True when a copy was taken. Supplies are stocks, never taken here.
+  bool TakeItem(std::u16string_view name);
+  // Counts `count` more copies of the item as taken out of the group for the run's record
+  // (GetItemCount); the count goes with the run data, and is not part of the save file.
+  void AddItemCount(std::u16string_view name, int count);
+  int GetItemCount(std::u16string_view name) const;
 
   int CountInKit(std::u16string_view name) const;
   bool KitContains(std::u16string_view name) const { return CountInKit(name) > 0; }
@@ -247,6 +256,8 @@ class ProfileStore : public engine::Behaviour {
   std::vector<std::u16string> drawnItemsSecond_;
   int drawnSupplyA_ = 0;
   int drawnSupplyB_ = 0;
+  // Copies taken out of the group per item (AddItemCount), in the order first counted.
+  engine::OrderedMap<std::u16string, int> itemCounts_;
   std::u16string texts_[5];
   std::u16string extraEventsFolder_;
   std::filesystem::path savePath_;

@@ -185,30 +185,43 @@ void CharacterRegistry::Save(engine::BinaryWriter& writer) const {
 }
 
 bool CharacterRegistry::Load(engine::BinaryReader& reader) {
-  std::vector<std::unique_ptr<CharacterStats>> lists[2];
-  for (auto& list : lists) {
+  SavedBlock block;
+  if (!ReadSaved(reader, block)) return false;
+  ApplySaved(std::move(block));
+  return true;
+}
+
+bool CharacterRegistry::ReadSaved(engine::BinaryReader& reader, SavedBlock& block) {
+  for (auto& list : block.lists) {
     auto count = reader.ReadInt32();
     if (!count || *count < 0 || *count > kMaxSavedCharacters) return false;
     for (int i = 0; i < *count; ++i) {
       auto record = std::make_unique<CharacterStats>();
-      if (!record->Load(reader)) return false;
+      if (!record->ReadSaved(reader)) return false;
       list.push_back(std::move(record));
     }
   }
   auto lastSurvivor = reader.ReadBool();
   auto dayOne = reader.ReadBool();
   if (!lastSurvivor || !dayOne) return false;
-  // Everything read: commit in one go. The lists are appended to, not replaced.
+  block.lastSurvivorRule = *lastSurvivor;
+  block.dayOneRule = *dayOne;
+  return true;
+}
+
+void CharacterRegistry::ApplySaved(SavedBlock&& block) {
+  for (auto& list : block.lists)
+    for (auto& record : list) record->Setup(false, true, false);
+  // The lists are appended to, not replaced.
   for (int which = 0; which < 2; ++which) {
-    for (auto& record : lists[which]) {
+    for (auto& record : block.lists[which]) {
       (which == 0 ? main_ : second_).push_back(record.get());
       loaded_.push_back(record.get());
       owned_.push_back(std::move(record));
     }
   }
-  lastSurvivorRule_ = *lastSurvivor;
-  dayOneRule_ = *dayOne;
-  return true;
+  lastSurvivorRule_ = block.lastSurvivorRule;
+  dayOneRule_ = block.dayOneRule;
 }
 
 // [SECTION] props

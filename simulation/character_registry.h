@@ -83,6 +83,15 @@ class CharacterRegistry {
   // Reads the whole block first and appends it only when all of it was read; on failure
   // the registry is left as it was and false is returned.
   bool Load(engine::BinaryReader& reader);
+  // The block as read: records not yet bound to the scene (CharacterStats::ReadSaved).
+  struct SavedBlock {
+    std::vector<std::unique_ptr<CharacterStats>> lists[2];
+    bool lastSurvivorRule = false;
+    bool dayOneRule = false;
+  };
+  static bool ReadSaved(engine::BinaryReader& reader, SavedBlock& block);
+  // Binds each record (CharacterStats::Setup) in the order read and appends the lists.
+  void ApplySaved(SavedBlock&& block);
 
   // [SECTION] tuning values
   int get_RecoveryC() const { return recoveryC_; }

@@ -519,6 +519,12 @@ struct BlockReader {
 }  // namespace
 
 bool CharacterStats::Load(engine::BinaryReader& reader) {
+  if (!ReadSaved(reader)) return false;
+  Setup(false, true, false);
+  return true;
+}
+
+bool CharacterStats::ReadSaved(engine::BinaryReader& reader) {
   BlockReader in{reader};
   in.Text(name_);
   in.Int(statA_), in.Int(statB_), in.Int(statC_), in.Int(statD_);
@@ -552,6 +558,5 @@ bool CharacterStats::Load(engine::BinaryReader& reader) {
   in.Text(stateKey);
   if (!in.ok) return false;
   if (!stateKey.empty()) stateKey_ = std::move(stateKey);
-  Setup(false, true, false);
   return true;
 }

@@ -227,6 +227,9 @@ class CharacterStats {
   void Save(engine::BinaryWriter& writer) const;
   // Reads one block; false (record unusable) when a value is missing or of another type.
   bool Load(engine::BinaryReader& reader);
+  // Load without the binding to the scene and the stored choices (Setup), which a load of
+  // the whole game makes only once every block has read.
+  bool ReadSaved(engine::BinaryReader& reader);
 
  private:
   int ModeType() const;

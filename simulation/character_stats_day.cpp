@@ -219,8 +219,9 @@ void CharacterStats::SendAway(int minDays, int maxDays, bool skipReturnEvent, bo
   if (session != nullptr) {
     const std::optional<std::u16string>& text = session->get_Events().get_MemberTextB();
     JournalView* presenter = session->get_Presenter();
+    // The departure's own text opens the day's journal (it goes before the first line).
     if (presenter != nullptr && text.has_value() && !text->empty() && *text != sim_names::kSilentMemberText)
-      presenter->AddLine(*text, 11, 2, 0, false);
+      presenter->InsertLineBetween(*text, 11, 2, 0, 0, 1, false);
   }
   // The items packed in the journal's slots go along and leave the shelter.
   if (session != nullptr) {
@@ -352,11 +353,15 @@ void CharacterStats::ApplyReturnResults(SessionManager* session, const std::u16s
   criticalCount_ = 0;
 
   for (std::size_t i = carriedItems_.size(); i-- > 0;) {
+    // A loss can take two carried copies (the one lost and the one TakeItem finds), so an
+    // index past the shortened list is skipped rather than read.
+    if (i >= carriedItems_.size()) continue;
     const std::u16string id = carriedItems_[i];
     const int draw = engine::Random::Range(0, 100);
     ItemData* item = catalogue != nullptr ? catalogue->FindByName(id) : nullptr;
     if (draw < em.get_ReturnItemChance() && item != nullptr && profile != nullptr && !profile->HasItem(id, false)) {
       if (CharacterStats* away = em.get_AwayMember()) away->RemoveCarriedItem(id);
+      if (profile->TakeItem(id)) profile->AddItemCount(id, 1);
       Line(session, em.PickTextPool4({std::u16string(sim_names::kKeyLostItem), id}), 14, 1, 0);
       Line(session, ItemLine(sim_names::kMinusText, item->get_Name()), 6, 3, 0);
     }
@@ -366,9 +371,10 @@ void CharacterStats::ApplyReturnResults(SessionManager* session, const std::u16s
       ItemData* item = catalogue != nullptr ? catalogue->FindByName(id) : nullptr;
       if (item == nullptr || profile == nullptr || profile->HasItem(id, false)) continue;
       profile->AddItem(id, 1, false);
+      // Placed after the return's lines (kind 12) rather than at the end of the day's text.
       if (JournalView* presenter = session->get_Presenter())
-        presenter->AddLine(ItemLine(sim_names::kPlusText, item->get_Name()), 6, 0,
-                           static_cast<int>(sim_names::kOutcomeSeparator.size()), false);
+        presenter->InsertLineBetween(ItemLine(sim_names::kPlusText, item->get_Name()), 6, 0,
+                                     static_cast<int>(sim_names::kOutcomeSeparator.size()), 12, 1, false);
     }
     ClearCarriedItems();
   }

@@ -255,6 +255,45 @@ class EventManager {
   // Reads the block into this manager, which has just started a new journal. False when
   // a value is missing, of another type or a count is out of bounds.
   bool Load(engine::BinaryReader& reader);
+  // The block as read and bounded, its events, members and items still by name: it reads
+  // without the journal's pools, and ApplySaved looks the names up as Load always has.
+  struct SavedBlock {
+    struct Scheduled {
+      std::u16string id;
+      int nextDay = 0;
+    };
+    struct Record {
+      std::u16string id;
+      bool positive = false;
+      int day = 0;
+      bool once = false;
+    };
+    struct Delayed {
+      std::u16string id;
+      std::vector<int> days;
+    };
+    std::u16string currentId;
+    int expeditionBreakFirstDay = 0, mainEventFirstDay = 0, mainEventChance = 0, promptedItemChance = 0,
+        countdownStartChance = 0, memberRollChance = 0;
+    bool skipToday = false;
+    std::vector<Scheduled> scheduled;
+    bool finaleA = false, finaleB = false, countdownActive = false;
+    int countdown = 0, fixedEventDay = 0;
+    std::u16string awayMember;
+    int reportNumber = 0, yesCount = 0, noCount = 0, counter = 0;
+    std::u16string nightGuardItem;
+    std::vector<Record> history;
+    std::vector<TextVariant> textEntries;
+    std::vector<std::pair<std::u16string, engine::Value>> sessionValues;
+    std::vector<std::u16string> gainedItems, lostItems;
+    float supplyADelta = 0.0f, supplyBDelta = 0.0f;
+    std::u16string memberTextA;
+    std::optional<std::u16string> memberTextB;
+    std::vector<Delayed> delayed;
+    std::u16string returnedMember;
+  };
+  static bool ReadSaved(engine::BinaryReader& reader, SavedBlock& block);
+  void ApplySaved(SavedBlock&& block);
 
  private:
   static std::vector<std::u16string> IdsOf(const Pool& pool);

@@ -1,6 +1,9 @@
 // The event manager's block of the save stream. Values whose event or item no longer
 // exists are read and dropped, so everything after them stays aligned.
 
+#include <algorithm>
+#include <utility>
+
 #include "engine/debug.h"
 #include "simulation/character_registry.h"
 #include "simulation/event_asset.h"
@@ -105,7 +108,88 @@ struct Reader {
 }  // namespace
 
 bool EventManager::Load(engine::BinaryReader& reader) {
+  SavedBlock block;
+  if (!ReadSaved(reader, block)) return false;
+  ApplySaved(std::move(block));
+  return true;
+}
+
+bool EventManager::ReadSaved(engine::BinaryReader& reader, SavedBlock& b) {
   Reader in{reader};
+  b.currentId = in.Text();
+  b.expeditionBreakFirstDay = in.Int();
+  b.mainEventFirstDay = in.Int();
+  b.mainEventChance = in.Int();
+  b.promptedItemChance = in.Int();
+  b.countdownStartChance = in.Int();
+  b.memberRollChance = in.Int();
+  b.skipToday = in.Bool();
+  const int scheduled = in.Count(kMaxSavedEvents);
+  for (int i = 0; i < scheduled && in.ok; ++i) {
+    std::u16string id = in.Text();
+    const int day = in.Int();
+    b.scheduled.push_back({std::move(id), day});
+  }
+  b.finaleA = in.Bool();
+  b.finaleB = in.Bool();
+  b.countdownActive = in.Bool();
+  b.countdown = in.Int();
+  b.fixedEventDay = in.Int();
+  b.awayMember = in.Text();
+  b.reportNumber = in.Int();
+  b.yesCount = in.Int();
+  b.noCount = in.Int();
+  b.counter = in.Int();
+  b.nightGuardItem = in.Text();
+  const int records = in.Count(kMaxSavedEntries);
+  if (in.ok) b.history.reserve(static_cast<std::size_t>(records));
+  for (int i = 0; i < records && in.ok; ++i) {
+    std::u16string id = in.Text();
+    const bool positive = in.Bool();
+    const int day = in.Int();
+    const bool once = in.Bool();
+    b.history.push_back({std::move(id), positive, day, once});
+  }
+  const int entries = in.Count(kMaxSavedEntries);
+  if (in.ok) b.textEntries.reserve(static_cast<std::size_t>(entries));
+  for (int i = 0; i < entries && in.ok; ++i) {
+    TextVariant entry;
+    if (!entry.Load(reader)) in.ok = false;
+    else b.textEntries.push_back(std::move(entry));
+  }
+  const int values = in.Count(kMaxSavedValues);
+  for (int i = 0; i < values && in.ok; ++i) {
+    std::u16string key = in.Text();
+    switch (reader.PeekTag().value_or(engine::StreamTag::Bytes)) {
+      case engine::StreamTag::Bool: b.sessionValues.emplace_back(std::move(key), engine::Value(in.Bool())); break;
+      case engine::StreamTag::Int32: b.sessionValues.emplace_back(std::move(key), engine::Value(in.Int())); break;
+      case engine::StreamTag::Float: b.sessionValues.emplace_back(std::move(key), engine::Value(in.Float())); break;
+      case engine::StreamTag::Text: b.sessionValues.emplace_back(std::move(key), engine::Value(in.Text())); break;
+      default: in.ok = false; break;
+    }
+  }
+  for (std::vector<std::u16string>* list : {&b.gainedItems, &b.lostItems}) {
+    const int count = in.Count(kMaxSavedValues);
+    for (int i = 0; i < count && in.ok; ++i) list->push_back(in.Text());
+  }
+  b.supplyADelta = in.Float();
+  b.supplyBDelta = in.Float();
+  b.memberTextA = in.Text();
+  if (in.Bool()) b.memberTextB = in.Text();
+  const int delayed = in.Count(kMaxSavedEvents);
+  for (int i = 0; i < delayed && in.ok; ++i) {
+    SavedBlock::Delayed entry;
+    entry.id = in.Text();
+    const int k = in.Count(kMaxSavedEvents);
+    for (int j = 0; j < k && in.ok; ++j) entry.days.push_back(in.Int());
+    b.delayed.push_back(std::move(entry));
+  }
+  b.returnedMember = in.Text();
+  if (!in.ok) engine::Debug::LogError("Event manager: the saved block does not read");
+  return in.ok;
+}
+
+void EventManager::ApplySaved(SavedBlock&& b) {
   SessionManager* session = get_Session();
   CharacterRegistry* registry = session != nullptr ? &session->get_Registry() : nullptr;
   ItemCatalogue* catalogue = session != nullptr ? session->get_ObjectRegistry() : nullptr;
@@ -113,90 +197,58 @@ bool EventManager::Load(engine::BinaryReader& reader) {
     return registry != nullptr && !name.empty() ? registry->FindByName(name, false) : nullptr;
   };
 
-  const std::u16string currentId = in.Text();
-  if (!currentId.empty()) currentEvent_ = FindEvent(currentId);
-  expeditionBreakFirstDay_ = in.Int();
-  mainEventFirstDay_ = in.Int();
-  mainEventChance_ = in.Int();
-  promptedItemChance_ = in.Int();
-  countdownStartChance_ = in.Int();
-  memberRollChance_ = in.Int();
-  skipToday_ = in.Bool();
-  const int scheduled = in.Count(kMaxSavedEvents);
-  for (int i = 0; i < scheduled && in.ok; ++i) {
-    const std::u16string id = in.Text();
-    const int day = in.Int();
-    EventAsset* e = currentEvent_ != nullptr && currentEvent_->get_Id() == id ? currentEvent_ : FindEvent(id);
-    if (e != nullptr && in.ok) {
-      e->set_NextDay(day);
+  if (!b.currentId.empty()) currentEvent_ = FindEvent(b.currentId);
+  expeditionBreakFirstDay_ = b.expeditionBreakFirstDay;
+  mainEventFirstDay_ = b.mainEventFirstDay;
+  mainEventChance_ = b.mainEventChance;
+  promptedItemChance_ = b.promptedItemChance;
+  countdownStartChance_ = b.countdownStartChance;
+  memberRollChance_ = b.memberRollChance;
+  skipToday_ = b.skipToday;
+  for (const SavedBlock::Scheduled& s : b.scheduled) {
+    EventAsset* e = currentEvent_ != nullptr && currentEvent_->get_Id() == s.id ? currentEvent_ : FindEvent(s.id);
+    if (e != nullptr) {
+      e->set_NextDay(s.nextDay);
       scheduledEvents_.push_back(e);
     }
   }
-  finaleA_ = in.Bool();
-  finaleB_ = in.Bool();
-  countdownActive_ = in.Bool();
-  countdown_ = in.Int();
-  fixedEventDay_ = in.Int();
-  awayMember_ = member(in.Text());
-  reportNumber_ = in.Int();
-  yesCount_ = in.Int();
-  noCount_ = in.Int();
-  counter_ = in.Int();
-  nightGuardItem_ = in.Text();
-  const int records = in.Count(kMaxSavedEntries);
-  for (int i = 0; i < records && in.ok; ++i) {
-    const std::u16string id = in.Text();
-    const bool positive = in.Bool();
-    const int day = in.Int();
-    const bool once = in.Bool();
-    EventAsset* e = id.empty() ? nullptr : FindEvent(id);
-    if (e == nullptr && !id.empty()) e = FindScheduled(id);
-    history_.emplace_back(e, positive, day, once);
+  finaleA_ = b.finaleA;
+  finaleB_ = b.finaleB;
+  countdownActive_ = b.countdownActive;
+  countdown_ = b.countdown;
+  fixedEventDay_ = b.fixedEventDay;
+  awayMember_ = member(b.awayMember);
+  reportNumber_ = b.reportNumber;
+  yesCount_ = b.yesCount;
+  noCount_ = b.noCount;
+  counter_ = b.counter;
+  nightGuardItem_ = std::move(b.nightGuardItem);
+  history_.reserve(history_.size() + b.history.size());
+  for (const SavedBlock::Record& r : b.history) {
+    EventAsset* e = r.id.empty() ? nullptr : FindEvent(r.id);
+    if (e == nullptr && !r.id.empty()) e = FindScheduled(r.id);
+    history_.emplace_back(e, r.positive, r.day, r.once);
   }
-  const int entries = in.Count(kMaxSavedEntries);
-  for (int i = 0; i < entries && in.ok; ++i) {
-    TextVariant entry;
-    if (!entry.Load(reader)) in.ok = false;
-    else textEntries_.push_back(std::move(entry));
-  }
-  const int values = in.Count(kMaxSavedValues);
-  for (int i = 0; i < values && in.ok; ++i) {
-    const std::u16string key = in.Text();
-    switch (reader.PeekTag().value_or(engine::StreamTag::Bytes)) {
-      case engine::StreamTag::Bool: sessionVariables_.insert_or_assign(key, engine::Value(in.Bool())); break;
-      case engine::StreamTag::Int32: sessionVariables_.insert_or_assign(key, engine::Value(in.Int())); break;
-      case engine::StreamTag::Float: sessionVariables_.insert_or_assign(key, engine::Value(in.Float())); break;
-      case engine::StreamTag::Text: sessionVariables_.insert_or_assign(key, engine::Value(in.Text())); break;
-      default: in.ok = false; break;
-    }
-  }
-  for (std::vector<const ItemData*>* list : {&gainedItems_, &lostItems_}) {
-    const int count = in.Count(kMaxSavedValues);
-    for (int i = 0; i < count && in.ok; ++i) {
-      const std::u16string id = in.Text();
+  textEntries_.reserve(textEntries_.size() + b.textEntries.size());
+  for (TextVariant& entry : b.textEntries) textEntries_.push_back(std::move(entry));
+  for (auto& [key, value] : b.sessionValues) sessionVariables_.insert_or_assign(std::move(key), std::move(value));
+  for (auto [names, list] : {std::pair{&b.gainedItems, &gainedItems_}, std::pair{&b.lostItems, &lostItems_}}) {
+    for (const std::u16string& id : *names) {
       if (const ItemData* item = catalogue != nullptr ? catalogue->FindByName(id) : nullptr) list->push_back(item);
     }
   }
-  supplyADelta_ = in.Float();
-  supplyBDelta_ = in.Float();
-  memberTextA_ = in.Text();
-  memberTextB_.reset();
-  if (in.Bool()) memberTextB_ = in.Text();
-  const int delayed = in.Count(kMaxSavedEvents);
-  for (int i = 0; i < delayed && in.ok; ++i) {
-    const std::u16string id = in.Text();
-    const int k = in.Count(kMaxSavedEvents);
-    std::vector<int> days;
-    for (int j = 0; j < k && in.ok; ++j) days.push_back(in.Int());
+  supplyADelta_ = b.supplyADelta;
+  supplyBDelta_ = b.supplyBDelta;
+  memberTextA_ = std::move(b.memberTextA);
+  memberTextB_ = std::move(b.memberTextB);
+  for (const SavedBlock::Delayed& d : b.delayed) {
     EventAsset* e = nullptr;
     for (const EventRecord& r : history_)
-      if (r.get_Event() != nullptr && r.get_Event()->get_Id() == id) e = r.get_Event();
-    if (e == nullptr || !in.ok) continue;
+      if (r.get_Event() != nullptr && r.get_Event()->get_Id() == d.id) e = r.get_Event();
+    if (e == nullptr) continue;
     if (std::find(delayedEvents_.begin(), delayedEvents_.end(), e) == delayedEvents_.end()) delayedEvents_.push_back(e);
-    for (std::size_t j = 0; j < days.size(); ++j)
-      if (days[j] >= 0) e->SetDelayedDay(static_cast<int>(j), days[j]);
+    for (std::size_t j = 0; j < d.days.size(); ++j)
+      if (d.days[j] >= 0) e->SetDelayedDay(static_cast<int>(j), d.days[j]);
   }
-  returnedMember_ = member(in.Text());
-  if (!in.ok) engine::Debug::LogError("Event manager: the saved block does not read");
-  return in.ok;
+  returnedMember_ = member(b.returnedMember);
 }

@@ -179,14 +179,6 @@ void SessionManager::SaveValues(engine::BinaryWriter& writer) const {
   for (int priority : cuePriorities_) writer.WriteInt32(priority);
 }
 
-struct SessionManager::SavedValues {
-  bool ended = false;
-  std::array<std::u16string, 4> cues;
-  float wait = 0.0f;
-  bool locked = false;
-  std::array<int, 4> priorities{};
-};
-
 bool SessionManager::ReadValues(engine::BinaryReader& reader, SavedValues& values) {
   const auto ended = reader.ReadBool();
   for (auto& cue : values.cues) cue = reader.ReadText(kMaxCueText).value_or(u"");
@@ -200,22 +192,25 @@ bool SessionManager::ReadValues(engine::BinaryReader& reader, SavedValues& value
   return true;
 }
 
-bool SessionManager::ProbeLoad(engine::BinaryReader& reader) {
-  JournalView journal;
-  SuppliesManager supplies;
-  CharacterRegistry registry;
-  EventManager events;
-  SavedValues values;
-  return journal.LoadState(reader) && supplies.Load(reader) && registry.Load(reader) && events.Load(reader) &&
-         ReadValues(reader, values);
+bool SessionManager::ReadSaved(engine::BinaryReader& reader, SavedSession& saved) {
+  return JournalView::ReadState(reader, saved.journal) && SuppliesManager::ReadSaved(reader, saved.supplies) &&
+         CharacterRegistry::ReadSaved(reader, saved.registry) && EventManager::ReadSaved(reader, saved.events) &&
+         ReadValues(reader, saved.values);
 }
 
 bool SessionManager::Load(engine::BinaryReader& reader) {
-  if (!presenter_.LoadState(reader) || !supplies_.Load(reader) || !registry_.Load(reader) || !events_.Load(reader)) {
-    return false;
-  }
-  SavedValues values;
-  if (!ReadValues(reader, values)) return false;
+  SavedSession saved;
+  if (!ReadSaved(reader, saved)) return false;
+  ApplySaved(std::move(saved));
+  return true;
+}
+
+void SessionManager::ApplySaved(SavedSession&& saved) {
+  presenter_.ApplyState(std::move(saved.journal));
+  supplies_.ApplySaved(saved.supplies);
+  registry_.ApplySaved(std::move(saved.registry));
+  events_.ApplySaved(std::move(saved.events));
+  SavedValues& values = saved.values;
   gameEnded_ = values.ended;
   cues_ = std::move(values.cues);
   // A NaN would pass the clamp and keep the journal shut for good.
@@ -223,7 +218,6 @@ bool SessionManager::Load(engine::BinaryReader& reader) {
   nextToggleTime_ = engine::Time::time() + wait;
   sideControlLocked_ = values.locked;
   cuePriorities_ = values.priorities;
-  return true;
 }
 
 // [SECTION] queries

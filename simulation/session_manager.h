@@ -246,9 +246,27 @@ class SessionManager : public engine::Behaviour, public ILocatable {
   bool Load(engine::BinaryReader& reader);
   // The eleven values after the four blocks.
   void SaveValues(engine::BinaryWriter& writer) const;
-  // Reads a session block into scratch objects only, to check the whole stream before
-  // anything live is touched. True when the block reads.
-  static bool ProbeLoad(engine::BinaryReader& reader);
+  // The session block as read, nothing live touched yet: a load of the whole game reads
+  // every block of the save first and applies them only once all have read and checked.
+  struct SavedValues {
+    bool ended = false;
+    std::array<std::u16string, 4> cues;
+    float wait = 0.0f;
+    bool locked = false;
+    std::array<int, 4> priorities{};
+  };
+  struct SavedSession {
+    JournalView::SavedState journal;
+    SuppliesManager::SavedBlock supplies;
+    CharacterRegistry::SavedBlock registry;
+    EventManager::SavedBlock events;
+    SavedValues values;
+  };
+  // True when the whole block reads; `saved` is then what ApplySaved takes.
+  static bool ReadSaved(engine::BinaryReader& reader, SavedSession& saved);
+  // Commits a block that read, in the order Load has always applied it (the event
+  // manager's names are looked up once the registry holds the saved characters).
+  void ApplySaved(SavedSession&& saved);
 
   // [SECTION] routines (engine coroutines on this behaviour)
   engine::Routine DaySetupRoutine();
@@ -273,7 +291,6 @@ class SessionManager : public engine::Behaviour, public ILocatable {
   void NotifyPaused(std::function<void()> callback);
   void NotifyResumed(std::function<void()> callback);
   void SetUpNewGame();
-  struct SavedValues;
   static bool ReadValues(engine::BinaryReader& reader, SavedValues& values);
   void RollAwayDays(int skippedDays);
 

@@ -225,29 +225,39 @@ void SuppliesManager::Save(engine::BinaryWriter& w) const {
 }
 
 bool SuppliesManager::Load(engine::BinaryReader& r) {
+  SavedBlock block;
+  if (!ReadSaved(r, block)) return false;
+  ApplySaved(block);
+  return true;
+}
+
+bool SuppliesManager::ReadSaved(engine::BinaryReader& r, SavedBlock& block) {
   float values[4];
   for (float& v : values) {
     auto f = r.ReadFloat();
     if (!f) return false;
     v = *f;
   }
-  std::vector<std::u16string> names[2];
-  for (auto& list : names) {
+  for (auto& list : block.shownNames) {
     auto count = r.ReadInt32();
     if (!count || *count < 0 || *count > kMaxSavedObjects) return false;
     for (int i = 0; i < *count; ++i) {
       auto name = r.ReadText(kMaxObjectName);
       if (!name) return false;
-      list.push_back(*name);
+      list.push_back(std::move(name).value());
     }
   }
   // Checksums prove a file whole, not sensible: a stock the game cannot hold rejects it.
   for (float stock : {values[0], values[1]})
     if (!std::isfinite(stock) || stock < 0.0f || stock > kMaxStock) return false;
-  stockA_ = values[0], stockB_ = values[1], consumedA_ = values[2], consumedB_ = values[3];
+  block.stockA = values[0], block.stockB = values[1], block.consumedA = values[2], block.consumedB = values[3];
+  return true;
+}
+
+void SuppliesManager::ApplySaved(const SavedBlock& block) {
+  stockA_ = block.stockA, stockB_ = block.stockB, consumedA_ = block.consumedA, consumedB_ = block.consumedB;
   for (int which = 0; which < 2; ++which)
-    for (const std::u16string& name : names[which])
+    for (const std::u16string& name : block.shownNames[which])
       if (engine::GameObject* o = engine::GameObject::Find(engine::ToUtf8(name)))
         (which == 0 ? shownA_ : shownB_).emplace_back(o);
-  return true;
 }

@@ -3,6 +3,7 @@
 // the stocks during the day and consumed at its end; the stocks show in the scene as
 // rows of objects, one per whole unit, plus an overflow and a partial-unit object.
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -60,6 +61,13 @@ class SuppliesManager {
   void Save(engine::BinaryWriter& writer) const;
   // False when the block does not read; nothing is changed then.
   bool Load(engine::BinaryReader& reader);
+  // The block as read and checked, before the stocks or the scene are touched.
+  struct SavedBlock {
+    float stockA = 0.0f, stockB = 0.0f, consumedA = 0.0f, consumedB = 0.0f;
+    std::vector<std::u16string> shownNames[2];
+  };
+  static bool ReadSaved(engine::BinaryReader& reader, SavedBlock& block);
+  void ApplySaved(const SavedBlock& block);
 
   static engine::GameObject* PickDisplayObject(const Objects& objects, const Objects& shown,
                                                engine::GameObject* preferred);

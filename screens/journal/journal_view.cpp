@@ -782,6 +782,13 @@ void JournalView::SaveState(engine::BinaryWriter& writer) const {
 }
 
 bool JournalView::LoadState(engine::BinaryReader& reader) {
+  SavedState state;
+  if (!ReadState(reader, state)) return false;
+  ApplyState(std::move(state));
+  return true;
+}
+
+bool JournalView::ReadState(engine::BinaryReader& reader, SavedState& state) {
   auto open = reader.ReadBool();
   auto count = reader.ReadInt32();
   if (!open || !count || *count < 0 || *count > kMaxSavedChildren ||
@@ -802,22 +809,32 @@ bool JournalView::LoadState(engine::BinaryReader& reader) {
   auto firstPage = reader.ReadInt32();
   auto hint = reader.ReadText(kMaxSavedText);
   if (!raw || !secondName || !secondPage || !firstName || !firstPage || !hint) return false;
+  state.open = *open;
+  state.children = std::move(children);
+  state.raw = std::move(raw).value();
+  state.secondName = std::move(secondName).value();
+  state.secondPage = *secondPage;
+  state.firstName = std::move(firstName).value();
+  state.firstPage = *firstPage;
+  state.hint = std::move(hint).value();
+  return true;
+}
 
-  set_IsOpen(*open);
+void JournalView::ApplyState(SavedState&& state) {
+  set_IsOpen(state.open);
   if (engine::GameObject* panel = mainPanel_.get()) {
-    for (const auto& [name, visible] : children) {
+    for (const auto& [name, visible] : state.children) {
       // A saved child that no longer exists is skipped.
       if (auto* transform = panel->transform()->Find(engine::ToUtf8(name))) {
         SetChildControlsEnabled(transform->gameObject(), visible);
       }
     }
   }
-  rawText_ = std::move(raw).value();
+  rawText_ = std::move(state.raw);
   bodyBuilder_ += rawText_;
-  secondDecorationName_ = std::move(secondName).value();
-  secondDecorationPage_ = *secondPage;
-  firstDecorationName_ = std::move(firstName).value();
-  firstDecorationPage_ = *firstPage;
-  hintKey_ = std::move(hint).value();
-  return true;
+  secondDecorationName_ = std::move(state.secondName);
+  secondDecorationPage_ = state.secondPage;
+  firstDecorationName_ = std::move(state.firstName);
+  firstDecorationPage_ = state.firstPage;
+  hintKey_ = std::move(state.hint);
 }

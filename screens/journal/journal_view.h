@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/ref.h"
@@ -361,6 +362,20 @@ class JournalView {
   void SaveState(engine::BinaryWriter& writer) const;
   // Reads into this view only when the whole block reads; false leaves it unchanged.
   bool LoadState(engine::BinaryReader& reader);
+  // The block as read, before anything of a view is touched: a load reads every block of
+  // the save first and applies them only once all have read.
+  struct SavedState {
+    bool open = false;
+    std::vector<std::pair<std::u16string, bool>> children;
+    std::u16string raw;
+    std::u16string secondName;
+    int secondPage = 0;
+    std::u16string firstName;
+    int firstPage = 0;
+    std::u16string hint;
+  };
+  static bool ReadState(engine::BinaryReader& reader, SavedState& state);
+  void ApplyState(SavedState&& state);
 
  private:
   void SetPageLabelTexts(std::u16string_view text);

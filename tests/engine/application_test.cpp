@@ -61,6 +61,31 @@ TEST(Application, PersistentDataFollowsTheXdgRulesAndIgnoresARelativeDataHome) {
   EXPECT_FALSE(std::filesystem::exists("relative"));
 }
 
+// The folder is made once per place, yet a folder removed while the game runs (or one
+// left for another and come back to) is made again when next asked for.
+TEST(Application, PersistentDataFolderIsMadeAgainAfterItWasRemoved) {
+  const std::filesystem::path base = std::getenv("SHELTER_DATA_DIR");
+  const std::filesystem::path first = base / "first", second = base / "second";
+  const struct Step {
+    const char* name;
+    std::filesystem::path asked;
+    std::filesystem::path removedBefore;
+  } steps[] = {
+      {"made on first use", first, {}},
+      {"asked again", first, {}},
+      {"removed, made again", first, first},
+      {"another place", second, {}},
+      {"back to the first, removed meanwhile", first, first},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    if (!step.removedBefore.empty()) std::filesystem::remove_all(step.removedBefore);
+    ScopedEnv data("SHELTER_DATA_DIR", step.asked.c_str());
+    EXPECT_EQ(Application::persistentDataPath(), step.asked);
+    EXPECT_TRUE(std::filesystem::is_directory(step.asked));
+  }
+}
+
 TEST(Application, AssetsComeFromTheEnvironmentElseBesideTheGameElseTheSourceTree) {
   {
     ScopedEnv assets("SHELTER_ASSETS_DIR", "/somewhere/assets");

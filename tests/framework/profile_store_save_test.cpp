@@ -133,6 +133,35 @@ TEST_F(SaveGameTest, AWellFormedFileWithAMisplacedValueLoadsNothing) {
   EXPECT_TRUE(fs::exists(Rejected()));
 }
 
+// Every block of the save reads before any is applied: a file whose last session block
+// (the event manager's) does not read leaves the store, the supplies and the family as
+// they are, though the blocks before it read well.
+TEST_F(SaveGameTest, ASaveFailingInItsLastSessionBlockTouchesNothingLive) {
+  StartSavedDay();
+  engine::BinaryWriter writer;
+  writer.WriteInt32(SettingsManager::SaveVersion);
+  profile->WriteHead(writer);
+  session->get_Presenter()->SaveState(writer);
+  session->get_Supplies().Save(writer);
+  session->get_Registry().Save(writer);
+  writer.WriteInt32(7);  // the event manager's block opens with a text
+  ASSERT_FALSE(SaveFile::Write(profile->get_SavePath(), writer.data()));
+  // The live game has moved on from what the file holds.
+  profile->set_Day(profile->get_Day() + 5);
+  session->get_Supplies().set_StockA(session->get_Supplies().get_StockA() + 3.0f);
+  const int day = profile->get_Day();
+  const float stock = session->get_Supplies().get_StockA();
+  const std::size_t members = session->get_Registry().GetList(false).size();
+  const std::size_t items = profile->get_Items().size();
+  profile->set_ContinueSaved(true);
+  EXPECT_FALSE(profile->LoadAll(session, ProfileStore::kSaveFileName));
+  EXPECT_EQ(profile->get_Day(), day);
+  EXPECT_EQ(session->get_Supplies().get_StockA(), stock);
+  EXPECT_EQ(session->get_Registry().GetList(false).size(), members);
+  EXPECT_EQ(profile->get_Items().size(), items);
+  EXPECT_TRUE(fs::exists(Rejected()));
+}
+
 TEST_F(SaveGameTest, SavingTwiceKeepsOneFileWithTheSecondState) {
   StartSavedDay();
   profile->set_Day(9);

@@ -327,6 +327,48 @@ TEST_F(ProfileStoreTest, ClockOverrideFollowsOffsetAndDuration) {
   EXPECT_FALSE(profile->get_ClockOverride());
 }
 
+// An expedition's lost item is taken from what the group has: the shelter's items
+// first, else the away member's load; supplies are stocks and never taken this way.
+TEST_F(ProfileStoreTest, TakeItemTakesOneCopyFromTheShelterElseTheAwayMember) {
+  CharacterStats& away = AddMember(sim_names::kCharacterName2);
+  events().set_AwayMember(&away);
+  const struct Row {
+    const char* name;
+    std::vector<std::u16string> held, carried;
+    std::u16string taken;
+    bool took;
+    int heldAfter, carriedAfter;
+  } rows[] = {
+      {"held twice: one copy of the shelter's", {u"radio", u"radio"}, {u"radio"}, u"radio", true, 1, 1},
+      {"only carried: the member's copy", {}, {u"radio", u"map"}, u"radio", true, 0, 1},
+      {"neither held nor carried", {u"map"}, {u"axe"}, u"radio", false, 0, 1},
+      {"a supply is no item to take", {}, {}, std::u16string(sim_names::kSupplyAItemName), false, 0, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    profile->set_Items(row.held);
+    away.ClearCarriedItems();
+    for (const auto& id : row.carried) away.AddCarriedId(id);
+    EXPECT_EQ(profile->TakeItem(row.taken), row.took);
+    EXPECT_EQ(profile->CountItem(row.taken), row.heldAfter);
+    EXPECT_EQ(static_cast<int>(away.get_CarriedItems().size()), row.carriedAfter);
+  }
+  events().set_AwayMember(nullptr);
+  away.AddCarriedId(u"radio");
+  EXPECT_FALSE(profile->TakeItem(u"radio")) << "a member at home carries nothing away";
+}
+
+TEST_F(ProfileStoreTest, ItemCountsAddUpPerItemUntilTheRunIsCleared) {
+  profile->AddItemCount(u"radio", 1);
+  profile->AddItemCount(u"map", 2);
+  profile->AddItemCount(u"radio", 1);
+  EXPECT_EQ(profile->GetItemCount(u"radio"), 2);
+  EXPECT_EQ(profile->GetItemCount(u"map"), 2);
+  EXPECT_EQ(profile->GetItemCount(u"axe"), 0);
+  profile->ClearRunData();
+  EXPECT_EQ(profile->GetItemCount(u"radio"), 0);
+}
+
 TEST_F(ProfileStoreTest, ClearRunDataKeepsPhaseAndStatistics) {
   profile->set_Phase(2);
   profile->set_Day(40);

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "engine/player_prefs.h"
 #include "framework/game_definition.h"
 #include "framework/settings_manager.h"
+#include "screens/journal/journal_view.h"
 #include "shelter_fixture.h"
 
 namespace shelter_test {
@@ -271,6 +276,78 @@ TEST_F(CharacterDailyUpdateTest, CarriedItemsAreLostOrBroughtBack) {
     EXPECT_TRUE(c.get_CarriedItems().empty());
     profile->RemoveItem(u"radio", false);
   }
+}
+
+// A lost item leaves the member's load, and a second carried copy goes with it, counted
+// for the run; the journal says so once per loss.
+TEST_F(CharacterDailyUpdateTest, ALostItemTakesItsCarriedCopiesAndIsCounted) {
+  const struct Row {
+    const char* name;
+    std::vector<std::u16string> carried;
+    int counted;
+  } rows[] = {{"one copy", {u"radio"}, 0}, {"two copies", {u"radio", u"radio"}, 1}, {"with another", {u"map", u"radio"}, 0}};
+  std::u16string_view members[] = {sim_names::kCharacterName2, sim_names::kCharacterName3, sim_names::kCharacterName4};
+  int n = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    CharacterStats& c = Member(members[n++]);
+    profile->ClearRunData();
+    session->get_Presenter()->ClearBuilders();
+    events().set_ReturnItemChance(100);
+    profile->set_Day(20);
+    c.SendAway(2, 2, true, true, true);
+    for (const auto& id : row.carried) c.AddCarriedId(id);
+    c.ReturnFromAway(false);
+    EXPECT_TRUE(c.get_CarriedItems().empty());
+    EXPECT_FALSE(profile->HasItem(u"radio", false));
+    EXPECT_EQ(profile->GetItemCount(u"radio"), row.counted);
+    const auto& lines = session->get_Presenter()->get_Lines();
+    const auto radioLines = std::count_if(lines.begin(), lines.end(), [](const JournalLine& line) {
+      return line.get_Text().find(u"Radio") != std::u16string::npos;
+    });
+    EXPECT_EQ(radioLines, 1);
+  }
+}
+
+// The items brought back follow the return's own text, before the lines the rest of the
+// return appends (here the night guard item given up), not at the end of the day.
+TEST_F(CharacterDailyUpdateTest, BroughtBackItemsFollowTheReturnText) {
+  CharacterStats& c = Member();
+  session->get_Presenter()->ClearBuilders();
+  events().set_ReturnItemChance(0);
+  profile->set_Day(20);
+  profile->set_Items({std::u16string(sim_names::kNightGuardItemName)});
+  c.SendAway(2, 2, true, true, true);
+  c.AddCarriedId(u"radio");
+  events().set_MemberTextA(u"came back");
+  events().set_NightGuardItem(sim_names::kNightGuardItemName);
+  c.ReturnFromAway(false);
+  ASSERT_TRUE(profile->HasItem(u"radio", false));
+  std::vector<std::u16string> texts;
+  for (const JournalLine& line : session->get_Presenter()->get_Lines()) texts.push_back(line.get_Text());
+  auto at = [&](std::u16string_view part) {
+    return std::find_if(texts.begin(), texts.end(), [&](const std::u16string& t) {
+             return t.find(part) != std::u16string::npos;
+           }) - texts.begin();
+  };
+  const auto returned = at(u"came back"), radio = at(u"Radio"), guard = at(u"Padlock");
+  ASSERT_LT(guard, static_cast<std::ptrdiff_t>(texts.size())) << "the guard item was given up";
+  EXPECT_EQ(radio, returned + 1);
+  EXPECT_LT(radio, guard);
+  EXPECT_EQ(session->get_Presenter()->get_Lines()[static_cast<std::size_t>(radio)].get_Kind(), 6);
+}
+
+// The departure's text opens the day's journal, ahead of what was written before it.
+TEST_F(CharacterDailyUpdateTest, TheDepartureTextOpensTheJournal) {
+  CharacterStats& c = Member();
+  JournalView& journal = *session->get_Presenter();
+  journal.ClearBuilders();
+  journal.AddLine(u"the day so far", 3, 1, 0, false);
+  events().set_MemberTextB(u"left at dawn");
+  c.SendAway(2, 2, true, true, false);
+  ASSERT_FALSE(journal.get_Lines().empty());
+  EXPECT_EQ(journal.get_Lines().front().get_Text(), u"left at dawn");
+  EXPECT_EQ(journal.get_Lines().front().get_Kind(), 11);
 }
 
 TEST_F(CharacterDailyUpdateTest, SecondDepartureDrawsANewLengthAndCounts) {
