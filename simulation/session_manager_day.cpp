@@ -99,13 +99,12 @@ void SessionManager::RecordStartItemAchievements(AchievementStore& store) {
   }
   if (!store.IsAchievementUnlocked(names::kCollector)) {
     // Each item once in the shelter at a start is marked for good; the count is of marks.
-    auto markKey = [](std::u16string_view id) { return std::u16string(names::kCollectorMarkPrefix).append(id); };
-    for (const std::u16string& item : profile->get_Items()) store.SetPref(markKey(item), engine::Value(1));
+    for (const std::u16string& item : profile->get_Items()) store.SetPref(item, engine::Value(1));
     int marked = 0;
     if (const ItemCatalogue* catalogue = get_ObjectRegistry()) {
       for (const auto& ref : catalogue->get_Items()) {
         const ItemData* item = ref.get();
-        if (item != nullptr && store.PrefEquals(markKey(item->get_Id()), 1)) ++marked;
+        if (item != nullptr && store.PrefEquals(item->get_Id(), 1)) ++marked;
       }
     }
     store.AddProgress(names::kCollector, names::kCollectorStat, marked, names::kCollectorTarget, false, true);

@@ -88,10 +88,6 @@ inline constexpr std::u16string_view kEmptyHandedItems[] = {u"backpack", u"flash
 // Catalogue items that have once been in the shelter at a game's start.
 inline constexpr std::u16string_view kCollector = u"ach_collector";
 inline constexpr std::u16string_view kCollectorStat = u"stat_collector";
-// The preference that marks an item once started with is this prefix and the item's id:
-// ids are data, and a bare id that equals another preference's key (an achievement, a
-// counter) would overwrite it. No other preference key starts with the prefix.
-inline constexpr std::u16string_view kCollectorMarkPrefix = u"collector_item:";
 inline constexpr int kCollectorTarget = 14;
 // A game begun with both of these in the shelter.
 inline constexpr std::u16string_view kTwoItems = u"ach_two_items";

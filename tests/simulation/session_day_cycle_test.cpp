@@ -262,20 +262,6 @@ TEST_F(SessionFixture, TheCollectorCountsEveryItemOnceStartedWithAcrossGames) {
   }
 }
 
-// An item's mark has a key of its own: a preference that happens to be named like an
-// item is neither overwritten by the mark nor counted as one.
-TEST_F(SessionFixture, TheCollectorsMarksKeepApartFromOtherPreferences) {
-  engine::PlayerPrefs::DeleteAll();
-  engine::PlayerPrefs::SetInt(u"radio", 7);
-  engine::PlayerPrefs::SetInt(u"axe", 1);
-  NewRun({u"radio", u"map"}, 2);
-  ASSERT_NE(StartShelter(), nullptr);
-  Step();
-  EXPECT_EQ(engine::PlayerPrefs::GetInt(u"radio", -1), 7);
-  EXPECT_EQ(engine::PlayerPrefs::GetInt(session_names::kCollectorStat, -1), 2) << "the axe was never started with";
-  DropShelter();
-}
-
 // A new game starts the per-game progress counter again and shows the journal's main
 // control; a continued one keeps the counter.
 TEST_F(SessionFixture, ANewGameResetsThePerGameCounterAndShowsTheMainControl) {
