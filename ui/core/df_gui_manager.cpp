@@ -795,6 +795,9 @@ const dfGUIManager::WalkEntry* dfGUIManager::keptEntryFor(const dfControl* contr
   if (walkCount_ + kAhead < walkSize_) {
     const WalkEntry& next = walk_[walkCount_ + kAhead];
     next.control->PrefetchForKeptVisit();
+    // The addresses of a skipped control's entry are those of whatever stood there
+    // before: only a kept entry's are its own.
+    if (!next.kept) return &walk_[walkCount_];
     next.object->PrefetchState();
     next.placement->PrefetchWorld();
     if (next.data != nullptr) {
@@ -860,7 +863,8 @@ void dfGUIManager::collectControl(int& drawCall, dfControl* control, std::uint32
       std::memcmp(&kept->hitKey, &key, sizeof key) == 0 && kept->builds == control->renderDataBuilds() &&
       !control->renderDataPending()) {
     dfRenderData* data = control->Render();
-    if (data == kept->data && kept->generation != 0 && data->Material.get() != nullptr) {
+    // The material is read as every render reads it: a destroyed one draws nothing.
+    if (data == kept->data && data->Material.get() != nullptr) {
       appendPiece(drawCall, *data, *data, kept->generation, &data->Transform);
     }
     checksum = kept->checksumOut;
@@ -953,10 +957,11 @@ void dfGUIManager::collectControl(int& drawCall, dfControl* control, std::uint32
       entry.checksumIn = checksumIn;
       entry.checksumOut = checksum;
       entry.opacityIn = opacityIn;
-      // Its piece must be direct (no world copy) or absent; whatever its render or the
+      // Its one piece must be direct (no world copy) and drawn: data that drew nothing
+      // is looked at again by every render, as before. Whatever its render or the
       // collection changed of its keys leaves the entry unused.
       entry.kept = direct != nullptr && cache.listSource == nullptr && region->planes().empty() && cache.valid &&
-                   pieces == 1 && cache.first.world == nullptr &&
+                   pieces == 1 && cache.first.world == nullptr && cache.first.generation != 0 &&
                    control->transform()->changeVersion() == placement && control->get_IsInteractive() == interactive;
     }
   }

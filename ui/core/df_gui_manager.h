@@ -295,7 +295,7 @@ class dfGUIManager : public engine::Behaviour {
     const engine::Transform* placement = nullptr;
     const dfRenderData* data = nullptr;
     const dfList<dfControl*>* children = nullptr;
-    // Of the one direct piece drawn (0: the data drew nothing).
+    // Of the one direct piece drawn.
     std::uint64_t generation = 0;
     engine::Rect hitRect;
     // The hit rectangle's keys (the control's place among them), some of which change

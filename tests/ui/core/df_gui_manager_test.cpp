@@ -729,7 +729,8 @@ TEST_F(dfGUIManagerRender, APatchedMeshEqualsAFullRebuildAfterEachKindOfChange) 
          HookQuad* quad = t.scene->Add<HookQuad>(30, static_cast<float>(5 + step * 8), 6, 6, t.panels[1]->transform());
          quad->material = t.material;
        },
-       1, true},
+       // The parent is invalidated with its new child: its subtree is collected again.
+       -1, true},
       {"a child removed",
        [](Tree& t, int step) {
          if (step <= 3) engine::Object::DestroyImmediate(t.quads[static_cast<std::size_t>(2 + step)]->gameObject());
