@@ -840,8 +840,7 @@ void dfGUIManager::collectControl(int& drawCall, dfControl* control, std::uint32
   const std::uint32_t checksumIn = checksum;
   const int version = control->get_Version();
   // A kept entry knows the transform (the control's own, for as long as it lives).
-  const engine::Transform* ownTransform = kept != nullptr ? kept->placement : control->transform();
-  const std::uint32_t placement = ownTransform->changeVersion();
+  const std::uint32_t placement = (kept != nullptr ? kept->placement : control->transform())->changeVersion();
   const bool interactive = control->get_IsInteractive();
   // What the hit rectangle is made from; a kept entry holds it too.
   dfRenderCache::HitKey key;
@@ -947,7 +946,7 @@ void dfGUIManager::collectControl(int& drawCall, dfControl* control, std::uint32
     if (walkRecording_) {
       WalkEntry& entry = walk_[entryIndex];
       entry.object = control->gameObject();
-      entry.placement = ownTransform;
+      entry.placement = control->transform();
       entry.data = direct;
       entry.children = control->childList();
       entry.generation = direct != nullptr ? cache.first.generation : 0;
@@ -959,10 +958,11 @@ void dfGUIManager::collectControl(int& drawCall, dfControl* control, std::uint32
       entry.checksumOut = checksum;
       entry.opacityIn = opacityIn;
       // Its one piece must be direct (no world copy) and drawn: data that drew nothing
-      // is looked at again by every render, as before. Keys its own render changed
-      // differ from the entry's at the next visit.
+      // is looked at again by every render, as before. Whatever its render or the
+      // collection changed of its keys leaves the entry unused.
       entry.kept = direct != nullptr && cache.listSource == nullptr && region->planes().empty() && cache.valid &&
-                   pieces == 1 && cache.first.world == nullptr && cache.first.generation != 0;
+                   pieces == 1 && cache.first.world == nullptr && cache.first.generation != 0 &&
+                   control->transform()->changeVersion() == placement && control->get_IsInteractive() == interactive;
     }
   }
   if (abortRendering_) return;
