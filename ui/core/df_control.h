@@ -413,6 +413,19 @@ class dfControl : public engine::Behaviour {
     for (const char* at = hot; at < end; at += 64) __builtin_prefetch(at);
     __builtin_prefetch(end - 1);
   }
+  // For a walk that knows the control's object, transform and data already (the GUI
+  // manager's kept walk): the lines an unchanged control's visit reads of the control
+  // itself (its first two lines and its render-hot fields), none of its render cache.
+  void PrefetchForKeptVisit() const {
+    const char* self = reinterpret_cast<const char*>(this);
+    __builtin_prefetch(self);
+    __builtin_prefetch(self + 64);
+    __builtin_prefetch(&parent_);
+    __builtin_prefetch(reinterpret_cast<const char*>(&cachedGameObject_) + sizeof cachedGameObject_ - 1);
+  }
+  // Whether the next Render rebuilds the data (and so runs the control's own code).
+  bool renderDataPending() const { return renderDataDirty_ || renderData_ == nullptr; }
+  const dfList<dfControl*>* childList() const { return controls_; }
   void PrefetchObjectForRender() const {
     if (const engine::GameObject* object = gameObject()) object->PrefetchState();
   }

@@ -184,6 +184,15 @@ Vector3 dfControl::ClosestPointOnLine(bool clamp, const Vector3& start, const Ve
 
 dfRenderData* dfControl::Render() {
   if (isRendering_) return renderData_;
+  // Nothing to rebuild: no code of the control runs, so nothing needs watching. Every
+  // render of every unchanged control comes through here.
+  if (!renderDataDirty_ && renderData_ != nullptr) {
+    engine::GameObject* object = cachedGameObject_.get();
+    if (enabled() && object != nullptr && object->activeSelf() && isVisible_) {
+      renderData_->Transform = object->transform()->localToWorldMatrix();
+      return renderData_;
+    }
+  }
   isRendering_ = true;
   // A control's geometry code may raise events whose handlers destroy it. Every render
   // walks every control through here: one handle watches it.

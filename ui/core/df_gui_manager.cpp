@@ -653,23 +653,50 @@ void dfGUIManager::Render() {
       renumberControls(fresh);
     }
     dfList<dfControl*>& roots = nested ? *fresh : currentRoots();
+    // A nested render records nothing: the outer one's walk is half made, and what the
+    // nested one changes in the controls' caches is not in it.
+    const bool outerRecording = walkRecording_;
+    const std::uint64_t hierarchy = dfControl::HierarchyVersion();
+    if (nested) {
+      walkSpoiled_ = true;
+      walkRecording_ = walkTrusted_ = false;
+    } else {
+      walkSpoiled_ = false;
+      walkRecording_ = true;
+      walkTrusted_ = incremental && walkValid_ && walkHierarchy_ == hierarchy && walkViewKey_ == viewKey_ &&
+                     walkEpoch_ == cacheEpoch_ && !dfRenderGroup::AnyActive();
+      walkCount_ = 0;
+      walkHierarchy_ = hierarchy;
+    }
+    walkValid_ = false;
     struct Depth {
       dfGUIManager& manager;
       dfList<dfControl*>* fresh;
+      bool outerRecording;
       ~Depth() {
         --manager.renderDepth_;
         if (fresh != nullptr) fresh->Release();
+        // The outer walk goes on recording, without its kept entries.
+        manager.walkRecording_ = fresh != nullptr && outerRecording;
+        manager.walkTrusted_ = false;
       }
-    } depth{*this, fresh};
+    } depth{*this, fresh, outerRecording};
     ++renderDepth_;
     int drawCall = -1;
     for (int i = 0; i < roots.Count() && !abortRendering_; ++i) {
-      PrefetchAhead(roots, i);
+      if (!walkTrusted_) PrefetchAhead(roots, i);
       collectControl(drawCall, roots[i], checksum, 1.0f);
     }
     if (abortRendering_) {
       clearClipStack();
       throw dfRenderAbortedException();
+    }
+    if (!nested) {
+      // Kept only when the tree it describes is still the tree.
+      walkSize_ = walkCount_;
+      walkValid_ = !walkSpoiled_ && dfControl::HierarchyVersion() == hierarchy;
+      walkViewKey_ = viewKey_;
+      walkEpoch_ = cacheEpoch_;
     }
   } catch (const dfRenderAbortedException&) {
     isDirty_ = true;
@@ -749,8 +776,57 @@ void dfGUIManager::renumberControls(dfList<dfControl*>* roots) {
   if (roots == nullptr) list->Release();
 }
 
+const dfGUIManager::WalkEntry* dfGUIManager::keptEntryFor(const dfControl* control) {
+  // A handler run by an earlier visit may have changed the tree: the rest of the kept
+  // walk no longer describes it.
+  if (!walkTrusted_ || dfControl::HierarchyVersion() != walkHierarchy_ || walkCount_ >= walkSize_ ||
+      walk_[walkCount_].control != control) {
+    walkTrusted_ = false;
+    return nullptr;
+  }
+  constexpr std::size_t kAhead = 10;
+  // The entries themselves were last read a render ago: asked for twice as far ahead,
+  // so the addresses below are at hand when they are needed.
+  if (walkCount_ + 2 * kAhead < walkSize_) {
+    const char* entry = reinterpret_cast<const char*>(&walk_[walkCount_ + 2 * kAhead]);
+    __builtin_prefetch(entry);
+    __builtin_prefetch(entry + sizeof(WalkEntry) - 1);
+  }
+  if (walkCount_ + kAhead < walkSize_) {
+    const WalkEntry& next = walk_[walkCount_ + kAhead];
+    next.control->PrefetchForKeptVisit();
+    // The addresses of a skipped control's entry are those of whatever stood there
+    // before: only a kept entry's are its own.
+    if (!next.kept) return &walk_[walkCount_];
+    next.object->PrefetchState();
+    next.placement->PrefetchWorld();
+    if (next.data != nullptr) {
+      __builtin_prefetch(next.data);
+      __builtin_prefetch(reinterpret_cast<const char*>(&next.data->Transform) + sizeof(engine::Matrix4x4) - 1);
+    }
+    __builtin_prefetch(next.children);
+    __builtin_prefetch(reinterpret_cast<const char*>(next.children) + 56);
+  }
+  return &walk_[walkCount_];
+}
+
 void dfGUIManager::collectControl(int& drawCall, dfControl* control, std::uint32_t checksum, float opacity) {
+  // Every visit has its entry in this render's walk, skipped controls too, so the next
+  // render finds the entries in the order it visits the controls. The walk is written
+  // over the last one: while that one is trusted, each visit reads the entry it then
+  // writes; once not, it is no longer read.
+  const WalkEntry* kept = keptEntryFor(control);
+  if (kept != nullptr && !kept->kept) kept = nullptr;
+  std::size_t entryIndex = 0;
+  if (walkRecording_) {
+    entryIndex = walkCount_++;
+    if (entryIndex == walk_.size()) walk_.emplace_back();
+    // Unusable until this visit says otherwise (a skipped control leaves it so).
+    walk_[entryIndex].control = control;
+    walk_[entryIndex].kept = false;
+  }
   if (!control->enabled() || !control->gameObject()->activeSelf() || control->get_Color().a == 0) return;
+  const float opacityIn = opacity;
   opacity *= control->get_Opacity();
   // A render group draws its subtree itself, whatever the opacity and visibility.
   if (dfRenderGroup* group = dfRenderGroup::AnyActive() ? dfRenderGroup::GetRenderGroupForControl(control, true) : nullptr;
@@ -761,69 +837,12 @@ void dfGUIManager::collectControl(int& drawCall, dfControl* control, std::uint32
   }
   if (opacity <= kSkipOpacity || !control->get_IsVisibleSelf()) return;
   dfTriangleClippingRegion* region = clipStack_.back();
+  const std::uint32_t checksumIn = checksum;
   const int version = control->get_Version();
-  checksum = dfChecksumUtil::Calculate(checksum, static_cast<std::uint32_t>(version));
-
-  // The world geometry and bounds of the last collection hold while the control, its
-  // place and every ancestor (the checksum) are as they were.
-  dfRenderCache& cache = control->renderCache();
-  const std::uint32_t placement = control->transform()->changeVersion();
+  // A kept entry knows the transform (the control's own, for as long as it lives).
+  const std::uint32_t placement = (kept != nullptr ? kept->placement : control->transform())->changeVersion();
   const bool interactive = control->get_IsInteractive();
-  const bool owned = cache.manager == this && cache.epoch == cacheEpoch_;
-  const bool reuse = cache.valid && owned && cache.version == version && cache.checksum == checksum &&
-                     cache.interactive == interactive && cache.placement == placement;
-  // Bounds serve the clipping only, and are read before the render as the control's
-  // collection reads them.
-  Bounds bounds;
-  bounds.needed = !region->planes().empty();
-  if (!reuse && bounds.needed) {
-    bounds.value = control->GetBounds();
-    bounds.known = true;
-  }
-  if (!cache.sourceKnown) {
-    cache.listSource = dynamic_cast<dfBufferListSource*>(control);
-    cache.sourceKnown = true;
-  }
-  std::size_t pieces = 0;
-  bool collected = !reuse;
-  // A render hook may destroy its own control; its cache goes with it. One handle is
-  // all the watch needs (a guard of several costs its clearing on every control).
-  const engine::Ref<dfControl> alive(control);
-  if (cache.listSource != nullptr) {
-    dfList<dfRenderData*>* buffers = cache.listSource->GetRenderBuffers();
-    if (!alive) return;
-    if (buffers != nullptr) {
-      for (dfRenderData* data : *buffers) {
-        if (data == nullptr) continue;
-        collected |= appendControlGeometry(drawCall, *control, cache, pieces++, *data, reuse, bounds, region, checksum);
-      }
-    }
-  } else {
-    dfRenderData* data = control->Render();
-    if (!alive) return;
-    if (data != nullptr) {
-      // Not rebuilt since the last collection: the data's lists are what that read.
-      const bool unchangedData = reuse && cache.builds == control->renderDataBuilds();
-      collected |= appendControlGeometry(drawCall, *control, cache, pieces++, *data, reuse, bounds, region, checksum,
-                                         unchangedData);
-    }
-  }
-  cache.builds = control->renderDataBuilds();
-  cache.Trim(pieces);
-  // A direct piece has no world copy for Trim to find: a control that drew nothing keeps
-  // no piece either way.
-  if (pieces == 0) cache.first = dfRenderCache::Piece{};
-  if (collected) ++controlsRecollected_;
-  cache.manager = this;
-  cache.epoch = cacheEpoch_;
-  cache.version = version;
-  cache.checksum = checksum;
-  cache.interactive = interactive;
-  cache.placement = placement;
-  // A render hook that invalidated its own control leaves nothing to reuse.
-  cache.valid = control->get_Version() == version;
-
-  ++ControlsRenderedCount_;
+  // What the hit rectangle is made from; a kept entry holds it too.
   dfRenderCache::HitKey key;
   key.view = viewKey_;
   key.placement = placement;
@@ -834,14 +853,118 @@ void dfGUIManager::collectControl(int& drawCall, dfControl* control, std::uint32
   key.hotZone[0] = hotZone.x, key.hotZone[1] = hotZone.y;
   key.pixelSize = control->PixelsToUnits();
   key.interactive = interactive ? 1 : 0;
-  if (!owned || !cache.hitValid || std::memcmp(&key, &cache.hitKey, sizeof key) != 0) {
-    cache.hitRect = hitRectOf(control);
-    cache.hitValid = true;
-    cache.hitKey = key;
+
+  // An entry that still holds: the control, its place, its data and everything its
+  // parent passed down are as the last render saw them, and it sits outside clipping.
+  // Its render runs no code of its own (nothing to rebuild), and its piece, hit
+  // rectangle and draw-call segment are the ones kept.
+  if (kept != nullptr && region->planes().empty() && kept->version == version && kept->checksumIn == checksumIn &&
+      std::memcmp(&kept->opacityIn, &opacityIn, sizeof opacity) == 0 &&
+      std::memcmp(&kept->hitKey, &key, sizeof key) == 0 && kept->builds == control->renderDataBuilds() &&
+      !control->renderDataPending()) {
+    dfRenderData* data = control->Render();
+    // The material is read as every render reads it: a destroyed one draws nothing.
+    if (data == kept->data && data->Material.get() != nullptr) {
+      appendPiece(drawCall, *data, *data, kept->generation, &data->Transform);
+    }
+    checksum = kept->checksumOut;
+    walk_[entryIndex].kept = true;
+    ++ControlsRenderedCount_;
+    hitRects_->Add(kept->hitRect);
+    controlsRendered_->Add(engine::Ref<dfControl>(control));
+    drawCallIndices_->Add(drawCallBuffers_->Count() - 1);
+  } else {
+    checksum = dfChecksumUtil::Calculate(checksum, static_cast<std::uint32_t>(version));
+    // The world geometry and bounds of the last collection hold while the control, its
+    // place and every ancestor (the checksum) are as they were.
+    dfRenderCache& cache = control->renderCache();
+    const bool owned = cache.manager == this && cache.epoch == cacheEpoch_;
+    const bool reuse = cache.valid && owned && cache.version == version && cache.checksum == checksum &&
+                       cache.interactive == interactive && cache.placement == placement;
+    // Bounds serve the clipping only, and are read before the render as the control's
+    // collection reads them.
+    Bounds bounds;
+    bounds.needed = !region->planes().empty();
+    if (!reuse && bounds.needed) {
+      bounds.value = control->GetBounds();
+      bounds.known = true;
+    }
+    if (!cache.sourceKnown) {
+      cache.listSource = dynamic_cast<dfBufferListSource*>(control);
+      cache.sourceKnown = true;
+    }
+    std::size_t pieces = 0;
+    bool collected = !reuse;
+    // A render hook may destroy its own control; its cache goes with it. One handle is
+    // all the watch needs (a guard of several costs its clearing on every control).
+    const engine::Ref<dfControl> alive(control);
+    dfRenderData* direct = nullptr;
+    if (cache.listSource != nullptr) {
+      dfList<dfRenderData*>* buffers = cache.listSource->GetRenderBuffers();
+      if (!alive) return;
+      if (buffers != nullptr) {
+        for (dfRenderData* data : *buffers) {
+          if (data == nullptr) continue;
+          collected |= appendControlGeometry(drawCall, *control, cache, pieces++, *data, reuse, bounds, region, checksum);
+        }
+      }
+    } else {
+      direct = control->Render();
+      if (!alive) return;
+      if (direct != nullptr) {
+        // Not rebuilt since the last collection: the data's lists are what that read.
+        const bool unchangedData = reuse && cache.builds == control->renderDataBuilds();
+        collected |= appendControlGeometry(drawCall, *control, cache, pieces++, *direct, reuse, bounds, region, checksum,
+                                           unchangedData);
+      }
+    }
+    cache.builds = control->renderDataBuilds();
+    cache.Trim(pieces);
+    // A direct piece has no world copy for Trim to find: a control that drew nothing keeps
+    // no piece either way.
+    if (pieces == 0) cache.first = dfRenderCache::Piece{};
+    if (collected) ++controlsRecollected_;
+    cache.manager = this;
+    cache.epoch = cacheEpoch_;
+    cache.version = version;
+    cache.checksum = checksum;
+    cache.interactive = interactive;
+    cache.placement = placement;
+    // A render hook that invalidated its own control leaves nothing to reuse.
+    cache.valid = control->get_Version() == version;
+
+    ++ControlsRenderedCount_;
+    if (!owned || !cache.hitValid || std::memcmp(&key, &cache.hitKey, sizeof key) != 0) {
+      cache.hitRect = hitRectOf(control);
+      cache.hitValid = true;
+      cache.hitKey = key;
+    }
+    hitRects_->Add(cache.hitRect);
+    controlsRendered_->Add(engine::Ref<dfControl>(control));
+    drawCallIndices_->Add(drawCallBuffers_->Count() - 1);
+
+    if (walkRecording_) {
+      WalkEntry& entry = walk_[entryIndex];
+      entry.object = control->gameObject();
+      entry.placement = control->transform();
+      entry.data = direct;
+      entry.children = control->childList();
+      entry.generation = direct != nullptr ? cache.first.generation : 0;
+      entry.hitRect = cache.hitRect;
+      entry.hitKey = key;
+      entry.version = version;
+      entry.builds = cache.builds;
+      entry.checksumIn = checksumIn;
+      entry.checksumOut = checksum;
+      entry.opacityIn = opacityIn;
+      // Its one piece must be direct (no world copy) and drawn: data that drew nothing
+      // is looked at again by every render, as before. Whatever its render or the
+      // collection changed of its keys leaves the entry unused.
+      entry.kept = direct != nullptr && cache.listSource == nullptr && region->planes().empty() && cache.valid &&
+                   pieces == 1 && cache.first.world == nullptr && cache.first.generation != 0 &&
+                   control->transform()->changeVersion() == placement && control->get_IsInteractive() == interactive;
+    }
   }
-  hitRects_->Add(cache.hitRect);
-  controlsRendered_->Add(engine::Ref<dfControl>(control));
-  drawCallIndices_->Add(drawCallBuffers_->Count() - 1);
   if (abortRendering_) return;
 
   const bool clips = control->get_ClipChildren();
@@ -851,7 +974,7 @@ void dfGUIManager::collectControl(int& drawCall, dfControl* control, std::uint32
   hitRects_->EnsureCapacity(hitRects_->Count() + children.Count());
   // The count is read again after each child, whose collection may change the list.
   for (int i = 0; i < children.Count() && !abortRendering_; ++i) {
-    PrefetchAhead(children, i);
+    if (!walkTrusted_) PrefetchAhead(children, i);
     collectControl(drawCall, children.Items()[i], checksum, opacity);
   }
   if (clips) {
@@ -911,6 +1034,17 @@ bool dfGUIManager::appendControlGeometry(int& drawCall, dfControl& control, dfRe
     p.indices = source.Triangles.Count();
     p.generation = NextGeneration();
   }
+  if (direct) {
+    appendPiece(drawCall, source, source, p.generation, &source.Transform);
+  } else {
+    appendPiece(drawCall, source, *p.world, p.generation, nullptr);
+  }
+  return !same;
+}
+
+void dfGUIManager::appendPiece(int& drawCall, const dfRenderData& source, const dfRenderData& geometry,
+                               std::uint64_t generation, const engine::Matrix4x4* vertexTransform) {
+  engine::Material* material = source.Material.get();
   // Geometry that names a shader of its own always starts a draw call.
   // Handles of one live object are equal; the source's material is alive (read above).
   const bool continues = drawCall >= 0 && drawCalls_[static_cast<std::size_t>(drawCall)].buffer->Material == source.Material &&
@@ -924,12 +1058,7 @@ bool dfGUIManager::appendControlGeometry(int& drawCall, dfControl& control, dfRe
     // array gives such a draw call a material of its own.
     buffer->Shader = source.Shader.get();
   }
-  if (direct) {
-    writeSegment(drawCalls_[static_cast<std::size_t>(drawCall)], source, p.generation, &source.Transform);
-  } else {
-    writeSegment(drawCalls_[static_cast<std::size_t>(drawCall)], *p.world, p.generation);
-  }
-  return !same;
+  writeSegment(drawCalls_[static_cast<std::size_t>(drawCall)], geometry, generation, vertexTransform);
 }
 
 int dfGUIManager::takeDrawCallBuffer(engine::Material* material, engine::Shader* shader) {

@@ -284,6 +284,40 @@ class dfGUIManager : public engine::Behaviour {
     engine::Bounds value;
   };
   void collectControl(int& drawCall, dfControl* control, std::uint32_t checksum, float opacity);
+  // What one control's visit read and gave in the last render, kept in walk order in one
+  // dense array: the next render checks an unchanged control against its entry instead
+  // of against the render cache in the control, and asks for the few lines it must
+  // still read of the controls a few entries ahead (the entry holds their addresses, so
+  // no request waits for another).
+  struct WalkEntry {
+    dfControl* control = nullptr;
+    const engine::GameObject* object = nullptr;
+    const engine::Transform* placement = nullptr;
+    const dfRenderData* data = nullptr;
+    const dfList<dfControl*>* children = nullptr;
+    // Of the one direct piece drawn.
+    std::uint64_t generation = 0;
+    engine::Rect hitRect;
+    // The hit rectangle's keys (the control's place among them), some of which change
+    // without a new version.
+    dfRenderCache::HitKey hitKey;
+    int version = 0;
+    std::uint32_t builds = 0;
+    // What the parent's visit passed down, and what this one passes on.
+    std::uint32_t checksumIn = 0;
+    std::uint32_t checksumOut = 0;
+    float opacityIn = 0.0f;
+    // Collected as one direct piece (or data that drew nothing), outside any clipping,
+    // with its keys as recorded: the next visit may take the entry as it stands.
+    bool kept = false;
+  };
+  // The entry of `control` in the last render's walk, when that walk still describes the
+  // tree up to here; asks for the lines of the controls a few entries on.
+  const WalkEntry* keptEntryFor(const dfControl* control);
+  // Appends one piece of `source` (its material and shader choose the draw call): the
+  // geometry itself, through `vertexTransform` when given.
+  void appendPiece(int& drawCall, const dfRenderData& source, const dfRenderData& geometry, std::uint64_t generation,
+                   const engine::Matrix4x4* vertexTransform);
   // True when the piece was made anew.
   bool appendControlGeometry(int& drawCall, dfControl& control, dfRenderCache& cache, std::size_t piece,
                              dfRenderData& source, bool reuse, Bounds& bounds, dfTriangleClippingRegion* region,
@@ -382,6 +416,20 @@ class dfGUIManager : public engine::Behaviour {
   dfList<dfControl*> roots_;
   std::uint64_t rootsVersion_ = 0;
   int renderDepth_ = 0;
+  // The last complete walk (its first walkSize_ entries), rewritten in place by each
+  // render (walkCount_ entries so far), with what it holds under: the hierarchy
+  // version, the view key and the cache epoch. A render nested in another records
+  // nothing and leaves the outer walk untrusted.
+  std::vector<WalkEntry> walk_;
+  std::size_t walkSize_ = 0;
+  std::size_t walkCount_ = 0;
+  bool walkRecording_ = false;
+  bool walkTrusted_ = false;
+  bool walkValid_ = false;
+  bool walkSpoiled_ = false;
+  std::uint64_t walkHierarchy_ = 0;
+  std::uint64_t walkViewKey_ = 0;
+  std::uint64_t walkEpoch_ = 0;
 
   // Kept between renders: the draw calls (the first drawCallCount_ are this render's),
   // the combined buffer and what it was made under. Dropped after a cancelled or failed

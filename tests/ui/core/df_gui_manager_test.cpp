@@ -560,6 +560,20 @@ class VaryingQuad : public QuadControl {
   }
 };
 
+// A quad whose geometry code may run a one-shot hook, as a control's render may change
+// other controls.
+class HookQuad : public VaryingQuad {
+ public:
+  std::function<void()> onRebuild;
+  void OnRebuildRenderData() override {
+    VaryingQuad::OnRebuildRenderData();
+    if (!onRebuild) return;
+    const std::function<void()> hook = std::move(onRebuild);
+    onRebuild = nullptr;
+    hook();
+  }
+};
+
 // Random changes of every kind a control or its tree can see; after each burst the
 // render kept from frame to frame must equal, bit for bit, one made from nothing.
 TEST_F(dfGUIManagerRender, KeptRenderStateGivesTheSameMeshAsAFullRebuild) {
@@ -658,14 +672,20 @@ TEST_F(dfGUIManagerRender, KeptRenderStateGivesTheSameMeshAsAFullRebuild) {
 // nothing, and each change collects no more than its own slots again.
 TEST_F(dfGUIManagerRender, APatchedMeshEqualsAFullRebuildAfterEachKindOfChange) {
   struct Tree {
-    std::vector<VaryingQuad*> panels;
-    std::vector<VaryingQuad*> quads;
+    std::vector<HookQuad*> panels;
+    std::vector<HookQuad*> quads;
+    UiScene* scene = nullptr;
+    engine::Material* material = nullptr;
   };
   struct Row {
     const char* name;
     std::function<void(Tree&, int step)> change;
     // Slots collected again by each step's render.
     int recollected;
+    // Compared with a render from nothing after every step, not only after the last
+    // (each comparison starts the kept state afresh, so the meshes are then filled
+    // whole: the rows about patching compare once).
+    bool eachStep = false;
   };
   const std::vector<Row> rows = {
       {"colour only", [](Tree& t, int step) { t.quads[4]->set_Color(engine::Color32(static_cast<std::uint8_t>(40 * step), 90, 10, 255)); }, 1},
@@ -683,18 +703,80 @@ TEST_F(dfGUIManagerRender, APatchedMeshEqualsAFullRebuildAfterEachKindOfChange) 
       {"a clipping panel resized",
        [](Tree& t, int step) { t.panels[0]->set_Size(Vector2(static_cast<float>(40 - 4 * step), 60.0f)); }, 4},
       {"a moved panel", [](Tree& t, int step) { t.panels[2]->set_RelativePosition(Vector3(static_cast<float>(200 + step), 3.0f, 0.0f)); }, 4},
+      // What the render's record of its last walk could get wrong: every change to the
+      // tree, to what a control's visit reads without a new version, and changes made
+      // by a control's own render to controls the walk has not reached yet.
+      {"a panel moved behind the toolkit's back",
+       [](Tree& t, int) {
+         engine::Transform* placement = t.panels[2]->transform();
+         placement->set_localPosition(placement->localPosition() + Vector3(0.01f, 0.0f, 0.0f));
+         placement->set_hasChanged(false);
+         t.panels[2]->GetManager()->Invalidate();
+       },
+       4, true},
+      {"a slot made interactive and not",
+       [](Tree& t, int step) {
+         t.quads[6]->set_IsInteractive(step % 2 == 0);
+         t.quads[6]->GetManager()->Invalidate();
+       },
+       1, true},
+      {"a slot re-parented", [](Tree& t, int step) { t.panels[1 + step % 2]->AddChild(t.quads[4]); }, -1, true},
+      {"a panel deactivated and activated", [](Tree& t, int step) { t.panels[1]->gameObject()->SetActive(step % 2 == 0); },
+       -1, true},
+      {"a slot disabled and enabled", [](Tree& t, int step) { t.quads[5]->set_enabled(step % 2 == 0); }, -1, true},
+      {"a child added",
+       [](Tree& t, int step) {
+         HookQuad* quad = t.scene->Add<HookQuad>(30, static_cast<float>(5 + step * 8), 6, 6, t.panels[1]->transform());
+         quad->material = t.material;
+       },
+       // The parent is invalidated with its new child: its subtree is collected again.
+       -1, true},
+      {"a child removed",
+       [](Tree& t, int step) {
+         if (step <= 3) engine::Object::DestroyImmediate(t.quads[static_cast<std::size_t>(2 + step)]->gameObject());
+       },
+       -1, true},
+      {"the z-order of two panels swapped",
+       [](Tree& t, int step) {
+         t.panels[1]->set_ZOrder(step % 2 == 0 ? 1 : 2);
+         t.panels[2]->set_ZOrder(step % 2 == 0 ? 2 : 1);
+       },
+       -1, true},
+      {"clipping turned on and off over kept slots", [](Tree& t, int step) { t.panels[2]->set_ClipChildren(step % 2 == 1); },
+       -1, true},
+      {"a render that destroys a control the walk has not reached",
+       [](Tree& t, int step) {
+         HookQuad* victim = t.quads[static_cast<std::size_t>(3 + step)];
+         t.quads[3]->onRebuild = [victim]() { engine::Object::DestroyImmediate(victim->gameObject()); };
+         t.quads[3]->Invalidate();
+       },
+       -1, true},
+      {"a render that changes controls the walk has not reached",
+       [](Tree& t, int step) {
+         HookQuad* later = t.quads[8];
+         HookQuad* moved = t.quads[7];
+         t.quads[3]->onRebuild = [later, moved, step]() {
+           later->set_Color(engine::Color32(static_cast<std::uint8_t>(30 * step), 20, 10, 255));
+           moved->transform()->set_localPosition(moved->transform()->localPosition() + Vector3(0.02f, 0.0f, 0.0f));
+           moved->transform()->set_hasChanged(false);
+         };
+         t.quads[3]->Invalidate();
+       },
+       -1, true},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     UiScene s;
     engine::Material* material = s.NewMaterial();
     Tree tree;
+    tree.scene = &s;
+    tree.material = material;
     for (int i = 0; i < 3; ++i) {
-      VaryingQuad* panel = s.Add<VaryingQuad>(static_cast<float>(i * 100), 0, 50, 100);
+      HookQuad* panel = s.Add<HookQuad>(static_cast<float>(i * 100), 0, 50, 100);
       panel->material = material;
       tree.panels.push_back(panel);
       for (int j = 0; j < 3; ++j) {
-        VaryingQuad* quad = s.Add<VaryingQuad>(5, static_cast<float>(5 + j * 30), 20, 20, panel->transform());
+        HookQuad* quad = s.Add<HookQuad>(5, static_cast<float>(5 + j * 30), 20, 20, panel->transform());
         quad->material = material;
         tree.quads.push_back(quad);
       }
@@ -707,6 +789,9 @@ TEST_F(dfGUIManagerRender, APatchedMeshEqualsAFullRebuildAfterEachKindOfChange) 
       s.Frame();
       if (row.recollected >= 0) {
         EXPECT_EQ(s.manager->get_ControlsRecollected(), row.recollected);
+      }
+      if (row.eachStep) {
+        ASSERT_TRUE(KeptRenderEqualsAFreshOne(*s.manager));
       }
     }
     EXPECT_TRUE(KeptRenderEqualsAFreshOne(*s.manager));
