@@ -297,16 +297,17 @@ void BehaviourRegistry::RunStarts() {
   gPendingStart.clear();
 }
 
-// The passes' loops run as fast as a loop of plain virtual calls only where they start
-// on a cache line: the same code begun 32 bytes further on measured two to three times
-// slower (the frame benchmark's behaviours), so each pass function starts on one.
-[[gnu::aligned(64)]] void BehaviourRegistry::RunFixedUpdate() {
+// The passes' speed hangs on where their loop lands in the code: the very same machine
+// code has measured from 1.2 to 2.7 times a loop of plain virtual calls as other code
+// moved it. Forcing the functions onto a cache line did not steady it (it put the loop
+// off one), so placement is left to the compiler; see the frame benchmark.
+void BehaviourRegistry::RunFixedUpdate() {
   gFixedUpdatePass.Run([](Behaviour& behaviour) { behaviour.FixedUpdate(); }, "FixedUpdate");
 }
-[[gnu::aligned(64)]] void BehaviourRegistry::RunUpdate() {
+void BehaviourRegistry::RunUpdate() {
   gUpdatePass.Run([](Behaviour& behaviour) { behaviour.Update(); }, "Update");
 }
-[[gnu::aligned(64)]] void BehaviourRegistry::RunLateUpdate() {
+void BehaviourRegistry::RunLateUpdate() {
   gLateUpdatePass.Run([](Behaviour& behaviour) { behaviour.LateUpdate(); }, "LateUpdate");
 }
 void BehaviourRegistry::RunGUI() {
