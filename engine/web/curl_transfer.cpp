@@ -11,7 +11,14 @@ CurlTransfer::CurlTransfer() {
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
   easy_ = curl_easy_init();
   multi_ = curl_multi_init();
-  if (easy_ != nullptr) curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
+  if (easy_ != nullptr) {
+    curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
+    // Host names are looked up on a thread of libcurl's own; a transfer that ends while
+    // its lookup still runs (timed out, aborted, released) leaves that thread to finish
+    // alone instead of joining it, which would hold the frame for as long as the name
+    // server takes.
+    curl_easy_setopt(easy_, CURLOPT_QUICK_EXIT, 1L);
+  }
 }
 
 CurlTransfer::~CurlTransfer() { Release(); }
