@@ -56,6 +56,16 @@ extern "C" int getaddrinfo(const char* node, const char* service, const addrinfo
 
 namespace {
 
+bool LookupStarted() {
+  const std::lock_guard<std::mutex> lock(Lookups().mutex);
+  return Lookups().started > 0;
+}
+
+bool LookupFinished() {
+  const std::lock_guard<std::mutex> lock(Lookups().mutex);
+  return Lookups().finished > 0;
+}
+
 class SlowLookup : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -71,14 +81,6 @@ class SlowLookup : public ::testing::Test {
     lookups.released = true;
     lookups.changed.notify_all();
     lookups.changed.wait_for(lock, kLookupHold, [&] { return lookups.finished == lookups.started; });
-  }
-  static bool LookupStarted() {
-    const std::lock_guard<std::mutex> lock(Lookups().mutex);
-    return Lookups().started > 0;
-  }
-  static bool LookupFinished() {
-    const std::lock_guard<std::mutex> lock(Lookups().mutex);
-    return Lookups().finished > 0;
   }
 };
 
@@ -99,16 +101,21 @@ Clock::duration StepUntil(engine::Player& player, Done done) {
   return longest;
 }
 
+// The transfer is over, while the lookup it started is still held.
+void ExpectEndedDuringTheLookup(bool done, Clock::duration longestFrame) {
+  ASSERT_TRUE(done);
+  EXPECT_TRUE(LookupStarted());
+  EXPECT_FALSE(LookupFinished()) << "the transfer waited for the lookup";
+  EXPECT_LT(longestFrame, kSlowFrame);
+}
+
 TEST_F(SlowLookup, ATimedOutWebRequestEndsWithoutWaitingForTheLookup) {
   engine::Player player;
   engine::WebRequest request = engine::WebRequest::Get(std::string("http://") + kSlowHost + "/");
   request.set_timeout(1);
   request.SendWebRequest();
   const Clock::duration longest = StepUntil(player, [&] { return request.isDone(); });
-  ASSERT_TRUE(request.isDone());
-  EXPECT_TRUE(LookupStarted());
-  EXPECT_FALSE(LookupFinished()) << "the request waited for the lookup";
-  EXPECT_LT(longest, kSlowFrame);
+  ExpectEndedDuringTheLookup(request.isDone(), longest);
   EXPECT_TRUE(request.isNetworkError());
   EXPECT_FALSE(request.error().empty());
 }
@@ -140,10 +147,7 @@ TEST_F(SlowLookup, ATimedOutMailEndsWithoutWaitingForTheLookup) {
   message.body = "hello";
   const engine::MailRequest request = engine::MailRequest::Send(server, message);
   const Clock::duration longest = StepUntil(player, [&] { return request.isDone(); });
-  ASSERT_TRUE(request.isDone());
-  EXPECT_TRUE(LookupStarted());
-  EXPECT_FALSE(LookupFinished()) << "the mail waited for the lookup";
-  EXPECT_LT(longest, kSlowFrame);
+  ExpectEndedDuringTheLookup(request.isDone(), longest);
   EXPECT_FALSE(request.succeeded());
   EXPECT_FALSE(request.error().empty());
 }
