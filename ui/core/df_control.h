@@ -423,6 +423,36 @@ class dfControl : public engine::Behaviour {
     __builtin_prefetch(&parent_);
     __builtin_prefetch(reinterpret_cast<const char*>(&cachedGameObject_) + sizeof cachedGameObject_ - 1);
   }
+  // For a control whose render data is about to be rebuilt (a walk ahead of it saw its
+  // version move): first the data's list headers, then, once those are at hand, the
+  // first items of the lists a rebuild writes.
+  void PrefetchRenderDataLists() const {
+    if (renderData_ == nullptr) return;
+    const char* from = reinterpret_cast<const char*>(&renderData_->Vertices);
+    const char* to = reinterpret_cast<const char*>(&renderData_->Normals);
+    for (const char* at = from; at < to; at += 64) __builtin_prefetch(at, 1);
+    __builtin_prefetch(to - 1, 1);
+  }
+  void PrefetchRenderDataItems() const {
+    if (renderData_ == nullptr) return;
+    __builtin_prefetch(renderData_->Vertices.Items(), 1);
+    __builtin_prefetch(renderData_->UV.Items(), 1);
+    __builtin_prefetch(renderData_->Colors.Items(), 1);
+    __builtin_prefetch(renderData_->Triangles.Items(), 1);
+  }
+  // The collider a rebuild resizes, in two steps as well: its handle's slot in the
+  // object table, then the collider itself.
+  void PrefetchColliderSlot() const {
+    const auto slot = static_cast<std::uint32_t>(collider_.key() >> 32);
+    if (slot != 0 && slot < engine::detail::gHandleSlotCount) __builtin_prefetch(&engine::detail::gHandleSlots[slot]);
+  }
+  void PrefetchCollider() const {
+    const std::uint64_t key = collider_.key();
+    const engine::Object* box = engine::detail::ResolveHandle(static_cast<std::uint32_t>(key >> 32), static_cast<std::uint32_t>(key));
+    if (box == nullptr) return;
+    __builtin_prefetch(box, 1);
+    __builtin_prefetch(reinterpret_cast<const char*>(box) + 64, 1);
+  }
   // Whether the next Render rebuilds the data (and so runs the control's own code).
   bool renderDataPending() const { return renderDataDirty_ || renderData_ == nullptr; }
   const dfList<dfControl*>* childList() const { return controls_; }

@@ -98,7 +98,24 @@ class ControlFinder {
     }
     const engine::Transform* placement = object.transform();
     const int children = placement != nullptr ? placement->childCount() : 0;
-    for (int i = 0; i < children; ++i) Collect(*placement->GetChild(i)->gameObject(), out);
+    // The search is bound by memory: each object, its component list and each component
+    // (whose type is asked) sit apart. The children of one object are looked up a batch
+    // at a time, so the lines of all of them are on their way before the first is
+    // visited, instead of one miss after another.
+    constexpr int kBatch = 32;
+    const engine::GameObject* batch[kBatch];
+    for (int first = 0; first < children; first += kBatch) {
+      const int n = std::min(kBatch, children - first);
+      for (int i = 0; i < n; ++i) {
+        batch[i] = placement->GetChild(first + i)->gameObject();
+        batch[i]->PrefetchState();
+      }
+      for (int i = 0; i < n; ++i) {
+        const engine::GameObject& child = *batch[i];
+        for (std::size_t k = 0; k < child.componentCount(); ++k) __builtin_prefetch(child.GetComponentAt(k));
+      }
+      for (int i = 0; i < n; ++i) Collect(*batch[i], out);
+    }
   }
 
  private:
@@ -281,12 +298,21 @@ void dfGUIManager::set_FirstRenderQueue(int value) {
 }
 
 void dfGUIManager::invalidateControls() {
-  std::vector<dfControl*> controls;
-  // Usually about as many as are enabled: one allocation.
-  controls.reserve(static_cast<std::size_t>(dfControl::ActiveInstances().Count()));
+  // The list is kept between refreshes, so a refresh allocates nothing once it has
+  // grown. Taken out while in use: an Invalidate that refreshes again (a handler of
+  // a control's own) gets a list of its own rather than the one being walked.
+  std::vector<dfControl*> controls = std::move(foundControls_);
+  controls.clear();
   ControlFinder().Collect(*gameObject(), controls);
   for (dfControl* control : controls) control->Invalidate();
-  renumberControls(nullptr);
+  // The numbering is the one the kept roots were given while the hierarchy stands as
+  // they were found under; inside a render the walk is in that list, so it is left alone.
+  if (renderDepth_ == 0) {
+    currentRoots();
+  } else {
+    renumberControls(nullptr);
+  }
+  if (controls.capacity() >= foundControls_.capacity()) foundControls_ = std::move(controls);
 }
 
 void dfGUIManager::flushPools() { dfRenderData::FlushObjectPool(); }
@@ -536,12 +562,20 @@ void dfGUIManager::InvalidateAll() {
 }
 
 void dfGUIManager::RefreshAll(bool force) {
-  const std::vector<dfGUIManager*> managers = Managers();
-  for (dfGUIManager* manager : managers) {
-    if (!manager->meshesCreated_) continue;
+  // The managers as they stand now: a refresh may enable or destroy managers, and only
+  // those there at the start are refreshed. The copy's room is kept for the next call;
+  // a refresh started from inside one copies into a list of its own.
+  static std::vector<engine::Ref<dfGUIManager>> kept;
+  std::vector<engine::Ref<dfGUIManager>> managers = std::move(kept);
+  managers.assign(Managers().begin(), Managers().end());
+  for (std::size_t i = 0; i < managers.size(); ++i) {
+    // Held by handle: a handler of an earlier manager's render may destroy a later one.
+    dfGUIManager* manager = managers[i].get();
+    if (manager == nullptr || !manager->meshesCreated_) continue;
     manager->invalidateControls();
     if (force) manager->Render();
   }
+  if (managers.capacity() >= kept.capacity()) kept = std::move(managers);
 }
 
 void dfGUIManager::ResumeRendering() {
@@ -635,7 +669,7 @@ void dfGUIManager::Render() {
   incrementalValid_ = false;
   controlsRecollected_ = 0;
   if (!incremental) {
-    for (DrawCall& drawCall : drawCalls_) drawCall.previous.clear();
+    for (DrawCall& drawCall : drawCalls_) drawCall.kept = 0;
     combinedValid_ = false;
   }
   drawCallBuffers_->Clear();
@@ -784,6 +818,7 @@ const dfGUIManager::WalkEntry* dfGUIManager::keptEntryFor(const dfControl* contr
     walkTrusted_ = false;
     return nullptr;
   }
+  static_assert(sizeof(WalkEntry) == 128, "an entry is two lines, both asked for below");
   constexpr std::size_t kAhead = 10;
   // The entries themselves were last read a render ago: asked for twice as far ahead,
   // so the addresses below are at hand when they are needed.
@@ -791,6 +826,25 @@ const dfGUIManager::WalkEntry* dfGUIManager::keptEntryFor(const dfControl* contr
     const char* entry = reinterpret_cast<const char*>(&walk_[walkCount_ + 2 * kAhead]);
     __builtin_prefetch(entry);
     __builtin_prefetch(entry + sizeof(WalkEntry) - 1);
+  }
+  // A control changed since its entry was written takes the full path, which reads its
+  // render cache as well: asked for once its version (on a line asked for ten entries
+  // back) is at hand. A full refresh changes them all.
+  if (constexpr std::size_t kNear = kAhead / 2; walkCount_ + kNear < walkSize_) {
+    const WalkEntry& near = walk_[walkCount_ + kNear];
+    if (near.control->get_Version() != near.version) {
+      near.control->PrefetchForRender();
+      near.control->PrefetchRenderDataLists();
+      near.control->PrefetchColliderSlot();
+    }
+  }
+  // Its data's lists, once their headers (asked for three entries back) are here.
+  if (constexpr std::size_t kClose = 2; walkCount_ + kClose < walkSize_) {
+    const WalkEntry& close = walk_[walkCount_ + kClose];
+    if (close.control->get_Version() != close.version && close.control->renderDataPending()) {
+      close.control->PrefetchRenderDataItems();
+      close.control->PrefetchCollider();
+    }
   }
   if (walkCount_ + kAhead < walkSize_) {
     const WalkEntry& next = walk_[walkCount_ + kAhead];
@@ -1075,7 +1129,7 @@ int dfGUIManager::takeDrawCallBuffer(engine::Material* material, engine::Shader*
     drawCalls_.back().buffer = dfRenderData::Obtain();
   }
   DrawCall& taken = drawCalls_[static_cast<std::size_t>(drawCallCount_)];
-  taken.current.clear();
+  taken.count = 0;
   for (int k = 0; k < kLists; ++k) {
     taken.cursor[k] = 0;
     taken.dirtyFrom[k] = std::numeric_limits<int>::max();
@@ -1088,16 +1142,18 @@ int dfGUIManager::takeDrawCallBuffer(engine::Material* material, engine::Shader*
 
 void dfGUIManager::writeSegment(DrawCall& drawCall, const dfRenderData& geometry, std::uint64_t generation,
                                 const engine::Matrix4x4* vertexTransform) {
-  const std::size_t index = drawCall.current.size();
+  const std::size_t index = drawCall.count++;
+  // The segments and the lists are walked in order, but among so many other lines that
+  // the hardware's own look-ahead does not keep up: asked for a few pieces ahead.
+  if (index + 4 < drawCall.kept) __builtin_prefetch(&drawCall.segments[index + 4], 1);
   // The piece is still in place when the last render put this very geometry at this
   // very position: nothing before it was written longer or shorter. Then nothing is
   // written, and the geometry itself need not be read: the kept segment is the new one.
-  if (index < drawCall.previous.size()) {
-    const Segment& kept = drawCall.previous[index];
+  if (index < drawCall.kept) {
+    const Segment& kept = drawCall.segments[index];
     if (kept.geometry == &geometry && kept.generation == generation &&
         std::memcmp(kept.start, drawCall.cursor, sizeof kept.start) == 0) {
       for (int k = 0; k < kLists; ++k) drawCall.cursor[k] += kept.count[k];
-      drawCall.current.push_back(kept);
       return;
     }
   }
@@ -1111,6 +1167,8 @@ void dfGUIManager::writeSegment(DrawCall& drawCall, const dfRenderData& geometry
     const int n = from.Count();
     if (n > 0) {
       using Element = std::remove_cvref_t<decltype(*from.Items())>;
+      constexpr int kAheadItems = static_cast<int>(256 / sizeof(Element));
+      if (at + kAheadItems < into.Count()) __builtin_prefetch(into.Items() + at + kAheadItems, 1);
       if constexpr (std::is_same_v<Element, int>) {
         PutRange(into, at, from.Items(), n, [base](int i) { return i + base; });
       } else if constexpr (std::is_same_v<Element, Vector3>) {
@@ -1129,7 +1187,11 @@ void dfGUIManager::writeSegment(DrawCall& drawCall, const dfRenderData& geometry
     segment.count[k] = n;
     drawCall.cursor[k] = at + n;
   });
-  drawCall.current.push_back(segment);
+  if (index == drawCall.segments.size()) {
+    drawCall.segments.push_back(segment);
+  } else {
+    drawCall.segments[index] = segment;
+  }
 }
 
 void dfGUIManager::finishDrawCalls() {
@@ -1138,8 +1200,7 @@ void dfGUIManager::finishDrawCalls() {
     ForEachList(*drawCall.buffer, *drawCall.buffer, [&](int k, auto& list, const auto&) {
       if (list.Count() > drawCall.cursor[k]) list.RemoveRange(drawCall.cursor[k], list.Count() - drawCall.cursor[k]);
     });
-    drawCall.previous.swap(drawCall.current);
-    drawCall.current.clear();
+    drawCall.kept = drawCall.count;
   }
   // Draw calls this render did not use go back to the pool.
   for (std::size_t i = static_cast<std::size_t>(drawCallCount_); i < drawCalls_.size(); ++i) drawCalls_[i].buffer->Release();

@@ -260,8 +260,12 @@ class dfGUIManager : public engine::Behaviour {
   };
   struct DrawCall {
     dfRenderData* buffer = nullptr;
-    std::vector<Segment> previous;
-    std::vector<Segment> current;
+    // This render's segments so far (the first `count`) written over the last render's
+    // (the first `kept`): a visit reads the old segment at its index, then writes its
+    // own there, so the walk touches one array rather than two.
+    std::vector<Segment> segments;
+    std::size_t count = 0;
+    std::size_t kept = 0;
     int cursor[6] = {};
     // Ranges of each list written by this render, [from, to).
     int dirtyFrom[6] = {};
@@ -289,7 +293,9 @@ class dfGUIManager : public engine::Behaviour {
   // of against the render cache in the control, and asks for the few lines it must
   // still read of the controls a few entries ahead (the entry holds their addresses, so
   // no request waits for another).
-  struct WalkEntry {
+  // Two whole lines: an entry that straddled three would leave its middle line to a
+  // miss of its own (the walk asks ahead for an entry's first and last bytes).
+  struct alignas(64) WalkEntry {
     dfControl* control = nullptr;
     const engine::GameObject* object = nullptr;
     const engine::Transform* placement = nullptr;
@@ -416,6 +422,8 @@ class dfGUIManager : public engine::Behaviour {
   dfList<dfControl*> roots_;
   std::uint64_t rootsVersion_ = 0;
   int renderDepth_ = 0;
+  // The controls a full refresh found last time, kept for their room.
+  std::vector<dfControl*> foundControls_;
   // The last complete walk (its first walkSize_ entries), rewritten in place by each
   // render (walkCount_ entries so far), with what it holds under: the hierarchy
   // version, the view key and the cache epoch. A render nested in another records

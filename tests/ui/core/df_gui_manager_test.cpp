@@ -763,6 +763,37 @@ TEST_F(dfGUIManagerRender, APatchedMeshEqualsAFullRebuildAfterEachKindOfChange) 
          t.quads[3]->Invalidate();
        },
        -1, true},
+      // A full refresh collects every slot again (three panels, nine quads) and must
+      // give what a render from nothing gives, however the frames before it went.
+      {"a full refresh", [](Tree&, int) { dfGUIManager::RefreshAll(); }, 12, true},
+      {"a full refresh after a frame that changed one slot",
+       [](Tree& t, int step) {
+         if (step % 2 == 1) {
+           t.quads[4]->set_Color(engine::Color32(static_cast<std::uint8_t>(40 * step), 90, 10, 255));
+         } else {
+           dfGUIManager::RefreshAll();
+         }
+       },
+       -1, true},
+      {"a full refresh forced at once after a slot changed",
+       [](Tree& t, int step) {
+         t.quads[6]->set_Color(engine::Color32(10, static_cast<std::uint8_t>(40 * step), 10, 255));
+         dfGUIManager::RefreshAll(true);
+       },
+       -1, true},
+      {"a child created, then a full refresh",
+       [](Tree& t, int step) {
+         HookQuad* quad = t.scene->Add<HookQuad>(30, static_cast<float>(5 + step * 8), 6, 6, t.panels[2]->transform());
+         quad->material = t.material;
+         dfGUIManager::RefreshAll();
+       },
+       -1, true},
+      {"a child destroyed, then a full refresh",
+       [](Tree& t, int step) {
+         if (step <= 3) engine::Object::DestroyImmediate(t.quads[static_cast<std::size_t>(5 + step)]->gameObject());
+         dfGUIManager::RefreshAll();
+       },
+       -1, true},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -798,6 +829,89 @@ TEST_F(dfGUIManagerRender, APatchedMeshEqualsAFullRebuildAfterEachKindOfChange) 
     ASSERT_NE(s.manager->get_CurrentMesh(), nullptr);
     EXPECT_TRUE(s.manager->get_CurrentMesh()->IsDrawable());
   }
+}
+
+// A second manager beside the scene's, over the same camera, set up as the scene's is.
+dfGUIManager* AddManager(UiScene& scene) {
+  engine::GameObject* root = engine::GameObject::Create("Second UI Root");
+  root->SetActive(false);
+  dfGUIManager* manager = root->AddComponent<dfGUIManager>();
+  manager->set_FixedHeight(UiScene::kHeight);
+  manager->set_FixedWidth(UiScene::kWidth);
+  manager->set_RenderCamera(scene.camera);
+  root->SetActive(true);
+  return manager;
+}
+
+// A full refresh reaches every manager's controls and no others: each manager collects
+// all of its own slots again, and both renders equal, bit for bit, renders from nothing.
+TEST_F(dfGUIManagerRender, AFullRefreshRebuildsEveryManagerAsARenderFromNothing) {
+  engine::Material* material = scene.NewMaterial();
+  dfGUIManager* second = AddManager(scene);
+  std::vector<QuadControl*> firsts;
+  std::vector<QuadControl*> seconds;
+  for (int i = 0; i < 3; ++i) {
+    QuadControl* panel = scene.Add(static_cast<float>(i * 60), 0, 50, 100);
+    panel->material = material;
+    firsts.push_back(panel);
+    QuadControl* child = scene.Add(5, 5, 20, 20, panel->transform());
+    child->material = material;
+    firsts.push_back(child);
+    engine::GameObject* object = engine::GameObject::Create("second", second->transform());
+    QuadControl* other = object->AddComponent<QuadControl>();
+    other->set_Size(Vector2(30, 30));
+    other->set_RelativePosition(Vector3(static_cast<float>(i * 40), 150, 0));
+    other->material = material;
+    seconds.push_back(other);
+  }
+  scene.Frame(3);
+  // Each frame before a refresh differs: nothing changed, one slot changed, the tree changed.
+  const std::function<void()> before[] = {
+      [] {},
+      [&] { firsts[3]->set_Color(engine::Color32(9, 99, 199, 255)); },
+      [&] {
+        QuadControl* added = scene.Add(100, 200, 10, 10);
+        added->material = material;
+        firsts.push_back(added);
+      },
+  };
+  for (std::size_t row = 0; row < std::size(before); ++row) {
+    SCOPED_TRACE(row);
+    before[row]();
+    scene.Frame();
+    const int firstVersion = firsts[0]->get_Version();
+    const int secondVersion = seconds[0]->get_Version();
+    dfGUIManager::RefreshAll();
+    EXPECT_GT(firsts[0]->get_Version(), firstVersion);
+    EXPECT_GT(seconds[0]->get_Version(), secondVersion);
+    scene.Frame();
+    EXPECT_EQ(scene.manager->get_ControlsRecollected(), static_cast<int>(firsts.size()));
+    EXPECT_EQ(second->get_ControlsRecollected(), static_cast<int>(seconds.size()));
+    EXPECT_TRUE(KeptRenderEqualsAFreshOne(*scene.manager));
+    EXPECT_TRUE(KeptRenderEqualsAFreshOne(*second));
+  }
+}
+
+// A forced refresh renders each manager in turn; a handler of one render that destroys
+// a manager not yet reached leaves that one out instead of refreshing freed memory.
+TEST_F(dfGUIManagerRender, AForcedRefreshSkipsAManagerDestroyedByAnEarlierRender) {
+  engine::Material* material = scene.NewMaterial();
+  dfGUIManager* second = AddManager(scene);
+  scene.Add(0, 0, 40, 40)->material = material;
+  engine::GameObject* object = engine::GameObject::Create("second", second->transform());
+  object->AddComponent<QuadControl>()->material = material;
+  scene.Frame(2);
+  const engine::Ref<engine::GameObject> victim(second->gameObject());
+  int renders = 0;
+  const auto starting = dfGUIManager::RenderStarting.AddListener([&](dfGUIManager*) {
+    ++renders;
+    if (victim) engine::Object::DestroyImmediate(victim.get());
+  });
+  dfGUIManager::RefreshAll(true);
+  dfGUIManager::RenderStarting.RemoveListener(starting);
+  EXPECT_FALSE(victim);
+  EXPECT_EQ(renders, 1);
+  EXPECT_GT(scene.manager->get_ControlsRenderedCount(), 0);
 }
 
 // A mesh changed behind the manager's back is filled whole again, not patched.
@@ -930,6 +1044,12 @@ TEST_F(dfGUIManagerRender, EveryKindOfStructuralChangeIsSeenByTheNextRender) {
        [](UiScene& s, Tree& t) {
          QuadControl* added = s.Add(1, 1, 4, 4, t.children[5]->transform());
          added->material = t.roots[0]->material;
+       }},
+      // A refresh numbers the controls as it finds them after such a change.
+      {"a root's z-order, then a full refresh",
+       [](UiScene&, Tree& t) {
+         t.roots[1]->set_ZOrder(12);
+         dfGUIManager::RefreshAll();
        }},
   };
   for (const Row& row : rows) {
