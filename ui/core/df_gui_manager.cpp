@@ -74,6 +74,14 @@ bool SameBits(const engine::Matrix4x4& a, const engine::Matrix4x4& b) {
   return std::memcmp(&a, &b, sizeof(engine::Matrix4x4)) == 0;
 }
 
+// The cursors were just written one list at a time: compared one at a time, since a
+// wider read over narrower stores waits for them to retire instead of being forwarded.
+bool SameStarts(const int (&a)[6], const int (&b)[6]) {
+  bool same = true;
+  for (int k = 0; k < 6; ++k) same &= a[k] == b[k];
+  return same;
+}
+
 // Asks for what the walk will read of the next few controls of a list (see
 // dfControl::PrefetchForRender). A handler may change the list while the walk is in it:
 // this reads it as it is now.
@@ -305,6 +313,7 @@ void dfGUIManager::invalidateControls() {
   controls.clear();
   ControlFinder().Collect(*gameObject(), controls);
   for (dfControl* control : controls) control->Invalidate();
+  refreshed_ = true;
   // The numbering is the one the kept roots were given while the hierarchy stands as
   // they were found under; inside a render the walk is in that list, so it is left alone.
   if (renderDepth_ == 0) {
@@ -710,6 +719,7 @@ void dfGUIManager::Render() {
       ~Depth() {
         --manager.renderDepth_;
         if (fresh != nullptr) fresh->Release();
+        if (fresh == nullptr) manager.refreshed_ = false;
         // The outer walk goes on recording, without its kept entries.
         manager.walkRecording_ = fresh != nullptr && outerRecording;
         manager.walkTrusted_ = false;
@@ -827,23 +837,20 @@ const dfGUIManager::WalkEntry* dfGUIManager::keptEntryFor(const dfControl* contr
     __builtin_prefetch(entry);
     __builtin_prefetch(entry + sizeof(WalkEntry) - 1);
   }
-  // A control changed since its entry was written takes the full path, which reads its
-  // render cache as well: asked for once its version (on a line asked for ten entries
-  // back) is at hand. A full refresh changes them all.
-  if (constexpr std::size_t kNear = kAhead / 2; walkCount_ + kNear < walkSize_) {
-    const WalkEntry& near = walk_[walkCount_ + kNear];
-    if (near.control->get_Version() != near.version) {
-      near.control->PrefetchForRender();
-      near.control->PrefetchRenderDataLists();
-      near.control->PrefetchColliderSlot();
+  // After a full refresh every control takes the full path and rebuilds its data: its
+  // render cache, its data's lists and its collider are asked for as well, in steps
+  // that each read only lines an earlier step asked for.
+  if (refreshed_) {
+    if (constexpr std::size_t kNear = kAhead / 2; walkCount_ + kNear < walkSize_) {
+      const dfControl* near = walk_[walkCount_ + kNear].control;
+      near->PrefetchForRender();
+      near->PrefetchRenderDataLists();
+      near->PrefetchColliderSlot();
     }
-  }
-  // Its data's lists, once their headers (asked for three entries back) are here.
-  if (constexpr std::size_t kClose = 2; walkCount_ + kClose < walkSize_) {
-    const WalkEntry& close = walk_[walkCount_ + kClose];
-    if (close.control->get_Version() != close.version && close.control->renderDataPending()) {
-      close.control->PrefetchRenderDataItems();
-      close.control->PrefetchCollider();
+    if (constexpr std::size_t kClose = 2; walkCount_ + kClose < walkSize_) {
+      const dfControl* close = walk_[walkCount_ + kClose].control;
+      close->PrefetchRenderDataItems();
+      close->PrefetchCollider();
     }
   }
   if (walkCount_ + kAhead < walkSize_) {
@@ -1152,7 +1159,7 @@ void dfGUIManager::writeSegment(DrawCall& drawCall, const dfRenderData& geometry
   if (index < drawCall.kept) {
     const Segment& kept = drawCall.segments[index];
     if (kept.geometry == &geometry && kept.generation == generation &&
-        std::memcmp(kept.start, drawCall.cursor, sizeof kept.start) == 0) {
+        SameStarts(kept.start, drawCall.cursor)) {
       for (int k = 0; k < kLists; ++k) drawCall.cursor[k] += kept.count[k];
       return;
     }

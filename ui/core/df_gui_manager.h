@@ -424,6 +424,9 @@ class dfGUIManager : public engine::Behaviour {
   int renderDepth_ = 0;
   // The controls a full refresh found last time, kept for their room.
   std::vector<dfControl*> foundControls_;
+  // Set by a full refresh until the next render: every control it visits rebuilds, so
+  // the walk asks ahead for what rebuilds touch without looking at each control first.
+  bool refreshed_ = false;
   // The last complete walk (its first walkSize_ entries), rewritten in place by each
   // render (walkCount_ entries so far), with what it holds under: the hierarchy
   // version, the view key and the cache epoch. A render nested in another records
