@@ -1164,7 +1164,10 @@ void dfGUIManager::writeSegment(DrawCall& drawCall, const dfRenderData& geometry
       return;
     }
   }
-  Segment segment;
+  // Written where it stays: a segment made on the stack one count at a time and copied
+  // out in wider words waits for those stores to retire.
+  if (index == drawCall.segments.size()) drawCall.segments.emplace_back();
+  Segment& segment = drawCall.segments[index];
   segment.geometry = &geometry;
   segment.generation = generation;
   std::copy(std::begin(drawCall.cursor), std::end(drawCall.cursor), std::begin(segment.start));
@@ -1194,11 +1197,6 @@ void dfGUIManager::writeSegment(DrawCall& drawCall, const dfRenderData& geometry
     segment.count[k] = n;
     drawCall.cursor[k] = at + n;
   });
-  if (index == drawCall.segments.size()) {
-    drawCall.segments.push_back(segment);
-  } else {
-    drawCall.segments[index] = segment;
-  }
 }
 
 void dfGUIManager::finishDrawCalls() {
