@@ -288,6 +288,16 @@ void BuildSidePanels(Builder& b, JournalView& journal, SessionManager* session) 
       b.Add<dfRichTextLabel>(status, engine::ToUtf8(JournalView::kStatusLabelName), 12, 168, 172, 28);
   statusText->set_Text(u"");
   statusText->Hide();
+  // The bars stand for the stocks left after the planned rations: hidden until a day is
+  // ready to be rationed, filled from the supplies then (a ration refills them), and not
+  // shown once the game has ended.
+  status->Hide();
+  session->get_Event(SessionEvent::DayReady).AddListener([supplied = engine::Ref<SessionManager>(session)] {
+    SessionManager* s = supplied.get();
+    if (s == nullptr || s->get_GameEnded()) return;
+    const SuppliesManager& stocks = s->get_Supplies();
+    s->get_Presenter()->ShowStatusBars(true, stocks.GetStockAAfterRations(), stocks.GetStockBAfterRations());
+  });
 
   for (int n = 1; n <= 4; ++n) {
     dfSprite* card = b.Sprite(nullptr, "EventCard" + std::to_string(n), "event_card", 1722, 340, 176, 220);

@@ -21,6 +21,7 @@
 #include "screens/journal/journal_book_view.h"
 #include "screens/journal/journal_view.h"
 #include "session_fixture.h"
+#include "shown_keys.h"
 #include "simulation/ration_buttons.h"
 #include "simulation/shelter_scene_journal.h"
 #include "simulation/simulation_names.h"
@@ -203,6 +204,85 @@ TEST_F(SessionFixture, TheScreenOffersRationsOnlyToMembersInTheShelter) {
     EXPECT_EQ(slots, 4);
     DropShelter();
   }
+}
+
+// A game that is over when the shelter opens (the run alone of "Scavenge", a run that
+// ended with nobody in the shelter, the shelter loaded with no game at all) opens its
+// book on the closing page at once, and shows nothing that can no longer be used: no
+// supply bars and no answers to a question.
+TEST_F(SessionFixture, AShelterOpenedOnAnEndedGameShowsItsClosingPageAndNothingToUse) {
+  const struct {
+    const char* name;
+    int mode;  // 0: no game chosen at all
+    std::vector<std::u16string> kit;
+    bool playerInShelter;
+  } rows[] = {
+      {"the run alone, back in the shelter", 3, {u"radio", u"axe"}, true},
+      {"the run alone, nobody back", 3, {}, false},
+      {"from the house, nobody back", 7, {}, false},
+      {"shelter start, nobody back", 2, {std::u16string(sim_names::kCharacterName4)}, false},
+      {"no game", 0, {}, false},
+  };
+  UseEnglish();
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    if (row.mode == 0) {
+      profile->ClearRunData();
+    } else {
+      NewRun(row.kit, row.mode);
+      profile->set_PlayerInShelter(row.playerInShelter);
+      profile->set_RunContinues(row.playerInShelter);
+    }
+    ASSERT_NE(StartShelter(), nullptr);
+    // What the open book shows the moment it opens.
+    std::u16string shownOnOpening;
+    bool opened = false;
+    session->get_Event(SessionEvent::BookOpened).AddListener([&] {
+      opened = true;
+      for (const auto& label : session->get_Presenter()->pageLabels) {
+        if (label.get() != nullptr && label->get_IsVisible()) shownOnOpening += label->get_Text();
+      }
+    });
+    ASSERT_TRUE(RunUntil([&] { return session->get_State() == SessionManager::kDayReady && session->get_TurnsEnabled(); }));
+    ASSERT_TRUE(session->get_GameEnded());
+    ASSERT_TRUE(opened);
+    EXPECT_FALSE(shownOnOpening.empty()) << "the book opened on blank pages";
+    for (const std::string& key : KeysShown(shownOnOpening)) ADD_FAILURE() << "the closing page shows the key " << key;
+    const JournalView& journal = *session->get_Presenter();
+    ASSERT_NE(journal.statusPanel.get(), nullptr);
+    EXPECT_FALSE(journal.statusPanel->get_IsVisible()) << "supply bars of a game that is over";
+    for (const char* choice : {"ChoiceOne", "ChoiceTwo"}) {
+      SCOPED_TRACE(choice);
+      engine::GameObject* object = engine::GameObject::Find(choice);
+      ASSERT_NE(object, nullptr);
+      EXPECT_FALSE(object->GetComponent<dfControl>()->get_IsVisible()) << "an answer with no question";
+    }
+    DropShelter();
+  }
+}
+
+// Between days the supply bars show what is left after the planned rations, from the
+// day's first page on; a ration given or taken back moves them.
+TEST_F(SessionFixture, TheSupplyBarsShowTheStocksFromTheDaysFirstPage) {
+  UseEnglish();
+  NewRun(FamilyKit(7, 2));
+  ASSERT_NE(StartShelter(), nullptr);
+  const JournalView& journal = *session->get_Presenter();
+  ASSERT_NE(journal.statusPanel.get(), nullptr);
+  Step();
+  EXPECT_FALSE(journal.statusPanel->get_IsVisible()) << "bars before there is a day to ration";
+  ASSERT_TRUE(RunToDayReady());
+  EXPECT_TRUE(journal.statusPanel->get_IsVisible());
+  const auto shown = [](const std::vector<engine::Ref<dfSprite>>& bar) {
+    return std::count_if(bar.begin(), bar.end(), [](const auto& s) { return s.get() != nullptr && s->get_IsVisible(); });
+  };
+  // Seven soup on five segments and the overflow; two water on two segments.
+  EXPECT_EQ(shown(journal.barSegmentsB), 5);
+  ASSERT_NE(journal.barLabelB.get(), nullptr);
+  EXPECT_TRUE(journal.barLabelB->get_IsVisible());
+  EXPECT_EQ(journal.barLabelB->get_Text(), u"+2");
+  EXPECT_EQ(shown(journal.barSegmentsA), 2);
+  EXPECT_FALSE(journal.barLabelA->get_IsVisible());
 }
 
 TEST(ShelterScreenDesignSize, FitsTheDesignFrameWholeOnEveryShape) {
