@@ -64,7 +64,9 @@ constexpr int kTextSize = 26;
 constexpr int kCaptionSize = 22;
 constexpr std::u16string_view kSidePanelTextKey = u"journal_side_read";
 constexpr float kFlickPixels = 40.0f;
-// The event manager's presentation of an event that asks for items.
+// The event manager's presentations of an event that asks a yes-or-no question and of
+// one that asks for items.
+constexpr int kQuestion = 1;
 constexpr int kItemRequest = 2;
 constexpr std::string_view kScreenName = "JournalUI";
 constexpr std::string_view kCameraName = "JournalUICamera";
@@ -332,6 +334,21 @@ void BuildSidePanels(Builder& b, JournalView& journal, SessionManager* session) 
   OnClick(two, [owner] {
     if (SessionManager* s = owner.get()) s->ChooseOption2();
   });
+  // The two answers stand beside the book only on a day that asks its question, until
+  // the day ends; a day without one (or a game that is over) offers nothing to answer.
+  const engine::Ref<dfControl> answers[] = {engine::Ref<dfControl>(one), engine::Ref<dfControl>(two)};
+  const auto showAnswers = [answers](bool shown) {
+    for (const auto& answer : answers) {
+      if (dfControl* control = answer.get()) control->set_IsVisible(shown);
+    }
+  };
+  one->Hide();
+  two->Hide();
+  session->get_Event(SessionEvent::DayReady).AddListener([owner, showAnswers] {
+    SessionManager* s = owner.get();
+    showAnswers(s != nullptr && !s->get_GameEnded() && s->get_Events().get_Presentation() == kQuestion);
+  });
+  session->get_DayEnding().AddListener([showAnswers] { showAnswers(false); });
   journal.overlay = b.Panel(nullptr, "Overlay", 1712, 640, 196, 100);
   journal.overlay->set_IsInteractive(false);
 

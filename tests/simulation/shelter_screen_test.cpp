@@ -285,6 +285,40 @@ TEST_F(SessionFixture, TheSupplyBarsShowTheStocksFromTheDaysFirstPage) {
   EXPECT_FALSE(journal.barLabelA->get_IsVisible());
 }
 
+// The two answers stand beside the book on the days that ask a question and on no
+// other day: over a week of days, each day's ready page shows them exactly when its
+// event waits for a yes or a no.
+TEST_F(SessionFixture, TheAnswersShowOnlyOnADayThatAsksAQuestion) {
+  UseEnglish();
+  bool askedOnce = false, quietOnce = false;
+  for (const unsigned seed : {4242u, 7u, 2u, 11u, 23u}) {
+    if (askedOnce && quietOnce) break;
+    SCOPED_TRACE(seed);
+    SessionManager::set_SeedSource([seed] { return seed; });
+    NewRun(FamilyKit(20, 20));
+    ASSERT_NE(StartShelter(), nullptr);
+    dfControl* yes = engine::GameObject::Find("ChoiceOne")->GetComponent<dfControl>();
+    dfControl* no = engine::GameObject::Find("ChoiceTwo")->GetComponent<dfControl>();
+    // Whether an answer still stood once the day had ended.
+    bool leftAfterTheDay = false;
+    session->get_DayEnding().AddListener([&] { leftAfterTheDay |= yes->get_IsVisible() || no->get_IsVisible(); });
+    for (int day = 1; day <= 6; ++day) {
+      SCOPED_TRACE(day);
+      ASSERT_TRUE(RunToDayReady());
+      if (session->get_GameEnded()) break;
+      const bool asks = session->get_Events().get_Presentation() == 1;
+      (asks ? askedOnce : quietOnce) = true;
+      EXPECT_EQ(yes->get_IsVisible(), asks);
+      EXPECT_EQ(no->get_IsVisible(), asks);
+      ReadToFinalPage();
+      EndDay();
+    }
+    EXPECT_FALSE(leftAfterTheDay) << "answers left beside the book after the day";
+    DropShelter();
+  }
+  EXPECT_TRUE(askedOnce && quietOnce) << "the days had no day of each kind";
+}
+
 TEST(ShelterScreenDesignSize, FitsTheDesignFrameWholeOnEveryShape) {
   const struct {
     int width, height, designWidth, designHeight;
