@@ -307,9 +307,14 @@ void BuildSidePanels(Builder& b, JournalView& journal, SessionManager* session) 
     for (int i = 0; i < n; ++i) {
       const float x = 18.0f + 74.0f * static_cast<float>(i % 2);
       const float y = 30.0f + 84.0f * static_cast<float>(i / 2);
+      // The choice is the icon in the slot's frame: the card draws the requested item
+      // on it, and a tap offers the item (or takes the offer back).
       dfSprite* slot = b.Sprite(card, "Choice", "item_slot", x, y, 68, 68);
-      b.Sprite(slot, "Icon", "item_radio", 4, 4, 60, 60)->set_IsInteractive(false);
-      slot->gameObject()->AddComponent<EventItemChoice>();
+      dfSprite* icon = b.Sprite(slot, "Icon", "item_radio", 4, 4, 60, 60);
+      const engine::Ref<EventItemChoice> choice(icon->gameObject()->AddComponent<EventItemChoice>());
+      OnClick(icon, [choice] {
+        if (EventItemChoice* c = choice.get()) c->Toggle();
+      });
     }
     journal.eventCards.emplace_back(card);
   }

@@ -22,7 +22,11 @@
 #include "screens/journal/journal_view.h"
 #include "session_fixture.h"
 #include "shown_keys.h"
+#include "simulation/event_asset.h"
+#include "simulation/event_item_choice.h"
 #include "simulation/ration_buttons.h"
+#include "ui/controls/df_sprite.h"
+#include "world/character/item_data.h"
 #include "simulation/shelter_scene_journal.h"
 #include "simulation/simulation_names.h"
 #include "ui/core/df_control.h"
@@ -317,6 +321,53 @@ TEST_F(SessionFixture, TheAnswersShowOnlyOnADayThatAsksAQuestion) {
     DropShelter();
   }
   EXPECT_TRUE(askedOnce && quietOnce) << "the days had no day of each kind";
+}
+
+// A day that asks for an item shows its card with the item's icon, and a tap on the icon
+// offers the item; the offer stays until the day ends.
+TEST_F(SessionFixture, AnItemRequestsCardShowsTheItemAndATapOffersIt) {
+  UseEnglish();
+  std::vector<std::u16string> kit = FamilyKit(20, 20);
+  for (const char* item : {"medkit", "gas_mask", "padlock", "backpack", "axe", "map", "rifle", "flashlight", "cards",
+                           "bug_spray"}) {
+    kit.push_back(engine::ToUtf16(item));
+  }
+  NewRun(kit);
+  ASSERT_NE(StartShelter(), nullptr);
+  bool requested = false;
+  for (int day = 1; day <= 8 && !requested; ++day) {
+    SCOPED_TRACE(day);
+    ASSERT_TRUE(RunToDayReady());
+    ASSERT_FALSE(session->get_GameEnded());
+    requested = session->get_Events().get_Presentation() == 2;
+    if (requested) break;
+    ReadToFinalPage();
+    EndDay();
+  }
+  ASSERT_TRUE(requested) << "no day asked for an item";
+  const EventAsset* event = session->get_Events().get_CurrentEvent();
+  ASSERT_NE(event, nullptr);
+  ASSERT_NE(event->GetItem(0), nullptr);
+  const std::u16string wanted = *event->GetItem(0);
+  EventItemChoice* shown = nullptr;
+  for (EventItemChoice* choice : engine::Object::FindObjectsOfType<EventItemChoice>()) {
+    if (choice->get_ItemName() == wanted && choice->GetComponent<dfControl>()->get_IsVisible()) shown = choice;
+  }
+  ASSERT_NE(shown, nullptr) << "no card shows " << engine::ToUtf8(wanted);
+  EXPECT_EQ(shown->GetComponent<dfSprite>()->get_SpriteName(), engine::ToUtf8(ItemData::IconName(wanted)));
+  dfMouseEventArgs click(shown->GetComponent<dfControl>(), dfMouseButtons::Left, 1, engine::Ray(), engine::Vector2(), 0.0f);
+  const auto offered = [&] {
+    const EventManager& events = session->get_Events();
+    return events.get_OfferedItem() != nullptr || events.get_OfferedSupplyA() || events.get_OfferedSupplyB();
+  };
+  ASSERT_FALSE(offered());
+  shown->GetComponent<dfControl>()->OnClick(&click);
+  EXPECT_TRUE(offered()) << "the tap offered nothing";
+  EXPECT_TRUE(shown->get_State());
+  // The offer stands across the binding's polls until the day ends.
+  RunFor(2.0f);
+  EXPECT_TRUE(offered());
+  EXPECT_TRUE(shown->get_State());
 }
 
 TEST(ShelterScreenDesignSize, FitsTheDesignFrameWholeOnEveryShape) {
