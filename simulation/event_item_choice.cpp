@@ -13,6 +13,9 @@
 void EventItemChoice::Start() {
   // A choice lives on its card button whether or not a character is bound.
   set_RemoveWhenUnbound(false);
+  // Its state is whether the item is offered: the binding's poll of a character away
+  // would overwrite it (a choice bound to nobody read as offered before any tap).
+  set_PollEnabled(false);
   FindSprite();
   CharacterBoundBehaviour::Start();
 }

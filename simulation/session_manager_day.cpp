@@ -145,9 +145,12 @@ void SessionManager::GrantStartingItems() {
       }
     }
   };
+  // The catalogue's grant books a drawn supply into the stocks itself: only the units
+  // drawn from the ranges are added here, while the totals reported count both.
+  const int rangeA = a, rangeB = b;
   grant(first, true);
   if (profile->HasItem(sim_names::kReservedItemName, false)) grant(second, false);
-  supplies_.AddSupplies(a, b);
+  supplies_.AddSupplies(rangeA, rangeB);
   profile->set_DrawnSupplyA(a);
   profile->set_DrawnSupplyB(b);
 }

@@ -218,6 +218,12 @@ engine::Routine SessionManager::EndRoutine() {
   ProfileStore* profile = get_Profile();
   const int mode = GetModeType();
   const GameDefinition* definition = profile != nullptr ? profile->get_GameDefinition() : nullptr;
+  // A finished game has no day left to ration or answer: the closing page stands alone,
+  // without the supply bars or the day's two answers.
+  presenter_.ShowStatusBars(false, 0.0f, 0.0f);
+  for (std::u16string_view choice : {JournalView::kChoiceControlName1, JournalView::kChoiceControlName2}) {
+    JournalView::SetNamedControlOpacity(choice, false, true, 1.0f, JournalView::kUnselectedOpacity);
+  }
   co_await engine::WaitForSeconds(0.25f);
 
   if (mode != 3) {
@@ -283,13 +289,15 @@ engine::Routine SessionManager::EndRoutine() {
   co_await engine::WaitForSeconds(1.25f);
 
   state_ = kBookOpening;
+  // The pages are laid out before the book opens, as a day's are, so the book opens on
+  // its closing page instead of blank pages.
+  presenter_.RebuildText();
+  presenter_.LayoutPages({}, 0);
   Raise(SessionEvent::BookOpened);
   presenter_.SetTitle(false);
   Raise(SessionEvent::TitleHidden);
-  presenter_.RebuildText();
   co_await engine::WaitForSeconds(1.0f);
 
-  presenter_.LayoutPages({}, 0);
   presenter_.SetBackgroundActive(true);
   state_ = kDayReady;
   co_await engine::WaitForSeconds(2.0f);

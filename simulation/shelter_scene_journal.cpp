@@ -64,7 +64,9 @@ constexpr int kTextSize = 26;
 constexpr int kCaptionSize = 22;
 constexpr std::u16string_view kSidePanelTextKey = u"journal_side_read";
 constexpr float kFlickPixels = 40.0f;
-// The event manager's presentation of an event that asks for items.
+// The event manager's presentations of an event that asks a yes-or-no question and of
+// one that asks for items.
+constexpr int kQuestion = 1;
 constexpr int kItemRequest = 2;
 constexpr std::string_view kScreenName = "JournalUI";
 constexpr std::string_view kCameraName = "JournalUICamera";
@@ -288,6 +290,16 @@ void BuildSidePanels(Builder& b, JournalView& journal, SessionManager* session) 
       b.Add<dfRichTextLabel>(status, engine::ToUtf8(JournalView::kStatusLabelName), 12, 168, 172, 28);
   statusText->set_Text(u"");
   statusText->Hide();
+  // The bars stand for the stocks left after the planned rations: hidden until a day is
+  // ready to be rationed, filled from the supplies then (a ration refills them), and not
+  // shown once the game has ended.
+  status->Hide();
+  session->get_Event(SessionEvent::DayReady).AddListener([supplied = engine::Ref<SessionManager>(session)] {
+    SessionManager* s = supplied.get();
+    if (s == nullptr || s->get_GameEnded()) return;
+    const SuppliesManager& stocks = s->get_Supplies();
+    s->get_Presenter()->ShowStatusBars(true, stocks.GetStockAAfterRations(), stocks.GetStockBAfterRations());
+  });
 
   for (int n = 1; n <= 4; ++n) {
     dfSprite* card = b.Sprite(nullptr, "EventCard" + std::to_string(n), "event_card", 1722, 340, 176, 220);
@@ -295,9 +307,14 @@ void BuildSidePanels(Builder& b, JournalView& journal, SessionManager* session) 
     for (int i = 0; i < n; ++i) {
       const float x = 18.0f + 74.0f * static_cast<float>(i % 2);
       const float y = 30.0f + 84.0f * static_cast<float>(i / 2);
+      // The choice is the icon in the slot's frame: the card draws the requested item
+      // on it, and a tap offers the item (or takes the offer back).
       dfSprite* slot = b.Sprite(card, "Choice", "item_slot", x, y, 68, 68);
-      b.Sprite(slot, "Icon", "item_radio", 4, 4, 60, 60)->set_IsInteractive(false);
-      slot->gameObject()->AddComponent<EventItemChoice>();
+      dfSprite* icon = b.Sprite(slot, "Icon", "item_radio", 4, 4, 60, 60);
+      const engine::Ref<EventItemChoice> choice(icon->gameObject()->AddComponent<EventItemChoice>());
+      OnClick(icon, [choice] {
+        if (EventItemChoice* c = choice.get()) c->Toggle();
+      });
     }
     journal.eventCards.emplace_back(card);
   }
@@ -322,6 +339,21 @@ void BuildSidePanels(Builder& b, JournalView& journal, SessionManager* session) 
   OnClick(two, [owner] {
     if (SessionManager* s = owner.get()) s->ChooseOption2();
   });
+  // The two answers stand beside the book only on a day that asks its question, until
+  // the day ends; a day without one (or a game that is over) offers nothing to answer.
+  const engine::Ref<dfControl> answers[] = {engine::Ref<dfControl>(one), engine::Ref<dfControl>(two)};
+  const auto showAnswers = [answers](bool shown) {
+    for (const auto& answer : answers) {
+      if (dfControl* control = answer.get()) control->set_IsVisible(shown);
+    }
+  };
+  one->Hide();
+  two->Hide();
+  session->get_Event(SessionEvent::DayReady).AddListener([owner, showAnswers] {
+    SessionManager* s = owner.get();
+    showAnswers(s != nullptr && !s->get_GameEnded() && s->get_Events().get_Presentation() == kQuestion);
+  });
+  session->get_DayEnding().AddListener([showAnswers] { showAnswers(false); });
   journal.overlay = b.Panel(nullptr, "Overlay", 1712, 640, 196, 100);
   journal.overlay->set_IsInteractive(false);
 

@@ -10,6 +10,7 @@
 #include "engine/random.h"
 #include "engine/routine.h"
 #include "engine/text/char_class.h"
+#include "engine/text/number_text.h"
 #include "engine/text/utf16.h"
 #include "engine/transform.h"
 #include "engine/input/input.h"
@@ -684,9 +685,11 @@ void JournalView::FillBar(const std::vector<engine::Ref<dfSprite>>& sprites, dfL
   }
   if (overflow != nullptr && static_cast<float>(count) < value) {
     overflow->set_IsVisible(true);
-    const int beyond = static_cast<int>(std::floor(value - static_cast<float>(count)));
+    // What lies beyond the last sprite, to the hundredth: rations come in quarters, so a
+    // whole count alone would print a bare prefix for anything less than one more unit.
+    const float beyond = std::round((value - static_cast<float>(count)) * 100.0f) / 100.0f;
     std::u16string text(kOverflowPrefix);
-    if (beyond != 0) text += engine::ToUtf16(std::to_string(beyond));
+    text += engine::ToText16(beyond);
     overflow->set_Text(text);
   }
   const float fraction = value - static_cast<float>(whole);

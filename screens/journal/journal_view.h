@@ -206,7 +206,7 @@ class JournalView {
   // Shows or hides the status panel; shown, fills bar B with first and bar A with second.
   void ShowStatusBars(bool show, float first, float second);
   // Shows floor(value) whole sprites, the next one filled by the fraction, and past the
-  // last sprite the overflow label (its prefix and the whole count beyond the bar).
+  // last sprite the overflow label (its prefix and the amount beyond the bar).
   static void FillBar(const std::vector<engine::Ref<dfSprite>>& sprites, dfLabel* overflow, float value);
   static constexpr std::u16string_view kOverflowPrefix = u"+";
   static constexpr std::u16string_view kStatusLabelName = u"StatusText";

@@ -18,6 +18,7 @@
 #include "engine/text/utf16.h"
 #include "screens/journal/journal_view.h"
 #include "session_fixture.h"
+#include "shown_keys.h"
 #include "simulation/session_names.h"
 #include "simulation/simulation_names.h"
 #include "simulation/text_variant_pool.h"
@@ -63,27 +64,6 @@ std::map<std::string, std::vector<std::string>> TableRows() {
     rows[key] = cells;
   }
   return rows;
-}
-
-// Words that look like keys: a run of letters, digits and underscores holding an
-// underscore (no text of the game's languages has one).
-std::vector<std::string> KeysShown(std::u16string_view text) {
-  std::vector<std::string> found;
-  std::string word;
-  auto flush = [&] {
-    if (word.find('_') != std::string::npos) found.push_back(word);
-    word.clear();
-  };
-  for (char16_t c : text) {
-    const bool part = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_';
-    if (part) {
-      word += static_cast<char>(c);
-    } else {
-      flush();
-    }
-  }
-  flush();
-  return found;
 }
 
 TEST(JournalTexts, EveryKeyOfTheJournalsTextPoolsHasATextInEveryLanguage) {

@@ -13,6 +13,7 @@
 #include "framework/settings_manager.h"
 #include "screens/journal/journal_view.h"
 #include "session_fixture.h"
+#include "simulation/character_registry.h"
 #include "ui/core/df_control.h"
 #include "simulation/session_names.h"
 
@@ -392,6 +393,51 @@ TEST_F(SessionFixture, AScenariosEndDressesItsCharactersInItsRecordsVariant) {
   profile->set_GameDefinition(survival);
   session->ApplyRecordVariants(true);
   EXPECT_EQ(Member(sim_names::kCharacterName1)->get_VariantId(), u"kept");
+}
+
+}  // namespace
+}  // namespace session_test
+
+namespace session_test {
+namespace {
+
+// What the run through the house brought reaches the shelter of a "Shelter start" game:
+// the family member carried home lives in it and is named among those who made it, the
+// items stand in its inventory, the supplies in its stocks; the difficulty's grant comes
+// on top. A granted supply counts once: the catalogue's grant books it already, so the
+// stocks are exactly what was carried plus what the grant reports.
+TEST_F(SessionFixture, TheHaulOfTheHouseReachesTheShelterAndTheGrantComesOnTop) {
+  const std::u16string_view timmy = sim_names::kCharacterName4;
+  // Every plain item but the two supplies is in the haul, so the grant can only draw
+  // supplies.
+  std::vector<std::u16string> kit = {std::u16string(timmy), u"soup", u"soup", u"water"};
+  for (const char* item : {"medkit", "gas_mask", "padlock", "backpack", "radio", "axe", "map", "rifle", "flashlight",
+                           "cards", "bug_spray"}) {
+    kit.push_back(engine::ToUtf16(item));
+  }
+  UseEnglish();
+  NewRun(kit, 2);
+  ASSERT_NE(StartShelter(), nullptr);
+  ASSERT_TRUE(RunToDayReady());
+
+  const CharacterStats* carried = Member(timmy);
+  ASSERT_NE(carried, nullptr);
+  EXPECT_FALSE(carried->get_IsDead());
+  EXPECT_TRUE(CharacterRegistry::IsActive(carried));
+  for (const char* item : {"axe", "radio", "bug_spray"}) {
+    SCOPED_TRACE(item);
+    EXPECT_TRUE(profile->HasItem(engine::ToUtf16(item), false));
+  }
+  // The grant drew (supplies only, since nothing else was missing) and reported its
+  // amounts; nothing of it was booked twice.
+  ASSERT_GT(profile->get_DrawnSupplyA() + profile->get_DrawnSupplyB(), 0);
+  EXPECT_EQ(session->get_Supplies().get_StockA(), 2.0f + static_cast<float>(profile->get_DrawnSupplyA()));
+  EXPECT_EQ(session->get_Supplies().get_StockB(), 1.0f + static_cast<float>(profile->get_DrawnSupplyB()));
+
+  std::u16string page;
+  const JournalView& journal = *session->get_Presenter();
+  for (int i = 0; i < journal.get_LinesInUse(); ++i) page += journal.get_Lines()[static_cast<std::size_t>(i)].get_Text();
+  EXPECT_NE(page.find(u"Timmy"), std::u16string::npos) << engine::ToUtf8(page);
 }
 
 }  // namespace

@@ -21,7 +21,12 @@
 #include "screens/journal/journal_book_view.h"
 #include "screens/journal/journal_view.h"
 #include "session_fixture.h"
+#include "shown_keys.h"
+#include "simulation/event_asset.h"
+#include "simulation/event_item_choice.h"
 #include "simulation/ration_buttons.h"
+#include "ui/controls/df_sprite.h"
+#include "world/character/item_data.h"
 #include "simulation/shelter_scene_journal.h"
 #include "simulation/simulation_names.h"
 #include "ui/core/df_control.h"
@@ -203,6 +208,166 @@ TEST_F(SessionFixture, TheScreenOffersRationsOnlyToMembersInTheShelter) {
     EXPECT_EQ(slots, 4);
     DropShelter();
   }
+}
+
+// A game that is over when the shelter opens (the run alone of "Scavenge", a run that
+// ended with nobody in the shelter, the shelter loaded with no game at all) opens its
+// book on the closing page at once, and shows nothing that can no longer be used: no
+// supply bars and no answers to a question.
+TEST_F(SessionFixture, AShelterOpenedOnAnEndedGameShowsItsClosingPageAndNothingToUse) {
+  const struct {
+    const char* name;
+    int mode;  // 0: no game chosen at all
+    std::vector<std::u16string> kit;
+    bool playerInShelter;
+  } rows[] = {
+      {"the run alone, back in the shelter", 3, {u"radio", u"axe"}, true},
+      {"the run alone, nobody back", 3, {}, false},
+      {"from the house, nobody back", 7, {}, false},
+      {"shelter start, nobody back", 2, {std::u16string(sim_names::kCharacterName4)}, false},
+      {"no game", 0, {}, false},
+  };
+  UseEnglish();
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    if (row.mode == 0) {
+      profile->ClearRunData();
+    } else {
+      NewRun(row.kit, row.mode);
+      profile->set_PlayerInShelter(row.playerInShelter);
+      profile->set_RunContinues(row.playerInShelter);
+    }
+    ASSERT_NE(StartShelter(), nullptr);
+    // What the open book shows the moment it opens.
+    std::u16string shownOnOpening;
+    bool opened = false;
+    session->get_Event(SessionEvent::BookOpened).AddListener([&] {
+      opened = true;
+      for (const auto& label : session->get_Presenter()->pageLabels) {
+        if (label.get() != nullptr && label->get_IsVisible()) shownOnOpening += label->get_Text();
+      }
+    });
+    ASSERT_TRUE(RunUntil([&] { return session->get_State() == SessionManager::kDayReady && session->get_TurnsEnabled(); }));
+    ASSERT_TRUE(session->get_GameEnded());
+    ASSERT_TRUE(opened);
+    EXPECT_FALSE(shownOnOpening.empty()) << "the book opened on blank pages";
+    for (const std::string& key : KeysShown(shownOnOpening)) ADD_FAILURE() << "the closing page shows the key " << key;
+    const JournalView& journal = *session->get_Presenter();
+    ASSERT_NE(journal.statusPanel.get(), nullptr);
+    EXPECT_FALSE(journal.statusPanel->get_IsVisible()) << "supply bars of a game that is over";
+    for (const char* choice : {"ChoiceOne", "ChoiceTwo"}) {
+      SCOPED_TRACE(choice);
+      engine::GameObject* object = engine::GameObject::Find(choice);
+      ASSERT_NE(object, nullptr);
+      EXPECT_FALSE(object->GetComponent<dfControl>()->get_IsVisible()) << "an answer with no question";
+    }
+    DropShelter();
+  }
+}
+
+// Between days the supply bars show what is left after the planned rations, from the
+// day's first page on; a ration given or taken back moves them.
+TEST_F(SessionFixture, TheSupplyBarsShowTheStocksFromTheDaysFirstPage) {
+  UseEnglish();
+  NewRun(FamilyKit(7, 2));
+  ASSERT_NE(StartShelter(), nullptr);
+  const JournalView& journal = *session->get_Presenter();
+  ASSERT_NE(journal.statusPanel.get(), nullptr);
+  Step();
+  EXPECT_FALSE(journal.statusPanel->get_IsVisible()) << "bars before there is a day to ration";
+  ASSERT_TRUE(RunToDayReady());
+  EXPECT_TRUE(journal.statusPanel->get_IsVisible());
+  const auto shown = [](const std::vector<engine::Ref<dfSprite>>& bar) {
+    return std::count_if(bar.begin(), bar.end(), [](const auto& s) { return s.get() != nullptr && s->get_IsVisible(); });
+  };
+  // Seven soup on five segments and the overflow; two water on two segments.
+  EXPECT_EQ(shown(journal.barSegmentsB), 5);
+  ASSERT_NE(journal.barLabelB.get(), nullptr);
+  EXPECT_TRUE(journal.barLabelB->get_IsVisible());
+  EXPECT_EQ(journal.barLabelB->get_Text(), u"+2");
+  EXPECT_EQ(shown(journal.barSegmentsA), 2);
+  EXPECT_FALSE(journal.barLabelA->get_IsVisible());
+}
+
+// The two answers stand beside the book on the days that ask a question and on no
+// other day: over a week of days, each day's ready page shows them exactly when its
+// event waits for a yes or a no.
+TEST_F(SessionFixture, TheAnswersShowOnlyOnADayThatAsksAQuestion) {
+  UseEnglish();
+  bool askedOnce = false, quietOnce = false;
+  for (const unsigned seed : {4242u, 7u, 2u, 11u, 23u}) {
+    if (askedOnce && quietOnce) break;
+    SCOPED_TRACE(seed);
+    SessionManager::set_SeedSource([seed] { return seed; });
+    NewRun(FamilyKit(20, 20));
+    ASSERT_NE(StartShelter(), nullptr);
+    dfControl* yes = engine::GameObject::Find("ChoiceOne")->GetComponent<dfControl>();
+    dfControl* no = engine::GameObject::Find("ChoiceTwo")->GetComponent<dfControl>();
+    // Whether an answer still stood once the day had ended.
+    bool leftAfterTheDay = false;
+    session->get_DayEnding().AddListener([&] { leftAfterTheDay |= yes->get_IsVisible() || no->get_IsVisible(); });
+    for (int day = 1; day <= 6; ++day) {
+      SCOPED_TRACE(day);
+      ASSERT_TRUE(RunToDayReady());
+      if (session->get_GameEnded()) break;
+      const bool asks = session->get_Events().get_Presentation() == 1;
+      (asks ? askedOnce : quietOnce) = true;
+      EXPECT_EQ(yes->get_IsVisible(), asks);
+      EXPECT_EQ(no->get_IsVisible(), asks);
+      ReadToFinalPage();
+      EndDay();
+    }
+    EXPECT_FALSE(leftAfterTheDay) << "answers left beside the book after the day";
+    DropShelter();
+  }
+  EXPECT_TRUE(askedOnce && quietOnce) << "the days had no day of each kind";
+}
+
+// A day that asks for an item shows its card with the item's icon, and a tap on the icon
+// offers the item; the offer stays until the day ends.
+TEST_F(SessionFixture, AnItemRequestsCardShowsTheItemAndATapOffersIt) {
+  UseEnglish();
+  std::vector<std::u16string> kit = FamilyKit(20, 20);
+  for (const char* item : {"medkit", "gas_mask", "padlock", "backpack", "axe", "map", "rifle", "flashlight", "cards",
+                           "bug_spray"}) {
+    kit.push_back(engine::ToUtf16(item));
+  }
+  NewRun(kit);
+  ASSERT_NE(StartShelter(), nullptr);
+  bool requested = false;
+  for (int day = 1; day <= 8 && !requested; ++day) {
+    SCOPED_TRACE(day);
+    ASSERT_TRUE(RunToDayReady());
+    ASSERT_FALSE(session->get_GameEnded());
+    requested = session->get_Events().get_Presentation() == 2;
+    if (requested) break;
+    ReadToFinalPage();
+    EndDay();
+  }
+  ASSERT_TRUE(requested) << "no day asked for an item";
+  const EventAsset* event = session->get_Events().get_CurrentEvent();
+  ASSERT_NE(event, nullptr);
+  ASSERT_NE(event->GetItem(0), nullptr);
+  const std::u16string wanted = *event->GetItem(0);
+  EventItemChoice* shown = nullptr;
+  for (EventItemChoice* choice : engine::Object::FindObjectsOfType<EventItemChoice>()) {
+    if (choice->get_ItemName() == wanted && choice->GetComponent<dfControl>()->get_IsVisible()) shown = choice;
+  }
+  ASSERT_NE(shown, nullptr) << "no card shows " << engine::ToUtf8(wanted);
+  EXPECT_EQ(shown->GetComponent<dfSprite>()->get_SpriteName(), engine::ToUtf8(ItemData::IconName(wanted)));
+  dfMouseEventArgs click(shown->GetComponent<dfControl>(), dfMouseButtons::Left, 1, engine::Ray(), engine::Vector2(), 0.0f);
+  const auto offered = [&] {
+    const EventManager& events = session->get_Events();
+    return events.get_OfferedItem() != nullptr || events.get_OfferedSupplyA() || events.get_OfferedSupplyB();
+  };
+  ASSERT_FALSE(offered());
+  shown->GetComponent<dfControl>()->OnClick(&click);
+  EXPECT_TRUE(offered()) << "the tap offered nothing";
+  EXPECT_TRUE(shown->get_State());
+  // The offer stands across the binding's polls until the day ends.
+  RunFor(2.0f);
+  EXPECT_TRUE(offered());
+  EXPECT_TRUE(shown->get_State());
 }
 
 TEST(ShelterScreenDesignSize, FitsTheDesignFrameWholeOnEveryShape) {
