@@ -10,7 +10,6 @@
 #include "engine/random.h"
 #include "engine/routine.h"
 #include "engine/text/char_class.h"
-#include "engine/text/number_text.h"
 #include "engine/text/utf16.h"
 #include "engine/transform.h"
 #include "engine/input/input.h"
@@ -685,11 +684,11 @@ void JournalView::FillBar(const std::vector<engine::Ref<dfSprite>>& sprites, dfL
   }
   if (overflow != nullptr && static_cast<float>(count) < value) {
     overflow->set_IsVisible(true);
-    // What lies beyond the last sprite, to the hundredth: rations come in quarters, so a
-    // whole count alone would print a bare prefix for anything less than one more unit.
-    const float beyond = std::round((value - static_cast<float>(count)) * 100.0f) / 100.0f;
+    // The whole count beyond the last sprite; less than one more unit shows the prefix
+    // alone (a stock between 5 and 6 after quarter rations reads "+").
+    const int beyond = static_cast<int>(std::floor(value - static_cast<float>(count)));
     std::u16string text(kOverflowPrefix);
-    text += engine::ToText16(beyond);
+    if (beyond != 0) text += engine::ToUtf16(std::to_string(beyond));
     overflow->set_Text(text);
   }
   const float fraction = value - static_cast<float>(whole);

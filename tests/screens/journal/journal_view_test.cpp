@@ -291,11 +291,9 @@ TEST(JournalView, FillBarShowsWholeAndPartSegmentsAndTheOverflow) {
       {"two and a half", 2.5f, {1, 1, 0.5f, 0, 0}, false, u""},
       {"full bar", 5.0f, {1, 1, 1, 1, 1}, false, u""},
       {"one past the bar", 6.0f, {1, 1, 1, 1, 1}, true, u"+1"},
-      // Less than one more unit still says how much: a bare "+" read as a missing number.
-      {"a fraction past the bar", 5.5f, {1, 1, 1, 1, 1}, true, u"+0.5"},
-      {"a ration's quarter past the bar", 5.75f, {1, 1, 1, 1, 1}, true, u"+0.75"},
-      {"one and three quarters past the bar", 6.75f, {1, 1, 1, 1, 1}, true, u"+1.75"},
-      {"a tenth past the bar", 5.1f, {1, 1, 1, 1, 1}, true, u"+0.1"},
+      // Only whole units beyond the bar are counted: less than one shows the prefix alone.
+      {"a fraction past the bar", 5.5f, {1, 1, 1, 1, 1}, true, u"+"},
+      {"one and three quarters past the bar", 6.75f, {1, 1, 1, 1, 1}, true, u"+1"},
       {"empty", 0.0f, {0, 0, 0, 0, 0}, false, u""},
   };
   for (const Row& row : rows) {
