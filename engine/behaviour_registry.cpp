@@ -332,10 +332,9 @@ void BehaviourRegistry::RunStarts() {
   gPendingStart.clear();
 }
 
-// The passes' speed hangs on where their loop lands in the code: the very same machine
-// code has measured from 1.2 to 2.7 times a loop of plain virtual calls as other code
-// moved it. Forcing the functions onto a cache line did not steady it (it put the loop
-// off one), so placement is left to the compiler; see the frame benchmark.
+// The passes' loop reads the entry and the vtable pointer only, which keeps its speed
+// off its placement: a walk that also read each behaviour's started flag measured from
+// 1.2 to 2.8 times a loop of plain virtual calls as the same machine code moved.
 void BehaviourRegistry::RunFixedUpdate() {
   gFixedUpdatePass.Run([](Behaviour& behaviour) { behaviour.FixedUpdate(); }, "FixedUpdate");
 }
