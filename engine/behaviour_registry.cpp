@@ -35,55 +35,83 @@ bool gHasHoles = false;
 // The order given to the next behaviour that becomes live.
 std::uint64_t gNextOrder = 1;
 
-// One callback pass: (order, behaviour) sorted by order; a left behaviour leaves a hole
-// (null) that keeps its order until the list is compacted outside the pass.
+// One callback pass: entries sorted by the order their behaviours became live. An
+// entry's key is that order shifted up one bit, its low bit set while the behaviour may
+// be called (listed and started), so the loop reads per behaviour only its entry and
+// then the vtable pointer; the behaviour's own flags sit on other cache lines. A left
+// behaviour leaves a hole (null, bit clear) that keeps its order until the list is
+// compacted outside the pass.
 class PassList {
  public:
   struct Entry {
-    std::uint64_t order;
+    std::uint64_t key;
     Behaviour* behaviour;
   };
+  static constexpr std::uint64_t kCallable = 1;
+  static std::uint64_t KeyOf(std::uint64_t order) { return order << 1; }
 
   void Join(std::uint64_t order, Behaviour* behaviour) {
+    const std::uint64_t key = KeyOf(order) | (BehaviourRegistry::Started(*behaviour) ? kCallable : 0);
     auto it = Find(order);
-    if (it != entries_.end() && it->order == order) {
-      it->behaviour = behaviour;
+    if (it != entries_.end() && (it->key >> 1) == order) {
+      *it = Entry{key, behaviour};
       return;
     }
     const auto index = static_cast<std::size_t>(it - entries_.begin());
-    entries_.insert(it, Entry{order, behaviour});
-    // The entry the pass is calling moved one place up.
+    entries_.insert(it, Entry{key, behaviour});
+    // The entry the pass is calling moved one place up, and the loop's copy of the
+    // list's place and length is stale.
     if (running_ && index <= cursor_) ++cursor_;
+    ++layoutChanges_;
   }
 
   void Leave(std::uint64_t order) {
     auto it = Find(order);
-    if (it == entries_.end() || it->order != order) return;
-    it->behaviour = nullptr;
+    if (it == entries_.end() || (it->key >> 1) != order) return;
+    *it = Entry{KeyOf(order), nullptr};
     holes_ = true;
+  }
+
+  // The listed behaviour of `order` has run Start: from now on the pass calls it.
+  void MarkStarted(std::uint64_t order) {
+    auto it = Find(order);
+    if (it != entries_.end() && (it->key >> 1) == order && it->behaviour != nullptr) it->key |= kCallable;
   }
 
   template <class Call>
   void Run(Call call, const char* name) {
     Compact();
     // Behaviours that become live during the pass wait for the next one.
-    const std::uint64_t limit = gNextOrder;
+    const std::uint64_t limit = KeyOf(gNextOrder);
     struct Running {
       PassList& list;
       ~Running() { list.running_ = false; }
     } guard{*this};
     running_ = true;
-    for (cursor_ = 0; cursor_ < entries_.size(); ++cursor_) {
-      const Entry entry = entries_[cursor_];
-      if (entry.order >= limit) break;
-      if (entry.behaviour == nullptr || !BehaviourRegistry::Started(*entry.behaviour)) continue;
+    // The walk keeps the list's place and length in registers; a callback that inserts
+    // an entry (a join) counts a layout change, after which they are read again. A
+    // hole (a leave) moves nothing.
+    const Entry* entries = entries_.data();
+    std::size_t size = entries_.size();
+    std::uint32_t seen = layoutChanges_;
+    for (std::size_t i = 0; i < size; ++i) {
+      const std::uint64_t key = entries[i].key;
+      if (key >= limit) break;
+      if ((key & kCallable) == 0) continue;
+      Behaviour* const behaviour = entries[i].behaviour;
+      cursor_ = i;
       try {
-        call(*entry.behaviour);
+        call(*behaviour);
       } catch (...) {
         // A behaviour that destroyed itself before throwing has left its entry.
         BehaviourRegistry::ReportException(
-            cursor_ < entries_.size() && entries_[cursor_].behaviour == entry.behaviour ? entry.behaviour : nullptr,
-            name);
+            cursor_ < entries_.size() && entries_[cursor_].behaviour == behaviour ? behaviour : nullptr, name);
+      }
+      if (layoutChanges_ != seen) [[unlikely]] {
+        seen = layoutChanges_;
+        entries = entries_.data();
+        size = entries_.size();
+        i = cursor_;
       }
     }
   }
@@ -97,14 +125,16 @@ class PassList {
   void Clear() {
     entries_.clear();
     holes_ = false;
+    ++layoutChanges_;
   }
 
  private:
   std::vector<Entry>::iterator Find(std::uint64_t order) {
+    const std::uint64_t key = KeyOf(order);
     // Joins are mostly of the newest behaviours: try the end first.
-    if (entries_.empty() || entries_.back().order < order) return entries_.end();
-    return std::lower_bound(entries_.begin(), entries_.end(), order,
-                            [](const Entry& entry, std::uint64_t key) { return entry.order < key; });
+    if (entries_.empty() || entries_.back().key < key) return entries_.end();
+    return std::lower_bound(entries_.begin(), entries_.end(), key,
+                            [](const Entry& entry, std::uint64_t wanted) { return entry.key < wanted; });
   }
 
   void Compact() {
@@ -117,6 +147,7 @@ class PassList {
   bool holes_ = false;
   bool running_ = false;
   std::size_t cursor_ = 0;
+  std::uint32_t layoutChanges_ = 0;
 };
 
 PassList gFixedUpdatePass;
@@ -292,15 +323,18 @@ void BehaviourRegistry::RunStarts() {
     behaviour->startPending_ = false;
     if (behaviour->started_ || !behaviour->live_) continue;
     behaviour->started_ = true;
+    // The passes it is listed in call it from now on.
+    if (behaviour->listedFixedUpdate_) gFixedUpdatePass.MarkStarted(behaviour->passOrder_);
+    if (behaviour->listedUpdate_) gUpdatePass.MarkStarted(behaviour->passOrder_);
+    if (behaviour->listedLateUpdate_) gLateUpdatePass.MarkStarted(behaviour->passOrder_);
     Call(gPendingStart[i], "Start", [behaviour] { behaviour->Start(); });
   }
   gPendingStart.clear();
 }
 
-// The passes' speed hangs on where their loop lands in the code: the very same machine
-// code has measured from 1.2 to 2.7 times a loop of plain virtual calls as other code
-// moved it. Forcing the functions onto a cache line did not steady it (it put the loop
-// off one), so placement is left to the compiler; see the frame benchmark.
+// The passes' loop reads the entry and the vtable pointer only, which keeps its speed
+// off its placement: a walk that also read each behaviour's started flag measured from
+// 1.2 to 2.8 times a loop of plain virtual calls as the same machine code moved.
 void BehaviourRegistry::RunFixedUpdate() {
   gFixedUpdatePass.Run([](Behaviour& behaviour) { behaviour.FixedUpdate(); }, "FixedUpdate");
 }

@@ -329,10 +329,14 @@ void FreeFrame(void* frame, std::size_t size) noexcept {
 #endif
 }
 
+void ReportWaitOutsideCoroutine() noexcept {
+  Debug::LogError("A routine awaited outside a started coroutine; it will not resume");
+}
+
 void Park(Routine::Handle step, WaitKind kind, double amount, const void* target) noexcept {
   CoroutineRecord* record = step.promise().record;
   if (record == nullptr) {
-    Debug::LogError("A routine awaited outside a started coroutine; it will not resume");
+    ReportWaitOutsideCoroutine();
     return;
   }
   Routine::promise_type& promise = step.promise();

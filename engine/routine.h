@@ -199,16 +199,24 @@ inline void SetFrameCount(int frame) noexcept {
 // duration in seconds; `target` points at the predicate, coroutine handle or operation
 // of the wait, which lives in the awaiting frame for as long as it waits.
 void Park(Routine::Handle step, WaitKind kind, double amount = 0.0, const void* target = nullptr) noexcept;
+// Logs a wait in a routine that no started coroutine runs: nothing will resume it.
+[[gnu::cold]] void ReportWaitOutsideCoroutine() noexcept;
 }  // namespace detail
 
 struct NextFrame {
   bool await_ready() const noexcept { return false; }
-  // The common wait, parked here without a call. Only the scheduler resumes a routine,
-  // a started one or one awaited inside it, so the frame always has its record.
+  // The common wait, parked here without a call. A routine the scheduler resumes (a
+  // started one, or one awaited inside it) has its record, and its position is the
+  // resuming one; a frame resumed by anything else has none and is parked nowhere, as
+  // any other wait outside a started coroutine.
   void await_suspend(Routine::Handle step) const noexcept {
     Routine::promise_type& promise = step.promise();
+    if (promise.record == nullptr) [[unlikely]] {
+      detail::ReportWaitOutsideCoroutine();
+      return;
+    }
     // A suspending frame is always its coroutine's innermost one.
-    assert(promise.record != nullptr && promise.record->orderIndex == detail::gResumingPosition);
+    assert(promise.record->orderIndex == detail::gResumingPosition);
     // Which frame it parked in is told by where in the queue it stands.
     promise.wait = detail::WaitKind::NextFrame;
     detail::gNextFrameWaits.Push(detail::gResumingPosition);

@@ -2,6 +2,7 @@
 // transform back into the Update pass, and the record of which class declares a callback.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -93,6 +94,54 @@ TEST_F(BehaviourPassTest, LeavingDuringThePassAndComingBackBeforeTheTurn) {
   };
   EXPECT_EQ(Frame(), (Log{"a.Update", "c.Update", "a.LateUpdate", "b.LateUpdate", "c.LateUpdate"}));
   EXPECT_EQ(engine::BehaviourRegistry::updatePassCount(), 2u);
+}
+
+// Enough joins during one callback to move the list: behaviours that join before the
+// caller's turn, and new ones, while the rest of the pass still runs each once.
+TEST_F(BehaviourPassTest, ManyJoinsDuringOneCallbackKeepThePassOnItsPlace) {
+  std::vector<Step*> early;
+  for (int i = 0; i < 8; ++i) early.push_back(Add("e" + std::to_string(i)));
+  Step* caller = Add("caller");
+  Add("after");
+  player.Step();
+  for (Step* step : early) step->SetInUpdatePass(false);
+  std::vector<Step*> added;
+  caller->onUpdate = [&] {
+    for (int i = 0; i < 100; ++i) added.push_back(Add("n" + std::to_string(i)));
+    for (Step* step : early) step->SetInUpdatePass(true);
+    caller->onUpdate = nullptr;
+  };
+  Log frame = Frame();
+  EXPECT_EQ(std::count(frame.begin(), frame.end(), "caller.Update"), 1);
+  EXPECT_EQ(std::count(frame.begin(), frame.end(), "after.Update"), 1);
+  EXPECT_EQ(std::count(frame.begin(), frame.end(), "e0.Update"), 0);
+  EXPECT_EQ(std::count(frame.begin(), frame.end(), "n0.Update"), 0);
+  EXPECT_EQ(frame.size(), 2u + 10u);  // the two updates and the ten older LateUpdates
+  frame = Frame();
+  EXPECT_EQ(frame.front(), "e0.Update");
+  EXPECT_EQ(std::count(frame.begin(), frame.end(), "n99.Update"), 1);
+  EXPECT_EQ(frame.size(), 2u * (8u + 2u + 100u));
+}
+
+// The pass calls a behaviour only once it has started, wherever it joined from: one that
+// left before its first Start and comes back after it, one that joined before its Start.
+TEST_F(BehaviourPassTest, ABehaviourIsCalledOnlyOnceStartedWhereverItJoinedFrom) {
+  Step* a = Add("a");
+  a->SetInUpdatePass(false);
+  a->SetInLateUpdatePass(false);
+  EXPECT_EQ(Frame(), Log{});
+  a->SetInUpdatePass(true);
+  EXPECT_EQ(Frame(), (Log{"a.Update"}));
+  a->SetInLateUpdatePass(true);
+  Step* b = nullptr;
+  // b joins both passes while the Update pass runs, before its Start: it waits for the
+  // next frame in both, and is called there.
+  a->onUpdate = [&] {
+    b = Add("b");
+    a->onUpdate = nullptr;
+  };
+  EXPECT_EQ(Frame(), (Log{"a.Update", "a.LateUpdate"}));
+  EXPECT_EQ(Frame(), (Log{"a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"}));
 }
 
 TEST_F(BehaviourPassTest, MembershipOutlivesDisableAndABehaviourEnabledDuringThePassWaits) {

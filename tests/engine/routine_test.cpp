@@ -598,6 +598,44 @@ TEST_F(RoutineTest, RoutinesResumeInStartOrderWhateverTheyWaitFor) {
   EXPECT_EQ(log, (std::vector<std::string>{"u1", "n1", "s1", "m1"}));
 }
 
+// A routine resumed by hand (its frame released, never started) that waits for the next
+// frame, directly or inside a nested routine, is never resumed by the scheduler and
+// queues no started routine a second time: the started ones still run once a frame, and
+// the wait is reported as any wait outside a started coroutine.
+TEST_F(RoutineTest, ARoutineResumedByHandThatWaitsForTheNextFrameTouchesNoStartedOne) {
+  auto counts = [](int* steps) -> Routine {
+    for (;;) {
+      ++*steps;
+      co_await engine::NextFrame{};
+    }
+  };
+  auto nests = [](Routine inner) -> Routine { co_await inner; };
+  const ErrorLog errors;
+  int started = 0;
+  int direct = 0;
+  int nested = 0;
+  host->StartCoroutine(counts(&started));
+  Routine::Handle byHandDirect = counts(&direct).release();
+  Routine::Handle byHandNested = nests(counts(&nested)).release();
+  // Between frames and inside a started routine's step, where a stale idea of whose
+  // step is running would name the started one.
+  byHandDirect.resume();
+  host->StartCoroutine([](Routine::Handle frame) -> Routine {
+    frame.resume();
+    co_return;
+  }(byHandNested));
+  for (int frame = 1; frame <= 3; ++frame) {
+    player.Step();
+    EXPECT_EQ(started, 1 + frame);
+  }
+  EXPECT_EQ(direct, 1);
+  EXPECT_EQ(nested, 1);
+  EXPECT_EQ(errors.messages.size(), 2u);
+  EXPECT_TRUE(errors.Mentions("outside a started coroutine"));
+  byHandDirect.destroy();
+  byHandNested.destroy();
+}
+
 // "name@frame".
 std::string Stamp(std::string_view name, int frame) {
   return test_support::Cat(test_support::Cat(name, "@"), std::to_string(frame));
