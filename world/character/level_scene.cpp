@@ -1,6 +1,7 @@
 #include "world/character/level_scene.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -96,19 +97,77 @@ std::optional<engine::Bounds> HouseBounds() {
   return house;
 }
 
-// Houses grow in any direction from the porch: the camera stands over the middle of
-// the rooms that stand, high enough that the longer side fits the picture.
-void FrameHouse(engine::Camera& camera, const engine::Bounds& house) {
-  const float aspect = engine::Screen::height() > 0 ? static_cast<float>(engine::Screen::width()) /
-                                                          static_cast<float>(engine::Screen::height())
-                                                    : 4.0f / 3.0f;
-  const engine::Vector3 size = house.size();
-  const float span = std::max(size.x / aspect, size.z) * 0.5f + kCameraMargin;
-  const float distance = span / std::tan(camera.fieldOfView() * 0.5f * std::numbers::pi_v<float> / 180.0f);
+// The house's rooms with the margin kept free round them, as the eight corners of a box.
+std::array<engine::Vector3, 8> FramedCorners(const engine::Bounds& house) {
+  engine::Bounds framed = house;
+  framed.Expand(engine::Vector3(2.0f * kCameraMargin, 0.0f, 2.0f * kCameraMargin));
+  const engine::Vector3 lo = framed.min();
+  const engine::Vector3 hi = framed.max();
+  std::array<engine::Vector3, 8> corners;
+  for (int i = 0; i < 8; ++i) {
+    corners[i] = {(i & 1) != 0 ? hi.x : lo.x, (i & 2) != 0 ? hi.y : lo.y, (i & 4) != 0 ? hi.z : lo.z};
+  }
+  return corners;
+}
+
+// Houses grow in any direction from the porch: the camera looks down at its fixed pitch
+// and is moved until the rooms (with their margin) fill the free part of the picture,
+// the viewport's full width and its height from the bottom up to `top` (below the HUD's
+// strip when one stands at the top), centred in it along the longer fit. The picture of
+// a box under a perspective camera is not a plain scale of its distance, so the place is
+// found by a few corrections, each measuring the projected corners again.
+void FrameHouse(engine::Camera& camera, const engine::Bounds& house, float top) {
+  constexpr int kCorrections = 12;
+  const std::array<engine::Vector3, 8> corners = FramedCorners(house);
+  engine::Transform* place = camera.transform();
+  const float tanHalf = std::tan(camera.fieldOfView() * 0.5f * std::numbers::pi_v<float> / 180.0f);
   const float pitch = kCameraPitch * std::numbers::pi_v<float> / 180.0f;
+  const engine::Vector3 size = house.size();
+  // A first place high enough that every corner is in front of the camera.
+  float distance = (std::max(size.x, size.z) * 0.5f + 2.0f * kCameraMargin) / tanHalf;
   const engine::Vector3 centre = house.center;
-  camera.transform()->set_position(
-      {centre.x, centre.y + distance * std::sin(pitch), centre.z - distance * std::cos(pitch)});
+  place->set_position({centre.x, centre.y + distance * std::sin(pitch), centre.z - distance * std::cos(pitch)});
+  for (int i = 0; i < kCorrections; ++i) {
+    float minX = 1e30f, maxX = -1e30f, minY = 1e30f, maxY = -1e30f;
+    bool behind = false;
+    for (const engine::Vector3& corner : corners) {
+      const engine::Vector3 at = camera.WorldToViewportPoint(corner);
+      behind = behind || !(at.z > camera.nearClipPlane());
+      minX = std::min(minX, at.x);
+      maxX = std::max(maxX, at.x);
+      minY = std::min(minY, at.y);
+      maxY = std::max(maxY, at.y);
+    }
+    const engine::Vector3 forward = place->forward();
+    if (behind) {
+      place->set_position(place->position() - forward * distance);
+      distance *= 2.0f;
+      continue;
+    }
+    // How far the middle of the rooms' picture is from the free part's, in viewport
+    // units, and how much larger than the free part it is.
+    const float offX = (minX + maxX) * 0.5f - 0.5f;
+    const float offY = (minY + maxY) * 0.5f - top * 0.5f;
+    const float fit = std::max(maxX - minX, (maxY - minY) / top);
+    const float depth = engine::Vector3::Dot(centre - place->position(), forward);
+    const float viewHeight = 2.0f * depth * tanHalf;
+    engine::Vector3 at = place->position() + place->right() * (offX * viewHeight * camera.aspect()) +
+                         place->up() * (offY * viewHeight);
+    at = at - forward * (depth * (fit - 1.0f));
+    place->set_position(at);
+  }
+}
+
+// How much of the picture's height, from the bottom, the house may fill: up to the
+// bottom of the required items' strip while it is shown, else all of it.
+float FreePictureTop(const engine::Ref<ui::RectTransform>& strip) {
+  const ui::RectTransform* rect = strip.get();
+  const int height = engine::Screen::height();
+  if (rect == nullptr || !rect->gameObject()->activeInHierarchy() || height <= 0) return 1.0f;
+  const std::array<engine::Vector3, 4> corners = rect->GetWorldCorners();
+  const float bottom = std::min({corners[0].y, corners[1].y, corners[2].y, corners[3].y});
+  // A strip that leaves less than half the picture would squeeze the house to nothing.
+  return std::clamp(bottom / static_cast<float>(height), 0.5f, 1.0f);
 }
 
 // The ground is laid under the house that stands, whatever its shape: it reaches past
@@ -222,16 +281,22 @@ FadeImageHolder* MakeFlash() {
 // the camera frames the house and the ground is laid under it.
 class HouseFraming final : public engine::Behaviour {
  public:
+  void set_Strip(ui::RectTransform* strip) { strip_ = strip; }
+
   void Start() override {
     auto* camera = GetComponent<engine::Camera>();
     const std::optional<engine::Bounds> house = HouseBounds();
     PlaceEnding(house);
     if (camera != nullptr && house) {
-      FrameHouse(*camera, *house);
+      FrameHouse(*camera, *house, FreePictureTop(strip_));
       FitGround(*camera, *house);
     }
     engine::Object::Destroy(this);
   }
+
+ private:
+  // The required items' strip along the top; shown (active) in a level with a list.
+  engine::Ref<ui::RectTransform> strip_;
 };
 
 }  // namespace
@@ -268,7 +333,8 @@ void BuildLevelScene() {
   manager->set_RequiredFeed(hud.requiredFeed);
   scripted->set_GameManager(manager);
   manager->set_CameraSteps(TweenTarget({0, -4, 4}, 3.0f, u"QuadEaseOut"), TweenTarget({0, 3, -3}, 3.0f, u"QuadEaseOut"));
-  camera->gameObject()->AddComponent<HouseFraming>();
+  auto* framing = camera->gameObject()->AddComponent<HouseFraming>();
+  if (hud.requiredFeed != nullptr) framing->set_Strip(ui::RectOf(hud.requiredFeed->gameObject()));
   GameObject::Create("PauseScreen")->AddComponent<PauseScreen>()->set_Menu(pause);
 }
 

@@ -1,13 +1,20 @@
 // The level scene's collection HUD: the timed errand lists its required items in the
 // feed at the top of the screen, each with its icon, and a level without such a list
-// has no feed. Pictures of the errand's HUD at 4:3 and 16:9 are kept for a look.
+// has no feed; the house's camera frames the rooms below the strip at every window
+// shape. Pictures of the errand's HUD at 4:3 and 16:9 are kept for a look.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include "engine/game_object.h"
+#include "engine/math/bounds.h"
+#include "engine/math/rect.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/player.h"
 #include "engine/random.h"
 #include "engine/scene_manager.h"
@@ -23,6 +30,7 @@
 #include "framework/scene_loading_manager.h"
 #include "framework/service_locator.h"
 #include "framework/settings_manager.h"
+#include "layout_generator/data/tile.h"
 #include "screens/level/notification_feed.h"
 #include "simulation/session_names.h"
 #include "tests/support/kept_picture.h"
@@ -59,6 +67,31 @@ class LevelSceneHudTest : public ::testing::Test {
   ProfileStore* profile = nullptr;
 };
 
+// Where the rooms of the house that stands show on the screen, in pixels from the
+// bottom-left: the smallest rectangle round every room renderer's box as the house's
+// camera sees it.
+engine::Rect HousePicture() {
+  const engine::Camera* camera = engine::Camera::main();
+  EXPECT_NE(camera, nullptr);
+  if (camera == nullptr) return {};
+  float minX = 1e30f, maxX = -1e30f, minY = 1e30f, maxY = -1e30f;
+  for (Tile* tile : engine::Object::FindObjectsOfType<Tile>()) {
+    for (engine::MeshRenderer* renderer : tile->gameObject()->GetComponentsInChildren<engine::MeshRenderer>()) {
+      const engine::Bounds box = renderer->bounds();
+      for (int i = 0; i < 8; ++i) {
+        const engine::Vector3 corner{(i & 1) != 0 ? box.max().x : box.min().x, (i & 2) != 0 ? box.max().y : box.min().y,
+                                     (i & 4) != 0 ? box.max().z : box.min().z};
+        const engine::Vector3 at = camera->WorldToScreenPoint(corner);
+        minX = std::min(minX, at.x);
+        maxX = std::max(maxX, at.x);
+        minY = std::min(minY, at.y);
+        maxY = std::max(maxY, at.y);
+      }
+    }
+  }
+  return engine::Rect(minX, minY, maxX - minX, maxY - minY);
+}
+
 class LevelSceneHudAt : public LevelSceneHudTest, public ::testing::WithParamInterface<std::pair<int, int>> {};
 
 TEST_P(LevelSceneHudAt, TheTimedErrandShowsItsRequiredItemsInTheFeed) {
@@ -86,6 +119,46 @@ TEST_P(LevelSceneHudAt, TheTimedErrandShowsItsRequiredItemsInTheFeed) {
 INSTANTIATE_TEST_SUITE_P(WindowShapes, LevelSceneHudAt,
                          ::testing::Values(std::pair{1024, 768}, std::pair{1920, 1080}),
                          [](const auto& info) { return std::to_string(info.param.first) + "x" + std::to_string(info.param.second); });
+
+// The house's camera keeps every room on the screen and, in the errand (mode 5), below
+// the required items' strip; and it still shows the house large: it fills the free
+// part's width or height but for the margin it keeps round the rooms. Mode 2 has no
+// strip and the whole screen.
+class HouseFramingAt : public LevelSceneHudTest,
+                       public ::testing::WithParamInterface<std::tuple<int, std::pair<int, int>>> {};
+
+TEST_P(HouseFramingAt, TheHouseStandsWholeOnTheScreenBelowTheStrip) {
+  const auto [mode, shape] = GetParam();
+  const auto [width, height] = shape;
+  Start(mode, width, height);
+  RunSeconds(0.1f);
+  float freeTop = static_cast<float>(height);
+  if (mode == 5) {
+    auto* feed = engine::Object::FindObjectOfType<NotificationFeed>();
+    ASSERT_NE(feed, nullptr);
+    freeTop = engine::ui::RectOf(feed->gameObject())->GetWorldCorners()[0].y;
+    ASSERT_LT(freeTop, static_cast<float>(height)) << "the strip stands at the top of the screen";
+  }
+  const engine::Rect house = HousePicture();
+  ASSERT_GT(house.width, 0.0f);
+  EXPECT_GE(house.x, 0.0f);
+  EXPECT_LE(house.x + house.width, static_cast<float>(width));
+  EXPECT_GE(house.y, 0.0f);
+  EXPECT_LE(house.y + house.height, freeTop) << "no room hides under the strip";
+  EXPECT_TRUE(house.width > 0.6f * static_cast<float>(width) || house.height > 0.6f * freeTop)
+      << "the house is framed, not lost in the middle: " << house.width << " x " << house.height;
+}
+
+std::string ModeAndShapeName(const ::testing::TestParamInfo<HouseFramingAt::ParamType>& info) {
+  const auto [mode, shape] = info.param;
+  return "mode" + std::to_string(mode) + "_" + std::to_string(shape.first) + "x" + std::to_string(shape.second);
+}
+
+INSTANTIATE_TEST_SUITE_P(ModesAndShapes, HouseFramingAt,
+                         ::testing::Combine(::testing::Values(5, 2),
+                                            ::testing::Values(std::pair{1024, 768}, std::pair{1280, 720},
+                                                              std::pair{1920, 1080}, std::pair{1600, 1200})),
+                         ModeAndShapeName);
 
 TEST_F(LevelSceneHudTest, APickedRequiredItemLeavesTheFeedOnceCollectingRuns) {
   Start(5, 1024, 768);
