@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/debug.h"
 #include "engine/game_object.h"
@@ -110,13 +111,20 @@ std::array<engine::Vector3, 8> FramedCorners(const engine::Bounds& house) {
   return corners;
 }
 
+// The part of the picture the house may fill: from the viewport's bottom-left corner
+// (0, 0) to (right, top).
+struct FreePicture {
+  float right = 1.0f;
+  float top = 1.0f;
+};
+
 // Houses grow in any direction from the porch: the camera looks down at its fixed pitch
 // and is moved until the rooms (with their margin) fill the free part of the picture,
-// the viewport's full width and its height from the bottom up to `top` (below the HUD's
-// strip when one stands at the top), centred in it along the longer fit. The picture of
-// a box under a perspective camera is not a plain scale of its distance, so the place is
-// found by a few corrections, each measuring the projected corners again.
-void FrameHouse(engine::Camera& camera, const engine::Bounds& house, float top) {
+// centred in it along the looser fit. The picture of a box under a perspective camera is
+// not a plain scale of its distance, so the place is found by a few corrections, each
+// measuring the projected corners again. Returns how far in front of the camera the
+// house's middle then stands.
+float FrameHouse(engine::Camera& camera, const engine::Bounds& house, FreePicture free) {
   constexpr int kCorrections = 12;
   const std::array<engine::Vector3, 8> corners = FramedCorners(house);
   engine::Transform* place = camera.transform();
@@ -146,9 +154,9 @@ void FrameHouse(engine::Camera& camera, const engine::Bounds& house, float top) 
     }
     // How far the middle of the rooms' picture is from the free part's, in viewport
     // units, and how much larger than the free part it is.
-    const float offX = (minX + maxX) * 0.5f - 0.5f;
-    const float offY = (minY + maxY) * 0.5f - top * 0.5f;
-    const float fit = std::max(maxX - minX, (maxY - minY) / top);
+    const float offX = (minX + maxX) * 0.5f - free.right * 0.5f;
+    const float offY = (minY + maxY) * 0.5f - free.top * 0.5f;
+    const float fit = std::max((maxX - minX) / free.right, (maxY - minY) / free.top);
     const float depth = engine::Vector3::Dot(centre - place->position(), forward);
     const float viewHeight = 2.0f * depth * tanHalf;
     engine::Vector3 at = place->position() + place->right() * (offX * viewHeight * camera.aspect()) +
@@ -156,18 +164,58 @@ void FrameHouse(engine::Camera& camera, const engine::Bounds& house, float top) 
     at = at - forward * (depth * (fit - 1.0f));
     place->set_position(at);
   }
+  return engine::Vector3::Dot(centre - place->position(), place->forward());
 }
 
-// How much of the picture's height, from the bottom, the house may fill: up to the
-// bottom of the required items' strip while it is shown, else all of it.
-float FreePictureTop(const engine::Ref<ui::RectTransform>& strip) {
-  const ui::RectTransform* rect = strip.get();
-  const int height = engine::Screen::height();
-  if (rect == nullptr || !rect->gameObject()->activeInHierarchy() || height <= 0) return 1.0f;
-  const std::array<engine::Vector3, 4> corners = rect->GetWorldCorners();
-  const float bottom = std::min({corners[0].y, corners[1].y, corners[2].y, corners[3].y});
-  // A strip that leaves less than half the picture would squeeze the house to nothing.
-  return std::clamp(bottom / static_cast<float>(height), 0.5f, 1.0f);
+// What the HUD covers along the top of the picture: the required items' strip across it
+// while the strip is shown, and the clock with its slot tray in the top-right corner
+// (where it stands once slid in), in canvas units from that corner.
+struct HudCover {
+  engine::Ref<ui::RectTransform> strip;
+  engine::Ref<ui::Canvas> canvas;
+  engine::Vector2 cornerReach;
+};
+
+// The free parts of the picture the house may take, as fractions of the viewport: the
+// whole width under the strip and the corner, or the width left of the corner under the
+// strip. A part less than half the picture high or wide is not offered (the house would
+// shrink to nothing); with no HUD the whole picture is free.
+std::vector<FreePicture> FreePictures(const HudCover& cover) {
+  const float width = static_cast<float>(engine::Screen::width());
+  const float height = static_cast<float>(engine::Screen::height());
+  if (!(width > 0.0f) || !(height > 0.0f)) return {FreePicture{}};
+  float stripTop = 1.0f;
+  if (const ui::RectTransform* rect = cover.strip.get(); rect != nullptr && rect->gameObject()->activeInHierarchy()) {
+    const std::array<engine::Vector3, 4> corners = rect->GetWorldCorners();
+    stripTop = std::min({corners[0].y, corners[1].y, corners[2].y, corners[3].y}) / height;
+  }
+  float cornerLeft = 1.0f;
+  float cornerBottom = 1.0f;
+  if (const ui::Canvas* canvas = cover.canvas.get()) {
+    cornerLeft = 1.0f - cover.cornerReach.x * canvas->scaleFactor() / width;
+    cornerBottom = 1.0f - cover.cornerReach.y * canvas->scaleFactor() / height;
+  }
+  std::vector<FreePicture> parts;
+  for (const FreePicture part : {FreePicture{1.0f, std::min(stripTop, cornerBottom)}, FreePicture{cornerLeft, stripTop}}) {
+    if (part.right >= 0.5f && part.top >= 0.5f) parts.push_back(part);
+  }
+  if (parts.empty()) parts.push_back({1.0f, std::clamp(stripTop, 0.5f, 1.0f)});
+  return parts;
+}
+
+// The camera takes the free part in which the house shows largest (stands nearest).
+void FrameHouseClearOfHud(engine::Camera& camera, const engine::Bounds& house, const HudCover& cover) {
+  const std::vector<FreePicture> parts = FreePictures(cover);
+  std::size_t best = 0;
+  float nearest = 0.0f;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const float depth = FrameHouse(camera, house, parts[i]);
+    if (i == 0 || depth < nearest) {
+      best = i;
+      nearest = depth;
+    }
+  }
+  if (best + 1 != parts.size()) FrameHouse(camera, house, parts[best]);
 }
 
 // The ground is laid under the house that stands, whatever its shape: it reaches past
@@ -281,22 +329,21 @@ FadeImageHolder* MakeFlash() {
 // the camera frames the house and the ground is laid under it.
 class HouseFraming final : public engine::Behaviour {
  public:
-  void set_Strip(ui::RectTransform* strip) { strip_ = strip; }
+  void set_Cover(const HudCover& cover) { cover_ = cover; }
 
   void Start() override {
     auto* camera = GetComponent<engine::Camera>();
     const std::optional<engine::Bounds> house = HouseBounds();
     PlaceEnding(house);
     if (camera != nullptr && house) {
-      FrameHouse(*camera, *house, FreePictureTop(strip_));
+      FrameHouseClearOfHud(*camera, *house, cover_);
       FitGround(*camera, *house);
     }
     engine::Object::Destroy(this);
   }
 
  private:
-  // The required items' strip along the top; shown (active) in a level with a list.
-  engine::Ref<ui::RectTransform> strip_;
+  HudCover cover_;
 };
 
 }  // namespace
@@ -333,8 +380,11 @@ void BuildLevelScene() {
   manager->set_RequiredFeed(hud.requiredFeed);
   scripted->set_GameManager(manager);
   manager->set_CameraSteps(TweenTarget({0, -4, 4}, 3.0f, u"QuadEaseOut"), TweenTarget({0, 3, -3}, 3.0f, u"QuadEaseOut"));
-  auto* framing = camera->gameObject()->AddComponent<HouseFraming>();
-  if (hud.requiredFeed != nullptr) framing->set_Strip(ui::RectOf(hud.requiredFeed->gameObject()));
+  HudCover cover;
+  if (hud.requiredFeed != nullptr) cover.strip = ui::RectOf(hud.requiredFeed->gameObject());
+  cover.canvas = hud.panel->GetComponentInParent<ui::Canvas>();
+  cover.cornerReach = hud.shownReach;
+  camera->gameObject()->AddComponent<HouseFraming>()->set_Cover(cover);
   GameObject::Create("PauseScreen")->AddComponent<PauseScreen>()->set_Menu(pause);
 }
 

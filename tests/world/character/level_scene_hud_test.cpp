@@ -31,6 +31,7 @@
 #include "framework/service_locator.h"
 #include "framework/settings_manager.h"
 #include "layout_generator/data/tile.h"
+#include "screens/level/hud_panel.h"
 #include "screens/level/notification_feed.h"
 #include "simulation/session_names.h"
 #include "tests/support/kept_picture.h"
@@ -120,44 +121,67 @@ INSTANTIATE_TEST_SUITE_P(WindowShapes, LevelSceneHudAt,
                          ::testing::Values(std::pair{1024, 768}, std::pair{1920, 1080}),
                          [](const auto& info) { return std::to_string(info.param.first) + "x" + std::to_string(info.param.second); });
 
-// The house's camera keeps every room on the screen and, in the errand (mode 5), below
-// the required items' strip; and it still shows the house large: it fills the free
-// part's width or height but for the margin it keeps round the rooms. Mode 2 has no
-// strip and the whole screen.
+// The house's camera keeps every room on the screen, clear of the HUD once it has slid
+// in (the clock and its slot tray in the top-right corner) and, in the errand (mode 5),
+// below the required items' strip; and it still shows the house large: it fills the
+// free part's width or height but for the margin it keeps round the rooms. Mode 2 has
+// no strip. The houses of seeds 3 and 7 grew under the tray and the strip at 16:9.
 class HouseFramingAt : public LevelSceneHudTest,
-                       public ::testing::WithParamInterface<std::tuple<int, std::pair<int, int>>> {};
+                       public ::testing::WithParamInterface<std::tuple<int, std::pair<int, int>, int>> {};
 
-TEST_P(HouseFramingAt, TheHouseStandsWholeOnTheScreenBelowTheStrip) {
-  const auto [mode, shape] = GetParam();
+// A HUD element's rectangle on the screen, in pixels from the bottom-left.
+engine::Rect ScreenRect(engine::Transform* element) {
+  const auto corners = engine::ui::RectOf(element->gameObject())->GetWorldCorners();
+  return engine::Rect(corners[0].x, corners[0].y, corners[2].x - corners[0].x, corners[2].y - corners[0].y);
+}
+
+bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+std::string ModeAndShapeName(const ::testing::TestParamInfo<HouseFramingAt::ParamType>& info) {
+  const auto [mode, shape, seed] = info.param;
+  return "mode" + std::to_string(mode) + "_" + std::to_string(shape.first) + "x" + std::to_string(shape.second) +
+         "_house" + std::to_string(seed);
+}
+
+TEST_P(HouseFramingAt, TheHouseStandsWholeOnTheScreenClearOfTheHud) {
+  const auto [mode, shape, seed] = GetParam();
   const auto [width, height] = shape;
+  GameManager::set_HouseSeedSource([seed = seed] { return seed; });
   Start(mode, width, height);
-  RunSeconds(0.1f);
-  float freeTop = static_cast<float>(height);
-  if (mode == 5) {
-    auto* feed = engine::Object::FindObjectOfType<NotificationFeed>();
-    ASSERT_NE(feed, nullptr);
-    freeTop = engine::ui::RectOf(feed->gameObject())->GetWorldCorners()[0].y;
-    ASSERT_LT(freeTop, static_cast<float>(height)) << "the strip stands at the top of the screen";
-  }
+  // The intro is over and the clock has slid in.
+  RunSeconds(4.0f);
   const engine::Rect house = HousePicture();
   ASSERT_GT(house.width, 0.0f);
   EXPECT_GE(house.x, 0.0f);
   EXPECT_LE(house.x + house.width, static_cast<float>(width));
   EXPECT_GE(house.y, 0.0f);
-  EXPECT_LE(house.y + house.height, freeTop) << "no room hides under the strip";
-  EXPECT_TRUE(house.width > 0.6f * static_cast<float>(width) || house.height > 0.6f * freeTop)
+  EXPECT_LE(house.y + house.height, static_cast<float>(height));
+  auto* clock = engine::Object::FindObjectOfType<HudPanel>();
+  ASSERT_NE(clock, nullptr);
+  const engine::Rect dial = ScreenRect(clock->transform());
+  ASSERT_LE(dial.x + dial.width, static_cast<float>(width)) << "the clock is on the screen";
+  EXPECT_FALSE(Overlap(house, dial)) << "no room under the clock";
+  EXPECT_FALSE(Overlap(house, ScreenRect(clock->transform()->Find("Slots")))) << "nor under the slot tray";
+  float freeTop = static_cast<float>(height);
+  if (mode == 5) {
+    auto* feed = engine::Object::FindObjectOfType<NotificationFeed>();
+    ASSERT_NE(feed, nullptr);
+    freeTop = ScreenRect(feed->transform()).y;
+    ASSERT_LT(freeTop, static_cast<float>(height)) << "the strip stands at the top of the screen";
+    EXPECT_LE(house.y + house.height, freeTop) << "no room hides under the strip";
+  }
+  EXPECT_TRUE(house.width > 0.45f * static_cast<float>(width) || house.height > 0.45f * freeTop)
       << "the house is framed, not lost in the middle: " << house.width << " x " << house.height;
-}
-
-std::string ModeAndShapeName(const ::testing::TestParamInfo<HouseFramingAt::ParamType>& info) {
-  const auto [mode, shape] = info.param;
-  return "mode" + std::to_string(mode) + "_" + std::to_string(shape.first) + "x" + std::to_string(shape.second);
+  test_support::KeepPicture(player, "level_framing_" + ModeAndShapeName({GetParam(), 0}), width);
 }
 
 INSTANTIATE_TEST_SUITE_P(ModesAndShapes, HouseFramingAt,
                          ::testing::Combine(::testing::Values(5, 2),
                                             ::testing::Values(std::pair{1024, 768}, std::pair{1280, 720},
-                                                              std::pair{1920, 1080}, std::pair{1600, 1200})),
+                                                              std::pair{1920, 1080}, std::pair{1600, 1200}),
+                                            ::testing::Values(3, 7)),
                          ModeAndShapeName);
 
 TEST_F(LevelSceneHudTest, APickedRequiredItemLeavesTheFeedOnceCollectingRuns) {
