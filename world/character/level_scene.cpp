@@ -332,18 +332,31 @@ class HouseFraming final : public engine::Behaviour {
   void set_Cover(const HudCover& cover) { cover_ = cover; }
 
   void Start() override {
+    PlaceEnding(HouseBounds());
+    Frame();
+  }
+
+  // A window resized during the level scales the HUD over another picture: the house is
+  // framed again for the new shape.
+  void Update() override {
+    if (engine::Screen::width() != framedWidth_ || engine::Screen::height() != framedHeight_) Frame();
+  }
+
+ private:
+  void Frame() {
+    framedWidth_ = engine::Screen::width();
+    framedHeight_ = engine::Screen::height();
     auto* camera = GetComponent<engine::Camera>();
     const std::optional<engine::Bounds> house = HouseBounds();
-    PlaceEnding(house);
     if (camera != nullptr && house) {
       FrameHouseClearOfHud(*camera, *house, cover_);
       FitGround(*camera, *house);
     }
-    engine::Object::Destroy(this);
   }
 
- private:
   HudCover cover_;
+  int framedWidth_ = 0;
+  int framedHeight_ = 0;
 };
 
 }  // namespace

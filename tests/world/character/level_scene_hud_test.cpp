@@ -145,13 +145,9 @@ std::string ModeAndShapeName(const ::testing::TestParamInfo<HouseFramingAt::Para
          "_house" + std::to_string(seed);
 }
 
-TEST_P(HouseFramingAt, TheHouseStandsWholeOnTheScreenClearOfTheHud) {
-  const auto [mode, shape, seed] = GetParam();
-  const auto [width, height] = shape;
-  GameManager::set_HouseSeedSource([seed = seed] { return seed; });
-  Start(mode, width, height);
-  // The intro is over and the clock has slid in.
-  RunSeconds(4.0f);
+// Every room on the screen, none under the shown clock, its slot tray or (in the errand)
+// the strip; and the house large: more than 45 % of the free part's width or height.
+void ExpectHouseClearOfTheHud(int mode, int width, int height) {
   const engine::Rect house = HousePicture();
   ASSERT_GT(house.width, 0.0f);
   EXPECT_GE(house.x, 0.0f);
@@ -174,6 +170,16 @@ TEST_P(HouseFramingAt, TheHouseStandsWholeOnTheScreenClearOfTheHud) {
   }
   EXPECT_TRUE(house.width > 0.45f * static_cast<float>(width) || house.height > 0.45f * freeTop)
       << "the house is framed, not lost in the middle: " << house.width << " x " << house.height;
+}
+
+TEST_P(HouseFramingAt, TheHouseStandsWholeOnTheScreenClearOfTheHud) {
+  const auto [mode, shape, seed] = GetParam();
+  const auto [width, height] = shape;
+  GameManager::set_HouseSeedSource([seed = seed] { return seed; });
+  Start(mode, width, height);
+  // The intro is over and the clock has slid in.
+  RunSeconds(4.0f);
+  ExpectHouseClearOfTheHud(mode, width, height);
   test_support::KeepPicture(player, "level_framing_" + ModeAndShapeName({GetParam(), 0}), width);
 }
 
@@ -206,6 +212,19 @@ TEST_F(LevelSceneHudTest, APickedRequiredItemLeavesTheFeedOnceCollectingRuns) {
   const float first = engine::ui::RectOf(feed->rows().front()->gameObject())->anchoredPosition().x;
   const float last = engine::ui::RectOf(feed->rows().back()->gameObject())->anchoredPosition().x;
   EXPECT_NEAR(first + last, 0.0f, 1.0f);
+}
+
+// A window resized during the level: the house is framed again for each new shape.
+TEST_F(LevelSceneHudTest, AResizedWindowFramesTheHouseAgain) {
+  GameManager::set_HouseSeedSource([] { return 3; });
+  Start(5, 1920, 1080);
+  RunSeconds(4.0f);
+  for (const auto& [width, height] : {std::pair{1024, 768}, std::pair{1280, 720}, std::pair{1600, 1200}}) {
+    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+    engine::Screen::SetResolution(width, height);
+    RunSeconds(0.1f);
+    ExpectHouseClearOfTheHud(5, width, height);
+  }
 }
 
 TEST_F(LevelSceneHudTest, ALevelWithoutRequiredItemsHasNoFeed) {
