@@ -1,5 +1,6 @@
 #include "screens/level/collection_hud.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -320,5 +321,7 @@ CollectionHud BuildCollectionHud(GameObject* canvas, ui::SpriteAtlas* itemAtlas,
   panels->set_FirstPanel(fullGlow->gameObject());
   panels->set_SecondPanel(refusedGlow->gameObject());
   root->SetActive(true);
-  return {panel, BuildRequiredFeed(canvas, itemAtlas, hudAtlas, layout)};
+  const Vector2 reach{-layout.shownPlace.x + std::max(layout.panelSize, traySize.x),
+                      -layout.shownPlace.y + layout.panelSize + layout.slotGap + traySize.y};
+  return {panel, reach, BuildRequiredFeed(canvas, itemAtlas, hudAtlas, layout)};
 }

@@ -51,6 +51,9 @@ struct CollectionHudLayout {
 
 struct CollectionHud {
   HudPanel* panel = nullptr;
+  // How far the shown panel and its slot tray reach from the canvas's top-right corner,
+  // leftwards and downwards, in canvas units: the corner of the picture they cover.
+  engine::Vector2 shownReach;
   // The required items' strip; inactive until the game manager shows it.
   NotificationFeed* requiredFeed = nullptr;
 };

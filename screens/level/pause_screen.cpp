@@ -6,19 +6,15 @@
 #include "engine/debug.h"
 #include "engine/game_object.h"
 #include "engine/render/camera.h"
-#include "engine/render/font.h"
-#include "engine/render/material.h"
-#include "engine/render/shader.h"
-#include "engine/render/system_fonts.h"
 #include "engine/screen.h"
 #include "engine/transform.h"
+#include "screens/level/owned_font.h"
 #include "screens/level/pause_menu.h"
 #include "screens/level/pause_panel.h"
 #include "simulation/shelter_scene_journal.h"
 #include "ui/core/df_atlas.h"
 #include "ui/core/df_atlas_loader.h"
 #include "ui/core/df_gui_manager.h"
-#include "ui/text/fonts/df_dynamic_font.h"
 
 namespace {
 
@@ -64,19 +60,11 @@ void PauseScreen::Awake() {
   auto* atlas = engine::GameObject::Create("PauseAtlas", transform())->AddComponent<dfAtlas>();
   if (!dfAtlasLoader::Load(kAtlasPath, *atlas)) engine::Debug::LogError("PauseScreen: the pause panel's atlas is missing");
   manager->set_DefaultAtlas(atlas);
-  dfDynamicFont* font = nullptr;
   std::string error;
-  face_ = engine::SystemFonts::Load(engine::SystemFontFamily::Sans, kTextSize, &error);
-  if (face_ == nullptr) {
+  dfDynamicFont* font = OwnedFont::Create(transform(), "PauseFont", kTextSize, &error);
+  if (font == nullptr) {
     engine::Debug::LogError("PauseScreen: the pause panel's font is missing: " + error);
   } else {
-    glyphs_ = std::make_unique<engine::Material>(engine::Shader::Find(engine::Shader::kUnlitTextName));
-    font = engine::GameObject::Create("PauseFont", transform())->AddComponent<dfDynamicFont>();
-    font->set_BaseFont(face_.get());
-    font->set_Material(glyphs_.get());
-    font->set_FontSize(kTextSize);
-    font->set_LineHeight(face_->lineHeight());
-    font->set_Baseline(face_->ascent());
     manager->set_DefaultFont(font);
   }
   // In the middle of the screen, the feedback page over it.

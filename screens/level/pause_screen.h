@@ -3,13 +3,10 @@
 // own, drawn by a camera of its own over the house's picture. The manager and its camera
 // stand on the toolkit's layer, which the house's cameras leave out, so neither picture
 // draws the other's objects. Built when it wakes: the toolkit places controls only
-// under an awake manager, and a scene's objects wake once the scene is built.
-#include <memory>
-
+// under an awake manager, and a scene's objects wake once the scene is built. The
+// panel's font keeps its own face and material (OwnedFont), so it never outlives them.
 #include "engine/behaviour.h"
 #include "engine/ref.h"
-#include "engine/render/font.h"
-#include "engine/render/material.h"
 #include "ui/core/df_gui_manager.h"
 
 class PauseMenu;
@@ -28,7 +25,4 @@ class PauseScreen final : public engine::Behaviour {
  private:
   engine::Ref<PauseMenu> menu_;
   engine::Ref<dfGUIManager> manager_;
-  // What the panel's text needs for as long as the screen lasts.
-  std::unique_ptr<engine::Font> face_;
-  std::unique_ptr<engine::Material> glyphs_;
 };

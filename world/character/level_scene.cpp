@@ -1,12 +1,14 @@
 #include "world/character/level_scene.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <numbers>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/debug.h"
 #include "engine/game_object.h"
@@ -96,19 +98,124 @@ std::optional<engine::Bounds> HouseBounds() {
   return house;
 }
 
-// Houses grow in any direction from the porch: the camera stands over the middle of
-// the rooms that stand, high enough that the longer side fits the picture.
-void FrameHouse(engine::Camera& camera, const engine::Bounds& house) {
-  const float aspect = engine::Screen::height() > 0 ? static_cast<float>(engine::Screen::width()) /
-                                                          static_cast<float>(engine::Screen::height())
-                                                    : 4.0f / 3.0f;
-  const engine::Vector3 size = house.size();
-  const float span = std::max(size.x / aspect, size.z) * 0.5f + kCameraMargin;
-  const float distance = span / std::tan(camera.fieldOfView() * 0.5f * std::numbers::pi_v<float> / 180.0f);
+// The house's rooms with the margin kept free round them, as the eight corners of a box.
+std::array<engine::Vector3, 8> FramedCorners(const engine::Bounds& house) {
+  engine::Bounds framed = house;
+  framed.Expand(engine::Vector3(2.0f * kCameraMargin, 0.0f, 2.0f * kCameraMargin));
+  const engine::Vector3 lo = framed.min();
+  const engine::Vector3 hi = framed.max();
+  std::array<engine::Vector3, 8> corners;
+  for (int i = 0; i < 8; ++i) {
+    corners[i] = {(i & 1) != 0 ? hi.x : lo.x, (i & 2) != 0 ? hi.y : lo.y, (i & 4) != 0 ? hi.z : lo.z};
+  }
+  return corners;
+}
+
+// The part of the picture the house may fill: from the viewport's bottom-left corner
+// (0, 0) to (right, top).
+struct FreePicture {
+  float right = 1.0f;
+  float top = 1.0f;
+};
+
+// Houses grow in any direction from the porch: the camera looks down at its fixed pitch
+// and is moved until the rooms (with their margin) fill the free part of the picture,
+// centred in it along the looser fit. The picture of a box under a perspective camera is
+// not a plain scale of its distance, so the place is found by a few corrections, each
+// measuring the projected corners again. Returns how far in front of the camera the
+// house's middle then stands.
+float FrameHouse(engine::Camera& camera, const engine::Bounds& house, FreePicture free) {
+  constexpr int kCorrections = 12;
+  const std::array<engine::Vector3, 8> corners = FramedCorners(house);
+  engine::Transform* place = camera.transform();
+  const float tanHalf = std::tan(camera.fieldOfView() * 0.5f * std::numbers::pi_v<float> / 180.0f);
   const float pitch = kCameraPitch * std::numbers::pi_v<float> / 180.0f;
+  const engine::Vector3 size = house.size();
+  // A first place high enough that every corner is in front of the camera.
+  float distance = (std::max(size.x, size.z) * 0.5f + 2.0f * kCameraMargin) / tanHalf;
   const engine::Vector3 centre = house.center;
-  camera.transform()->set_position(
-      {centre.x, centre.y + distance * std::sin(pitch), centre.z - distance * std::cos(pitch)});
+  place->set_position({centre.x, centre.y + distance * std::sin(pitch), centre.z - distance * std::cos(pitch)});
+  for (int i = 0; i < kCorrections; ++i) {
+    float minX = 1e30f, maxX = -1e30f, minY = 1e30f, maxY = -1e30f;
+    bool behind = false;
+    for (const engine::Vector3& corner : corners) {
+      const engine::Vector3 at = camera.WorldToViewportPoint(corner);
+      behind = behind || !(at.z > camera.nearClipPlane());
+      minX = std::min(minX, at.x);
+      maxX = std::max(maxX, at.x);
+      minY = std::min(minY, at.y);
+      maxY = std::max(maxY, at.y);
+    }
+    const engine::Vector3 forward = place->forward();
+    if (behind) {
+      place->set_position(place->position() - forward * distance);
+      distance *= 2.0f;
+      continue;
+    }
+    // How far the middle of the rooms' picture is from the free part's, in viewport
+    // units, and how much larger than the free part it is.
+    const float offX = (minX + maxX) * 0.5f - free.right * 0.5f;
+    const float offY = (minY + maxY) * 0.5f - free.top * 0.5f;
+    const float fit = std::max((maxX - minX) / free.right, (maxY - minY) / free.top);
+    const float depth = engine::Vector3::Dot(centre - place->position(), forward);
+    const float viewHeight = 2.0f * depth * tanHalf;
+    engine::Vector3 at = place->position() + place->right() * (offX * viewHeight * camera.aspect()) +
+                         place->up() * (offY * viewHeight);
+    at = at - forward * (depth * (fit - 1.0f));
+    place->set_position(at);
+  }
+  return engine::Vector3::Dot(centre - place->position(), place->forward());
+}
+
+// What the HUD covers along the top of the picture: the required items' strip across it
+// while the strip is shown, and the clock with its slot tray in the top-right corner
+// (where it stands once slid in), in canvas units from that corner.
+struct HudCover {
+  engine::Ref<ui::RectTransform> strip;
+  engine::Ref<ui::Canvas> canvas;
+  engine::Vector2 cornerReach;
+};
+
+// The free parts of the picture the house may take, as fractions of the viewport: the
+// whole width under the strip and the corner, or the width left of the corner under the
+// strip. A part less than half the picture high or wide is not offered (the house would
+// shrink to nothing); with no HUD the whole picture is free.
+std::vector<FreePicture> FreePictures(const HudCover& cover) {
+  const float width = static_cast<float>(engine::Screen::width());
+  const float height = static_cast<float>(engine::Screen::height());
+  if (!(width > 0.0f) || !(height > 0.0f)) return {FreePicture{}};
+  float stripTop = 1.0f;
+  if (const ui::RectTransform* rect = cover.strip.get(); rect != nullptr && rect->gameObject()->activeInHierarchy()) {
+    const std::array<engine::Vector3, 4> corners = rect->GetWorldCorners();
+    stripTop = std::min({corners[0].y, corners[1].y, corners[2].y, corners[3].y}) / height;
+  }
+  float cornerLeft = 1.0f;
+  float cornerBottom = 1.0f;
+  if (const ui::Canvas* canvas = cover.canvas.get()) {
+    cornerLeft = 1.0f - cover.cornerReach.x * canvas->scaleFactor() / width;
+    cornerBottom = 1.0f - cover.cornerReach.y * canvas->scaleFactor() / height;
+  }
+  std::vector<FreePicture> parts;
+  for (const FreePicture part : {FreePicture{1.0f, std::min(stripTop, cornerBottom)}, FreePicture{cornerLeft, stripTop}}) {
+    if (part.right >= 0.5f && part.top >= 0.5f) parts.push_back(part);
+  }
+  if (parts.empty()) parts.push_back({1.0f, std::clamp(stripTop, 0.5f, 1.0f)});
+  return parts;
+}
+
+// The camera takes the free part in which the house shows largest (stands nearest).
+void FrameHouseClearOfHud(engine::Camera& camera, const engine::Bounds& house, const HudCover& cover) {
+  const std::vector<FreePicture> parts = FreePictures(cover);
+  std::size_t best = 0;
+  float nearest = 0.0f;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const float depth = FrameHouse(camera, house, parts[i]);
+    if (i == 0 || depth < nearest) {
+      best = i;
+      nearest = depth;
+    }
+  }
+  if (best + 1 != parts.size()) FrameHouse(camera, house, parts[best]);
 }
 
 // The ground is laid under the house that stands, whatever its shape: it reaches past
@@ -222,16 +329,34 @@ FadeImageHolder* MakeFlash() {
 // the camera frames the house and the ground is laid under it.
 class HouseFraming final : public engine::Behaviour {
  public:
+  void set_Cover(const HudCover& cover) { cover_ = cover; }
+
   void Start() override {
+    PlaceEnding(HouseBounds());
+    Frame();
+  }
+
+  // A window resized during the level scales the HUD over another picture: the house is
+  // framed again for the new shape.
+  void Update() override {
+    if (engine::Screen::width() != framedWidth_ || engine::Screen::height() != framedHeight_) Frame();
+  }
+
+ private:
+  void Frame() {
+    framedWidth_ = engine::Screen::width();
+    framedHeight_ = engine::Screen::height();
     auto* camera = GetComponent<engine::Camera>();
     const std::optional<engine::Bounds> house = HouseBounds();
-    PlaceEnding(house);
     if (camera != nullptr && house) {
-      FrameHouse(*camera, *house);
+      FrameHouseClearOfHud(*camera, *house, cover_);
       FitGround(*camera, *house);
     }
-    engine::Object::Destroy(this);
   }
+
+  HudCover cover_;
+  int framedWidth_ = 0;
+  int framedHeight_ = 0;
 };
 
 }  // namespace
@@ -268,7 +393,11 @@ void BuildLevelScene() {
   manager->set_RequiredFeed(hud.requiredFeed);
   scripted->set_GameManager(manager);
   manager->set_CameraSteps(TweenTarget({0, -4, 4}, 3.0f, u"QuadEaseOut"), TweenTarget({0, 3, -3}, 3.0f, u"QuadEaseOut"));
-  camera->gameObject()->AddComponent<HouseFraming>();
+  HudCover cover;
+  if (hud.requiredFeed != nullptr) cover.strip = ui::RectOf(hud.requiredFeed->gameObject());
+  cover.canvas = hud.panel->GetComponentInParent<ui::Canvas>();
+  cover.cornerReach = hud.shownReach;
+  camera->gameObject()->AddComponent<HouseFraming>()->set_Cover(cover);
   GameObject::Create("PauseScreen")->AddComponent<PauseScreen>()->set_Menu(pause);
 }
 
