@@ -1,6 +1,7 @@
 #include "layout_generator/data/tile_library.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 
@@ -170,16 +171,30 @@ engine::Material* TileLibrary::MaterialFor(const engine::Color& colour) {
   return materials_.back().get();
 }
 
-engine::Mesh* TileLibrary::QuadsMesh(const std::vector<Piece>& quads, const engine::Color& /*colour*/) {
+engine::Mesh* TileLibrary::QuadsMesh(const std::vector<Piece>& quads, bool standing) {
   auto mesh = std::make_unique<engine::Mesh>();
   std::vector<engine::Vector3> vertices;
   std::vector<engine::Vector3> normals;
   std::vector<int> triangles;
-  for (const Piece& q : quads) {
+  // One face: four corners in turn round it, wound so that it faces along `normal`.
+  const auto face = [&](const std::array<engine::Vector3, 4>& corners, const engine::Vector3& normal) {
     const int base = static_cast<int>(vertices.size());
-    vertices.insert(vertices.end(), {{q.x0, q.y, q.z0}, {q.x0, q.y, q.z1}, {q.x1, q.y, q.z1}, {q.x1, q.y, q.z0}});
-    normals.insert(normals.end(), 4, engine::Vector3(0.0f, 1.0f, 0.0f));
-    triangles.insert(triangles.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    vertices.insert(vertices.end(), corners.begin(), corners.end());
+    normals.insert(normals.end(), 4, normal);
+    const engine::Vector3 turn = engine::Vector3::Cross(corners[1] - corners[0], corners[2] - corners[0]);
+    if (engine::Vector3::Dot(turn, normal) >= 0.0f) {
+      triangles.insert(triangles.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    } else {
+      triangles.insert(triangles.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
+    }
+  };
+  for (const Piece& q : quads) {
+    face({{{q.x0, q.y, q.z0}, {q.x0, q.y, q.z1}, {q.x1, q.y, q.z1}, {q.x1, q.y, q.z0}}}, engine::Vector3(0.0f, 1.0f, 0.0f));
+    if (!standing) continue;
+    face({{{q.x0, 0.0f, q.z0}, {q.x1, 0.0f, q.z0}, {q.x1, q.y, q.z0}, {q.x0, q.y, q.z0}}}, engine::Vector3(0.0f, 0.0f, -1.0f));
+    face({{{q.x0, 0.0f, q.z1}, {q.x1, 0.0f, q.z1}, {q.x1, q.y, q.z1}, {q.x0, q.y, q.z1}}}, engine::Vector3(0.0f, 0.0f, 1.0f));
+    face({{{q.x0, 0.0f, q.z0}, {q.x0, 0.0f, q.z1}, {q.x0, q.y, q.z1}, {q.x0, q.y, q.z0}}}, engine::Vector3(-1.0f, 0.0f, 0.0f));
+    face({{{q.x1, 0.0f, q.z0}, {q.x1, 0.0f, q.z1}, {q.x1, q.y, q.z1}, {q.x1, q.y, q.z0}}}, engine::Vector3(1.0f, 0.0f, 0.0f));
   }
   mesh->SetVertices(vertices);
   mesh->SetNormals(normals);
@@ -189,9 +204,9 @@ engine::Mesh* TileLibrary::QuadsMesh(const std::vector<Piece>& quads, const engi
 }
 
 engine::GameObject* TileLibrary::Drawn(const std::string& name, engine::Transform* parent, const std::vector<Piece>& quads,
-                                       const engine::Color& colour) {
+                                       const engine::Color& colour, bool standing) {
   engine::GameObject* object = engine::GameObject::Create(name, parent);
-  object->AddComponent<engine::MeshFilter>()->set_sharedMesh(QuadsMesh(quads, colour));
+  object->AddComponent<engine::MeshFilter>()->set_sharedMesh(QuadsMesh(quads, standing));
   object->AddComponent<engine::MeshRenderer>()->set_sharedMaterial(MaterialFor(colour));
   return object;
 }
@@ -274,7 +289,7 @@ bool TileLibrary::Load(std::string_view text, std::string& error) {
         from = std::max(from, end);
       }
     }
-    if (!walls.empty()) Solid(*Drawn(room.name + " walls", root->transform(), walls, wallColour), walls);
+    if (!walls.empty()) Solid(*Drawn(room.name + " walls", root->transform(), walls, wallColour, true), walls);
 
     int index = 0;
     for (const DoorwayDesc& d : room.doorways) {
@@ -289,7 +304,7 @@ bool TileLibrary::Load(std::string_view text, std::string& error) {
       // While unused, a filler closes the opening (drawn in the doorway's own frame).
       const float w = kDoorWidth / 2.0f;
       const std::vector<Piece> closed = {{-w, -kWallThickness, w, 0.0f, height}};
-      engine::GameObject* filler = Drawn("filler", object->transform(), closed, wallColour);
+      engine::GameObject* filler = Drawn("filler", object->transform(), closed, wallColour, true);
       // The filler goes with the opening's use, and its box with it.
       Solid(*filler, closed);
       doorway->UnusedOnlyObjects.emplace_back(filler);

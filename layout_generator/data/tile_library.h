@@ -51,9 +51,11 @@ class TileLibrary {
  private:
   struct Piece;
   engine::Material* MaterialFor(const engine::Color& colour);
-  engine::Mesh* QuadsMesh(const std::vector<Piece>& quads, const engine::Color& colour);
+  // Flat pieces show their top only; standing ones (the walls) also their four sides down
+  // to the floor, so a wall seen at a slant still stands where its foot is.
+  engine::Mesh* QuadsMesh(const std::vector<Piece>& quads, bool standing);
   engine::GameObject* Drawn(const std::string& name, engine::Transform* parent, const std::vector<Piece>& quads,
-                            const engine::Color& colour);
+                            const engine::Color& colour, bool standing = false);
   // Makes what `drawn` shows of the pieces solid: the walls keep the character out.
   static void Solid(engine::GameObject& drawn, const std::vector<Piece>& pieces);
 

@@ -6,12 +6,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "engine/application.h"
 #include "engine/physics/box_collider.h"
 #include "engine/transform.h"
 #include "layout_generator/data/doorway.h"
 #include "engine/render/camera.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_filter.h"
 #include "engine/render/png_writer.h"
 #include "engine/render/software_renderer.h"
 #include "engine/resources.h"
@@ -116,6 +120,47 @@ TEST_F(HouseContentTest, EveryDoorwayStandsInAnOpeningOfItsSolidWallThatItsFille
           EXPECT_TRUE(opening || pastCorner) << "no wall beside the opening at " << side;
         }
       }
+    }
+  }
+}
+
+// The walls and the doorways' fillers are drawn as blocks standing on the floor: seen at
+// the level camera's slant, a wall drawn as its top alone floated over the next room's
+// floor and read as a wall through that room. Every face is wound to be seen from
+// outside its block, and each of the four sides is there.
+TEST_F(HouseContentTest, WallsAndFillersAreDrawnStandingFromTheFloorToTheirTop) {
+  for (const char* name : {"porch", "hall", "corridor", "living room", "kitchen", "bedroom", "bathroom", "shelter"}) {
+    SCOPED_TRACE(name);
+    engine::GameObject* room = library.Find(name);
+    ASSERT_NE(room, nullptr);
+    const float height = room->GetComponent<engine::BoxCollider>()->size().y;
+    std::vector<engine::MeshFilter*> drawn;
+    drawn.push_back(room->transform()->Find(std::string(name) + " walls")->GetComponent<engine::MeshFilter>());
+    for (Doorway* doorway : room->GetComponentsInChildren<Doorway>(true)) {
+      drawn.push_back(doorway->UnusedOnlyObjects.front()->GetComponent<engine::MeshFilter>());
+    }
+    for (const engine::MeshFilter* filter : drawn) {
+      SCOPED_TRACE(filter->gameObject()->name());
+      const engine::Mesh* mesh = filter->sharedMesh();
+      ASSERT_NE(mesh, nullptr);
+      EXPECT_NEAR(mesh->bounds().min().y, 0.0f, 1e-4f) << "down to the floor";
+      EXPECT_NEAR(mesh->bounds().max().y, height, 1e-4f) << "up to the top";
+      const auto& vertices = mesh->vertices();
+      const auto& normals = mesh->normals();
+      const std::vector<int> triangles = mesh->triangles();
+      int sides[4] = {0, 0, 0, 0};
+      for (std::size_t i = 0; i + 2 < triangles.size(); i += 3) {
+        const auto a = static_cast<std::size_t>(triangles[i]);
+        const engine::Vector3 turn = engine::Vector3::Cross(vertices[static_cast<std::size_t>(triangles[i + 1])] - vertices[a],
+                                                            vertices[static_cast<std::size_t>(triangles[i + 2])] - vertices[a]);
+        EXPECT_GT(engine::Vector3::Dot(turn, normals[a]), 0.0f) << "triangle " << i / 3 << " faces out";
+        const engine::Vector3 n = normals[a];
+        if (n.z < -0.5f) ++sides[0];
+        if (n.z > 0.5f) ++sides[1];
+        if (n.x < -0.5f) ++sides[2];
+        if (n.x > 0.5f) ++sides[3];
+      }
+      for (int side = 0; side < 4; ++side) EXPECT_GT(sides[side], 0) << "side " << side;
     }
   }
 }
