@@ -189,12 +189,13 @@ engine::Mesh* TileLibrary::QuadsMesh(const std::vector<Piece>& quads, bool stand
     }
   };
   for (const Piece& q : quads) {
-    face({{{q.x0, q.y, q.z0}, {q.x0, q.y, q.z1}, {q.x1, q.y, q.z1}, {q.x1, q.y, q.z0}}}, engine::Vector3(0.0f, 1.0f, 0.0f));
+    const float y = standing ? std::min(q.y, kShownWallHeight) : q.y;
+    face({{{q.x0, y, q.z0}, {q.x0, y, q.z1}, {q.x1, y, q.z1}, {q.x1, y, q.z0}}}, engine::Vector3(0.0f, 1.0f, 0.0f));
     if (!standing) continue;
-    face({{{q.x0, 0.0f, q.z0}, {q.x1, 0.0f, q.z0}, {q.x1, q.y, q.z0}, {q.x0, q.y, q.z0}}}, engine::Vector3(0.0f, 0.0f, -1.0f));
-    face({{{q.x0, 0.0f, q.z1}, {q.x1, 0.0f, q.z1}, {q.x1, q.y, q.z1}, {q.x0, q.y, q.z1}}}, engine::Vector3(0.0f, 0.0f, 1.0f));
-    face({{{q.x0, 0.0f, q.z0}, {q.x0, 0.0f, q.z1}, {q.x0, q.y, q.z1}, {q.x0, q.y, q.z0}}}, engine::Vector3(-1.0f, 0.0f, 0.0f));
-    face({{{q.x1, 0.0f, q.z0}, {q.x1, 0.0f, q.z1}, {q.x1, q.y, q.z1}, {q.x1, q.y, q.z0}}}, engine::Vector3(1.0f, 0.0f, 0.0f));
+    face({{{q.x0, 0.0f, q.z0}, {q.x1, 0.0f, q.z0}, {q.x1, y, q.z0}, {q.x0, y, q.z0}}}, engine::Vector3(0.0f, 0.0f, -1.0f));
+    face({{{q.x0, 0.0f, q.z1}, {q.x1, 0.0f, q.z1}, {q.x1, y, q.z1}, {q.x0, y, q.z1}}}, engine::Vector3(0.0f, 0.0f, 1.0f));
+    face({{{q.x0, 0.0f, q.z0}, {q.x0, 0.0f, q.z1}, {q.x0, y, q.z1}, {q.x0, y, q.z0}}}, engine::Vector3(-1.0f, 0.0f, 0.0f));
+    face({{{q.x1, 0.0f, q.z0}, {q.x1, 0.0f, q.z1}, {q.x1, y, q.z1}, {q.x1, y, q.z0}}}, engine::Vector3(1.0f, 0.0f, 0.0f));
   }
   mesh->SetVertices(vertices);
   mesh->SetNormals(normals);

@@ -34,6 +34,10 @@ class TileLibrary {
   static constexpr float kMaxExtent = 100.0f;
   static constexpr float kDoorWidth = 2.0f;
   static constexpr float kWallThickness = 0.3f;
+  // Walls are drawn cut away at this height (they stop the character and the line of
+  // sight at the room's full height): the level's camera looks in at a slant, and walls
+  // drawn full height hid the floor, the items and the character along them.
+  static constexpr float kShownWallHeight = 1.2f;
 
   TileLibrary();
   ~TileLibrary();

@@ -2,6 +2,7 @@
 // many seeds, checked for overlaps and drawn from above.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -124,16 +125,16 @@ TEST_F(HouseContentTest, EveryDoorwayStandsInAnOpeningOfItsSolidWallThatItsFille
   }
 }
 
-// The walls and the doorways' fillers are drawn as blocks standing on the floor: seen at
-// the level camera's slant, a wall drawn as its top alone floated over the next room's
-// floor and read as a wall through that room. Every face is wound to be seen from
-// outside its block, and each of the four sides is there.
+// The walls and the doorways' fillers are drawn as blocks standing on the floor, cut away
+// below the room's height: seen at the level camera's slant, a wall drawn as its top alone
+// at full height floated over the next room's floor and read as a wall through that room.
+// Every face is wound to be seen from outside its block, and each of the four sides is there.
 TEST_F(HouseContentTest, WallsAndFillersAreDrawnStandingFromTheFloorToTheirTop) {
   for (const char* name : {"porch", "hall", "corridor", "living room", "kitchen", "bedroom", "bathroom", "shelter"}) {
     SCOPED_TRACE(name);
     engine::GameObject* room = library.Find(name);
     ASSERT_NE(room, nullptr);
-    const float height = room->GetComponent<engine::BoxCollider>()->size().y;
+    const float height = std::min(room->GetComponent<engine::BoxCollider>()->size().y, TileLibrary::kShownWallHeight);
     std::vector<engine::MeshFilter*> drawn;
     drawn.push_back(room->transform()->Find(std::string(name) + " walls")->GetComponent<engine::MeshFilter>());
     for (Doorway* doorway : room->GetComponentsInChildren<Doorway>(true)) {
