@@ -8,7 +8,10 @@
 // two by position, so coroutines resume in start order whatever they wait for, and a
 // coroutine that ended (a hole in the start-order list) or waits for something else
 // since it queued is passed over: a finished or stopped routine is never resumed. The
-// lists are reused from frame to frame, so a warm resume allocates nothing.
+// lists are reused from frame to frame, so a warm resume allocates nothing. Each frame
+// carries its coroutine's position (the innermost frame's is kept right as the list
+// closes its holes), so a wait queues itself without the scheduler telling it whose
+// step runs; the list's first entry stands for every frame no started coroutine runs.
 #include <algorithm>
 #include <cassert>
 #include <exception>
@@ -53,7 +56,9 @@ struct OrderEntry {
   std::uint32_t record;
   bool stopRequested;
 };
-std::vector<OrderEntry> gOrder;
+// The list begins with the entry at kOutsidePosition, which stays for the program.
+std::vector<OrderEntry> InitialOrder();
+std::vector<OrderEntry> gOrder = InitialOrder();
 // Beside each entry, what the innermost frame's wait looks at: a timed wait's due time,
 // or the condition, coroutine id or operation of any other wait. Which member holds is
 // told by the frame's wait kind, read first. Read only for waits other than the next
@@ -62,7 +67,7 @@ union WaitData {
   double due;
   const void* target;
 };
-std::vector<WaitData> gWaits;
+std::vector<WaitData> gWaits = std::vector<WaitData>(1, WaitData{.target = nullptr});
 // Positions of the coroutines whose wait the frame phase checks (all but the next
 // frame and the end of the frame).
 detail::PositionQueue gOtherWaits;
@@ -109,6 +114,35 @@ Routine::Handle EndedMarker() {
   return marker.frame;
 }
 
+// What the entry at kOutsidePosition points at: a frame that reads as waiting for the
+// next frame, so the next-frame walk resumes it for each next-frame wait queued by a
+// frame no started coroutine runs, and reports that wait each time.
+struct Rearm {
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle marker) const noexcept { marker.promise().wait = detail::WaitKind::NextFrame; }
+  void await_resume() const noexcept {}
+};
+Routine OutsideMarkerRoutine() {
+  for (;;) {
+    co_await Rearm{};
+    detail::ReportWaitOutsideCoroutine();
+  }
+}
+Routine::Handle OutsideMarker() {
+  struct Marker {
+    Routine::Handle frame = [] {
+      Routine::Handle handle = OutsideMarkerRoutine().release();
+      handle.resume();  // to its first Rearm
+      return handle;
+    }();
+    ~Marker() { frame.destroy(); }
+  };
+  static const Marker marker;
+  return marker.frame;
+}
+
+std::vector<OrderEntry> InitialOrder() { return {OrderEntry{OutsideMarker(), kNoRecord, false}}; }
+
 std::uint64_t IdOf(std::uint32_t index) {
   return (static_cast<std::uint64_t>(index + 1) << 32) | gRecords[index].generation;
 }
@@ -136,8 +170,9 @@ void PositionsToRecords(detail::PositionQueue& queue) {
   std::uint32_t* const due = queue.begin() + queue.dueCount();
   std::uint32_t dueKept = 0;
   for (std::uint32_t* in = queue.begin(); in != queue.end(); ++in) {
+    // An outside wait stays queued (as kNoRecord) until a phase reports it.
     const std::uint32_t record = gOrder[*in].record;
-    if (record == kNoRecord) continue;
+    if (record == kNoRecord && *in != detail::kOutsidePosition) continue;
     if (in < due) ++dueKept;
     *out++ = record;
   }
@@ -146,7 +181,7 @@ void PositionsToRecords(detail::PositionQueue& queue) {
 }
 
 void RecordsToPositions(detail::PositionQueue& queue) {
-  for (std::uint32_t& item : queue) item = gRecords[item].orderIndex;
+  for (std::uint32_t& item : queue) item = item == kNoRecord ? detail::kOutsidePosition : gRecords[item].orderIndex;
 }
 
 // Coroutines queued from now on may be out of start order.
@@ -161,11 +196,15 @@ void CloseOrderHoles() {
   if (!gOrderHasHoles || gPassDepth > 0 || gStartDepth > 0) return;
   PositionsToRecords(detail::gNextFrameWaits);
   PositionsToRecords(gOtherWaits);
-  std::size_t out = 0;
-  for (std::size_t i = 0; i < gOrder.size(); ++i) {
+  // The outside entry stays first.
+  std::size_t out = detail::kOutsidePosition + 1;
+  for (std::size_t i = out; i < gOrder.size(); ++i) {
     const OrderEntry entry = gOrder[i];
     if (entry.record == kNoRecord) continue;
     gRecords[entry.record].orderIndex = static_cast<std::uint32_t>(out);
+    // No step runs, so the entry's frame is its coroutine's innermost, the one whose
+    // next wait queues the position it carries.
+    entry.current.promise().position = static_cast<std::uint32_t>(out);
     gWaits[out] = gWaits[i];
     gOrder[out++] = entry;
   }
@@ -257,10 +296,13 @@ Routine::~Routine() {
 
 std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle finished) const noexcept {
   promise_type& promise = finished.promise();
+  const bool started = promise.position != detail::kOutsidePosition;
   // A stopped coroutine does not go back up into the routine that awaited this one.
-  const bool stopped = promise.record != nullptr && EntryOf(*promise.record).stopRequested;
+  const bool stopped = started && gOrder[promise.position].stopRequested;
   if (promise.continuation && !stopped) {
-    if (promise.record != nullptr) EntryOf(*promise.record).current = promise.continuation;
+    // The awaiting frame is the innermost again; its position may have moved meanwhile.
+    promise.continuation.promise().position = promise.position;
+    if (started) gOrder[promise.position].current = promise.continuation;
     return promise.continuation;
   }
   // Back to the resume, which finishes the coroutine.
@@ -271,14 +313,19 @@ std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle finished) co
 std::coroutine_handle<> Routine::NestedAwaiter::await_suspend(Handle parent) const noexcept {
   promise_type& promise = child.promise();
   promise.continuation = parent;
-  promise.record = parent.promise().record;
-  if (promise.record != nullptr) EntryOf(*promise.record).current = child;
+  promise.position = parent.promise().position;
+  if (promise.position != detail::kOutsidePosition) gOrder[promise.position].current = child;
   return child;
 }
 
 void Routine::promise_type::unhandled_exception() noexcept {
-  BehaviourRegistry::ReportException(record != nullptr ? record->owner : nullptr, "a coroutine step");
-  if (record != nullptr) RequestStop(EntryOf(*record));
+  if (position == detail::kOutsidePosition) {
+    BehaviourRegistry::ReportException(nullptr, "a coroutine step");
+    return;
+  }
+  OrderEntry& entry = gOrder[position];
+  BehaviourRegistry::ReportException(gRecords[entry.record].owner, "a coroutine step");
+  RequestStop(entry);
 }
 
 namespace detail {
@@ -333,15 +380,22 @@ void ReportWaitOutsideCoroutine() noexcept {
   Debug::LogError("A routine awaited outside a started coroutine; it will not resume");
 }
 
+#ifndef NDEBUG
+bool IsInnermostAt(std::uint32_t position, Routine::Handle step) noexcept {
+  return position < gOrder.size() && gOrder[position].record != kNoRecord && gOrder[position].current == step;
+}
+#endif
+
 void Park(Routine::Handle step, WaitKind kind, double amount, const void* target) noexcept {
-  CoroutineRecord* record = step.promise().record;
-  if (record == nullptr) {
+  Routine::promise_type& promise = step.promise();
+  const std::uint32_t position = promise.position;
+  if (position == kOutsidePosition) {
     ReportWaitOutsideCoroutine();
     return;
   }
-  Routine::promise_type& promise = step.promise();
-  EntryOf(*record).current = step;
-  WaitData& data = gWaits[record->orderIndex];
+  OrderEntry& entry = gOrder[position];
+  entry.current = step;
+  WaitData& data = gWaits[position];
   promise.wait = kind;
   promise.parkedFrame = gFrameCount;
   switch (kind) {
@@ -353,16 +407,16 @@ void Park(Routine::Handle step, WaitKind kind, double amount, const void* target
       break;
     case WaitKind::EndOfFrame:
       data.target = nullptr;
-      gEndOfFrame.push_back(IdOf(record->index));
+      gEndOfFrame.push_back(IdOf(entry.record));
       return;
     case WaitKind::NextFrame:
-      gNextFrameWaits.Push(record->orderIndex);
+      gNextFrameWaits.Push(position);
       return;
     default:
       data.target = target;
       break;
   }
-  QueueOtherWait(record->orderIndex);
+  QueueOtherWait(position);
 }
 
 }  // namespace detail
@@ -379,17 +433,13 @@ bool Coroutine::Awaiter::await_ready() const noexcept { return !CoroutineSchedul
 
 // `position` is the coroutine's entry in the start-order list; `outermost` when no
 // other step is running. A step that parked set its wait in its (then) innermost frame
-// and queued itself; the resume reads nothing after it unless the step ended its
-// coroutine or a stop came meanwhile.
+// and queued itself (the frame knows its position); the resume reads nothing after it
+// unless the step ended its coroutine or a stop came meanwhile.
 inline void CoroutineScheduler::ResumeAt(std::size_t position, bool outermost) {
   Routine::Handle step = gOrder[position].current;
   // Running: no phase takes it for a waiting one, and a stop waits, until it parks.
   step.promise().wait = detail::WaitKind::Running;
-  const std::uint32_t outer = detail::gResumingPosition;
-  detail::gResumingPosition = static_cast<std::uint32_t>(position);
   step.resume();
-  // Only an enclosing step reads its position again.
-  if (!outermost) detail::gResumingPosition = outer;
   if (gStepNeedsLook) [[unlikely]] AfterStep(static_cast<std::uint32_t>(position), outermost);
 }
 
@@ -399,6 +449,8 @@ void CoroutineScheduler::AfterStep(std::uint32_t position, bool outermost) {
   if (outermost) gStepNeedsLook = false;
   // The step may have started coroutines: the list may have moved, never reordered.
   const OrderEntry& entry = gOrder[position];
+  // The outside marker's step (its report) ends nothing of its own.
+  if (entry.record == kNoRecord) return;
   // Out of the step, though a root that ran to its end still reads as inside one.
   if (entry.stopRequested || gRecords[entry.record].root.done()) End(entry.record);
 }
@@ -426,7 +478,7 @@ Coroutine CoroutineScheduler::Start(Behaviour& owner, Routine routine) {
 #ifndef NDEBUG
   record.ownerHandle = Ref<Behaviour>(&owner);
 #endif
-  handle.promise().record = &record;
+  handle.promise().position = static_cast<std::uint32_t>(gOrder.size());
   ++owner.coroutineCount_;
   ++gRunningCount;
   const std::size_t position = gOrder.size();
@@ -548,13 +600,15 @@ bool CoroutineScheduler::Ready(detail::WaitKind kind, int parkedFrame, std::size
 inline void CoroutineScheduler::RunNextFrameWait(std::uint32_t position, bool due, bool outermost) {
   const OrderEntry& entry = gOrder[position];
   // Ended (a hole, whose marker reads Running), inside a step (Running) or waiting for
-  // something else since it queued: nothing to resume.
+  // something else since it queued: nothing to resume. The outside marker is resumed
+  // as any coroutine, to report the wait.
   const Routine::promise_type& waiting = entry.current.promise();
   if (waiting.wait != detail::WaitKind::NextFrame) return;
-  assert(entry.record != kNoRecord);
+  assert(position == detail::kOutsidePosition || entry.record != kNoRecord);
   // Owners stop their routines whenever they go, so a record in use has one.
-  assert(gRecords[entry.record].owner != nullptr &&
-         gRecords[entry.record].ownerHandle.get() == gRecords[entry.record].owner);
+  assert(position == detail::kOutsidePosition ||
+         (gRecords[entry.record].owner != nullptr &&
+          gRecords[entry.record].ownerHandle.get() == gRecords[entry.record].owner));
   if (due) [[likely]] {
     ResumeAt(position, outermost);
   } else {
@@ -664,7 +718,7 @@ void CoroutineScheduler::Clear() {
   gEndOfFrame.clear();
   CloseOrderHoles();
   // With every coroutine gone, no wait is left to check.
-  if (gOrder.empty()) {
+  if (gOrder.size() == detail::kOutsidePosition + 1) {
     detail::gNextFrameWaits.Clear();
     gOtherWaits.Clear();
   }

@@ -46,18 +46,22 @@ class Routine {
   };
 
   struct promise_type {
-    // The started coroutine this routine runs in; set when it starts or is awaited.
-    detail::CoroutineRecord* record = nullptr;
     // The routine awaiting this one, resumed when this one ends.
     std::coroutine_handle<promise_type> continuation;
+    // Where the started coroutine this routine runs in stands in the scheduler's
+    // start-order list; set when it starts or is awaited, and kept by the scheduler for
+    // the innermost frame as the list closes its holes. 0 (the list's first entry,
+    // which no started coroutine takes) for a frame no started coroutine runs, one
+    // resumed by hand: see NextFrame.
+    std::uint32_t position = 0;
+    // The frame a wait other than the next frame parked in (that one's queue tells).
+    int parkedFrame = 0;
     // What this frame waits for while it is the innermost frame of its coroutine. Kept
     // in the frame, which its resume touches anyway, so a frame phase reads no other
     // memory for a routine that is not due. What a wait looks at (a due time, a
     // condition) is the scheduler's: the promise stays small, so the frame of a simple
     // routine fits one cache line.
     detail::WaitKind wait = detail::WaitKind::Running;
-    // The frame a wait other than the next frame parked in (that one's queue tells).
-    int parkedFrame = 0;
 
     Routine get_return_object() noexcept { return Routine(Handle::from_promise(*this)); }
     std::suspend_always initial_suspend() const noexcept { return {}; }
@@ -128,10 +132,11 @@ struct CoroutineRecord {
 // The frame number waits are parked in (kept by Time).
 inline int gFrameCount = 0;
 
-// The start-order position of the coroutine whose step is running, kept by the
-// scheduler around every resume, so the common wait queues itself without reading its
-// record.
-inline std::uint32_t gResumingPosition = 0;
+// The start-order position a frame no started coroutine runs carries. The scheduler's
+// entry there is a marker that reads as waiting for the next frame and, when a frame
+// phase resumes it, reports the wait; so such a frame's next-frame wait queues like any
+// other and costs the common wait no test.
+inline constexpr std::uint32_t kOutsidePosition = 0;
 // Start-order positions of waiting coroutines. A position is queued at most once, so
 // a queue never holds more entries than the start-order list and the scheduler keeps
 // that much room: a push is a store and a bump. Should that ever fail to hold, the
@@ -201,25 +206,25 @@ inline void SetFrameCount(int frame) noexcept {
 void Park(Routine::Handle step, WaitKind kind, double amount = 0.0, const void* target = nullptr) noexcept;
 // Logs a wait in a routine that no started coroutine runs: nothing will resume it.
 [[gnu::cold]] void ReportWaitOutsideCoroutine() noexcept;
+#ifndef NDEBUG
+// Whether `step` is the innermost frame of the coroutine at `position` (debug checks).
+bool IsInnermostAt(std::uint32_t position, Routine::Handle step) noexcept;
+#endif
 }  // namespace detail
 
 struct NextFrame {
   bool await_ready() const noexcept { return false; }
-  // The common wait, parked here without a call. A routine the scheduler resumes (a
-  // started one, or one awaited inside it) has its record, and its position is the
-  // resuming one; a frame resumed by anything else has none and is parked nowhere, as
-  // any other wait outside a started coroutine.
+  // The common wait, parked here without a call or a test: the frame queues the
+  // position it carries. A frame a started coroutine runs is its coroutine's innermost
+  // and carries that coroutine's position; any other carries kOutsidePosition, whose
+  // queued entry the next frame phase reports (as Park reports any other wait outside a
+  // started coroutine) and resumes nothing for.
   void await_suspend(Routine::Handle step) const noexcept {
     Routine::promise_type& promise = step.promise();
-    if (promise.record == nullptr) [[unlikely]] {
-      detail::ReportWaitOutsideCoroutine();
-      return;
-    }
-    // A suspending frame is always its coroutine's innermost one.
-    assert(promise.record->orderIndex == detail::gResumingPosition);
+    assert(promise.position == detail::kOutsidePosition || detail::IsInnermostAt(promise.position, step));
     // Which frame it parked in is told by where in the queue it stands.
     promise.wait = detail::WaitKind::NextFrame;
-    detail::gNextFrameWaits.Push(detail::gResumingPosition);
+    detail::gNextFrameWaits.Push(promise.position);
   }
   void await_resume() const noexcept {}
 };

@@ -636,6 +636,50 @@ TEST_F(RoutineTest, ARoutineResumedByHandThatWaitsForTheNextFrameTouchesNoStarte
   byHandNested.destroy();
 }
 
+
+// Every frame knows where its coroutine stands, and the list closes its holes while
+// routines wait: a routine whose nested one waited through that goes on waiting once a
+// frame at its new place, and a wait by a frame resumed by hand queued just before the
+// holes close is still reported.
+TEST_F(RoutineTest, FramesKeepTheirPlaceAndOutsideWaitsTheirReportWhileEarlierRoutinesEnd) {
+  auto counts = [](int* steps) -> Routine {
+    for (;;) {
+      ++*steps;
+      co_await engine::NextFrame{};
+    }
+  };
+  auto waitsTwice = []() -> Routine {
+    co_await engine::NextFrame{};
+    co_await engine::NextFrame{};
+  };
+  auto nestsThenTicks = [](Routine inner, std::vector<int>* frames) -> Routine {
+    co_await inner;
+    for (;;) {
+      frames->push_back(engine::Time::frameCount());
+      co_await engine::NextFrame{};
+    }
+  };
+  auto resumesInItsSecondStep = [](Routine::Handle frame) -> Routine {
+    co_await engine::NextFrame{};
+    frame.resume();
+  };
+  const ErrorLog errors;
+  int direct = 0;
+  std::vector<int> shortLived;
+  for (int i = 0; i < 3; ++i) host->StartCoroutine(Record(&shortLived, 1));
+  Routine::Handle byHand = counts(&direct).release();
+  host->StartCoroutine(resumesInItsSecondStep(byHand));
+  std::vector<int> ticks;
+  host->StartCoroutine(nestsThenTicks(waitsTwice(), &ticks));
+  const int start = engine::Time::frameCount();
+  for (int frame = 1; frame <= 5; ++frame) player.Step();
+  EXPECT_EQ(ticks, (std::vector<int>{start + 2, start + 3, start + 4, start + 5}));
+  EXPECT_EQ(engine::CoroutineScheduler::runningCount(), 1u);
+  EXPECT_EQ(direct, 1);
+  EXPECT_EQ(errors.messages.size(), 1u);
+  EXPECT_TRUE(errors.Mentions("outside a started coroutine"));
+  byHand.destroy();
+}
 // "name@frame".
 std::string Stamp(std::string_view name, int frame) {
   return test_support::Cat(test_support::Cat(name, "@"), std::to_string(frame));
