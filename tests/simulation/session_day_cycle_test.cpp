@@ -127,7 +127,38 @@ TEST_F(SessionFixture, FirstDayJournalListsArrivalSuppliesAndItems) {
   // Three soup and three water against thresholds of 3 and 4: enough soup, little water.
   EXPECT_EQ(*(arrival + 1), Text(u"js_journal_supply_a_ok"));
   EXPECT_EQ(*(arrival + 2), Text(u"js_journal_supply_b_low"));
-  EXPECT_EQ(*(arrival + 3), Text(u"js_journal_items_few"));
+  // Nine kit slots: above the catalogue's lower limit of 8, not above its upper one of 15.
+  EXPECT_EQ(*(arrival + 3), Text(u"js_journal_items_some"));
+}
+
+// The count line weighs what the run brought in (the kit's length, supplies and people
+// included) against the catalogue's limits, not the inventory after the starting grant.
+TEST_F(SessionFixture, FirstDayItemCountFollowsTheKitAgainstTheCataloguesLimits) {
+  const struct Row {
+    int soup;
+    int water;
+    std::u16string_view key;
+  } rows[] = {
+      {3, 2, u"js_journal_items_few"},   // 8 slots: at the lower limit
+      {3, 3, u"js_journal_items_some"},  // 9
+      {6, 6, u"js_journal_items_some"},  // 15: at the upper limit
+      {7, 6, u"js_journal_items_many"},  // 16
+  };
+  for (const Row& row : rows) {
+    NewRun(FamilyKit(row.soup, row.water));
+    SCOPED_TRACE(profile->get_KitLength());
+    ASSERT_NE(StartShelter(), nullptr);
+    ASSERT_TRUE(RunToDayReady());
+    const JournalView& journal = *session->get_Presenter();
+    std::vector<std::u16string> texts;
+    for (int i = 0; i < journal.get_LinesInUse(); ++i) texts.push_back(journal.get_Lines()[static_cast<std::size_t>(i)].get_Text());
+    const std::u16string_view keys[] = {u"js_journal_items_few", u"js_journal_items_some", u"js_journal_items_many"};
+    for (std::u16string_view key : keys) {
+      const bool shown = std::find(texts.begin(), texts.end(), Text(key)) != texts.end();
+      EXPECT_EQ(shown, key == row.key) << engine::ToUtf8(key);
+    }
+    DropShelter();
+  }
 }
 
 TEST_F(SessionFixture, SecondDayJournalHasALineGroupPerMember) {
