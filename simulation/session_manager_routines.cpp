@@ -224,6 +224,9 @@ engine::Routine SessionManager::EndRoutine() {
   for (std::u16string_view choice : {JournalView::kChoiceControlName1, JournalView::kChoiceControlName2}) {
     JournalView::SetNamedControlOpacity(choice, false, true, 1.0f, JournalView::kUnselectedOpacity);
   }
+  // No day is composed after the last night, so the slots of those who died in it would
+  // still offer them rations beside the closing page.
+  for (RationButtons* slot : engine::Object::FindObjectsOfType<RationButtons>()) slot->OnRefresh();
   co_await engine::WaitForSeconds(0.25f);
 
   if (mode != 3) {
