@@ -140,6 +140,7 @@ class EventManager {
   bool get_FinaleA() const { return finaleA_; }
   void set_FinaleA(bool v) { finaleA_ = v; }
   bool get_FinaleB() const { return finaleB_; }
+  void set_FinaleB(bool v) { finaleB_ = v; }
   bool get_FinaleC() const { return finaleC_; }
   void set_FinaleC(bool v) { finaleC_ = v; }
   int get_FinaleValue() const { return finaleValue_; }

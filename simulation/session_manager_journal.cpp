@@ -107,10 +107,12 @@ void SessionManager::ComposeDayLines() {
   status(supplies_.get_StockB(), supplies_.get_LowThresholdB(), session_names::kSupplyBEmptyKey,
          session_names::kSupplyBLowKey, session_names::kSupplyBOkKey);
 
-  const int collected = profile->CountItems(true);
-  const std::u16string_view countKey = collected > session_names::kItemCountHigh  ? session_names::kItemCountHighKey
-                                       : collected <= session_names::kItemCountLow ? session_names::kItemCountLowKey
-                                                                                   : session_names::kItemCountMidKey;
+  // What the run delivered (the kit's slots), against the catalogue's limits; the
+  // starting grant, already in the inventory, is not the run's haul.
+  const int collected = profile->get_KitLength();
+  const std::u16string_view countKey = collected > catalogue->get_Int40()    ? session_names::kItemCountHighKey
+                                       : collected <= catalogue->get_Int44() ? session_names::kItemCountLowKey
+                                                                             : session_names::kItemCountMidKey;
   keyList_.assign({std::u16string(countKey)});
   presenter_.AddLine(events_.PickSummaryText(keyList_), 3, 2, 0, false);
 }

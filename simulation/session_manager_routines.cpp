@@ -220,6 +220,10 @@ engine::Routine SessionManager::EndRoutine() {
   const GameDefinition* definition = profile != nullptr ? profile->get_GameDefinition() : nullptr;
   // A finished game has no day left to ration or answer: the closing page stands alone,
   // without the supply bars or the day's two answers.
+  // No day is composed after the last night, so the slots of those who died in it would
+  // still offer them rations beside the closing page. Refreshed before the bars go: a
+  // slot's refresh shows them.
+  for (RationButtons* slot : engine::Object::FindObjectsOfType<RationButtons>()) slot->OnRefresh();
   presenter_.ShowStatusBars(false, 0.0f, 0.0f);
   for (std::u16string_view choice : {JournalView::kChoiceControlName1, JournalView::kChoiceControlName2}) {
     JournalView::SetNamedControlOpacity(choice, false, true, 1.0f, JournalView::kUnselectedOpacity);

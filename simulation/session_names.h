@@ -38,9 +38,6 @@ inline constexpr std::u16string_view kItemCountHighKey = u"journal_items_many";
 inline constexpr std::u16string_view kItemCountMidKey = u"journal_items_some";
 inline constexpr std::u16string_view kItemCountLowKey = u"journal_items_few";
 inline constexpr std::u16string_view kModeOneOpeningKey = u"journal_mode1_opening";
-// Catalogue limits of the first day's item-count line.
-inline constexpr int kItemCountHigh = 10;
-inline constexpr int kItemCountLow = 4;
 
 // [SECTION] Tags of the event manager's text pools
 inline constexpr std::u16string_view kOpeningAllGoneTag = u"opening_all_gone";

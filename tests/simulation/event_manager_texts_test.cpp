@@ -3,7 +3,9 @@
 #include "framework/localization_table.h"
 #include "framework/settings_manager.h"
 #include "session_fixture.h"
+#include "framework/game_definition.h"
 #include "simulation/event_manager.h"
+#include "simulation/character_registry.h"
 
 namespace session_test {
 namespace {
@@ -60,6 +62,68 @@ TEST_F(EventManagerTextsTest, DayOneClosingJournalHasNoHistoryRecap) {
   ASSERT_GE(journal.get_LinesInUse(), 3);
   EXPECT_EQ(journal.get_Lines()[1].get_Kind(), 16);
   EXPECT_EQ(events().GetTextEntries(0, false, true).size(), entries + 1);
+}
+
+// The closing page's text for every way a game can end in every mode: the run's end
+// (the player outside), survivors, nobody left, and the two finales, alone or together.
+TEST_F(EventManagerTextsTest, EveryModeAndEndingHasAClosingTextInEveryLanguage) {
+  enum class End { Outside, Survivors, FinaleA, FinaleB, AllGone, AllGoneFinaleA, AllGoneFinaleB };
+  const struct Ending {
+    const char* name;
+    End end;
+    std::u16string_view key;  // without the mode's part
+  } endings[] = {
+      // Nobody is killed before the last three rows.
+      {"outside", End::Outside, u"op_opening_alone"},
+      {"survivors", End::Survivors, u"op_closing"},
+      {"finale A", End::FinaleA, u"op_ending_a"},
+      {"finale B", End::FinaleB, u"op_ending_b"},
+      {"all gone", End::AllGone, u"op_opening_all_gone"},
+      {"all gone, finale A", End::AllGoneFinaleA, u"op_all_gone_ending_a"},
+      {"all gone, finale B", End::AllGoneFinaleB, u"op_all_gone_ending_b"},
+  };
+  // The key of the mode types with texts of their own (1 and 3).
+  const auto keyFor = [](std::u16string_view base, int mode) -> std::u16string {
+    if (mode != 1 && mode != 3) return std::u16string(base);
+    const std::u16string suffix = mode == 1 ? u"mode_1" : u"mode_3";
+    if (base == u"op_closing") return u"op_" + suffix;
+    if (base == u"op_opening_alone") return u"op_" + suffix + u"_alone";
+    const std::u16string rest(base.substr(base.starts_with(u"op_opening_") ? 11 : 3));
+    return u"op_" + rest + u"_" + suffix;
+  };
+  JournalView& journal = *session->get_Presenter();
+  LocalizationTable& table = SettingsManager::Instance()->get_Localization();
+  bool killed = false;
+  for (const Ending& ending : endings) {
+    SCOPED_TRACE(ending.name);
+    events().set_FinaleA(false);
+    events().set_FinaleB(false);
+    profile->set_PlayerInShelter(ending.end != End::Outside);
+    if (!killed && (ending.end == End::AllGone || ending.end == End::AllGoneFinaleA || ending.end == End::AllGoneFinaleB)) {
+      for (CharacterStats* c : session->get_Registry().GetList(false)) c->Kill(3);
+      ASSERT_TRUE(session->get_Registry().AllActiveMatch(true));
+      killed = true;
+    }
+    if (ending.end == End::FinaleA || ending.end == End::AllGoneFinaleA) events().set_FinaleA(true);
+    if (ending.end == End::FinaleB || ending.end == End::AllGoneFinaleB) events().set_FinaleB(true);
+    for (int mode = GameDefinition::kFirstMode; mode <= GameDefinition::kLastMode; ++mode) {
+      SCOPED_TRACE(mode);
+      auto definitions = GameDefinition::LoadAllForMode(mode);
+      ASSERT_TRUE(definitions && !definitions->empty());
+      profile->set_GameDefinition(definitions->front());
+      const std::u16string key = keyFor(ending.key, mode);
+      for (const char16_t* language : {u"EN", u"DE"}) {
+        SCOPED_TRACE(engine::ToUtf8(language));
+        ASSERT_TRUE(table.ApplyLanguage(language));
+        journal.ResetLines();
+        events().ComposeOpeningLines();
+        ASSERT_GE(journal.get_LinesInUse(), 1) << "no closing text for " << engine::ToUtf8(key);
+        const std::u16string text = journal.get_Lines()[0].get_Text();
+        EXPECT_EQ(text, table.GetText(key)) << engine::ToUtf8(key);
+        EXPECT_NE(text, key) << "the table has no text for it";
+      }
+    }
+  }
 }
 
 TEST_F(EventManagerTextsTest, StatusTextsFollowTheCharacters) {

@@ -14,6 +14,8 @@
 #include "screens/journal/journal_view.h"
 #include "session_fixture.h"
 #include "simulation/character_registry.h"
+#include "simulation/event_asset.h"
+#include "simulation/simulation_names.h"
 #include "ui/core/df_control.h"
 #include "simulation/session_names.h"
 
@@ -127,7 +129,76 @@ TEST_F(SessionFixture, FirstDayJournalListsArrivalSuppliesAndItems) {
   // Three soup and three water against thresholds of 3 and 4: enough soup, little water.
   EXPECT_EQ(*(arrival + 1), Text(u"js_journal_supply_a_ok"));
   EXPECT_EQ(*(arrival + 2), Text(u"js_journal_supply_b_low"));
-  EXPECT_EQ(*(arrival + 3), Text(u"js_journal_items_few"));
+  // Nine kit slots: above the catalogue's lower limit of 8, not above its upper one of 15.
+  EXPECT_EQ(*(arrival + 3), Text(u"js_journal_items_some"));
+}
+
+// The count line weighs what the run brought in (the kit's length, supplies and people
+// included) against the catalogue's limits, not the inventory after the starting grant.
+TEST_F(SessionFixture, FirstDayItemCountFollowsTheKitAgainstTheCataloguesLimits) {
+  const struct Row {
+    int soup;
+    int water;
+    std::u16string_view key;
+  } rows[] = {
+      {3, 2, u"js_journal_items_few"},   // 8 slots: at the lower limit
+      {3, 3, u"js_journal_items_some"},  // 9
+      {6, 6, u"js_journal_items_some"},  // 15: at the upper limit
+      {7, 6, u"js_journal_items_many"},  // 16
+  };
+  for (const Row& row : rows) {
+    NewRun(FamilyKit(row.soup, row.water));
+    SCOPED_TRACE(profile->get_KitLength());
+    ASSERT_NE(StartShelter(), nullptr);
+    ASSERT_TRUE(RunToDayReady());
+    const JournalView& journal = *session->get_Presenter();
+    std::vector<std::u16string> texts;
+    for (int i = 0; i < journal.get_LinesInUse(); ++i) texts.push_back(journal.get_Lines()[static_cast<std::size_t>(i)].get_Text());
+    const std::u16string_view keys[] = {u"js_journal_items_few", u"js_journal_items_some", u"js_journal_items_many"};
+    for (std::u16string_view key : keys) {
+      const bool shown = std::find(texts.begin(), texts.end(), Text(key)) != texts.end();
+      EXPECT_EQ(shown, key == row.key) << engine::ToUtf8(key);
+    }
+    DropShelter();
+  }
+}
+
+// The rescue at the countdown's end wins a survival game (its first finale): the closing
+// page says the family made it out and the win is counted; the night's overrun takes the
+// second finale and counts a loss.
+TEST_F(SessionFixture, TheRescueWinsTheGameAndTheOverrunLosesIt) {
+  const struct Row {
+    std::u16string_view event;
+    bool won;
+    std::u16string_view closing;
+  } rows[] = {{sim_names::kCountdownEvent, true, u"op_ending_a"}, {u"overrun", false, u"op_ending_b"}};
+  UseEnglish();
+  for (const Row& row : rows) {
+    SCOPED_TRACE(engine::ToUtf8(row.event));
+    NewRun(FamilyKit(20, 20));
+    ASSERT_NE(StartShelter(), nullptr);
+    ASSERT_TRUE(RunToDayReady());
+    EventManager& events = session->get_Events();
+    EventAsset* event = events.FindEvent(row.event);
+    ASSERT_NE(event, nullptr);
+    const int wins = engine::PlayerPrefs::GetInt(session_names::kWins, 0);
+    const int losses = engine::PlayerPrefs::GetInt(session_names::kLosses, 0);
+    events.ResolveEvent(event, profile->get_Day(), true, false, true);
+    EXPECT_EQ(events.get_FinaleA(), row.won);
+    EXPECT_EQ(events.get_FinaleB(), !row.won);
+    session->EndGameNow();
+    RunFor(6.0f);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(session_names::kWins, 0), wins + (row.won ? 1 : 0));
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(session_names::kLosses, 0), losses + (row.won ? 0 : 1));
+    // The closing line follows the day's lines.
+    const JournalView& journal = *session->get_Presenter();
+    const auto& lines = journal.get_Lines();
+    const auto closing = std::find_if(lines.begin(), lines.begin() + journal.get_LinesInUse(),
+                                      [](const auto& line) { return line.get_Kind() == 4; });
+    ASSERT_NE(closing, lines.begin() + journal.get_LinesInUse());
+    EXPECT_EQ(closing->get_Text(), Text(row.closing));
+    DropShelter();
+  }
 }
 
 TEST_F(SessionFixture, SecondDayJournalHasALineGroupPerMember) {

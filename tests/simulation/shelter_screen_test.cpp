@@ -210,6 +210,26 @@ TEST_F(SessionFixture, TheScreenOffersRationsOnlyToMembersInTheShelter) {
   }
 }
 
+// A member who dies in the last night has no rations offered beside the closing page:
+// no day is composed after that night to put the slot away.
+TEST_F(SessionFixture, TheClosingPageOffersNoRationsToThoseWhoDiedInTheLastNight) {
+  UseEnglish();
+  StartFamilyDay();
+  CharacterStats* ted = Member(sim_names::kCharacterName1);
+  ASSERT_NE(ted, nullptr);
+  ASSERT_TRUE(ted->Kill(3));
+  session->EndGameNow();
+  RunFor(6.0f);
+  for (const RationButtons* buttons : engine::Object::FindObjectsOfType<RationButtons>()) {
+    SCOPED_TRACE(engine::ToUtf8(buttons->get_BoundName()));
+    const bool alive = buttons->get_BoundName() == sim_names::kCharacterName2 ||
+                       buttons->get_BoundName() == sim_names::kCharacterName3;
+    ASSERT_NE(buttons->rationAControl.get(), nullptr);
+    EXPECT_EQ(buttons->rationAControl->get_IsVisible(), alive);
+    EXPECT_EQ(buttons->rationBControl->get_IsVisible(), alive);
+  }
+}
+
 // A game that is over when the shelter opens (the run alone of "Scavenge", a run that
 // ended with nobody in the shelter, the shelter loaded with no game at all) opens its
 // book on the closing page at once, and shows nothing that can no longer be used: no
