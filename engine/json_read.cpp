@@ -1,5 +1,6 @@
 #include "engine/json_read.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -8,24 +9,36 @@
 
 namespace engine {
 
+namespace {
+
+// An integer value within [low, high]; unsigned values above the signed range are out of
+// range, not negatives.
+bool IntegerIn(const nlohmann::json& value, int low, int high, int& out) {
+  if (!value.is_number_integer()) return false;
+  if (value.is_number_unsigned() && value.get<std::uint64_t>() > static_cast<std::uint64_t>(std::max(high, 0))) return false;
+  const std::int64_t number = value.get<std::int64_t>();
+  if (number < low || number > high) return false;
+  out = static_cast<int>(number);
+  return true;
+}
+
+}  // namespace
+
 bool ReadBoundedInt(const nlohmann::json& data, const char* key, int low, int high, int& out, std::string& error) {
   const auto it = data.find(key);
   if (it == data.end() || !it->is_number_integer()) {
     error = std::string("\"") + key + "\" must be an integer";
     return false;
   }
-  // Unsigned values above the signed range read as out of range, not as negatives.
-  if (it->is_number_unsigned() && it->get<std::uint64_t>() > static_cast<std::uint64_t>(high)) {
+  if (!IntegerIn(*it, low, high, out)) {
     error = std::string("\"") + key + "\" is out of range";
     return false;
   }
-  const std::int64_t value = it->get<std::int64_t>();
-  if (value < low || value > high) {
-    error = std::string("\"") + key + "\" is out of range";
-    return false;
-  }
-  out = static_cast<int>(value);
   return true;
+}
+
+bool ReadInt(const nlohmann::json& value, int& out) {
+  return IntegerIn(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), out);
 }
 
 bool ReadFloat(const nlohmann::json& value, float& out) {

@@ -10,6 +10,9 @@ namespace engine {
 // the key, when it is missing, not an integer or out of range.
 bool ReadBoundedInt(const nlohmann::json& data, const char* key, int low, int high, int& out, std::string& error);
 
+// A JSON integer that an int holds: false for any other value (never wrapped round).
+bool ReadInt(const nlohmann::json& value, int& out);
+
 // A JSON number that a float holds: false for any other value and for numbers beyond
 // float's range, which a plain conversion would turn into undefined behaviour.
 bool ReadFloat(const nlohmann::json& value, float& out);

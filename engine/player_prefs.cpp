@@ -8,6 +8,7 @@
 #include "engine/application.h"
 #include "engine/debug.h"
 #include "engine/file_io.h"
+#include "engine/json_read.h"
 #include "engine/text/utf16.h"
 
 namespace engine {
@@ -47,10 +48,12 @@ void LoadFromDisk(PrefsState& state) {
     const auto entry = value.begin();
     const std::string& kind = entry.key();
     const nlohmann::json& raw = entry.value();
-    if (kind == "int" && raw.is_number_integer()) {
-      state.entries[key] = raw.get<int>();
-    } else if (kind == "float" && raw.is_number()) {
-      state.entries[key] = raw.get<float>();
+    // A number the entry's type cannot hold is dropped like an entry of the wrong type:
+    // an int would wrap round, and a float conversion out of range is undefined.
+    if (kind == "int") {
+      if (int number = 0; ReadInt(raw, number)) state.entries[key] = number;
+    } else if (kind == "float") {
+      if (float number = 0.0f; ReadFloat(raw, number)) state.entries[key] = number;
     } else if (kind == "string" && raw.is_string()) {
       state.entries[key] = ToUtf16(raw.get<std::string>());
     }

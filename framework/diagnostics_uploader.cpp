@@ -57,10 +57,20 @@ std::string QuaternionText(const engine::Quaternion& q) { return Components({q.x
 
 std::string ModeName(int mode) { return mode >= 1 && mode <= 7 ? "Mode" + std::to_string(mode) : "None"; }
 
+// Plain http to this machine: the address's host is the loopback address or name, with
+// at most a port after it. A user part is never taken: in "http://localhost:80@elsewhere/"
+// the host is elsewhere.
 bool IsLoopback(std::string_view url) {
-  for (std::string_view host : {"http://127.0.0.1:", "http://127.0.0.1/", "http://localhost:", "http://localhost/",
-                                "http://[::1]:", "http://[::1]/"}) {
-    if (url.substr(0, host.size()) == host) return true;
+  constexpr std::string_view kScheme = "http://";
+  if (url.substr(0, kScheme.size()) != kScheme) return false;
+  std::string_view authority = url.substr(kScheme.size());
+  authority = authority.substr(0, authority.find_first_of("/?#"));
+  if (authority.find('@') != std::string_view::npos) return false;
+  for (std::string_view host : {"127.0.0.1", "localhost", "[::1]"}) {
+    if (authority.substr(0, host.size()) != host) continue;
+    const std::string_view port = authority.substr(host.size());
+    if (port.empty()) return true;
+    return port[0] == ':' && port.find_first_not_of("0123456789", 1) == std::string_view::npos;
   }
   return false;
 }

@@ -1,6 +1,8 @@
 #include "engine/platform/social_platform.h"
 
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
@@ -111,6 +113,11 @@ void LocalSocialPlatform::Load() {
     for (const nlohmann::json& item : data["scores"]) {
       if (!item.is_object() || !item.contains("board") || !item["board"].is_string()) continue;
       if (!item.contains("score") || !item["score"].is_number_integer()) continue;
+      // Beyond the signed range a score would read back as a negative one.
+      if (item["score"].is_number_unsigned() &&
+          item["score"].get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+        continue;
+      }
       scores_.push_back(ScoreReport{ToUtf16(item["board"].get<std::string>()), item["score"].get<std::int64_t>()});
     }
   }

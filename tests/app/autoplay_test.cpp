@@ -20,36 +20,19 @@
 #include "framework/profile_store.h"
 #include "framework/save_file.h"
 #include "framework/settings_manager.h"
+#include "support/run_program.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// The driver is built next to the test binary: <build>/tests/game_tests and
-// <build>/tools/autoplay/autoplay.
-fs::path AutoplayPath() {
-  std::error_code error;
-  const fs::path self = fs::read_symlink("/proc/self/exe", error);
-  if (error) return {};
-  return self.parent_path().parent_path() / "tools" / "autoplay" / "autoplay";
-}
+fs::path AutoplayPath() { return test_support::BuiltProgram("tools/autoplay/autoplay"); }
 
-struct RunResult {
-  int status = -1;
-  std::string output;
-};
+using RunResult = test_support::ProgramRun;
 
 // With withErrors the driver's error output is read too (after its standard output).
 RunResult RunAutoplay(const std::string& arguments, bool withErrors = false) {
-  RunResult run;
-  const std::string command = AutoplayPath().string() + " " + arguments + (withErrors ? " 2>&1" : " 2>/dev/null");
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return run;
-  char buffer[4096];
-  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) run.output += buffer;
-  const int status = ::pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+  return test_support::RunProgram(AutoplayPath().string() + " " + arguments + (withErrors ? " 2>&1" : " 2>/dev/null"));
 }
 
 std::string ReadAll(const fs::path& path) {

@@ -59,4 +59,24 @@ TEST(PlayerPrefs, DamagedFileReadsAsEmpty) {
   EXPECT_EQ(PlayerPrefs::GetInt("a"), 4);
 }
 
+// A hand-edited or damaged file may hold numbers the entry's type cannot: such an entry
+// is dropped (its default is read), never wrapped round or converted out of range.
+TEST(PlayerPrefs, NumbersTheEntryCannotHoldAreDropped) {
+  const auto path = engine::Application::persistentDataPath() / PlayerPrefs::FileName();
+  ASSERT_FALSE(engine::WriteFileAtomic(path,
+                                       "{\"big\": {\"int\": 4294967297}, \"low\": {\"int\": -2147483649},"
+                                       " \"huge\": {\"int\": 18446744073709551615},"
+                                       " \"far\": {\"float\": 1e39}, \"deep\": {\"float\": -1e300},"
+                                       " \"edge\": {\"int\": -2147483648}, \"top\": {\"float\": 3.4e38},"
+                                       " \"whole\": {\"float\": 12}}"));
+  PlayerPrefs::Reload();
+  for (const char* key : {"big", "low", "huge", "far", "deep"}) {
+    SCOPED_TRACE(key);
+    EXPECT_FALSE(PlayerPrefs::HasKey(key));
+  }
+  EXPECT_EQ(PlayerPrefs::GetInt("edge"), -2147483647 - 1);
+  EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("top"), 3.4e38f);
+  EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("whole"), 12.0f);
+}
+
 }  // namespace

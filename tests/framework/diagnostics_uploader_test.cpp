@@ -167,4 +167,24 @@ TEST_F(Diagnostics, APlainAddressElsewhereIsRefused) {
   EXPECT_EQ(FilesInFolder(), 1);
 }
 
+// Only the host counts as this machine: a loopback name in the user part of the address
+// ("http://localhost:1@host/") does not make a plain upload to the host a local one. Here
+// the host is the test's own server, which must hear nothing.
+TEST_F(Diagnostics, ALoopbackNameBeforeTheHostIsNotTheHost) {
+  settings_->set_Option7(true);
+  test_support::LocalHttpServer server(200, "ok");
+  const std::string address = "http://localhost:1@" + server.Url("/upload").substr(std::string("http://").size());
+  setenv(std::string(names::kDiagnosticsAddressSetting).c_str(), address.c_str(), 1);
+  DiagnosticsUploader* uploader = MakeUploader();
+  player_.Step();
+  uploader->StopAndUpload();
+  for (int i = 0; i < 100; ++i) {
+    player_.Step();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  EXPECT_FALSE(uploader->get_LastUploadSucceeded());
+  EXPECT_EQ(FilesInFolder(), 1);
+  EXPECT_TRUE(server.Take().requestLine.empty());
+}
+
 }  // namespace

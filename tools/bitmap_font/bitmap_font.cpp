@@ -8,8 +8,8 @@
 // Characters: printable ASCII and Latin-1 (U+0020..U+007E, U+00A0..U+00FF), the letters
 // of the game's Western languages.
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -41,16 +41,31 @@ struct Placed {
   int y = 0;
 };
 
+// The whole text as a number (atoi would read "16px" as 16 and overflow undefined).
+bool ParseNumber(const std::string& text, int& out) {
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return error == std::errc() && end == text.data() + text.size();
+}
+
 bool Parse(int argc, char** argv, Options& options) {
+  // Every option takes a value: a last one without it is a mistake, not a default.
+  if ((argc - 1) % 2 != 0) return false;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string key = argv[i];
     const std::string value = argv[i + 1];
-    if (key == "--face") options.face = value;
-    else if (key == "--name") options.name = value;
-    else if (key == "--size") options.size = std::atoi(value.c_str());
-    else if (key == "--width") options.width = std::atoi(value.c_str());
-    else if (key == "--out") options.out = value;
-    else return false;
+    if (key == "--face") {
+      options.face = value;
+    } else if (key == "--name") {
+      options.name = value;
+    } else if (key == "--size") {
+      if (!ParseNumber(value, options.size)) return false;
+    } else if (key == "--width") {
+      if (!ParseNumber(value, options.width)) return false;
+    } else if (key == "--out") {
+      options.out = value;
+    } else {
+      return false;
+    }
   }
   return !options.face.empty() && !options.out.empty() && options.size > 0 && options.size <= 256 &&
          options.width >= 64 && options.width <= 4096;
@@ -85,6 +100,12 @@ int main(int argc, char** argv) {
     if (!face->RenderGlyph(c, options.size, engine::FontStyle::Normal, glyph.image)) continue;
     const int w = glyph.image.width + 2 * kPadding;
     const int h = glyph.image.height + 2 * kPadding;
+    // A glyph wider than the texture would be drawn past the end of its rows.
+    if (w > options.width) {
+      std::cerr << "bitmap_font: glyph U+" << std::hex << std::uppercase << static_cast<unsigned>(c) << std::dec
+                << " is " << w << " pixels wide with its padding, more than --width " << options.width << "\n";
+      return 1;
+    }
     if (x + w > options.width) {
       y += shelf;
       x = 0;

@@ -143,9 +143,17 @@ void dfSlider::OnResolutionChanged(engine::Vector2 previous, engine::Vector2 cur
   const dfLivenessGuard guard(this);
   dfControl::OnResolutionChanged(previous, current);
   if (!guard) return;
-  // The manager tells children before their parents, so a thumb under the slider has
-  // been scaled already.
   placeIndicators(rawValue_);
+  // The manager tells its controls one at a time, by render order and, where that is
+  // equal (before the first render), in reverse hierarchy order: a thumb or fill outside
+  // the slider, ahead of it, is told after it and has its place scaled once more. So the
+  // indicators are placed again once all have been told, just before the GUI is drawn.
+  dfGUIManager::RenderStarting.RemoveListener(placeBeforeRender_);
+  placeBeforeRender_ = dfGUIManager::RenderStarting.AddListener(this, [this](dfGUIManager* manager) {
+    if (manager != GetManager()) return;
+    dfGUIManager::RenderStarting.RemoveListener(placeBeforeRender_);
+    placeIndicators(rawValue_);
+  });
 }
 
 void dfSlider::OnValueChanged() {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/event.h"
 #include "engine/math/vector2.h"
 #include "engine/math/vector3.h"
 #include "engine/ref.h"
@@ -17,6 +18,8 @@
 #include "ui/core/df_atlas.h"
 #include "ui/core/df_control.h"
 #include "ui/core/df_event_handlers.h"
+
+class dfGUIManager;
 
 enum class dfOrientation : int { Horizontal = 0, Vertical = 1 };
 enum class dfFillMode : int { Stretch = 0, Fill = 1 };
@@ -64,7 +67,8 @@ class dfSlider : public dfControl, public dfValueRange {
   void OnEnable() override;
   void OnSizeChanged() override;
   // A resolution change scales every control's local position, the thumb's too, while
-  // the track keeps its pixels: the thumb goes back to the value's place afterwards.
+  // the track keeps its pixels: the thumb goes back to the value's place afterwards,
+  // whichever of the two the manager tells first.
   void OnResolutionChanged(engine::Vector2 previous, engine::Vector2 current) override;
   void OnKeyDown(dfKeyEventArgs* args) override;
   void OnMouseWheel(dfMouseEventArgs* args) override;
@@ -103,4 +107,5 @@ class dfSlider : public dfControl, public dfValueRange {
   engine::RectOffset progressInset_{};
   engine::Vector2 thumbOffset_{};
   bool rightToLeft_ = false;
+  engine::Event<dfGUIManager*>::Token placeBeforeRender_ = 0;
 };

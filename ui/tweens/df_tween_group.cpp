@@ -49,6 +49,9 @@ void dfTweenGroup::Play() {
     Stop();
     if (!guard) return;
   }
+  // A run still waiting out its start delay plays nothing yet, so it is not stopped
+  // above; the new run replaces it rather than running beside it.
+  StopAllCoroutines();
   Notify(Messages::Started, TweenStarted);
   if (!guard) return;
   StartCoroutine(Mode == dfTweenGroupMode::Concurrent ? RunConcurrent() : RunSequence());
@@ -60,7 +63,12 @@ void dfTweenGroup::Reset() { EndRun(&dfPlayableBase::Reset, Messages::Reset, Twe
 
 void dfTweenGroup::EndRun(void (dfPlayableBase::*operation)(), std::string_view message,
                           dfTweenNotification& event) {
-  if (!get_IsPlaying()) return;
+  if (!get_IsPlaying()) {
+    // Nothing plays and nothing is said, but a run waiting out its start delay ends too:
+    // it would start its entries after the stop.
+    StopAllCoroutines();
+    return;
+  }
   StopAllCoroutines();
   const dfLivenessGuard guard(this);
   // A copy: an entry's handlers may edit the list.

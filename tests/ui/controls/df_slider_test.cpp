@@ -268,4 +268,45 @@ TEST(dfSlider, TheThumbMarksTheValueUnderAScaledDesignFrame) {
   }
 }
 
+// The manager tells the controls of a resolution change in descending render order, and
+// where that is equal (before the first render) in reverse hierarchy order: a thumb
+// under the slider is told first, a thumb beside it and made before it is told after
+// the slider. The thumb must mark the value whichever way round.
+TEST(dfSlider, TheThumbMarksTheValueWhicheverOrderTheResolutionChangeComesIn) {
+  const struct {
+    const char* name;
+    int controlsBefore;  // siblings of the slider made before it
+    bool thumbBeside;    // the thumb is the slider's sibling (made first), not its child
+  } rows[] = {
+      {"child thumb, third in its panel", 2, false},
+      {"sibling thumb made before the slider", 0, true},
+      {"sibling thumb, slider fourth in its panel", 2, true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    UiScene scene;
+    scene.UseDesignFrame(1024, 768, 1920, 1440);
+    dfControl* panel = scene.Add(600, 400, 600, 600, nullptr, "panel");
+    for (int i = 0; i < row.controlsBefore; ++i) scene.Add(10, 10 + 40.0f * i, 100, 30, panel->transform(), "label");
+    dfControl* thumb = row.thumbBeside ? scene.Add(0, 0, 36, 36, panel->transform(), "thumb") : nullptr;
+    auto* slider = scene.Add<dfSlider>(220, 138, 320, 24, panel->transform(), "slider");
+    if (thumb == nullptr) thumb = scene.Add(0, -6, 36, 36, slider->transform(), "thumb");
+    thumb->set_Anchor(dfAnchorFlags::None);
+    slider->set_MinValue(0.0f);
+    slider->set_MaxValue(1.0f);
+    slider->set_StepSize(0.05f);
+    slider->set_Thumb(thumb);
+    slider->set_Value(0.25f);
+    scene.Frame(3);
+
+    const std::array<Vector3, 2> ends = slider->trackEndPoints(true);
+    const Vector3 expected = ends[0] + (ends[1] - ends[0]) * 0.25f;
+    const float pixel = slider->PixelsToUnits();
+    const Vector3 centre = thumb->GetCenter();
+    EXPECT_LT(Vector3::Distance(centre, expected), 0.5f * pixel)
+        << "thumb (" << centre.x / pixel << ", " << centre.y / pixel << ") px, expected (" << expected.x / pixel << ", "
+        << expected.y / pixel << ") px";
+  }
+}
+
 }  // namespace

@@ -144,6 +144,39 @@ TEST_F(dfTweenGroupTest, StopAndResetActOnlyWhilePlaying) {
   EXPECT_EQ(recorder.log, (std::vector<std::string>{"started", "stopped", "started"}));
 }
 
+// During its start delay a group plays nothing yet, so stop, reset and play again say
+// nothing of the waiting run; but they end it: no entry starts after a stop or a reset,
+// and a second play replaces the first run instead of running a second one beside it.
+TEST_F(dfTweenGroupTest, AStopOrAReplayDuringTheStartDelayEndsTheWaitingRun) {
+  const struct {
+    const char* name;
+    void (dfTweenGroup::*during)();
+    bool plays;  // the entry plays after the delay
+    std::vector<std::string> log;
+  } rows[] = {
+      {"stop", &dfTweenGroup::Stop, false, {"started"}},
+      {"reset", &dfTweenGroup::Reset, false, {"started"}},
+      {"play again", &dfTweenGroup::Play, true, {"started", "started", "completed"}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    GroupWorld fresh;
+    fresh.group->set_StartDelay(0.25f);
+    dfTweenFloat* tween = fresh.AddTween(0.25f);
+    fresh.player.Step();
+    fresh.group->Play();
+    fresh.Steps(1);
+    (fresh.group->*row.during)();
+    bool played = false;
+    for (int frame = 0; frame < 20; ++frame) {
+      fresh.player.Step();
+      played = played || tween->get_State() != dfTweenState::Stopped;
+    }
+    EXPECT_EQ(played, row.plays);
+    EXPECT_EQ(fresh.recorder.log, row.log);
+  }
+}
+
 TEST_F(dfTweenGroupTest, DisabledEntriesAreNeitherPlayedNorAwaited) {
   dfTweenFloat* tween = AddTween(0.5f);
   tween->Disable();
