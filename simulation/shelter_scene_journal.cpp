@@ -10,16 +10,11 @@
 #include <cmath>
 #include <string_view>
 #include <utility>
-#include <memory>
 #include <string>
 
 #include "engine/debug.h"
 #include "engine/game_object.h"
 #include "engine/render/camera.h"
-#include "engine/render/font.h"
-#include "engine/render/material.h"
-#include "engine/render/shader.h"
-#include "engine/render/system_fonts.h"
 #include "engine/screen.h"
 #include "engine/text/utf16.h"
 #include "engine/transform.h"
@@ -50,6 +45,7 @@
 #include "ui/text/controls/df_label.h"
 #include "ui/text/controls/df_rich_text_label.h"
 #include "ui/text/fonts/df_dynamic_font.h"
+#include "ui/text/fonts/owned_font.h"
 #include "world/character/item_catalogue.h"
 #include "world/character/item_data.h"
 #include "world/scene/character_prop_registrar.h"
@@ -87,14 +83,6 @@ const engine::Color32 kInk(58, 40, 28, 255);
 const engine::Color32 kLeafShade(222, 212, 192, 255);
 constexpr float kPageTurnSeconds = 0.5f;
 const engine::Color32 kLightInk(240, 232, 214, 255);
-
-// What the toolkit's text needs for as long as the scene lives: the font face and the
-// glyph material (the atlas owns its own).
-class ShelterSceneResources : public engine::Behaviour {
- public:
-  std::unique_ptr<engine::Font> face;
-  std::unique_ptr<engine::Material> glyphs;
-};
 
 struct Builder {
   dfGUIManager* manager = nullptr;
@@ -506,7 +494,6 @@ void BuildShelterJournal(engine::GameObject* root, SessionManager* session, Item
   camera->set_depth(1.0f);
   camera->transform()->set_position(engine::Vector3(0.0f, 0.0f, -5.0f));
 
-  auto* resources = root->AddComponent<ShelterSceneResources>();
   Builder b;
   // The toolkit places controls through their manager, so the screen is built live
   // beside the session's inactive root: the manager wakes first, with its camera.
@@ -526,17 +513,11 @@ void BuildShelterJournal(engine::GameObject* root, SessionManager* session, Item
   if (!dfAtlasLoader::Load(kAtlasPath, *b.atlas)) engine::Debug::LogError("the journal atlas is missing");
   b.manager->set_DefaultAtlas(b.atlas);
   std::string error;
-  resources->face = engine::SystemFonts::Load(engine::SystemFontFamily::Sans, kTextSize, &error);
-  if (resources->face == nullptr) {
+  // The font keeps its face and glyph material on its own object, so it never outlives them.
+  b.font = OwnedFont::Create(root->transform(), "JournalFont", kTextSize, &error);
+  if (b.font == nullptr) {
     engine::Debug::LogError("the journal font is missing: " + error);
   } else {
-    resources->glyphs = std::make_unique<engine::Material>(engine::Shader::Find(engine::Shader::kUnlitTextName));
-    b.font = engine::GameObject::Create("JournalFont", root->transform())->AddComponent<dfDynamicFont>();
-    b.font->set_BaseFont(resources->face.get());
-    b.font->set_Material(resources->glyphs.get());
-    b.font->set_FontSize(kTextSize);
-    b.font->set_LineHeight(resources->face->lineHeight());
-    b.font->set_Baseline(resources->face->ascent());
     b.manager->set_DefaultFont(b.font);
   }
 

@@ -8,13 +8,13 @@
 #include "engine/render/camera.h"
 #include "engine/screen.h"
 #include "engine/transform.h"
-#include "screens/level/owned_font.h"
 #include "screens/level/pause_menu.h"
 #include "screens/level/pause_panel.h"
 #include "simulation/shelter_scene_journal.h"
 #include "ui/core/df_atlas.h"
 #include "ui/core/df_atlas_loader.h"
 #include "ui/core/df_gui_manager.h"
+#include "ui/text/fonts/owned_font.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "screens/level/owned_font.h"
+#include "ui/text/fonts/owned_font.h"
 
 #include "engine/game_object.h"
 #include "engine/render/shader.h"
