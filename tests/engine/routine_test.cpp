@@ -636,7 +636,6 @@ TEST_F(RoutineTest, ARoutineResumedByHandThatWaitsForTheNextFrameTouchesNoStarte
   byHandNested.destroy();
 }
 
-
 // Every frame knows where its coroutine stands, and the list closes its holes while
 // routines wait: a routine whose nested one waited through that goes on waiting once a
 // frame at its new place, and a wait by a frame resumed by hand queued just before the
@@ -680,6 +679,7 @@ TEST_F(RoutineTest, FramesKeepTheirPlaceAndOutsideWaitsTheirReportWhileEarlierRo
   EXPECT_TRUE(errors.Mentions("outside a started coroutine"));
   byHand.destroy();
 }
+
 // "name@frame".
 std::string Stamp(std::string_view name, int frame) {
   return test_support::Cat(test_support::Cat(name, "@"), std::to_string(frame));
