@@ -60,8 +60,14 @@ void EventManager::ComposeOpeningLines() {
   }
   if (finaleA_) {
     keys.emplace_back(session_names::kEndingATag);
+    if (GetHistoryOutcome(session_names::kOutcomeEventA)) {
+      keys.emplace_back(session_names::kOutcomeATag);
+    } else if (GetHistoryOutcome(session_names::kOutcomeEventB)) {
+      keys.emplace_back(session_names::kOutcomeBTag);
+    }
   } else if (finaleB_) {
     keys.emplace_back(session_names::kEndingBTag);
+    if (countdownActive_ && countdown_ == 0) keys.emplace_back(session_names::kStateEndTag);
   }
   const int mode = session->GetModeType();
   if (mode == 1) keys.emplace_back(session_names::kModeOneTag);

@@ -236,6 +236,11 @@ engine::Routine SessionManager::EndRoutine() {
     presenter_.SetTitle(true);
     Raise(SessionEvent::TitleShown);
   }
+  // The closing page is the end's alone: the caption, the snapshot and the status of the
+  // day before (or of the day the game ended in) speak of a day that is over.
+  presenter_.SetCaption({});
+  presenter_.ShowEntryByName({});
+  presenter_.SetEventTexts({}, {}, {}, {}, {});
   for (std::u16string_view name : {sim_names::kCharacterName4, sim_names::kCharacterName3, sim_names::kCharacterName2,
                                    sim_names::kCharacterName1}) {
     ComposeMemberLines(name, true, true, 0);

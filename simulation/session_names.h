@@ -44,6 +44,14 @@ inline constexpr std::u16string_view kOpeningAllGoneTag = u"opening_all_gone";
 inline constexpr std::u16string_view kOpeningAloneTag = u"opening_alone";
 inline constexpr std::u16string_view kEndingATag = u"ending_a";
 inline constexpr std::u16string_view kEndingBTag = u"ending_b";
+// A rescue tells what the group did on the way there: let the stranger in (the first
+// event it asks after) or saw the sick child through (the second); an overrun on the day
+// the countdown ran out says help was due.
+inline constexpr std::u16string_view kOutcomeEventA = u"story_knock";
+inline constexpr std::u16string_view kOutcomeEventB = u"sick_child";
+inline constexpr std::u16string_view kOutcomeATag = u"outcome_stranger";
+inline constexpr std::u16string_view kOutcomeBTag = u"outcome_medicine";
+inline constexpr std::u16string_view kStateEndTag = u"state_end";
 inline constexpr std::u16string_view kModeOneTag = u"mode_1";
 inline constexpr std::u16string_view kModeThreeTag = u"mode_3";
 inline constexpr std::u16string_view kDayHeadingTag = u"day_heading";

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/math/color32.h"
+#include "engine/math/mathf.h"
 #include "engine/math/vector3.h"
 #include "engine/object.h"
 #include "engine/reflection.h"
@@ -169,10 +170,12 @@ void JournalBookView::ApplyPan(engine::Vector2 step) {
   const float extra = panelHeight * heightFactor * transform()->localScale().y * screenHeight / -kDesignHeight;
   const float room = screenHeight + extra;
   if (room > 0.0f) {
-    // The book fits the screen: it springs back to y 0 and the pan is ignored.
+    // The book fits the screen: it springs back to y 0 and the pan is ignored. The
+    // spring has no speed limit; the frame's time is the step's.
     engine::Vector3 velocity{};
     book->set_RelativePosition(engine::Vector3::SmoothDamp(position, engine::Vector3(position.x, 0.0f, position.z),
-                                                           velocity, smoothTime, engine::Time::deltaTime()));
+                                                           velocity, smoothTime, engine::Mathf::Infinity,
+                                                           engine::Time::deltaTime()));
     return;
   }
   const float limit = -room / 2.0f;

@@ -4,13 +4,21 @@
 #include "framework/settings_manager.h"
 #include "session_fixture.h"
 #include "framework/game_definition.h"
+#include "simulation/event_asset.h"
 #include "simulation/event_manager.h"
 #include "simulation/character_registry.h"
+#include "simulation/session_names.h"
 
 namespace session_test {
 namespace {
 
 std::u16string Text(std::u16string_view key) { return SettingsManager::Instance()->get_Localization().GetText(key); }
+
+// An event by id, in its pool or already scheduled (the story events are, from the start).
+EventAsset* EventById(EventManager& events, std::u16string_view id) {
+  EventAsset* event = events.FindEvent(id);
+  return event != nullptr ? event : events.FindScheduled(id);
+}
 
 class EventManagerTextsTest : public SessionFixture {
  protected:
@@ -67,7 +75,8 @@ TEST_F(EventManagerTextsTest, DayOneClosingJournalHasNoHistoryRecap) {
 // The closing page's text for every way a game can end in every mode: the run's end
 // (the player outside), survivors, nobody left, and the two finales, alone or together.
 TEST_F(EventManagerTextsTest, EveryModeAndEndingHasAClosingTextInEveryLanguage) {
-  enum class End { Outside, Survivors, FinaleA, FinaleB, AllGone, AllGoneFinaleA, AllGoneFinaleB };
+  enum class End { Outside, Survivors, FinaleA, FinaleB, AllGone, AllGoneFinaleA, AllGoneFinaleB, AllGoneStranger,
+                   AllGoneHelpDue };
   const struct Ending {
     const char* name;
     End end;
@@ -81,6 +90,9 @@ TEST_F(EventManagerTextsTest, EveryModeAndEndingHasAClosingTextInEveryLanguage) 
       {"all gone", End::AllGone, u"op_opening_all_gone"},
       {"all gone, finale A", End::AllGoneFinaleA, u"op_all_gone_ending_a"},
       {"all gone, finale B", End::AllGoneFinaleB, u"op_all_gone_ending_b"},
+      // The stranger let in and help due on the overrun's day: last, since they stay.
+      {"all gone, finale A, the stranger let in", End::AllGoneStranger, u"op_all_gone_ending_a_outcome_stranger"},
+      {"all gone, finale B on the day help was due", End::AllGoneHelpDue, u"op_all_gone_ending_b_state_end"},
   };
   // The key of the mode types with texts of their own (1 and 3).
   const auto keyFor = [](std::u16string_view base, int mode) -> std::u16string {
@@ -99,13 +111,24 @@ TEST_F(EventManagerTextsTest, EveryModeAndEndingHasAClosingTextInEveryLanguage) 
     events().set_FinaleA(false);
     events().set_FinaleB(false);
     profile->set_PlayerInShelter(ending.end != End::Outside);
-    if (!killed && (ending.end == End::AllGone || ending.end == End::AllGoneFinaleA || ending.end == End::AllGoneFinaleB)) {
+    if (!killed && ending.end >= End::AllGone) {
       for (CharacterStats* c : session->get_Registry().GetList(false)) c->Kill(3);
       ASSERT_TRUE(session->get_Registry().AllActiveMatch(true));
       killed = true;
     }
-    if (ending.end == End::FinaleA || ending.end == End::AllGoneFinaleA) events().set_FinaleA(true);
-    if (ending.end == End::FinaleB || ending.end == End::AllGoneFinaleB) events().set_FinaleB(true);
+    if (ending.end == End::AllGoneStranger) {
+      events().SetAnswer(1);
+      EventAsset* knock = EventById(events(), session_names::kOutcomeEventA);
+      ASSERT_NE(knock, nullptr);
+      events().ResolveEvent(knock, profile->get_Day(), false, false, false);
+    }
+    if (ending.end == End::AllGoneHelpDue) events().StartCountdownWith(0);
+    if (ending.end == End::FinaleA || ending.end == End::AllGoneFinaleA || ending.end == End::AllGoneStranger) {
+      events().set_FinaleA(true);
+    }
+    if (ending.end == End::FinaleB || ending.end == End::AllGoneFinaleB || ending.end == End::AllGoneHelpDue) {
+      events().set_FinaleB(true);
+    }
     for (int mode = GameDefinition::kFirstMode; mode <= GameDefinition::kLastMode; ++mode) {
       SCOPED_TRACE(mode);
       auto definitions = GameDefinition::LoadAllForMode(mode);
@@ -123,6 +146,79 @@ TEST_F(EventManagerTextsTest, EveryModeAndEndingHasAClosingTextInEveryLanguage) 
         EXPECT_NE(text, key) << "the table has no text for it";
       }
     }
+  }
+}
+
+// A rescue's closing text tells how the group came through (the stranger let in goes
+// before the child seen through), and an overrun on the day the countdown ran out says
+// help was due; with neither, the plain finale's text stays. In every mode and language.
+TEST_F(SessionFixture, AClosingTextTellsHowTheRescueWentOrThatHelpWasDue) {
+  const struct {
+    const char* name;
+    int knockAnswer;  // 0 never knocked, 1 let in, 2 turned away
+    bool medicine;
+    bool finaleA;     // else finale B
+    int countdown;    // -1 never started
+    std::u16string_view key;
+  } rows[] = {
+      {"rescued after letting the stranger in", 1, false, true, -1, u"op_ending_a_outcome_stranger"},
+      {"rescued after seeing the child through", 2, true, true, -1, u"op_ending_a_outcome_medicine"},
+      {"rescued after both", 1, true, true, -1, u"op_ending_a_outcome_stranger"},
+      {"rescued after neither", 2, false, true, -1, u"op_ending_a"},
+      {"overrun on the day help was due", 0, false, false, 0, u"op_ending_b_state_end"},
+      {"overrun while help was still days away", 0, false, false, 2, u"op_ending_b"},
+      {"overrun with no help ever called", 0, false, false, -1, u"op_ending_b"},
+  };
+  UseEnglish();
+  LocalizationTable& table = SettingsManager::Instance()->get_Localization();
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    NewRun(FamilyKit());
+    ASSERT_NE(StartShelter(), nullptr);
+    ASSERT_TRUE(RunToDayReady());
+    EventManager& events = session->get_Events();
+    const int day = profile->get_Day();
+    if (row.knockAnswer != 0) {
+      events.SetAnswer(row.knockAnswer);
+      EventAsset* knock = EventById(events, session_names::kOutcomeEventA);
+      ASSERT_NE(knock, nullptr);
+      events.ResolveEvent(knock, day, false, false, false);
+      events.SetAnswer(0);
+    }
+    if (row.medicine) {
+      profile->AddItem(u"medkit", 1, true);
+      events.set_OfferedItem(profile->GetItemDefinition(u"medkit"));
+      EventAsset* sick = EventById(events, session_names::kOutcomeEventB);
+      ASSERT_NE(sick, nullptr);
+      events.ResolveEvent(sick, day, false, false, false);
+    }
+    if (row.countdown >= 0) events.StartCountdownWith(row.countdown);
+    if (row.finaleA) {
+      ASSERT_TRUE(events.SetFinaleA(1));
+    } else {
+      ASSERT_TRUE(events.SetFinaleB(0));
+    }
+    JournalView& journal = *session->get_Presenter();
+    for (int mode = GameDefinition::kFirstMode; mode <= GameDefinition::kLastMode; ++mode) {
+      SCOPED_TRACE(mode);
+      auto definitions = GameDefinition::LoadAllForMode(mode);
+      ASSERT_TRUE(definitions && !definitions->empty());
+      profile->set_GameDefinition(definitions->front());
+      std::u16string key(row.key);
+      if (mode == 1) key += u"_mode_1";
+      if (mode == 3) key += u"_mode_3";
+      for (const char16_t* language : {u"EN", u"DE"}) {
+        SCOPED_TRACE(engine::ToUtf8(language));
+        ASSERT_TRUE(table.ApplyLanguage(language));
+        journal.ResetLines();
+        events.ComposeOpeningLines();
+        ASSERT_GE(journal.get_LinesInUse(), 1) << "no closing text for " << engine::ToUtf8(key);
+        EXPECT_EQ(journal.get_Lines()[0].get_Text(), table.GetText(key)) << engine::ToUtf8(key);
+        EXPECT_NE(table.GetText(key), key) << "the table has no text for it";
+      }
+    }
+    ASSERT_TRUE(table.ApplyLanguage(u"EN"));
+    DropShelter();
   }
 }
 

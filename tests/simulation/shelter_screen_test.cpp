@@ -18,10 +18,12 @@
 #include "engine/render/software_renderer.h"
 #include "engine/screen.h"
 #include "framework/resolution_manager.h"
+#include "screens/journal/character_panel_toggle.h"
 #include "screens/journal/journal_book_view.h"
 #include "screens/journal/journal_view.h"
 #include "session_fixture.h"
 #include "shown_keys.h"
+#include "tests/support/scripted_input.h"
 #include "simulation/event_asset.h"
 #include "simulation/event_item_choice.h"
 #include "simulation/ration_buttons.h"
@@ -36,16 +38,29 @@
 namespace session_test {
 namespace {
 
-class ShelterScreenTest : public SessionFixture, public ::testing::WithParamInterface<std::pair<int, int>> {};
+// The screen rectangle of the control on the object `name` (empty when there is none).
+engine::Rect ScreenRectOf(const char* name) {
+  engine::GameObject* object = engine::GameObject::Find(name);
+  dfControl* control = object != nullptr ? object->GetComponent<dfControl>() : nullptr;
+  return control != nullptr ? control->GetScreenRect() : engine::Rect();
+}
+
+class ShelterScreenTest : public SessionFixture, public ::testing::WithParamInterface<std::pair<int, int>> {
+ protected:
+  // The window of the test's shape, in English.
+  void UseWindow(int width, int height) {
+    engine::Screen::SetResolution(width, height);
+    // The game's resolution manager fits itself to the window as each scene loads.
+    auto* resolution = engine::Object::FindObjectOfType<ResolutionManager>();
+    ASSERT_NE(resolution, nullptr);
+    resolution->FitCamera();
+    UseEnglish();
+  }
+};
 
 TEST_P(ShelterScreenTest, TheFirstDayShowsItsTextPortraitsAndBars) {
   const auto [width, height] = GetParam();
-  engine::Screen::SetResolution(width, height);
-  // The game's resolution manager fits itself to the window as each scene loads.
-  auto* resolution = engine::Object::FindObjectOfType<ResolutionManager>();
-  ASSERT_NE(resolution, nullptr);
-  resolution->FitCamera();
-  UseEnglish();
+  UseWindow(width, height);
   StartFamilyDay();
   RunFor(1.0f);
   engine::Image image;
@@ -58,14 +73,9 @@ TEST_P(ShelterScreenTest, TheFirstDayShowsItsTextPortraitsAndBars) {
   ASSERT_FALSE(journal.pageLabels.empty());
   EXPECT_FALSE(journal.pageLabels[0]->get_Text().empty());
 
-  auto rect = [](const char* name) {
-    engine::GameObject* object = engine::GameObject::Find(name);
-    dfControl* control = object != nullptr ? object->GetComponent<dfControl>() : nullptr;
-    return control != nullptr ? control->GetScreenRect() : engine::Rect();
-  };
   // The design frame is as large as the screen lets it be whole, in the screen's middle:
   // across the width of a narrower screen, the height of a wider one.
-  const engine::Rect stage = rect("Stage");
+  const engine::Rect stage = ScreenRectOf("Stage");
   const float w = static_cast<float>(width);
   const float h = static_cast<float>(height);
   const float scale = std::min(w / 1920.0f, h / 1080.0f);
@@ -74,7 +84,7 @@ TEST_P(ShelterScreenTest, TheFirstDayShowsItsTextPortraitsAndBars) {
   EXPECT_NEAR(stage.x, (w - stage.width) / 2.0f, 1.0f);
   EXPECT_NEAR(stage.y, (h - stage.height) / 2.0f, 1.0f);
   // The room fills the screen at every shape.
-  const engine::Rect room = rect("Background");
+  const engine::Rect room = ScreenRectOf("Background");
   EXPECT_NEAR(room.x, 0.0f, 1.0f);
   EXPECT_NEAR(room.y, 0.0f, 1.0f);
   EXPECT_NEAR(room.width, w, 1.0f);
@@ -84,7 +94,7 @@ TEST_P(ShelterScreenTest, TheFirstDayShowsItsTextPortraitsAndBars) {
   const float pointX = 0.75f * w;
   const float pointY = 0.5f * h;
   session->get_Presenter()->ShowItemIconAt(true, u"item_radio", u"Radio", pointX, pointY);
-  const engine::Rect icon = rect("ItemIcon");
+  const engine::Rect icon = ScreenRectOf("ItemIcon");
   EXPECT_NEAR(icon.x, pointX, 2.0f);
   EXPECT_LE(icon.y + icon.height, h - pointY + 1.0f) << "the icon stands above the point";
   EXPECT_GE(icon.y + icon.height, h - pointY - 100.0f * scale);
@@ -97,7 +107,7 @@ TEST_P(ShelterScreenTest, TheFirstDayShowsItsTextPortraitsAndBars) {
   std::vector<std::pair<const char*, engine::Rect>> placed;
   for (const char* name : needed) {
     SCOPED_TRACE(name);
-    const engine::Rect r = rect(name);
+    const engine::Rect r = ScreenRectOf(name);
     EXPECT_GT(r.width, 0.0f);
     EXPECT_GE(r.x, -1.0f);
     EXPECT_GE(r.y, -1.0f);
@@ -125,13 +135,13 @@ TEST_P(ShelterScreenTest, TheFirstDayShowsItsTextPortraitsAndBars) {
   };
   ASSERT_NE(journal.eventTitleLabel.get(), nullptr);
   EXPECT_FALSE(journal.eventTitleLabel->get_Text().empty());
-  EXPECT_TRUE(inside(rect("EventTitle"), rect("LeftPage")));
+  EXPECT_TRUE(inside(ScreenRectOf("EventTitle"), ScreenRectOf("LeftPage")));
   EXPECT_GE(static_cast<float>(journal.eventTitleLabel->get_FontSize()) * stage.width / 1920.0f, 13.0f)
       << "the status's letters in screen pixels";
   // The side panel's tab says what it opens: its ribbon and its word lie on it.
   for (const char* part : {"Ribbon", "ReadLabel"}) {
     SCOPED_TRACE(part);
-    EXPECT_TRUE(inside(rect(part), rect("SidePanel")));
+    EXPECT_TRUE(inside(ScreenRectOf(part), ScreenRectOf("SidePanel")));
   }
   engine::GameObject* read = engine::GameObject::Find("ReadLabel");
   ASSERT_NE(read, nullptr);
@@ -140,6 +150,109 @@ TEST_P(ShelterScreenTest, TheFirstDayShowsItsTextPortraitsAndBars) {
   const auto* book = engine::Object::FindObjectOfType<JournalBookView>();
   ASSERT_NE(book, nullptr);
   EXPECT_EQ(book->heightFactor, ResolutionManager::IsAspect4x3(w / h) ? -200.0f : 1.0f);
+  engine::Screen::SetResolution(1024, 768);
+}
+
+// Days played as a player plays them, with the mouse: a quick sideways drag across the
+// book turns its pages, a click answers the day's question, and a turn past the last
+// page starts the next day, which puts the book away and brings it back. On every day
+// the book comes back whole where the first day showed it, at every window shape (a 4:3
+// window's book springs back from where the put-away left it).
+TEST_P(ShelterScreenTest, TheBookComesBackWholeOnEveryDayTurnedByHand) {
+  const auto [width, height] = GetParam();
+  UseWindow(width, height);
+  NewRun(FamilyKit(20, 20));
+  ASSERT_NE(StartShelter(), nullptr);
+  test_support::ScriptedInput input{player};
+  const float w = static_cast<float>(width);
+  const float h = static_cast<float>(height);
+  // Screen rectangles run down from the top; the mouse counts up from the bottom.
+  auto mouseAt = [&](float x, float yDown) { input->SetMousePosition(engine::Vector2(x, h - yDown)); };
+  auto flickLeft = [&] {
+    const engine::Rect book = ScreenRectOf("Cover");
+    const float x = book.x + book.width * 0.7f;
+    const float y = book.y + book.height * 0.5f;
+    mouseAt(x, y);
+    Step();
+    input->PressMouseButton(0);
+    Step();
+    for (int i = 1; i <= 3; ++i) {
+      mouseAt(x - 0.1f * w * static_cast<float>(i), y);
+      Step();
+    }
+    input->ReleaseMouseButton(0);
+    Step();
+  };
+  auto click = [&](const char* name) {
+    const engine::Rect r = ScreenRectOf(name);
+    mouseAt(r.x + r.width / 2.0f, r.y + r.height / 2.0f);
+    Step();
+    input->PressMouseButton(0);
+    Step();
+    input->ReleaseMouseButton(0);
+    Step();
+  };
+  // Turns on by hand until the state changes from `from`; false when no turn took.
+  auto turnFrom = [&](int from) {
+    for (int tries = 0; tries < 40; ++tries) {
+      JournalView& journal = *session->get_Presenter();
+      if (!RunUntil([&] {
+            return session->get_TurnsEnabled() && session->get_TurnGateOpen() && journal.get_KeepPage();
+          })) {
+        return false;
+      }
+      // The side panel's tab closes the panel over the journal.
+      if (journal.get_IsRunning()) {
+        click("SidePanel");
+        if (!RunUntil([&] { return !journal.get_IsRunning() && !journal.get_Busy() && session->get_TurnGateOpen(); })) {
+          return false;
+        }
+      }
+      const int page = session->get_Presenter()->get_CurrentPage();
+      flickLeft();
+      // The night starts 1.5 s after the final page's turn.
+      if (RunUntil([&] { return session->get_State() != from || session->get_Presenter()->get_CurrentPage() != page; },
+                   2.0f)) {
+        return true;
+      }
+    }
+    return false;
+  };
+  engine::Rect firstDay{};
+  for (int day = 1; day <= 3; ++day) {
+    SCOPED_TRACE(day);
+    ASSERT_TRUE(RunToDayReady());
+    ASSERT_FALSE(session->get_GameEnded());
+    ASSERT_TRUE(turnFrom(SessionManager::kDayReady)) << "the day's title page did not turn";
+    // Long enough for a spring from half a screen away to settle.
+    RunFor(6.0f);
+    const engine::Rect book = ScreenRectOf("Cover");
+    if (const char* folder = std::getenv("SHELTER_SCREEN_SHOTS")) {
+      engine::Image image;
+      engine::SoftwareRenderer().RenderFrame(image);
+      engine::PngWriter::Write(std::string(folder) + "/shelter_" + std::to_string(width) + "_day" +
+                                   std::to_string(day) + ".png",
+                               image);
+    }
+    EXPECT_GE(book.y, -1.0f) << "the book stands above the screen";
+    EXPECT_LE(book.y + book.height, h + 1.0f) << "the book stands below the screen";
+    EXPECT_GE(book.x, -1.0f);
+    EXPECT_LE(book.x + book.width, w + 1.0f);
+    if (day == 1) {
+      firstDay = book;
+    } else {
+      EXPECT_NEAR(book.x, firstDay.x, 2.0f);
+      EXPECT_NEAR(book.y, firstDay.y, 2.0f);
+      EXPECT_NEAR(book.width, firstDay.width, 2.0f);
+    }
+    for (int guard = 0; guard < 40 && session->get_State() != SessionManager::kFinalPage; ++guard) {
+      ASSERT_TRUE(turnFrom(session->get_State())) << "a page did not turn in state " << session->get_State();
+    }
+    ASSERT_EQ(session->get_State(), SessionManager::kFinalPage);
+    if (!session->CanEndDay()) click("ChoiceOne");
+    ASSERT_TRUE(session->CanEndDay()) << "the day's question took no answer";
+    ASSERT_TRUE(turnFrom(SessionManager::kFinalPage)) << "the final page did not turn";
+  }
   engine::Screen::SetResolution(1024, 768);
 }
 
@@ -227,6 +340,80 @@ TEST_F(SessionFixture, TheClosingPageOffersNoRationsToThoseWhoDiedInTheLastNight
     ASSERT_NE(buttons->rationAControl.get(), nullptr);
     EXPECT_EQ(buttons->rationAControl->get_IsVisible(), alive);
     EXPECT_EQ(buttons->rationBControl->get_IsVisible(), alive);
+  }
+}
+
+// The closing page shows the end as it is: a member who died in the last night (or in
+// the day the game ended) is shown gone, not as the day before left the portrait, and
+// cannot be picked; the page keeps no caption of a day's event nor the day's status.
+TEST_F(SessionFixture, TheClosingPageShowsTheDeadAsGoneAndNoDayOfItsOwn) {
+  const struct {
+    const char* name;
+    bool overNight;  // else the game ends in the day, at the day's first page
+  } rows[] = {
+      {"Ted dies in the last night", true},
+      {"Ted dies on the day the game ends", false},
+  };
+  UseEnglish();
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    NewRun(FamilyKit());
+    ASSERT_NE(StartShelter(), nullptr);
+    ASSERT_TRUE(RunToDayReady());
+    JournalView& journal = *session->get_Presenter();
+    ASSERT_NE(journal.captionLabel.get(), nullptr);
+    ASSERT_FALSE(journal.captionLabel->get_Text().empty()) << "the day shows no caption to begin with";
+    ASSERT_FALSE(journal.eventTitleLabel->get_Text().empty()) << "the day shows no status to begin with";
+    CharacterStats* ted = Member(sim_names::kCharacterName1);
+    ASSERT_NE(ted, nullptr);
+    if (row.overNight) {
+      session->get_DayEnding().AddListener([&] {
+        ted->Kill(3);
+        session->get_Events().SetFinaleB(0);
+      });
+      ReadToFinalPage();
+      EndDay();
+    } else {
+      ASSERT_TRUE(ted->Kill(3));
+      session->EndGameNow();
+    }
+    // The end sequence opens the book on its closing page, then waits for the player.
+    ASSERT_TRUE(RunUntil([&] { return session->get_State() == SessionManager::kBookOpening; }));
+    ASSERT_TRUE(RunUntil([&] {
+      return session->get_GameEnded() && session->get_State() == SessionManager::kDayReady && session->get_TurnsEnabled();
+    }));
+    for (std::u16string_view name : {sim_names::kCharacterName1, sim_names::kCharacterName2}) {
+      SCOPED_TRACE(engine::ToUtf8(name));
+      const bool dead = name == sim_names::kCharacterName1;
+      engine::GameObject* object =
+          engine::GameObject::Find(engine::ToUtf8(sim_names::kCharacterObjectPrefix) + engine::ToUtf8(name));
+      ASSERT_NE(object, nullptr);
+      dfControl* portrait = object->GetComponent<dfControl>();
+      ASSERT_NE(portrait, nullptr);
+      dfControl* gone = portrait->Find("Gone");
+      dfControl* look = portrait->Find("Look");
+      ASSERT_NE(gone, nullptr);
+      ASSERT_NE(look, nullptr);
+      EXPECT_EQ(gone->get_IsVisible(), dead);
+      EXPECT_EQ(look->get_IsVisible(), !dead);
+      auto* toggle = object->GetComponent<CharacterPanelToggle>();
+      ASSERT_NE(toggle, nullptr);
+      if (dead) {
+        EXPECT_FALSE(toggle->Toggle()) << "the dead can be picked";
+      }
+    }
+    if (const char* folder = std::getenv("SHELTER_SCREEN_SHOTS")) {
+      RunFor(1.0f);
+      engine::Image image;
+      engine::SoftwareRenderer().RenderFrame(image);
+      engine::PngWriter::Write(std::string(folder) + "/closing_" + (row.overNight ? "night" : "day") + ".png", image);
+    }
+    EXPECT_EQ(journal.captionLabel->get_Text(), u"") << "the caption of a day that is over";
+    EXPECT_EQ(journal.eventTitleLabel->get_Text(), u"") << "the status of a day that is over";
+    for (const auto& panel : journal.entryPanels) {
+      EXPECT_FALSE(panel->get_IsVisible()) << "the snapshot of a day that is over: " << panel->gameObject()->name();
+    }
+    DropShelter();
   }
 }
 

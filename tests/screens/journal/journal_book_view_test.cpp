@@ -132,6 +132,10 @@ TEST_F(JournalBookViewTest, APanThatFitsTheScreenSpringsBackAndATallBookIsBounde
   view->ApplyPan({0, 300});
   EXPECT_LT(book->get_RelativePosition().y, 50.0f);
   EXPECT_GE(book->get_RelativePosition().y, 0.0f);
+  // Half a screen down, where a put-away leaves it, the book is back within seconds.
+  book->set_RelativePosition({0, 540, 0});
+  RunFor(5.0f);
+  EXPECT_NEAR(book->get_RelativePosition().y, 0.0f, 1.0f);
   // Factor 1 and a panel three screens tall: room is 1080 - 3240 and the pan is kept
   // within half of what does not fit.
   view->heightFactor = 1.0f;
