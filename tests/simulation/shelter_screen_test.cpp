@@ -417,6 +417,72 @@ TEST_F(SessionFixture, TheClosingPageShowsTheDeadAsGoneAndNoDayOfItsOwn) {
   }
 }
 
+// Games played day by day to their end in every mode that keeps a shelter, from a kit
+// that runs out (the family starves) and from a full one (help may come first): the
+// closing page shows its closing text and no key, no day's caption or status, the dead
+// gone and the living as they are, and rations only beside those still in the shelter.
+TEST_F(SessionFixture, GamesPlayedToTheirEndCloseOnAPageOfTheirOwn) {
+  const struct {
+    const char* name;
+    int mode;
+    int supplies;
+  } rows[] = {
+      {"the tutorial, a thin kit", 1, 1},
+      {"the grant, a thin kit", 2, 0},
+      {"survival, a full kit", 4, 20},
+      {"the alone challenge, a full kit", 6, 20},
+  };
+  UseEnglish();
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    NewRun(FamilyKit(row.supplies, row.supplies), row.mode);
+    ASSERT_NE(StartShelter(), nullptr);
+    // The end sequence opens the book on its closing page, then waits for the player.
+    bool closingOpened = false;
+    session->get_Event(SessionEvent::BookOpened).AddListener([&] { closingOpened = session->get_GameEnded(); });
+    for (int day = 1; day <= 60 && !session->get_GameEnded(); ++day) {
+      SCOPED_TRACE(day);
+      ASSERT_TRUE(RunToDayReady());
+      if (session->get_GameEnded()) break;
+      // Rations for everybody while they last.
+      for (RationButtons* slot : engine::Object::FindObjectsOfType<RationButtons>()) slot->ToggleBoth();
+      ReadToFinalPage();
+      EndDay();
+    }
+    ASSERT_TRUE(session->get_GameEnded()) << "the game was still going after 60 days";
+    ASSERT_TRUE(RunUntil([&] {
+      return closingOpened && session->get_State() == SessionManager::kDayReady && session->get_TurnsEnabled();
+    }));
+    const JournalView& journal = *session->get_Presenter();
+    std::u16string shown;
+    for (const auto& label : journal.pageLabels) {
+      if (label.get() != nullptr && label->get_IsVisible()) shown += label->get_Text();
+    }
+    EXPECT_FALSE(shown.empty()) << "the closing page is blank";
+    for (const std::string& key : KeysShown(shown)) ADD_FAILURE() << "the closing page shows the key " << key;
+    EXPECT_EQ(journal.captionLabel->get_Text(), u"");
+    EXPECT_EQ(journal.eventTitleLabel->get_Text(), u"");
+    for (const RationButtons* slot : engine::Object::FindObjectsOfType<RationButtons>()) {
+      SCOPED_TRACE(engine::ToUtf8(slot->get_BoundName()));
+      const CharacterStats* member = Member(slot->get_BoundName());
+      const bool offered =
+          member != nullptr && !member->get_IsDead() && !member->get_IsInactive() && !member->get_IsAway();
+      EXPECT_EQ(slot->rationAControl->get_IsVisible(), offered);
+      // Timmy never came (the kit has the other three), so there is no body to show.
+      if (member == nullptr || member->get_IsAway() || session->get_Events().get_FinaleC() ||
+          slot->get_BoundName() == sim_names::kCharacterName4) {
+        continue;
+      }
+      // The props of a member at home: the gone look for the dead, the living look else.
+      dfControl* portrait = slot->rationAControl->get_Parent()->get_Parent();
+      ASSERT_NE(portrait, nullptr);
+      EXPECT_EQ(portrait->Find("Gone")->get_IsVisible(), member->get_IsDead());
+      EXPECT_EQ(portrait->Find("Look")->get_IsVisible(), !member->get_IsDead() && !member->get_IsInactive());
+    }
+    DropShelter();
+  }
+}
+
 // A game that is over when the shelter opens (the run alone of "Scavenge", a run that
 // ended with nobody in the shelter, the shelter loaded with no game at all) opens its
 // book on the closing page at once, and shows nothing that can no longer be used: no
