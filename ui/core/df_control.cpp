@@ -270,6 +270,11 @@ void dfControl::set_Size(engine::Vector2 value) {
   OnSizeChanged();
 }
 
+void dfControl::storeSizeUnchecked(engine::Vector2 value) {
+  size_ = value;
+  touchShape();
+}
+
 void dfControl::set_MinimumSize(engine::Vector2 value) {
   const engine::Vector2 rounded = dfVectorExtensions::RoundToInt(value);
   const engine::Vector2 v{std::max(0.0f, rounded.x), std::max(0.0f, rounded.y)};

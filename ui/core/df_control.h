@@ -587,10 +587,7 @@ class alignas(64) dfControl : public engine::Behaviour {
 
   // For controls that size themselves to their content while measuring: the size without
   // the setter's clamping and notification (the caller raises SizeChanged itself).
-  void storeSizeUnchecked(engine::Vector2 value) {
-    size_ = value;
-    touchShape();
-  }
+  void storeSizeUnchecked(engine::Vector2 value);
   // For controls that build several buffers outside Render (renderData_ among them,
   // whose matrix they write themselves).
   void clearRenderDataDirty() {
