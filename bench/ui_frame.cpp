@@ -145,7 +145,10 @@ const MakeCallee kMakers[] = {[]() -> std::unique_ptr<Callee> { return std::make
                               []() -> std::unique_ptr<Callee> { return std::make_unique<AddTwo>(); }};
 volatile unsigned gKindSeed = 0x9E3779B9u;
 
-[[gnu::noinline]] void TickAll(const std::vector<std::unique_ptr<Callee>>& callees, int& counter) {
+// Aligned to a line: the loop then never straddles a fetch boundary, wherever the rest
+// of the program puts it (a straddling loop read a third slower on this machine, with
+// the same instructions).
+[[gnu::noinline, gnu::aligned(64)]] void TickAll(const std::vector<std::unique_ptr<Callee>>& callees, int& counter) {
   for (const auto& callee : callees) callee->Tick(counter);
 }
 

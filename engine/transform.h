@@ -101,6 +101,8 @@ class Transform final : public Component {
     __builtin_prefetch(&changeVersion_);
     __builtin_prefetch(reinterpret_cast<const char*>(&localToWorld_) + sizeof localToWorld_ - 1);
   }
+  // For a walk that reads the change version alone.
+  void PrefetchChangeVersion() const { __builtin_prefetch(&changeVersion_); }
 
   std::unique_ptr<Component> Clone() const override;
 

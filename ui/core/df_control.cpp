@@ -104,6 +104,11 @@ dfControl::dfControl() : controls_(dfList<dfControl*>::Obtain()) {}
 
 dfControl::dfControl(const dfControl& other)
     : engine::Behaviour(other),
+      isVisible_(other.isVisible_),
+      isInteractive_(other.isInteractive_),
+      clipChildren_(other.clipChildren_),
+      color_(other.color_),
+      controls_(dfList<dfControl*>::Obtain()),
       isEnabled_(other.isEnabled_),
       tooltip_(other.tooltip_),
       disabledColor_(other.disabledColor_),
@@ -117,14 +122,9 @@ dfControl::dfControl(const dfControl& other)
       isLocalized_(other.isLocalized_),
       localizationKey_(other.localizationKey_),
       zindex_(other.zindex_),
-      isVisible_(other.isVisible_),
-      isInteractive_(other.isInteractive_),
-      clipChildren_(other.clipChildren_),
       pivot_(other.pivot_),
-      color_(other.color_),
       size_(other.size_),
-      hotZoneScale_(other.hotZoneScale_),
-      controls_(dfList<dfControl*>::Obtain()) {}
+      hotZoneScale_(other.hotZoneScale_) {}
 
 dfControl::~dfControl() {
   // Normally gone since OnDisable; a control torn down without it must not stay listed.
@@ -217,6 +217,7 @@ void dfControl::set_Pivot(dfPivotPoint value) {
   // The upper-left corner and the children stay where they are on screen.
   const engine::Vector3 before = get_Position();
   pivot_ = value;
+  touchShape();
   const engine::Vector3 delta = get_Position() - before;
   // The moves raise position events, whose handlers may destroy this control.
   const dfLivenessGuard guard(this);
@@ -265,7 +266,13 @@ void dfControl::set_Size(engine::Vector2 value) {
   // About a pixel or less is no change; a NaN difference is one.
   if (dx * dx + dy * dy <= 1.0f) return;
   size_ = v;
+  touchShape();
   OnSizeChanged();
+}
+
+void dfControl::storeSizeUnchecked(engine::Vector2 value) {
+  size_ = value;
+  touchShape();
 }
 
 void dfControl::set_MinimumSize(engine::Vector2 value) {
@@ -310,6 +317,7 @@ void dfControl::set_ClipChildren(bool value) {
 
 void dfControl::set_HotZoneScale(engine::Vector2 value) {
   hotZoneScale_ = {std::max(0.0f, value.x), std::max(0.0f, value.y)};
+  touchShape();
   Invalidate();
 }
 

@@ -58,7 +58,44 @@ enum class dfAnchorFlags : int {
   Proportional = 256,
 };
 
-class dfControl : public engine::Behaviour {
+// Aligned to a cache line, so that the lines a render reads of an unchanged control are
+// the same three for every control (see the fields below).
+class alignas(64) dfControl : public engine::Behaviour {
+  // What a render's visit of an unchanged control reads of it, declared first: they sit
+  // in the control's third line, right after the base's fields. Of those it reads only
+  // the first line (the table of its virtual functions and its handle); everything else
+  // such a visit compares is in the manager's record of its last walk, or in
+  // shapeVersion_.
+ private:
+  bool isVisible_ = true;
+  bool isInteractive_ = true;
+  bool clipChildren_ = false;
+  bool renderDataDirty_ = true;
+  bool isRendering_ = false;
+  // Whether renderData_'s matrix is the world matrix of the transform at change version
+  // matrixPlacement_: while that version holds, a render need not read the matrix or
+  // write it again.
+  bool matrixWritten_ = false;
+  engine::Color32 color_{255, 255, 255, 255};
+  int version_ = 0;
+  // Counts the rebuilds of renderData_: while it holds, the data is what the manager's
+  // last collection read, so a render need not read its lists again.
+  std::uint32_t renderDataBuilds_ = 0;
+  // Grows whenever the pivot, the size, the hot zone or the pixel size is written: with
+  // the control's place, the view and its interactive flag, what its hit rectangle is
+  // made from. A render compares this one number instead of those values.
+  std::uint32_t shapeVersion_ = 0;
+  std::uint32_t matrixPlacement_ = 0;
+  dfList<dfControl*>* controls_;
+  // The object's transform (the same for the control's whole life), known once the
+  // control has been rendered: a render that knows the control is unchanged reads its
+  // place without reading its object.
+  const engine::Transform* placement_ = nullptr;
+
+ protected:
+  // The control's geometry; null until first rendered.
+  dfRenderData* renderData_ = nullptr;
+
  public:
   // Names of the named messages the base operations send.
   struct Messages {
@@ -155,6 +192,7 @@ class dfControl : public engine::Behaviour {
   void set_HotZoneScale(engine::Vector2 value);
 
   int get_Version() const { return version_; }
+  std::uint32_t shapeVersion() const { return shapeVersion_; }
   bool get_IsMouseHovering() const { return isMouseHovering_; }
   int get_RenderOrder() const { return renderOrder_; }
 
@@ -380,6 +418,15 @@ class dfControl : public engine::Behaviour {
   // The control's geometry for this frame (rebuilt only when invalidated); null while
   // hidden or disabled. Lent until the control is destroyed.
   dfRenderData* Render();
+  // Render for a caller that knows the control enabled, on an active object, visible
+  // and its data built and unchanged (a GUI manager's walk that holds): the same
+  // result, without reading the control's object.
+  dfRenderData* RenderUnchanged() {
+    if (!isRendering_) writeRenderMatrix(*placement_);
+    return renderData_;
+  }
+  // Null until the control has been rendered.
+  const engine::Transform* renderPlacement() const { return placement_; }
   // A new version stamp, a rebuild of the render data at the next render and a dirty
   // GUI manager.
   virtual void Invalidate();
@@ -388,6 +435,15 @@ class dfControl : public engine::Behaviour {
   virtual engine::Vector2 CalculateMinimumSize() { return minSize_; }
   // Padding inside the control (panels have some); the base has none.
   virtual const engine::RectOffset& GetContentPadding();
+  // Gives the render data the world matrix of `placement` (the control's transform),
+  // unless it holds that one already.
+  void writeRenderMatrix(const engine::Transform& placement) {
+    const std::uint32_t version = placement.changeVersion();
+    if (matrixWritten_ && matrixPlacement_ == version) return;
+    renderData_->Transform = placement.localToWorldMatrix();
+    matrixPlacement_ = version;
+    matrixWritten_ = true;
+  }
   // Fills the (cleared) render data with the control's geometry.
   virtual void OnRebuildRenderData() {}
   // Own opacity times every ancestor's.
@@ -401,27 +457,34 @@ class dfControl : public engine::Behaviour {
   std::uint32_t renderDataBuilds() const { return renderDataBuilds_; }
   // A render's walk is bound by memory, not by its arithmetic: it asks for the lines it
   // will read of a control a few controls ahead, in three steps, each reading only
-  // pointers the step before asked for: the control's own fields, then its object, then
-  // its transform and render data.
+  // pointers the step before asked for: the control's own fields, then its object, data
+  // and children, then its transform.
   void PrefetchForRender() const {
-    const char* self = reinterpret_cast<const char*>(this);
-    __builtin_prefetch(self);
-    __builtin_prefetch(self + 64);
-    // The render-hot fields and the part of the cache every render compares.
+    PrefetchForKeptVisit();
+    // The fields and the part of the cache a collection anew compares.
     const char* hot = reinterpret_cast<const char*>(&parent_);
     const char* end = reinterpret_cast<const char*>(&renderCache_.first.transform);
     for (const char* at = hot; at < end; at += 64) __builtin_prefetch(at);
     __builtin_prefetch(end - 1);
   }
-  // For a walk that knows the control's object, transform and data already (the GUI
-  // manager's kept walk): the lines an unchanged control's visit reads of the control
-  // itself (its first two lines and its render-hot fields), none of its render cache.
+  // The control's first three lines (it is aligned to a line).
   void PrefetchForKeptVisit() const {
     const char* self = reinterpret_cast<const char*>(this);
     __builtin_prefetch(self);
     __builtin_prefetch(self + 64);
-    __builtin_prefetch(&parent_);
-    __builtin_prefetch(reinterpret_cast<const char*>(&cachedGameObject_) + sizeof cachedGameObject_ - 1);
+    __builtin_prefetch(self + 128);
+  }
+  // For a walk that knows the control unchanged: the two lines of it such a visit reads
+  // (the first and the third), then what the third points at: the data's material and
+  // the transform's change version.
+  void PrefetchUnchanged() const {
+    const char* self = reinterpret_cast<const char*>(this);
+    __builtin_prefetch(self);
+    __builtin_prefetch(self + 128);
+  }
+  void PrefetchUnchangedTargets() const {
+    if (renderData_ != nullptr) __builtin_prefetch(&renderData_->Material);
+    if (placement_ != nullptr) placement_->PrefetchChangeVersion();
   }
   // For a control whose render data is about to be rebuilt (a walk ahead of it saw its
   // version move): first the data's list headers, then, once those are at hand, the
@@ -456,25 +519,29 @@ class dfControl : public engine::Behaviour {
   // Whether the next Render rebuilds the data (and so runs the control's own code).
   bool renderDataPending() const { return renderDataDirty_ || renderData_ == nullptr; }
   const dfList<dfControl*>* childList() const { return controls_; }
+  // The second step: what the control's own lines point at. Its object's state, the
+  // slot its render resolves the object's handle in, its data's material and matrix (an
+  // unchanged control's render writes the matrix and the walk reads the material; the
+  // lists are read only where the data was rebuilt) and its child list's count and items.
   void PrefetchObjectForRender() const {
     if (const engine::GameObject* object = gameObject()) object->PrefetchState();
-  }
-  void PrefetchPlacementForRender() const {
-    if (const engine::GameObject* object = gameObject()) {
-      if (const engine::Transform* placement = object->transform()) placement->PrefetchWorld();
-    }
-    // An unchanged control's render writes its data's matrix and the walk reads its
-    // material: the lines up to the end of the matrix. The lists are read only where
-    // the data was rebuilt.
+    const auto slot = static_cast<std::uint32_t>(cachedGameObject_.key() >> 32);
+    if (slot != 0 && slot < engine::detail::gHandleSlotCount) __builtin_prefetch(&engine::detail::gHandleSlots[slot]);
     if (renderData_ != nullptr) {
       const char* data = reinterpret_cast<const char*>(renderData_);
       __builtin_prefetch(data);
       __builtin_prefetch(reinterpret_cast<const char*>(&renderData_->Transform) + sizeof(engine::Matrix4x4) - 1);
     }
-    // The child list's count and items, read by every collection.
     const char* children = reinterpret_cast<const char*>(controls_);
     __builtin_prefetch(children);
     __builtin_prefetch(children + 56);
+  }
+  // The third step: the transform's change version and world matrix, found through the
+  // object the step before asked for.
+  void PrefetchPlacementForRender() const {
+    if (const engine::GameObject* object = gameObject()) {
+      if (const engine::Transform* placement = object->transform()) placement->PrefetchWorld();
+    }
   }
 
   // [notifications] ------------------------------------------------------------------
@@ -520,15 +587,20 @@ class dfControl : public engine::Behaviour {
 
   // For controls that size themselves to their content while measuring: the size without
   // the setter's clamping and notification (the caller raises SizeChanged itself).
-  void storeSizeUnchecked(engine::Vector2 value) { size_ = value; }
-  // For controls that build several buffers outside Render.
-  void clearRenderDataDirty() { renderDataDirty_ = false; }
+  void storeSizeUnchecked(engine::Vector2 value);
+  // For controls that build several buffers outside Render (renderData_ among them,
+  // whose matrix they write themselves).
+  void clearRenderDataDirty() {
+    renderDataDirty_ = false;
+    matrixWritten_ = false;
+  }
 
  private:
   inline static std::uint64_t activeInstancesVersion_ = 0;
   // Starts above a manager's initial key, so its first render searches.
   inline static std::uint64_t hierarchyVersion_ = 1;
   static void touchHierarchy() { ++hierarchyVersion_; }
+  void touchShape() { ++shapeVersion_; }
   // Whether this control is in ActiveInstances, so enabling asks no search of the list.
   bool listedActive_ = false;
   void ListActive();
@@ -589,35 +661,18 @@ class dfControl : public engine::Behaviour {
   std::array<engine::Plane, 4> cachedClippingPlanes_{};
   engine::Ref<engine::BoxCollider> collider_;
 
-  // What every render reads of every control (the root search and the renumbering
-  // included), kept together beside its render cache, so that a render touches a few
-  // lines per control rather than the whole object.
+  // What a render reads of a control it collects anew (the root search and the
+  // renumbering read the first four), kept together beside its render cache, so that
+  // such a visit touches a few lines per control rather than the whole object.
   engine::Ref<dfControl> parent_;
   engine::Ref<dfGUIManager> cachedManager_;
   int zindex_ = 2147483647;
   int renderOrder_ = -1;
-  bool isVisible_ = true;
-  bool isInteractive_ = true;
-  bool clipChildren_ = false;
-  bool renderDataDirty_ = true;
-  bool isRendering_ = false;
   dfPivotPoint pivot_ = dfPivotPoint::TopLeft;
-  engine::Color32 color_{255, 255, 255, 255};
-  int version_ = 0;
-  // Counts the rebuilds of renderData_: while it holds, the data is what the manager's
-  // last collection read, so a render need not read its lists again.
-  std::uint32_t renderDataBuilds_ = 0;
   float cachedPixelSize_ = 0.0f;
   engine::Vector2 size_{};
   engine::Vector2 hotZoneScale_{1.0f, 1.0f};
-  dfList<dfControl*>* controls_;
   engine::Ref<engine::GameObject> cachedGameObject_;
-
- protected:
-  // The control's geometry; null until first rendered.
-  dfRenderData* renderData_ = nullptr;
-
- private:
   dfRenderCache renderCache_;
 
   friend class AnchorLayoutState;

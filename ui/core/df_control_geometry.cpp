@@ -33,6 +33,7 @@ float dfControl::PixelsToUnits() {
   dfGUIManager* manager = GetManager();
   if (manager == nullptr) return kDefaultPixelSize;
   cachedPixelSize_ = manager->PixelsToUnits();
+  touchShape();
   return cachedPixelSize_;
 }
 
@@ -189,7 +190,7 @@ dfRenderData* dfControl::Render() {
   if (!renderDataDirty_ && renderData_ != nullptr) {
     engine::GameObject* object = cachedGameObject_.get();
     if (enabled() && object != nullptr && object->activeSelf() && isVisible_) {
-      renderData_->Transform = object->transform()->localToWorldMatrix();
+      writeRenderMatrix(*object->transform());
       return renderData_;
     }
   }
@@ -216,12 +217,15 @@ dfRenderData* dfControl::Render() {
   if (renderDataDirty_) {
     ++renderDataBuilds_;
     renderData_->Clear();
+    // The geometry code may write the matrix too.
+    matrixWritten_ = false;
     OnRebuildRenderData();
     if (!guard) return nullptr;
     updateCollider();
     if (dfGUIManager* manager = cachedManager_.get()) manager->CountRebuild();
   }
-  renderData_->Transform = transform()->localToWorldMatrix();
+  placement_ = object->transform();
+  writeRenderMatrix(*placement_);
   return renderData_;
 }
 

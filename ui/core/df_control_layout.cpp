@@ -359,6 +359,7 @@ void dfControl::MoveToPixelPosition(const Vector3& value) {
 
 void dfControl::MakePixelPerfect(bool recursive) {
   size_ = dfVectorExtensions::RoundToInt(size_);
+  touchShape();
   const float p = PixelsToUnits();
   engine::Transform* t = transform();
   t->set_position(dfVectorExtensions::RoundToInt(t->position() / p) * p);
@@ -372,6 +373,7 @@ void dfControl::MakePixelPerfect(bool recursive) {
 void dfControl::OnResolutionChanged(Vector2 previous, Vector2 current) {
   updateControlHierarchy(false);
   cachedPixelSize_ = 0.0f;
+  touchShape();
   engine::Transform* t = transform();
   const Vector3 local = t->localPosition() / (2.0f / previous.y) * (2.0f / current.y);
   t->set_localPosition(local);

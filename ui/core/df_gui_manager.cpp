@@ -828,47 +828,50 @@ const dfGUIManager::WalkEntry* dfGUIManager::keptEntryFor(const dfControl* contr
     walkTrusted_ = false;
     return nullptr;
   }
-  static_assert(sizeof(WalkEntry) == 128, "an entry is two lines, both asked for below");
-  constexpr std::size_t kAhead = 10;
-  // The entries themselves were last read a render ago: asked for twice as far ahead,
-  // so the addresses below are at hand when they are needed.
-  if (walkCount_ + 2 * kAhead < walkSize_) {
-    const char* entry = reinterpret_cast<const char*>(&walk_[walkCount_ + 2 * kAhead]);
-    __builtin_prefetch(entry);
-    __builtin_prefetch(entry + sizeof(WalkEntry) - 1);
-  }
+  static_assert(sizeof(WalkEntry) == 64, "an entry is one line");
+  // The walk asks ahead for what the visits will read, in steps that each read only
+  // lines an earlier step asked for: the entry, the control's own lines, the lines they
+  // point at (object, data, child list), the transform the object points at.
+  constexpr std::size_t kEntryAhead = 24;
+  constexpr std::size_t kControlAhead = 16;
+  constexpr std::size_t kObjectAhead = 8;
+  constexpr std::size_t kPlacementAhead = 4;
+  const std::size_t at = walkCount_;
+  if (at + kEntryAhead < walkSize_) __builtin_prefetch(&walk_[at + kEntryAhead]);
   // After a full refresh every control takes the full path and rebuilds its data: its
-  // render cache, its data's lists and its collider are asked for as well, in steps
-  // that each read only lines an earlier step asked for.
+  // render cache, its data's lists and its collider are asked for as well.
   if (refreshed_) {
-    if (constexpr std::size_t kNear = kAhead / 2; walkCount_ + kNear < walkSize_) {
-      const dfControl* near = walk_[walkCount_ + kNear].control;
-      near->PrefetchForRender();
+    if (at + kControlAhead < walkSize_) walk_[at + kControlAhead].control->PrefetchForRender();
+    if (at + kObjectAhead < walkSize_) {
+      const dfControl* near = walk_[at + kObjectAhead].control;
+      near->PrefetchObjectForRender();
       near->PrefetchRenderDataLists();
       near->PrefetchColliderSlot();
     }
-    if (constexpr std::size_t kClose = 2; walkCount_ + kClose < walkSize_) {
-      const dfControl* close = walk_[walkCount_ + kClose].control;
+    if (at + kPlacementAhead < walkSize_) {
+      const dfControl* close = walk_[at + kPlacementAhead].control;
+      close->PrefetchPlacementForRender();
       close->PrefetchRenderDataItems();
       close->PrefetchCollider();
     }
+    return &walk_[at];
   }
-  if (walkCount_ + kAhead < walkSize_) {
-    const WalkEntry& next = walk_[walkCount_ + kAhead];
-    next.control->PrefetchForKeptVisit();
-    // The addresses of a skipped control's entry are those of whatever stood there
-    // before: only a kept entry's are its own.
-    if (!next.kept) return &walk_[walkCount_];
-    next.object->PrefetchState();
-    next.placement->PrefetchWorld();
-    if (next.data != nullptr) {
-      __builtin_prefetch(next.data);
-      __builtin_prefetch(reinterpret_cast<const char*>(&next.data->Transform) + sizeof(engine::Matrix4x4) - 1);
-    }
-    __builtin_prefetch(next.children);
-    __builtin_prefetch(reinterpret_cast<const char*>(next.children) + 56);
+  // The controls of the walk are alive while the hierarchy version holds (checked
+  // above): their own fields may be read. A kept entry's visit reads two lines of its
+  // control and what the second points at; any other visit reads the lines the walk
+  // of an untrusted render asks for.
+  if (at + kControlAhead < walkSize_) {
+    const WalkEntry& next = walk_[at + kControlAhead];
+    next.kept ? next.control->PrefetchUnchanged() : next.control->PrefetchForRender();
   }
-  return &walk_[walkCount_];
+  if (at + kObjectAhead < walkSize_) {
+    const WalkEntry& next = walk_[at + kObjectAhead];
+    next.kept ? next.control->PrefetchUnchangedTargets() : next.control->PrefetchObjectForRender();
+  }
+  if (at + kPlacementAhead < walkSize_) {
+    if (const WalkEntry& next = walk_[at + kPlacementAhead]; !next.kept) next.control->PrefetchPlacementForRender();
+  }
+  return &walk_[at];
 }
 
 void dfGUIManager::collectControl(int& drawCall, dfControl* control, std::uint32_t checksum, float opacity) {
@@ -886,7 +889,12 @@ void dfGUIManager::collectControl(int& drawCall, dfControl* control, std::uint32
     walk_[entryIndex].control = control;
     walk_[entryIndex].kept = false;
   }
-  if (!control->enabled() || !control->gameObject()->activeSelf() || control->get_Color().a == 0) return;
+  // A kept entry's control was enabled and on an active object when the walk was
+  // recorded; disabling it or its object since (its object's ancestors too) would have
+  // unlisted it from the active controls, a change of the hierarchy version the walk
+  // holds under.
+  if (kept == nullptr && (!control->enabled() || !control->gameObject()->activeSelf())) return;
+  if (control->get_Color().a == 0) return;
   const float opacityIn = opacity;
   opacity *= control->get_Opacity();
   // A render group draws its subtree itself, whatever the opacity and visibility.
@@ -900,32 +908,21 @@ void dfGUIManager::collectControl(int& drawCall, dfControl* control, std::uint32
   dfTriangleClippingRegion* region = clipStack_.back();
   const std::uint32_t checksumIn = checksum;
   const int version = control->get_Version();
-  // A kept entry knows the transform (the control's own, for as long as it lives).
-  const std::uint32_t placement = (kept != nullptr ? kept->placement : control->transform())->changeVersion();
+  // A kept entry's control has been rendered: it knows its transform.
+  const std::uint32_t placement = (kept != nullptr ? control->renderPlacement() : control->transform())->changeVersion();
   const bool interactive = control->get_IsInteractive();
-  // What the hit rectangle is made from; a kept entry holds it too.
-  dfRenderCache::HitKey key;
-  key.view = viewKey_;
-  key.placement = placement;
-  key.pivot = static_cast<int>(control->get_Pivot());
-  const Vector2 size = control->get_Size();
-  const Vector2 hotZone = control->get_HotZoneScale();
-  key.size[0] = size.x, key.size[1] = size.y;
-  key.hotZone[0] = hotZone.x, key.hotZone[1] = hotZone.y;
-  key.pixelSize = control->PixelsToUnits();
-  key.interactive = interactive ? 1 : 0;
 
-  // An entry that still holds: the control, its place, its data and everything its
-  // parent passed down are as the last render saw them, and it sits outside clipping.
-  // Its render runs no code of its own (nothing to rebuild), and its piece, hit
-  // rectangle and draw-call segment are the ones kept.
+  // An entry that still holds: the control, its place, its shape, its data and
+  // everything its parent passed down are as the last render saw them, and it sits
+  // outside clipping. Its render runs no code of its own (nothing to rebuild), and its
+  // piece, hit rectangle and draw-call segment are the ones kept.
   if (kept != nullptr && region->planes().empty() && kept->version == version && kept->checksumIn == checksumIn &&
-      std::memcmp(&kept->opacityIn, &opacityIn, sizeof opacity) == 0 &&
-      std::memcmp(&kept->hitKey, &key, sizeof key) == 0 && kept->builds == control->renderDataBuilds() &&
-      !control->renderDataPending()) {
-    dfRenderData* data = control->Render();
+      std::memcmp(&kept->opacityIn, &opacityIn, sizeof opacity) == 0 && kept->placement == placement &&
+      kept->shape == control->shapeVersion() && kept->interactive == interactive &&
+      kept->builds == control->renderDataBuilds() && !control->renderDataPending()) {
+    dfRenderData* data = control->RenderUnchanged();
     // The material is read as every render reads it: a destroyed one draws nothing.
-    if (data == kept->data && data->Material.get() != nullptr) {
+    if (data != nullptr && data->Material.get() != nullptr) {
       appendPiece(drawCall, *data, *data, kept->generation, &data->Transform);
     }
     checksum = kept->checksumOut;
@@ -934,7 +931,23 @@ void dfGUIManager::collectControl(int& drawCall, dfControl* control, std::uint32
     hitRects_->Add(kept->hitRect);
     controlsRendered_->Add(engine::Ref<dfControl>(control));
     drawCallIndices_->Add(drawCallBuffers_->Count() - 1);
+    // No code ran since the walk was found to hold: the child list is still empty.
+    if (kept->leaf) return;
   } else {
+    if (kept != nullptr && (!control->enabled() || !control->gameObject()->activeSelf())) return;
+    // What the hit rectangle is made from (the pixel size may be found only now, which
+    // counts as a change of shape).
+    dfRenderCache::HitKey key;
+    key.view = viewKey_;
+    key.placement = placement;
+    key.pivot = static_cast<int>(control->get_Pivot());
+    const Vector2 size = control->get_Size();
+    const Vector2 hotZone = control->get_HotZoneScale();
+    key.size[0] = size.x, key.size[1] = size.y;
+    key.hotZone[0] = hotZone.x, key.hotZone[1] = hotZone.y;
+    key.pixelSize = control->PixelsToUnits();
+    key.interactive = interactive ? 1 : 0;
+    const std::uint32_t shape = control->shapeVersion();
     checksum = dfChecksumUtil::Calculate(checksum, static_cast<std::uint32_t>(version));
     // The world geometry and bounds of the last collection hold while the control, its
     // place and every ancestor (the checksum) are as they were.
@@ -1006,13 +1019,11 @@ void dfGUIManager::collectControl(int& drawCall, dfControl* control, std::uint32
 
     if (walkRecording_) {
       WalkEntry& entry = walk_[entryIndex];
-      entry.object = control->gameObject();
-      entry.placement = control->transform();
-      entry.data = direct;
-      entry.children = control->childList();
       entry.generation = direct != nullptr ? cache.first.generation : 0;
       entry.hitRect = cache.hitRect;
-      entry.hitKey = key;
+      entry.placement = placement;
+      entry.shape = shape;
+      entry.interactive = interactive;
       entry.version = version;
       entry.builds = cache.builds;
       entry.checksumIn = checksumIn;
@@ -1023,7 +1034,8 @@ void dfGUIManager::collectControl(int& drawCall, dfControl* control, std::uint32
       // collection changed of its keys leaves the entry unused.
       entry.kept = direct != nullptr && cache.listSource == nullptr && region->planes().empty() && cache.valid &&
                    pieces == 1 && cache.first.world == nullptr && cache.first.generation != 0 &&
-                   control->transform()->changeVersion() == placement && control->get_IsInteractive() == interactive;
+                   control->transform()->changeVersion() == placement && control->get_IsInteractive() == interactive &&
+                   control->shapeVersion() == shape && control->renderPlacement() == control->transform();
     }
   }
   if (abortRendering_) return;
@@ -1031,6 +1043,7 @@ void dfGUIManager::collectControl(int& drawCall, dfControl* control, std::uint32
   const bool clips = control->get_ClipChildren();
   if (clips) clipStack_.push_back(dfTriangleClippingRegion::Obtain(region, *control));
   dfList<dfControl*>& children = control->get_Controls();
+  if (walkRecording_) walk_[entryIndex].leaf = children.Count() == 0;
   controlsRendered_->EnsureCapacity(controlsRendered_->Count() + children.Count());
   hitRects_->EnsureCapacity(hitRects_->Count() + children.Count());
   // The count is read again after each child, whose collection may change the list.

@@ -290,32 +290,30 @@ class dfGUIManager : public engine::Behaviour {
   void collectControl(int& drawCall, dfControl* control, std::uint32_t checksum, float opacity);
   // What one control's visit read and gave in the last render, kept in walk order in one
   // dense array: the next render checks an unchanged control against its entry instead
-  // of against the render cache in the control, and asks for the few lines it must
-  // still read of the controls a few entries ahead (the entry holds their addresses, so
-  // no request waits for another).
-  // Two whole lines: an entry that straddled three would leave its middle line to a
-  // miss of its own (the walk asks ahead for an entry's first and last bytes).
+  // of against the render cache in the control. One line an entry: with the control's
+  // own three, its object, transform, data and child list, that is all an unchanged
+  // control's visit reads. The keys of its hit rectangle are the control's shape version,
+  // its place and its interactive flag (the view is the walk's own key).
   struct alignas(64) WalkEntry {
     dfControl* control = nullptr;
-    const engine::GameObject* object = nullptr;
-    const engine::Transform* placement = nullptr;
-    const dfRenderData* data = nullptr;
-    const dfList<dfControl*>* children = nullptr;
+    engine::Rect hitRect;
     // Of the one direct piece drawn.
     std::uint64_t generation = 0;
-    engine::Rect hitRect;
-    // The hit rectangle's keys (the control's place among them), some of which change
-    // without a new version.
-    dfRenderCache::HitKey hitKey;
     int version = 0;
     std::uint32_t builds = 0;
+    std::uint32_t placement = 0;
+    std::uint32_t shape = 0;
     // What the parent's visit passed down, and what this one passes on.
     std::uint32_t checksumIn = 0;
     std::uint32_t checksumOut = 0;
     float opacityIn = 0.0f;
+    bool interactive = false;
     // Collected as one direct piece (or data that drew nothing), outside any clipping,
     // with its keys as recorded: the next visit may take the entry as it stands.
     bool kept = false;
+    // Had no children. Every change of a child list changes the hierarchy version, which
+    // the walk holds under: a kept visit of a leaf need not read the list.
+    bool leaf = false;
   };
   // The entry of `control` in the last render's walk, when that walk still describes the
   // tree up to here; asks for the lines of the controls a few entries on.

@@ -724,6 +724,14 @@ TEST_F(dfGUIManagerRender, APatchedMeshEqualsAFullRebuildAfterEachKindOfChange) 
       {"a panel deactivated and activated", [](Tree& t, int step) { t.panels[1]->gameObject()->SetActive(step % 2 == 0); },
        -1, true},
       {"a slot disabled and enabled", [](Tree& t, int step) { t.quads[5]->set_enabled(step % 2 == 0); }, -1, true},
+      {"a slot's object deactivated and activated",
+       [](Tree& t, int step) { t.quads[7]->gameObject()->SetActive(step % 2 == 0); }, -1, true},
+      {"a child added under a slot that had none",
+       [](Tree& t, int step) {
+         HookQuad* quad = t.scene->Add<HookQuad>(2, static_cast<float>(step), 4, 4, t.quads[4]->transform());
+         quad->material = t.material;
+       },
+       -1, true},
       {"a child added",
        [](Tree& t, int step) {
          HookQuad* quad = t.scene->Add<HookQuad>(30, static_cast<float>(5 + step * 8), 6, 6, t.panels[1]->transform());
@@ -828,6 +836,65 @@ TEST_F(dfGUIManagerRender, APatchedMeshEqualsAFullRebuildAfterEachKindOfChange) 
     EXPECT_TRUE(KeptRenderEqualsAFreshOne(*s.manager));
     ASSERT_NE(s.manager->get_CurrentMesh(), nullptr);
     EXPECT_TRUE(s.manager->get_CurrentMesh()->IsDrawable());
+  }
+}
+
+// A quad that may store a size of its own without the setter, as controls that size
+// themselves to their content do.
+class ShapeQuad : public HookQuad {
+ public:
+  void StoreSize(Vector2 value) { storeSizeUnchecked(value); }
+};
+
+// An unchanged control's visit compares one shape version instead of its pivot, size,
+// hot zone and pixel size: every write of any of them must make the next render look at
+// the control again (its geometry may still be reused) and give the hit rectangle a
+// render from nothing gives.
+TEST_F(dfGUIManagerRender, EveryWriteOfAControlsShapeCollectsItAgain) {
+  struct Row {
+    const char* name;
+    std::function<void(ShapeQuad&)> change;
+  };
+  const std::vector<Row> rows = {
+      {"pivot", [](ShapeQuad& q) { q.set_Pivot(dfPivotPoint::MiddleCenter); }},
+      {"size", [](ShapeQuad& q) { q.set_Size(Vector2(31.0f, 17.0f)); }},
+      {"width", [](ShapeQuad& q) { q.set_Width(33.0f); }},
+      {"height", [](ShapeQuad& q) { q.set_Height(29.0f); }},
+      {"hot zone", [](ShapeQuad& q) { q.set_HotZoneScale(Vector2(2.0f, 0.5f)); }},
+      {"size stored by the control itself", [](ShapeQuad& q) { q.StoreSize(Vector2(41.0f, 9.0f)); }},
+      {"size made whole pixels",
+       [](ShapeQuad& q) {
+         q.StoreSize(Vector2(20.6f, 20.4f));
+         q.MakePixelPerfect(false);
+       }},
+      {"pixel size forgotten by a resolution change",
+       [](ShapeQuad& q) {
+         const Vector2 screen(static_cast<float>(UiScene::kWidth), static_cast<float>(UiScene::kHeight));
+         q.OnResolutionChanged(screen, screen);
+       }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    UiScene s;
+    engine::Material* material = s.NewMaterial();
+    HookQuad* panel = s.Add<HookQuad>(10, 10, 200, 100);
+    panel->material = material;
+    std::vector<ShapeQuad*> quads;
+    for (int i = 0; i < 3; ++i) {
+      quads.push_back(s.Add<ShapeQuad>(static_cast<float>(5 + i * 40), 5, 20, 20, panel->transform()));
+      quads.back()->material = material;
+    }
+    s.Frame(2);
+    s.manager->Invalidate();
+    s.Frame();
+    // Nothing changed: nothing is collected again.
+    EXPECT_EQ(s.manager->get_ControlsRecollected(), 0);
+    const std::uint32_t shape = quads[1]->shapeVersion();
+    row.change(*quads[1]);
+    EXPECT_NE(quads[1]->shapeVersion(), shape);
+    s.manager->Invalidate();
+    s.Frame();
+    EXPECT_TRUE(KeptRenderEqualsAFreshOne(*s.manager));
   }
 }
 
