@@ -1182,7 +1182,8 @@ void dfGUIManager::writeSegment(DrawCall& drawCall, const dfRenderData& geometry
   Segment& segment = drawCall.segments[index];
   segment.geometry = &geometry;
   segment.generation = generation;
-  std::copy(std::begin(drawCall.cursor), std::end(drawCall.cursor), std::begin(segment.start));
+  // Six stores, not a library copy of the array: the call costs more than they do.
+  for (int k = 0; k < kLists; ++k) segment.start[k] = drawCall.cursor[k];
   const int base = drawCall.cursor[0];
   ForEachList(*drawCall.buffer, geometry, [&](int k, auto& into, const auto& from) {
     const int at = drawCall.cursor[k];
