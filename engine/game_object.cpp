@@ -8,6 +8,7 @@
 #include "engine/debug.h"
 #include "engine/scene.h"
 #include "engine/scene_store.h"
+#include "engine/structure_version.h"
 #include "engine/transform.h"
 
 namespace engine {
@@ -47,6 +48,7 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> component) {
   Component* result = component.get();
   result->gameObject_ = this;
   components_.push_back(std::move(component));
+  TouchStructure();
   if (activeInHierarchy_ && !isBeingDestroyed()) {
     if (auto* behaviour = dynamic_cast<Behaviour*>(result)) {
       if (BehaviourRegistry::holding()) {
@@ -62,6 +64,7 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> component) {
 void GameObject::RemoveComponent(Component* component) {
   for (auto it = components_.begin(); it != components_.end(); ++it) {
     if (it->get() == component) {
+      TouchStructure();
       components_.erase(it);
       return;
     }
@@ -88,6 +91,7 @@ void GameObject::CollectSubtree(std::vector<GameObject*>& out) {
 void GameObject::RefreshActive() {
   const bool now = activeSelf_ && ParentActive() && !isBeingDestroyed();
   if (now == activeInHierarchy_) return;
+  TouchStructure();
 
   std::vector<Ref<GameObject>> changed;
   std::vector<GameObject*> pending{this};
@@ -126,6 +130,7 @@ void GameObject::RefreshActive() {
 
 void GameObject::DestroyObject() {
   if (!BeginDestroy()) return;
+  TouchStructure();
   std::vector<GameObject*> nodes;
   CollectSubtree(nodes);
   std::vector<Ref<GameObject>> subtree(nodes.begin(), nodes.end());

@@ -6,6 +6,7 @@
 #include "engine/behaviour_registry.h"
 #include "engine/debug.h"
 #include "engine/game_object.h"
+#include "engine/structure_version.h"
 #include "engine/time.h"
 #include "engine/transform.h"
 
@@ -159,6 +160,7 @@ void SceneStore::SetSceneHandle(GameObject& object, int handle) {
 
 GameObject* SceneStore::AddRoot(SceneRecord& scene, std::unique_ptr<GameObject> object, int index) {
   GameObject* result = object.get();
+  TouchStructure();
   result->parent_ = nullptr;
   SetSceneHandle(*result, scene.handle);
   if (index < 0 || static_cast<std::size_t>(index) >= scene.roots.size()) {
@@ -201,6 +203,7 @@ std::unique_ptr<GameObject> SceneStore::Take(GameObject& object) {
     if (it->get() == &object) {
       std::unique_ptr<GameObject> taken = std::move(*it);
       list.erase(it);
+      TouchStructure();
       GameObject* formerParent = taken->parent_;
       taken->parent_ = nullptr;
       if (formerParent != nullptr) formerParent->transform_->ChildListChanged();

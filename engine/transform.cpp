@@ -12,6 +12,7 @@
 #include "engine/game_object.h"
 #include "engine/ref.h"
 #include "engine/scene_store.h"
+#include "engine/structure_version.h"
 
 namespace engine {
 
@@ -139,6 +140,7 @@ void Transform::SetSiblingIndex(int index) {
   std::unique_ptr<GameObject> moving = std::move(siblings[static_cast<std::size_t>(from)]);
   siblings.erase(siblings.begin() + from);
   siblings.insert(siblings.begin() + to, std::move(moving));
+  TouchStructure();
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(SceneStore::OwnerList(*gameObject()).size()) - 1); }
@@ -264,7 +266,10 @@ void Transform::Touch() {
   for (const auto& child : gameObject()->children_) child->transform_->Touch();
 }
 
-void Transform::ChildListChanged() { NotifyFollowers(); }
+void Transform::ChildListChanged() {
+  TouchStructure();
+  NotifyFollowers();
+}
 
 void Transform::NotifyFollowers() {
   GameObject* owner = gameObject();

@@ -213,7 +213,10 @@ void dfControl::updateControlHierarchy(bool force) {
 // [lookups] -------------------------------------------------------------------------------
 
 dfGUIManager* dfControl::GetManager() {
-  cachedGameObject_ = gameObject();
+  // Checked through the handle rather than made again: a new handle reads the object
+  // itself, a line no other part of an invalidation needs. A handle that still resolves
+  // to the object is the one a new handle would be (a destroyed object resolves to none).
+  if (engine::GameObject* object = gameObject(); cachedGameObject_.get() != object) cachedGameObject_ = object;
   if (dfGUIManager* cached = cachedManager_.get()) return cached;
   if (!gameObject()->activeInHierarchy()) return nullptr;
   if (dfControl* parent = parent_.get()) {

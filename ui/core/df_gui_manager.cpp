@@ -15,6 +15,7 @@
 #include "engine/math/mathf.h"
 #include "engine/physics/box_collider.h"
 #include "engine/screen.h"
+#include "engine/structure_version.h"
 #include "engine/transform.h"
 #include "ui/core/df_atlas.h"
 #include "ui/core/df_checksum_util.h"
@@ -309,9 +310,15 @@ void dfGUIManager::invalidateControls() {
   // The list is kept between refreshes, so a refresh allocates nothing once it has
   // grown. Taken out while in use: an Invalidate that refreshes again (a handler of
   // a control's own) gets a list of its own rather than the one being walked.
+  // The search is not made again while no subtree has changed what it holds: most of a
+  // refresh was this search, every transform, object and component of the tree read.
   std::vector<dfControl*> controls = std::move(foundControls_);
-  controls.clear();
-  ControlFinder().Collect(*gameObject(), controls);
+  const std::uint64_t structure = engine::StructureVersion();
+  if (!foundValid_ || foundStructure_ != structure) {
+    controls.clear();
+    ControlFinder().Collect(*gameObject(), controls);
+  }
+  foundValid_ = false;
   for (dfControl* control : controls) control->Invalidate();
   refreshed_ = true;
   // The numbering is the one the kept roots were given while the hierarchy stands as
@@ -321,7 +328,12 @@ void dfGUIManager::invalidateControls() {
   } else {
     renumberControls(nullptr);
   }
-  if (controls.capacity() >= foundControls_.capacity()) foundControls_ = std::move(controls);
+  if (controls.capacity() >= foundControls_.capacity()) {
+    foundControls_ = std::move(controls);
+    // Known only while nothing changed the tree since the search.
+    foundValid_ = engine::StructureVersion() == structure;
+    foundStructure_ = structure;
+  }
 }
 
 void dfGUIManager::flushPools() { dfRenderData::FlushObjectPool(); }
@@ -1183,7 +1195,8 @@ void dfGUIManager::writeSegment(DrawCall& drawCall, const dfRenderData& geometry
   Segment& segment = drawCall.segments[index];
   segment.geometry = &geometry;
   segment.generation = generation;
-  std::copy(std::begin(drawCall.cursor), std::end(drawCall.cursor), std::begin(segment.start));
+  // Six stores, not a library copy of the array: the call costs more than they do.
+  for (int k = 0; k < kLists; ++k) segment.start[k] = drawCall.cursor[k];
   const int base = drawCall.cursor[0];
   ForEachList(*drawCall.buffer, geometry, [&](int k, auto& into, const auto& from) {
     const int at = drawCall.cursor[k];

@@ -420,8 +420,11 @@ class dfGUIManager : public engine::Behaviour {
   dfList<dfControl*> roots_;
   std::uint64_t rootsVersion_ = 0;
   int renderDepth_ = 0;
-  // The controls a full refresh found last time, kept for their room.
+  // The controls a full refresh found last time, and the structure version they were
+  // found under: they are the controls of the tree while that version stands.
   std::vector<dfControl*> foundControls_;
+  std::uint64_t foundStructure_ = 0;
+  bool foundValid_ = false;
   // Set by a full refresh until the next render: every control it visits rebuilds, so
   // the walk asks ahead for what rebuilds touch without looking at each control first.
   bool refreshed_ = false;

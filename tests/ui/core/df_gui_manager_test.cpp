@@ -122,6 +122,73 @@ TEST(dfGUIManager, RefreshAllInvalidatesEveryControlOfTheActiveTreeInTreeOrder) 
   EXPECT_TRUE(scene.manager->isDirty());
 }
 
+// A refresh after another reuses what the first one found while the tree stands: each
+// change to the tree between the two must still reach exactly the controls a search of
+// the tree finds, in its order.
+TEST(dfGUIManager, ARepeatedRefreshFollowsEveryChangeToTheTree) {
+  struct Tree {
+    QuadControl* panel;
+    QuadControl* first;
+    QuadControl* second;
+    QuadControl* hidden;
+    engine::GameObject* outside;
+  };
+  struct Row {
+    const char* name;
+    std::function<void(UiScene&, Tree&)> change;
+  };
+  const Row rows[] = {
+      {"nothing", [](UiScene&, Tree&) {}},
+      {"a control added", [](UiScene& scene, Tree& t) { scene.Add(0, 0, 5, 5, t.panel->transform()); }},
+      {"a second control on an object", [](UiScene&, Tree& t) { t.first->gameObject()->AddComponent<QuadControl>(); }},
+      {"a branch deactivated", [](UiScene&, Tree& t) { t.panel->gameObject()->SetActive(false); }},
+      {"a branch activated", [](UiScene&, Tree& t) { t.hidden->gameObject()->SetActive(true); }},
+      {"a control moved out of the tree", [](UiScene&, Tree& t) { t.first->transform()->SetParent(t.outside->transform()); }},
+      {"a control moved into the tree", [](UiScene& scene, Tree& t) {
+         QuadControl* moved = scene.Add(0, 0, 5, 5, t.outside->transform());
+         moved->transform()->SetParent(t.panel->transform());
+       }},
+      {"siblings reordered", [](UiScene&, Tree& t) { t.second->transform()->SetAsFirstSibling(); }},
+      {"a control destroyed", [](UiScene&, Tree& t) { engine::Object::DestroyImmediate(t.first->gameObject()); }},
+      {"a control component destroyed", [](UiScene&, Tree& t) { engine::Object::DestroyImmediate(t.second); }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    UiScene scene;
+    Tree t{};
+    t.panel = scene.Add(0, 0, 100, 100);
+    t.first = scene.Add(0, 0, 10, 10, t.panel->transform());
+    t.second = scene.Add(20, 0, 10, 10, t.panel->transform());
+    t.hidden = scene.Add(40, 0, 10, 10);
+    scene.Add(0, 0, 5, 5, t.hidden->transform());
+    t.hidden->gameObject()->SetActive(false);
+    t.outside = engine::GameObject::Create("outside");
+    scene.Frame();
+    dfGUIManager::RefreshAll();
+    scene.Frame();
+
+    row.change(scene, t);
+    const std::vector<dfControl*> tree = scene.manager->gameObject()->GetComponentsInChildren<dfControl>();
+    // Every control there is, with its version before the refresh.
+    std::vector<std::pair<dfControl*, int>> all;
+    for (dfControl* control : scene.manager->gameObject()->GetComponentsInChildren<dfControl>(true)) {
+      all.emplace_back(control, control->get_Version());
+    }
+    for (dfControl* control : t.outside->GetComponentsInChildren<dfControl>(true)) all.emplace_back(control, control->get_Version());
+    const int before = std::max_element(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.second < b.second; })->second;
+
+    dfGUIManager::RefreshAll();
+    int previous = before;
+    for (dfControl* control : tree) {
+      EXPECT_GT(control->get_Version(), previous);
+      previous = control->get_Version();
+    }
+    for (const auto& [control, version] : all) {
+      if (std::find(tree.begin(), tree.end(), control) == tree.end()) EXPECT_EQ(control->get_Version(), version);
+    }
+  }
+}
+
 TEST(dfGUIManager, AHeightChangeTellsEveryControlOnceAndStopsAfterShutdown) {
   UiScene scene;
   ResolutionProbe* probe = scene.Add<ResolutionProbe>(0, 0, 10, 10);
