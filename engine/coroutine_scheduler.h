@@ -36,7 +36,9 @@ class CoroutineScheduler {
   friend struct Routine::promise_type;
   friend void detail::Park(Routine::Handle, detail::WaitKind, double, const void*) noexcept;
 
-  // `outermost` when no other step is running around this resume.
+  // `outermost` when no other step is running around this resume. `step` is the
+  // innermost frame of the coroutine at `position`.
+  [[gnu::always_inline]] static inline void Resume(Routine::Handle step, std::uint32_t position, bool outermost);
   [[gnu::always_inline]] static inline void ResumeAt(std::size_t position, bool outermost);
   // What a resume does when its step ended the coroutine or a stop came meanwhile.
   static void AfterStep(std::uint32_t position, bool outermost);
@@ -48,9 +50,17 @@ class CoroutineScheduler {
   static void Detach(detail::CoroutineRecord& record);
   // Whether the wait of the coroutine at `position` in the start-order list is over.
   static bool Ready(detail::WaitKind kind, int parkedFrame, std::size_t position);
-  // The frame phase's handling of one coroutine waiting for the next frame, and of one
-  // waiting for anything else.
-  [[gnu::always_inline]] static inline void RunNextFrameWait(std::uint32_t position, bool due, bool outermost);
+  // The frame phase's handling of one coroutine waiting for the next frame: checked
+  // through the start-order list (whatever ended since it queued; queued again if not
+  // `due`), or resumed from its queue entry while no coroutine ended since the queue was
+  // known good (false once one has). And of one waiting for anything else.
+  static void RunCheckedNextFrameWait(const detail::QueuedWait& queued, bool due, bool outermost);
+  [[gnu::always_inline]] static inline bool RunTrustedNextFrameWait(const detail::QueuedWait& queued, bool outermost);
+  // Those of [first, last), up to and including the first one after which they can no
+  // longer be trusted; returns where it stopped.
+  template <bool kOutermost>
+  static const detail::QueuedWait* RunTrustedNextFrameWaits(const detail::QueuedWait* first,
+                                                            const detail::QueuedWait* last);
   static void RunOtherWait(std::uint32_t position, bool outermost);
 };
 

@@ -2,10 +2,10 @@
 //
 // A started coroutine is a record (its root frame and its owner; nested routines run in
 // the same record) and an entry of the dense start-order list, which holds the frame
-// that runs next and the stop flag. What a coroutine waits for lives in
-// that frame. A parked coroutine also queues its position: in the next-frame list, or
-// in the list of every other wait the frame phase checks. The frame phase merges the
-// two by position, so coroutines resume in start order whatever they wait for, and a
+// that runs next and the stop flag. What a coroutine waits for lives in that frame. A
+// parked coroutine also queues its frame and position: in the next-frame list, or in
+// the list of every other wait the frame phase checks. The frame phase merges the two
+// by position, so coroutines resume in start order whatever they wait for, and a
 // coroutine that ended (a hole in the start-order list) or waits for something else
 // since it queued is passed over: a finished or stopped routine is never resumed. The
 // lists are reused from frame to frame, so a warm resume allocates nothing. Each frame
@@ -68,13 +68,13 @@ union WaitData {
   const void* target;
 };
 std::vector<WaitData> gWaits = std::vector<WaitData>(1, WaitData{.target = nullptr});
-// Positions of the coroutines whose wait the frame phase checks (all but the next
-// frame and the end of the frame).
-detail::PositionQueue gOtherWaits;
+// The coroutines whose wait the frame phase checks (all but the next frame and the end
+// of the frame).
+detail::WaitQueue gOtherWaits;
 // What a frame phase walks: the two queues as they stood when it began. Waits queued
 // during the phase go to the queues above, for the next phase.
-detail::PositionQueue gDueNextFrame;
-detail::PositionQueue gDueOther;
+detail::WaitQueue gDueNextFrame;
+detail::WaitQueue gDueOther;
 bool gOrderHasHoles = false;
 int gPassDepth = 0;
 // Ids, not indexes: a record stopped and reused within the frame must not be resumed
@@ -85,8 +85,10 @@ std::uint32_t gRunningCount = 0;
 // Starts under way: a first step runs inside each.
 int gStartDepth = 0;
 // Set when a step's coroutine must be looked at as it comes back: its root ran to its
-// end, it threw, or a stop came while it ran. Only then does a resume read its entry
-// again; the outermost resume clears it, so a stop met by a nested step is not lost.
+// end, it threw, or a stop came while it ran; and whenever a coroutine ends, so that a
+// frame phase resuming frames straight from its queue learns of it after the step.
+// Only then does a resume read its entry again; the outermost resume clears it, so a
+// stop met by a nested step is not lost.
 bool gStepNeedsLook = false;
 
 // A coroutine is inside a step, or inside its wait condition, while its innermost
@@ -159,29 +161,36 @@ detail::CoroutineRecord* RecordOf(std::uint64_t id, std::uint32_t* indexOut = nu
 
 OrderEntry& EntryOf(const detail::CoroutineRecord& record) { return gOrder[record.orderIndex]; }
 
-void QueueOtherWait(std::uint32_t position) { gOtherWaits.Push(position); }
-
-void QueueNextFrame(std::uint32_t position) { detail::gNextFrameWaits.Push(position); }
+#ifndef NDEBUG
+// Owners stop their routines whenever they go, so a record in use has one: what debug
+// builds check before a resume, where Release builds rely on it.
+bool OwnerLives(const detail::CoroutineRecord& record) {
+  return record.owner != nullptr && record.ownerHandle.get() == record.owner;
+}
+#endif
 
 // Positions to records and back across the compaction, which keeps the order; entries
-// of ended coroutines go (the count of those queued before the frame with them).
-void PositionsToRecords(detail::PositionQueue& queue) {
-  std::uint32_t* out = queue.begin();
-  std::uint32_t* const due = queue.begin() + queue.dueCount();
+// of ended coroutines go (the count of those queued before the frame with them), so
+// every entry left names a live coroutine's waiting frame.
+void PositionsToRecords(detail::WaitQueue& queue) {
+  detail::QueuedWait* out = queue.begin();
+  detail::QueuedWait* const due = queue.begin() + queue.dueCount();
   std::uint32_t dueKept = 0;
-  for (std::uint32_t* in = queue.begin(); in != queue.end(); ++in) {
+  for (detail::QueuedWait* in = queue.begin(); in != queue.end(); ++in) {
     // An outside wait stays queued (as kNoRecord) until a phase reports it.
-    const std::uint32_t record = gOrder[*in].record;
-    if (record == kNoRecord && *in != detail::kOutsidePosition) continue;
+    const std::uint32_t record = gOrder[in->position].record;
+    if (record == kNoRecord && in->position != detail::kOutsidePosition) continue;
     if (in < due) ++dueKept;
-    *out++ = record;
+    *out++ = {in->frame, record};
   }
   queue.Truncate(out);
   queue.SetDueCount(dueKept);
 }
 
-void RecordsToPositions(detail::PositionQueue& queue) {
-  for (std::uint32_t& item : queue) item = item == kNoRecord ? detail::kOutsidePosition : gRecords[item].orderIndex;
+void RecordsToPositions(detail::WaitQueue& queue) {
+  for (detail::QueuedWait& item : queue) {
+    item.position = item.position == kNoRecord ? detail::kOutsidePosition : gRecords[item.position].orderIndex;
+  }
 }
 
 // Coroutines queued from now on may be out of start order.
@@ -219,13 +228,15 @@ void CloseOrderHoles() {
 // for every coroutine. The entries queued before the frame began and those queued since
 // are sorted apart: the later ones are all coroutines started since (positions above
 // every earlier one), so the whole stays in start order and each part keeps its frame.
-void TakeForPhase(detail::PositionQueue& queue, detail::PositionQueue& due) {
+bool ByPosition(const detail::QueuedWait& a, const detail::QueuedWait& b) { return a.position < b.position; }
+
+void TakeForPhase(detail::WaitQueue& queue, detail::WaitQueue& due) {
   std::swap(queue, due);
   if (!due.inOrder()) {
-    std::uint32_t* const split = due.begin() + due.dueCount();
-    std::sort(due.begin(), split);
-    std::sort(split, due.end());
-    assert(std::is_sorted(due.begin(), due.end()));
+    detail::QueuedWait* const split = due.begin() + due.dueCount();
+    std::sort(due.begin(), split, ByPosition);
+    std::sort(split, due.end(), ByPosition);
+    assert(std::is_sorted(due.begin(), due.end(), ByPosition));
   }
   due.MarkInOrder();
   queue.Clear();
@@ -330,7 +341,7 @@ void Routine::promise_type::unhandled_exception() noexcept {
 
 namespace detail {
 
-void PositionQueue::Reserve(std::size_t size) {
+void WaitQueue::Reserve(std::size_t size) {
   if (storage_.size() >= size) return;
   const std::size_t queued = this->size();
   storage_.resize(std::max<std::size_t>(size, 2 * storage_.size()));
@@ -339,9 +350,9 @@ void PositionQueue::Reserve(std::size_t size) {
   limit_ = items_ + storage_.size();
 }
 
-void PositionQueue::GrowAndPush(std::uint32_t position) noexcept {
+void WaitQueue::GrowAndPush(Routine::Handle frame, std::uint32_t position) noexcept {
   Reserve(std::max<std::size_t>(16, 2 * storage_.size()));
-  *tail_++ = position;
+  *tail_++ = {frame, position};
 }
 
 void* AllocateFrame(std::size_t size) {
@@ -410,13 +421,13 @@ void Park(Routine::Handle step, WaitKind kind, double amount, const void* target
       gEndOfFrame.push_back(IdOf(entry.record));
       return;
     case WaitKind::NextFrame:
-      gNextFrameWaits.Push(position);
+      gNextFrameWaits.Push(step, position);
       return;
     default:
       data.target = target;
       break;
   }
-  QueueOtherWait(position);
+  gOtherWaits.Push(step, position);
 }
 
 }  // namespace detail
@@ -435,24 +446,26 @@ bool Coroutine::Awaiter::await_ready() const noexcept { return !CoroutineSchedul
 // other step is running. A step that parked set its wait in its (then) innermost frame
 // and queued itself (the frame knows its position); the resume reads nothing after it
 // unless the step ended its coroutine or a stop came meanwhile.
-inline void CoroutineScheduler::ResumeAt(std::size_t position, bool outermost) {
-  Routine::Handle step = gOrder[position].current;
+inline void CoroutineScheduler::Resume(Routine::Handle step, std::uint32_t position, bool outermost) {
   // Running: no phase takes it for a waiting one, and a stop waits, until it parks.
   step.promise().wait = detail::WaitKind::Running;
   step.resume();
-  if (gStepNeedsLook) [[unlikely]] AfterStep(static_cast<std::uint32_t>(position), outermost);
+  if (gStepNeedsLook) [[unlikely]] AfterStep(position, outermost);
+}
+
+inline void CoroutineScheduler::ResumeAt(std::size_t position, bool outermost) {
+  Resume(gOrder[position].current, static_cast<std::uint32_t>(position), outermost);
 }
 
 void CoroutineScheduler::AfterStep(std::uint32_t position, bool outermost) {
-  // Every step still inside looks at its own coroutine as it returns; the outermost
-  // is the last of them.
-  if (outermost) gStepNeedsLook = false;
   // The step may have started coroutines: the list may have moved, never reordered.
   const OrderEntry& entry = gOrder[position];
-  // The outside marker's step (its report) ends nothing of its own.
-  if (entry.record == kNoRecord) return;
-  // Out of the step, though a root that ran to its end still reads as inside one.
-  if (entry.stopRequested || gRecords[entry.record].root.done()) End(entry.record);
+  // The outside marker's step (its report) ends nothing of its own. Out of the step,
+  // though a root that ran to its end still reads as inside one.
+  if (entry.record != kNoRecord && (entry.stopRequested || gRecords[entry.record].root.done())) End(entry.record);
+  // Every step still inside looks at its own coroutine as it returns; the outermost
+  // is the last of them. Cleared after the end, which sets the flag too.
+  if (outermost) gStepNeedsLook = false;
 }
 
 Coroutine CoroutineScheduler::Start(Behaviour& owner, Routine routine) {
@@ -539,6 +552,8 @@ void CoroutineScheduler::End(std::uint32_t index) {
   record.root = {};
   entry = OrderEntry{EndedMarker(), kNoRecord, false};
   gOrderHasHoles = true;
+  // A phase walking its queue learns of it as the step it runs returns.
+  gStepNeedsLook = true;
   gFreeRecords.push_back(index);
   // Destroying the root frame destroys nested frames with it (they are owned by the
   // awaiting frames). Done last: frame destructors may start or stop coroutines.
@@ -597,31 +612,59 @@ bool CoroutineScheduler::Ready(detail::WaitKind kind, int parkedFrame, std::size
   return false;
 }
 
-inline void CoroutineScheduler::RunNextFrameWait(std::uint32_t position, bool due, bool outermost) {
+void CoroutineScheduler::RunCheckedNextFrameWait(const detail::QueuedWait& queued, bool due, bool outermost) {
+  const std::uint32_t position = queued.position;
   const OrderEntry& entry = gOrder[position];
-  // Ended (a hole, whose marker reads Running), inside a step (Running) or waiting for
-  // something else since it queued: nothing to resume. The outside marker is resumed
-  // as any coroutine, to report the wait.
+  // Ended (a hole, whose marker reads Running) or inside a step (Running): nothing to
+  // resume. Only the list's own frame is read, never the queued one, which an ended
+  // coroutine's may no longer be. The outside marker is resumed as any coroutine, to
+  // report the wait.
   const Routine::promise_type& waiting = entry.current.promise();
   if (waiting.wait != detail::WaitKind::NextFrame) return;
   assert(position == detail::kOutsidePosition || entry.record != kNoRecord);
-  // Owners stop their routines whenever they go, so a record in use has one.
-  assert(position == detail::kOutsidePosition ||
-         (gRecords[entry.record].owner != nullptr &&
-          gRecords[entry.record].ownerHandle.get() == gRecords[entry.record].owner));
-  if (due) [[likely]] {
-    ResumeAt(position, outermost);
+  assert(position == detail::kOutsidePosition || OwnerLives(gRecords[entry.record]));
+  if (due) {
+    Resume(entry.current, position, outermost);
   } else {
     // Parked in this very frame (started during Update): next frame's.
-    QueueNextFrame(position);
+    detail::gNextFrameWaits.Push(entry.current, position);
   }
+}
+
+inline bool CoroutineScheduler::RunTrustedNextFrameWait(const detail::QueuedWait& queued, bool outermost) {
+  if (queued.position == detail::kOutsidePosition) [[unlikely]] {
+    RunCheckedNextFrameWait(queued, true, outermost);
+    return !gOrderHasHoles;
+  }
+  // No coroutine ended since the queue was known good, so the queued frame is its live
+  // coroutine's innermost and still waits for the next frame: nothing else resumes a
+  // frame that waits for it.
+  assert(detail::IsInnermostAt(queued.position, queued.frame));
+  assert(queued.frame.promise().wait == detail::WaitKind::NextFrame);
+  assert(OwnerLives(gRecords[gOrder[queued.position].record]));
+  Routine::Handle step = queued.frame;
+  step.promise().wait = detail::WaitKind::Running;
+  step.resume();
+  if (gStepNeedsLook) [[unlikely]] {
+    AfterStep(queued.position, outermost);
+    return !gOrderHasHoles;
+  }
+  return true;
+}
+
+template <bool kOutermost>
+const detail::QueuedWait* CoroutineScheduler::RunTrustedNextFrameWaits(const detail::QueuedWait* first,
+                                                                       const detail::QueuedWait* last) {
+  while (first != last) {
+    if (!RunTrustedNextFrameWait(*first++, kOutermost)) [[unlikely]] break;
+  }
+  return first;
 }
 
 void CoroutineScheduler::RunOtherWait(std::uint32_t position, bool outermost) {
   const OrderEntry& entry = gOrder[position];
   if (entry.record == kNoRecord) return;
-  assert(gRecords[entry.record].owner != nullptr &&
-         gRecords[entry.record].ownerHandle.get() == gRecords[entry.record].owner);
+  assert(OwnerLives(gRecords[entry.record]));
   // The frame stays put while it is marked running, whatever the condition does to the
   // list.
   Routine::promise_type& waiting = entry.current.promise();
@@ -651,34 +694,51 @@ void CoroutineScheduler::RunOtherWait(std::uint32_t position, bool outermost) {
     ResumeAt(position, outermost);
   } else {
     waiting.wait = kind;
-    QueueOtherWait(position);
+    gOtherWaits.Push(gOrder[position].current, position);
   }
 }
 
+// The phase resumes each due next-frame wait straight from its queue entry (the frame
+// and the position the routine queued), reading nothing of the scheduler's lists: the
+// frame's resume is the first memory it touches. That holds while no coroutine has
+// ended since the queue was known good: the compaction before the phase drops the
+// entries of ended coroutines, and an end sets the look flag the resume tests anyway,
+// so from the first end in the phase on (holes left in the start-order list) the walk
+// goes through the list by position, as it does for every entry when the phase began
+// with holes (no compaction under a running step).
 void CoroutineScheduler::RunFramePhase() {
   CloseOrderHoles();
   ++gPassDepth;
   const bool outermost = gPassDepth == 1 && gStartDepth == 0;
   TakeForPhase(detail::gNextFrameWaits, gDueNextFrame);
   TakeForPhase(gOtherWaits, gDueOther);
+  bool trusted = !gOrderHasHoles;
   // Both queues in start order, merged: the coroutines resume in start order whatever
   // they wait for. Only what queued before the phase is walked.
-  const std::uint32_t* const next = gDueNextFrame.begin();
+  const detail::QueuedWait* const next = gDueNextFrame.begin();
   const std::uint32_t nextCount = static_cast<std::uint32_t>(gDueNextFrame.size());
   const std::uint32_t dueCount = gDueNextFrame.dueCount();
   std::uint32_t n = 0;
-  for (const std::uint32_t other : gDueOther) {
-    for (; n < nextCount && next[n] < other; ++n) RunNextFrameWait(next[n], n < dueCount, outermost);
-    RunOtherWait(other, outermost);
+  for (const detail::QueuedWait& other : gDueOther) {
+    for (; n < nextCount && next[n].position < other.position; ++n) {
+      if (trusted && n < dueCount) {
+        trusted = RunTrustedNextFrameWait(next[n], outermost);
+      } else {
+        RunCheckedNextFrameWait(next[n], n < dueCount, outermost);
+      }
+    }
+    RunOtherWait(other.position, outermost);
+    trusted = trusted && !gOrderHasHoles;
   }
   // The rest, the common case, with what each resume tests known up front.
   const std::uint32_t dueEnd = std::max(n, std::min(nextCount, dueCount));
-  if (outermost) {
-    for (; n < dueEnd; ++n) RunNextFrameWait(next[n], true, true);
-  } else {
-    for (; n < dueEnd; ++n) RunNextFrameWait(next[n], true, false);
+  if (trusted) {
+    n = static_cast<std::uint32_t>((outermost ? RunTrustedNextFrameWaits<true>(next + n, next + dueEnd)
+                                              : RunTrustedNextFrameWaits<false>(next + n, next + dueEnd)) -
+                                   next);
   }
-  for (; n < nextCount; ++n) RunNextFrameWait(next[n], false, outermost);
+  for (; n < dueEnd; ++n) RunCheckedNextFrameWait(next[n], true, outermost);
+  for (; n < nextCount; ++n) RunCheckedNextFrameWait(next[n], false, outermost);
   gDueNextFrame.Clear();
   gDueOther.Clear();
   --gPassDepth;
@@ -698,7 +758,7 @@ void CoroutineScheduler::RunEndOfFrame() {
     // One inside a step waits for nothing (Running).
     const OrderEntry& entry = EntryOf(*record);
     if (entry.current.promise().wait != detail::WaitKind::EndOfFrame) continue;
-    assert(record->owner != nullptr && record->ownerHandle.get() == record->owner);
+    assert(OwnerLives(*record));
     // Queued again in the order they parked for the end of the frame.
     MarkQueuesOutOfOrder();
     ResumeAt(record->orderIndex, outermost);

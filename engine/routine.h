@@ -137,19 +137,31 @@ inline int gFrameCount = 0;
 // phase resumes it, reports the wait; so such a frame's next-frame wait queues like any
 // other and costs the common wait no test.
 inline constexpr std::uint32_t kOutsidePosition = 0;
-// Start-order positions of waiting coroutines. A position is queued at most once, so
-// a queue never holds more entries than the start-order list and the scheduler keeps
-// that much room: a push is a store and a bump. Should that ever fail to hold, the
-// push grows the queue rather than writing past its end.
-class PositionQueue {
+// A parked coroutine as a wait queue holds it: the frame it parked in (its innermost)
+// and its start-order position. The frame phase resumes the frame straight from the
+// entry while no coroutine has ended since the entry was known to be good (see the
+// scheduler), and goes through the position otherwise; so an entry of an ended
+// coroutine, whose frame may be freed and taken again, is never resumed.
+struct QueuedWait {
+  Routine::Handle frame;
+  std::uint32_t position;
+};
+// Waiting coroutines. A coroutine is queued at most once, so a queue never holds more
+// entries than the start-order list and the scheduler keeps that much room: a push is
+// two stores and a bump. Should that ever fail to hold, the push grows the queue rather
+// than writing past its end.
+class WaitQueue {
  public:
-  [[gnu::always_inline]] void Push(std::uint32_t position) noexcept {
+  [[gnu::always_inline]] void Push(Routine::Handle frame, std::uint32_t position) noexcept {
     if (tail_ == limit_) [[unlikely]] {
-      GrowAndPush(position);
+      GrowAndPush(frame, position);
       return;
     }
-    *tail_++ = position;
+    tail_->frame = frame;
+    tail_->position = position;
+    ++tail_;
   }
+  void Push(const QueuedWait& wait) noexcept { Push(wait.frame, wait.position); }
   // Room for `size` entries, keeping those queued.
   void Reserve(std::size_t size);
   void Clear() noexcept {
@@ -157,13 +169,13 @@ class PositionQueue {
     dueCount_ = 0;
     inOrder_ = true;
   }
-  std::uint32_t* begin() noexcept { return items_; }
-  std::uint32_t* end() noexcept { return tail_; }
-  const std::uint32_t* begin() const noexcept { return items_; }
-  const std::uint32_t* end() const noexcept { return tail_; }
+  QueuedWait* begin() noexcept { return items_; }
+  QueuedWait* end() noexcept { return tail_; }
+  const QueuedWait* begin() const noexcept { return items_; }
+  const QueuedWait* end() const noexcept { return tail_; }
   std::size_t size() const noexcept { return static_cast<std::size_t>(tail_ - items_); }
   // Drops the entries from `newEnd` on.
-  void Truncate(std::uint32_t* newEnd) noexcept { tail_ = newEnd; }
+  void Truncate(QueuedWait* newEnd) noexcept { tail_ = newEnd; }
 
   // False once a coroutine queued out of start order (one started during a phase or
   // inside another's step, or resumed at the end of a frame); the next phase sorts.
@@ -180,19 +192,18 @@ class PositionQueue {
 
  private:
   // Out of line, and last, so the push stays small.
-  void GrowAndPush(std::uint32_t position) noexcept;
+  void GrowAndPush(Routine::Handle frame, std::uint32_t position) noexcept;
 
-  std::vector<std::uint32_t> storage_;
-  std::uint32_t* items_ = nullptr;
-  std::uint32_t* tail_ = nullptr;
-  std::uint32_t* limit_ = nullptr;
+  std::vector<QueuedWait> storage_;
+  QueuedWait* items_ = nullptr;
+  QueuedWait* tail_ = nullptr;
+  QueuedWait* limit_ = nullptr;
   std::uint32_t dueCount_ = 0;
   bool inOrder_ = true;
 };
 // The coroutines waiting for the next frame: a frame phase walks these instead of every
-// coroutine. An entry whose coroutine ended or waits for something else since is passed
-// over.
-inline PositionQueue gNextFrameWaits;
+// coroutine. An entry whose coroutine ended since it queued is passed over.
+inline WaitQueue gNextFrameWaits;
 
 // Called by Time as each frame begins (and with 0 when it resets).
 inline void SetFrameCount(int frame) noexcept {
@@ -214,17 +225,18 @@ bool IsInnermostAt(std::uint32_t position, Routine::Handle step) noexcept;
 
 struct NextFrame {
   bool await_ready() const noexcept { return false; }
-  // The common wait, parked here without a call or a test: the frame queues the
-  // position it carries. A frame a started coroutine runs is its coroutine's innermost
-  // and carries that coroutine's position; any other carries kOutsidePosition, whose
-  // queued entry the next frame phase reports (as Park reports any other wait outside a
-  // started coroutine) and resumes nothing for.
+  // The common wait, parked here without a call or a test: the frame queues itself with
+  // the position it carries. A frame a started coroutine runs is its coroutine's
+  // innermost and carries that coroutine's position; any other carries
+  // kOutsidePosition, whose queued entry the next frame phase reports (as Park reports
+  // any other wait outside a started coroutine) and resumes nothing for: that frame is
+  // never touched again, since its owner may have destroyed it.
   void await_suspend(Routine::Handle step) const noexcept {
     Routine::promise_type& promise = step.promise();
     assert(promise.position == detail::kOutsidePosition || detail::IsInnermostAt(promise.position, step));
     // Which frame it parked in is told by where in the queue it stands.
     promise.wait = detail::WaitKind::NextFrame;
-    detail::gNextFrameWaits.Push(promise.position);
+    detail::gNextFrameWaits.Push(step, promise.position);
   }
   void await_resume() const noexcept {}
 };

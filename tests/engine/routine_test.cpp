@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/behaviour.h"
@@ -755,15 +756,19 @@ TEST(RoutineStart, WhereverItStartsARoutineNextRunsInTheNextFrameAndKeepsStartOr
 // The lists of waiting routines keep room for every started one, each queued at most
 // once; a push beyond the room grows it rather than writing past the end.
 TEST(RoutineQueue, APushBeyondTheReservedRoomKeepsEveryEntry) {
-  engine::detail::PositionQueue queue;
+  engine::detail::WaitQueue queue;
   queue.Reserve(2);
-  std::vector<std::uint32_t> pushed;
+  // Frames are only carried, never touched: any distinct addresses do.
+  std::vector<int> frames(40);
+  std::vector<std::pair<void*, std::uint32_t>> pushed;
   for (std::uint32_t position = 0; position < 40; ++position) {
-    queue.Push(position * 3);
-    pushed.push_back(position * 3);
+    queue.Push(Routine::Handle::from_address(&frames[position]), position * 3);
+    pushed.emplace_back(&frames[position], position * 3);
   }
   ASSERT_EQ(queue.size(), pushed.size());
-  EXPECT_EQ(std::vector<std::uint32_t>(queue.begin(), queue.end()), pushed);
+  std::vector<std::pair<void*, std::uint32_t>> kept;
+  for (const engine::detail::QueuedWait& wait : queue) kept.emplace_back(wait.frame.address(), wait.position);
+  EXPECT_EQ(kept, pushed);
 }
 
 TEST_F(RoutineTest, WaitsKeepTheirDueTimesAndConditionsWhileEarlierRoutinesEnd) {
