@@ -82,6 +82,16 @@ inline constexpr std::string_view kEndingTextsAsset = "summary/ending_texts";
 
 // [SECTION] Feedback mail: the environment variables of its settings, the status text's
 // key and the log line of a failed send.
+// The pause panel's texts.
+namespace pause_names {
+inline constexpr std::u16string_view kTitleKey = u"pause_title";
+inline constexpr std::u16string_view kMusicKey = u"pause_music";
+inline constexpr std::u16string_view kSoundKey = u"pause_sound";
+inline constexpr std::u16string_view kCameraKey = u"pause_camera";
+inline constexpr std::u16string_view kResumeKey = u"pause_resume";
+inline constexpr std::u16string_view kQuitKey = u"pause_quit";
+}  // namespace pause_names
+
 namespace feedback_names {
 inline constexpr std::string_view kFromSetting = "SHELTER_FEEDBACK_FROM";
 inline constexpr std::string_view kRecipientsSetting = "SHELTER_FEEDBACK_TO";

@@ -64,15 +64,15 @@ dfPanel* BuildPausePanel(PauseMenu& menu, dfGUIManager* manager, const PausePane
   panel->set_Atlas(look.atlas);
   panel->set_BackgroundSprite("pause_panel");
   panel->set_ZOrder(1000);
-  parts.Label(panel, "PauseTitle", u"Paused", 40, 36, 520, 60, 2.0f)->set_TextAlignment(1);
+  parts.Label(panel, "PauseTitle", LocalizedText(pause_names::kTitleKey), 40, 36, 520, 60, 2.0f)->set_TextAlignment(1);
   const std::array<std::pair<std::u16string_view, std::u16string_view>, 3> sliders = {{
-      {PauseMenu::kMusicSliderName, u"Music"},
-      {PauseMenu::kSoundSliderName, u"Sound"},
-      {PauseMenu::kCameraSliderName, u"Camera"},
+      {PauseMenu::kMusicSliderName, pause_names::kMusicKey},
+      {PauseMenu::kSoundSliderName, pause_names::kSoundKey},
+      {PauseMenu::kCameraSliderName, pause_names::kCameraKey},
   }};
   float y = 130;
-  for (const auto& [name, caption] : sliders) {
-    parts.Label(panel, "Caption", caption, 50, y, 160, 40, 1.2f);
+  for (const auto& [name, captionKey] : sliders) {
+    parts.Label(panel, "Caption", LocalizedText(captionKey), 50, y, 160, 40, 1.2f);
     auto* slider = PlaceControl<dfSlider>(manager, panel, engine::ToUtf8(name), 220, y + 8, 320, 24);
     slider->set_Atlas(look.atlas);
     slider->set_BackgroundSprite("slider_track");
@@ -94,10 +94,10 @@ dfPanel* BuildPausePanel(PauseMenu& menu, dfGUIManager* manager, const PausePane
   engine::Ref<dfPanel> feedbackPage(feedback);
   OnClick(feedbackButton, [feedbackPage] { OpenFeedbackPage(feedbackPage.get()); });
   engine::Ref<PauseMenu> ref(&menu);
-  OnClick(parts.Button(panel, "Resume", "button_option", u"Resume", 80, 440, 200, 72), [ref] {
+  OnClick(parts.Button(panel, "Resume", "button_option", LocalizedText(pause_names::kResumeKey), 80, 440, 200, 72), [ref] {
     if (PauseMenu* p = ref.get()) p->TogglePause();
   });
-  OnClick(parts.Button(panel, "Quit", "button_menu", u"Quit", 320, 440, 200, 72), [ref] {
+  OnClick(parts.Button(panel, "Quit", "button_menu", LocalizedText(pause_names::kQuitKey), 320, 440, 200, 72), [ref] {
     if (PauseMenu* p = ref.get()) p->QuitSession();
   });
   panel->Hide();

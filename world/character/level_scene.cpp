@@ -168,13 +168,22 @@ float FrameHouse(engine::Camera& camera, const engine::Bounds& house, FreePictur
 }
 
 // What the HUD covers along the top of the picture: the required items' strip across it
-// while the strip is shown, and the clock with its slot tray in the top-right corner
-// (where it stands once slid in), in canvas units from that corner.
+// while the strip is shown, the guided level's instruction line while its panel stands
+// (the steps show and hide it, so it counts hidden too: shown, it hid the shelter's room
+// at the top of the tutorial's house), and the clock with its slot tray in the top-right
+// corner (where it stands once slid in), in canvas units from that corner.
 struct HudCover {
   engine::Ref<ui::RectTransform> strip;
+  engine::Ref<ui::RectTransform> instruction;
   engine::Ref<ui::Canvas> canvas;
   engine::Vector2 cornerReach;
 };
+
+// Where a box along the top begins, as a fraction of the viewport's height from its bottom.
+float BottomOf(const ui::RectTransform& rect, float height) {
+  const std::array<engine::Vector3, 4> corners = rect.GetWorldCorners();
+  return std::min({corners[0].y, corners[1].y, corners[2].y, corners[3].y}) / height;
+}
 
 // The free parts of the picture the house may take, as fractions of the viewport: the
 // whole width under the strip and the corner, or the width left of the corner under the
@@ -186,9 +195,9 @@ std::vector<FreePicture> FreePictures(const HudCover& cover) {
   if (!(width > 0.0f) || !(height > 0.0f)) return {FreePicture{}};
   float stripTop = 1.0f;
   if (const ui::RectTransform* rect = cover.strip.get(); rect != nullptr && rect->gameObject()->activeInHierarchy()) {
-    const std::array<engine::Vector3, 4> corners = rect->GetWorldCorners();
-    stripTop = std::min({corners[0].y, corners[1].y, corners[2].y, corners[3].y}) / height;
+    stripTop = BottomOf(*rect, height);
   }
+  if (const ui::RectTransform* rect = cover.instruction.get()) stripTop = std::min(stripTop, BottomOf(*rect, height));
   float cornerLeft = 1.0f;
   float cornerBottom = 1.0f;
   if (const ui::Canvas* canvas = cover.canvas.get()) {
@@ -395,6 +404,8 @@ void BuildLevelScene() {
   manager->set_CameraSteps(TweenTarget({0, -4, 4}, 3.0f, u"QuadEaseOut"), TweenTarget({0, 3, -3}, 3.0f, u"QuadEaseOut"));
   HudCover cover;
   if (hud.requiredFeed != nullptr) cover.strip = ui::RectOf(hud.requiredFeed->gameObject());
+  // Gone with its panel outside the guided level.
+  if (engine::GameObject* line = scripted->get_InstructionBox()) cover.instruction = ui::RectOf(line);
   cover.canvas = hud.panel->GetComponentInParent<ui::Canvas>();
   cover.cornerReach = hud.shownReach;
   camera->gameObject()->AddComponent<HouseFraming>()->set_Cover(cover);

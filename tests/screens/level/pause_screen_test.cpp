@@ -6,15 +6,21 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/game_object.h"
 #include "engine/player.h"
 #include "engine/ref.h"
 #include "engine/transform.h"
+#include "framework/settings_manager.h"
 #include "framework/startup.h"
 #include "screens/level/pause_menu.h"
+#include "ui/controls/controls/df_button.h"
 #include "ui/core/df_gui_manager.h"
 #include "ui/support/font_resources.h"
 #include "ui/text/fonts/df_dynamic_font.h"
+#include "ui/text/controls/df_label.h"
 #include "ui/text/fonts/owned_font.h"
 
 namespace {
@@ -61,6 +67,47 @@ TEST_F(PauseScreenTest, TheWholeScreenTakesItsFontAndResourcesWithIt) {
   engine::Object::Destroy(screen->gameObject());
   player.Step();
   watched.ExpectAllGone();
+}
+
+// The panel reads in the player's language, the shelter's and the level's alike (one
+// builder): its title, captions and buttons were English whatever the settings said.
+TEST_F(PauseScreenTest, ThePanelReadsInThePlayersLanguage) {
+  const struct {
+    int language;
+    std::vector<std::u16string> captions;
+    std::u16string title, resume, quit;
+  } cases[] = {
+      {0, {u"Music", u"Sound", u"Camera"}, u"Paused", u"Resume", u"Quit"},
+      {1, {u"Musik", u"Geräusche", u"Kamera"}, u"Pausiert", u"Weiter", u"Beenden"},
+  };
+  SettingsManager* settings = SettingsManager::Instance();
+  ASSERT_NE(settings, nullptr);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    // A screen built in the language, as a level starts in it.
+    engine::Object::Destroy(screen->gameObject());
+    player.Step();
+    settings->set_LanguageIndex(c.language);
+    // The game's own texts, as the start applies them.
+    settings->Apply();
+    engine::GameObject* object = engine::GameObject::Create("PauseScreen");
+    object->SetActive(false);
+    screen = object->AddComponent<PauseScreen>();
+    screen->set_Menu(menu);
+    object->SetActive(true);
+    player.Step();
+    engine::GameObject* panel = engine::GameObject::Find("PausePanel");
+    ASSERT_NE(panel, nullptr);
+    std::vector<std::u16string> captions;
+    for (dfLabel* label : panel->GetComponentsInChildren<dfLabel>(true)) {
+      if (label->gameObject()->name() == "Caption") captions.push_back(label->get_Text());
+    }
+    EXPECT_EQ(captions, c.captions);
+    EXPECT_EQ(panel->transform()->Find("PauseTitle")->GetComponent<dfLabel>()->get_Text(), c.title);
+    EXPECT_EQ(panel->transform()->Find("Resume")->GetComponent<dfButton>()->get_Text(), c.resume);
+    EXPECT_EQ(panel->transform()->Find("Quit")->GetComponent<dfButton>()->get_Text(), c.quit);
+  }
+  settings->set_LanguageIndex(0);
 }
 
 }  // namespace

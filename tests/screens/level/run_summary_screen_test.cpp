@@ -9,6 +9,7 @@
 #include "engine/game_object.h"
 #include "engine/input/key_code.h"
 #include "engine/player.h"
+#include "engine/resources.h"
 #include "engine/text/utf16.h"
 #include "engine/ui/text.h"
 #include "framework/game_definition.h"
@@ -136,6 +137,31 @@ TEST_F(RunSummaryScreenTest, BadgesAndEndingByModeAndFlags) {
     EXPECT_EQ(second->enabled(), row.badges[1]);
     EXPECT_EQ(third->enabled(), row.badges[2]);
     EXPECT_EQ(ending->text(), row.text);
+  }
+}
+
+// The game's own ending texts for the run alone (mode 3), which has no shelter days: at
+// each ending it can reach, the text speaks of the run, never of supplies running out (a
+// scavenging run left outside read "the last supplies ran out").
+TEST_F(RunSummaryScreenTest, TheShippedEndingsOfTheRunAloneSpeakOfTheRun) {
+  std::shared_ptr<TextVariantPool> shipped = engine::Resources::Load<TextVariantPool>(names::kEndingTextsAsset);
+  ASSERT_NE(shipped, nullptr);
+  screen->set_EndingTexts(shipped.get());
+  const struct {
+    const char* name;
+    RunEnd end;
+  } rows[] = {
+      {"back in the shelter", {3, true, {true, false, false, false}, 1}},
+      {"left outside", {3, false, {false, false, false, false}, 1}},
+      {"the fourth flag", {3, true, {true, false, false, true}, 1}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    Apply(row.end);
+    screen->Setup();
+    const std::u16string text = ending->text();
+    EXPECT_NE(text.find(u"THE RUN"), std::u16string::npos) << engine::ToUtf8(text);
+    EXPECT_EQ(text.find(u"SUPPLIES"), std::u16string::npos) << engine::ToUtf8(text);
   }
 }
 

@@ -48,6 +48,14 @@ class MenuSceneTest : public testing::Test {
     ASSERT_NE(loader, nullptr);
   }
 
+  // The menu scene loaded again, as a start or a language switch leaves it.
+  void ReloadMenu() {
+    engine::SceneManager::LoadScene(framework_names::kMenuSceneName);
+    player.Step();
+    controller = engine::Object::FindObjectOfType<MenuController>();
+    ASSERT_NE(controller, nullptr);
+  }
+
   void RunFor(double seconds) { player.RunFrames(static_cast<int>(std::lround(seconds / kStep))); }
   // Past the start's fade in, when the input gate opens.
   void Settle() { RunFor(1.2); }

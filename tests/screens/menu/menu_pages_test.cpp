@@ -416,6 +416,30 @@ TEST_F(MenuSceneTest, MultiLineTextsBreakTheirLinesAndTheTextPageDrawsOneCopy) {
   EXPECT_FALSE(oneColour->gameObject()->activeInHierarchy());
 }
 
+// The text page reads in the player's language: the colour words the page fills in are
+// the English names, so a translation writes its own words (the German page said "in
+// yellow").
+TEST_F(MenuSceneTest, TheTextPageReadsInTheChosenLanguage) {
+  const struct {
+    int language;
+    std::u16string_view shown;
+    std::u16string_view absent;
+  } cases[] = {{0, u"supplies in yellow", u"Gelb"}, {1, u"Vorräte in Gelb", u"yellow"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    settings->set_LanguageIndex(c.language);
+    // The menu fills the page as it starts, as after a switch in the settings.
+    ReloadMenu();
+    Settle();
+    engine::Transform* body = engine::GameObject::Find("TextPage")->transform()->Find("Content/Text");
+    ASSERT_NE(body, nullptr);
+    const std::u16string text = body->gameObject()->GetComponent<engine::ui::Text>()->text();
+    EXPECT_NE(text.find(c.shown), std::u16string::npos) << engine::ToUtf8(text);
+    EXPECT_EQ(text.find(c.absent), std::u16string::npos) << engine::ToUtf8(text);
+  }
+  settings->set_LanguageIndex(0);
+}
+
 // Buttons beside Back read in its size, and each kind of new game has its own icon.
 TEST_F(MenuSceneTest, ButtonsBesideBackShareItsFontSizeAndEachKindOfNewGameHasItsIcon) {
   Settle();

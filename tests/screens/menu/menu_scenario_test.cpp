@@ -229,10 +229,7 @@ TEST_F(MenuScenarioTest, TheShippedHouseModesAreOfferedAndStartInTheLevel) {
     SCOPED_TRACE(mode);
     ASSERT_TRUE(controller->get_ScenarioTable().contains(mode));
     // A fresh menu for each start: one leave at a time.
-    engine::SceneManager::LoadScene(framework_names::kMenuSceneName);
-    player.Step();
-    controller = engine::Object::FindObjectOfType<MenuController>();
-    ASSERT_NE(controller, nullptr);
+    ReloadMenu();
     Settle();
     Choose(controller->get_ScenarioTable().at(mode).front());
     controller->StartNewGame();
@@ -338,6 +335,33 @@ TEST_F(MenuScenarioTest, TheDetailsRowsFitTheirLines) {
         engine::ui::Text* label = value->transform()->parent()->Find("Label")->GetComponent<engine::ui::Text>();
         EXPECT_EQ(label->Layout().size(), 1u) << engine::ToUtf8(label->text());
       }
+    }
+  }
+}
+
+// The shipped runs through the house whose details show a clock (modes 2 and 3), each
+// difficulty: the two count rows read the lead and the time the level's clock then runs.
+// The grant mode's records had no clock, so its rows read 0 and 0 while its run went on
+// for a minute.
+TEST_F(MenuScenarioTest, TheCountRowsReadTheClockTheRunGets) {
+  for (int mode : {2, 3}) {
+    for (int difficulty = 1; difficulty <= 3; ++difficulty) {
+      SCOPED_TRACE(testing::Message() << "mode " << mode << " difficulty " << difficulty);
+      // A fresh menu for each start: one leave at a time.
+      ReloadMenu();
+      details = dynamic_cast<ScenarioDetailsView*>(controller->GetPage(5));
+      Settle();
+      ASSERT_TRUE(controller->get_ScenarioTable().contains(mode));
+      Choose(controller->get_ScenarioTable().at(mode).front());
+      controller->SetDifficulty(difficulty);
+      StatRowsPanel* rows = mode == 2 ? details->get_FirstStatRows() : details->get_SecondStatRows();
+      const std::u16string lead = Row(rows, menu_names::kCountRowA);
+      const std::u16string time = Row(rows, menu_names::kCountRowB);
+      controller->StartNewGame();
+      ASSERT_EQ(controller->get_LeaveAction(), MenuController::kNewGame);
+      EXPECT_EQ(lead, MenuController::CountText(profile->get_ClockOffset()));
+      EXPECT_EQ(time, MenuController::CountText(profile->get_ClockDuration()));
+      EXPECT_GT(profile->get_ClockDuration(), 0);
     }
   }
 }

@@ -37,6 +37,7 @@
 #include "tests/support/kept_picture.h"
 #include "world/character/item_data.h"
 #include "world/character/level_scene.h"
+#include "world/tutorial/tutorial_panel.h"
 
 namespace {
 
@@ -123,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(WindowShapes, LevelSceneHudAt,
 
 // The house's camera keeps every room on the screen, clear of the HUD once it has slid
 // in (the clock and its slot tray in the top-right corner) and, in the errand (mode 5),
-// below the required items' strip; and it still shows the house large: it fills the
+// below the required items' strip, in the guided level (mode 1) below its instruction; and it still shows the house large: it fills the
 // free part's width or height but for the margin it keeps round the rooms. Mode 2 has
 // no strip. The houses of seeds 3 and 7 grew under the tray and the strip at 16:9.
 class HouseFramingAt : public LevelSceneHudTest,
@@ -168,6 +169,16 @@ void ExpectHouseClearOfTheHud(int mode, int width, int height) {
     ASSERT_LT(freeTop, static_cast<float>(height)) << "the strip stands at the top of the screen";
     EXPECT_LE(house.y + house.height, freeTop) << "no room hides under the strip";
   }
+  if (mode == 1) {
+    // The guided level's instruction comes and goes with its steps; its line along the
+    // top hid the shelter's room at the top of the house.
+    auto* panel = engine::Object::FindObjectOfType<TutorialPanel>();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(panel->get_InstructionBox(), nullptr);
+    freeTop = ScreenRect(panel->get_InstructionBox()->transform()).y;
+    ASSERT_LT(freeTop, static_cast<float>(height)) << "the instruction stands at the top of the screen";
+    EXPECT_LE(house.y + house.height, freeTop) << "no room hides under the instruction";
+  }
   EXPECT_TRUE(house.width > 0.45f * static_cast<float>(width) || house.height > 0.45f * freeTop)
       << "the house is framed, not lost in the middle: " << house.width << " x " << house.height;
 }
@@ -188,6 +199,12 @@ INSTANTIATE_TEST_SUITE_P(ModesAndShapes, HouseFramingAt,
                                             ::testing::Values(std::pair{1024, 768}, std::pair{1280, 720},
                                                               std::pair{1920, 1080}, std::pair{1600, 1200}),
                                             ::testing::Values(3, 7)),
+                         ModeAndShapeName);
+// The guided level stands in its own fixed house, whatever the seed.
+INSTANTIATE_TEST_SUITE_P(GuidedLevel, HouseFramingAt,
+                         ::testing::Combine(::testing::Values(1),
+                                            ::testing::Values(std::pair{1024, 768}, std::pair{1920, 1080}),
+                                            ::testing::Values(0)),
                          ModeAndShapeName);
 
 TEST_F(LevelSceneHudTest, APickedRequiredItemLeavesTheFeedOnceCollectingRuns) {
