@@ -184,7 +184,9 @@ TEST(dfGUIManager, ARepeatedRefreshFollowsEveryChangeToTheTree) {
       previous = control->get_Version();
     }
     for (const auto& [control, version] : all) {
-      if (std::find(tree.begin(), tree.end(), control) == tree.end()) EXPECT_EQ(control->get_Version(), version);
+      if (std::find(tree.begin(), tree.end(), control) == tree.end()) {
+        EXPECT_EQ(control->get_Version(), version);
+      }
     }
   }
 }
