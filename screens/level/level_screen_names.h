@@ -80,8 +80,6 @@ inline constexpr std::u16string_view kContinuePromptKey = u"summary_continue";
 inline constexpr std::string_view kEndingTextsAsset = "summary/ending_texts";
 }  // namespace run_summary_names
 
-// [SECTION] Feedback mail: the environment variables of its settings, the status text's
-// key and the log line of a failed send.
 // The pause panel's texts.
 namespace pause_names {
 inline constexpr std::u16string_view kTitleKey = u"pause_title";
@@ -92,6 +90,8 @@ inline constexpr std::u16string_view kResumeKey = u"pause_resume";
 inline constexpr std::u16string_view kQuitKey = u"pause_quit";
 }  // namespace pause_names
 
+// [SECTION] Feedback mail: the environment variables of its settings, the status text's
+// key and the log line of a failed send.
 namespace feedback_names {
 inline constexpr std::string_view kFromSetting = "SHELTER_FEEDBACK_FROM";
 inline constexpr std::string_view kRecipientsSetting = "SHELTER_FEEDBACK_TO";

@@ -518,7 +518,6 @@ class alignas(64) dfControl : public engine::Behaviour {
   }
   // Whether the next Render rebuilds the data (and so runs the control's own code).
   bool renderDataPending() const { return renderDataDirty_ || renderData_ == nullptr; }
-  const dfList<dfControl*>* childList() const { return controls_; }
   // The second step: what the control's own lines point at. Its object's state, the
   // slot its render resolves the object's handle in, its data's material and matrix (an
   // unchanged control's render writes the matrix and the walk reads the material; the
