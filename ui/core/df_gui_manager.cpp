@@ -13,6 +13,7 @@
 #include "engine/debug.h"
 #include "engine/game_object.h"
 #include "engine/math/mathf.h"
+#include "engine/math/point_batch.h"
 #include "engine/physics/box_collider.h"
 #include "engine/screen.h"
 #include "engine/structure_version.h"
@@ -187,6 +188,27 @@ void PutRange(dfList<T>& into, int at, const T* from, int n, Op op) {
   } else {
     for (int i = 0; i < n; ++i) items[i] = op(from[i]);
   }
+}
+
+// Writes from[0..n) + base over into[0..n) (indices, or any list of 4-byte words with a
+// base of 0) and tells whether any word's bits changed. One pass, no per-element checks:
+// the caller has made sure the range is in the list.
+template <class T>
+bool OverwriteWords(T* into, const T* from, int n, std::uint32_t base = 0) {
+  static_assert(sizeof(T) % sizeof(std::uint32_t) == 0 && std::is_trivially_copyable_v<T>, "copied as words");
+  const std::size_t words = static_cast<std::size_t>(n) * (sizeof(T) / sizeof(std::uint32_t));
+  unsigned char* __restrict out = reinterpret_cast<unsigned char*>(into);
+  const unsigned char* __restrict in = reinterpret_cast<const unsigned char*>(from);
+  std::uint32_t changed = 0;
+  for (std::size_t w = 0; w < words; ++w) {
+    std::uint32_t value, old;
+    std::memcpy(&value, in + w * sizeof value, sizeof value);
+    std::memcpy(&old, out + w * sizeof old, sizeof old);
+    value += base;
+    changed |= value ^ old;
+    std::memcpy(out + w * sizeof value, &value, sizeof value);
+  }
+  return changed != 0;
 }
 
 }  // namespace
@@ -1204,12 +1226,27 @@ void dfGUIManager::writeSegment(DrawCall& drawCall, const dfRenderData& geometry
     if (n > 0) {
       using Element = std::remove_cvref_t<decltype(*from.Items())>;
       constexpr int kAheadItems = static_cast<int>(256 / sizeof(Element));
-      if (at + kAheadItems < into.Count()) __builtin_prefetch(into.Items() + at + kAheadItems, 1);
-      if constexpr (std::is_same_v<Element, int>) {
+      const int length = into.Count();
+      if (at + kAheadItems < length) __builtin_prefetch(into.Items() + at + kAheadItems, 1);
+      // Only the vertices move with the matrix; normals are copied as they are.
+      const bool moved = std::is_same_v<Element, Vector3> && k == 0 && vertexTransform != nullptr;
+      // Inside the list (a rebuild writes over what the last render left), each value is
+      // compared as it is written: what holds the bits it held needs no copy onwards, so
+      // only changed values count as written.
+      bool changed = true;
+      if (at + n <= length) {
+        Element* items = into.Items() + at;
+        if constexpr (std::is_same_v<Element, int>) {
+          changed = OverwriteWords(items, from.Items(), n, static_cast<std::uint32_t>(base));
+        } else if constexpr (std::is_same_v<Element, Vector3>) {
+          changed = moved ? engine::TransformPoints(*vertexTransform, from.Items(), items, n) : OverwriteWords(items, from.Items(), n);
+        } else {
+          changed = OverwriteWords(items, from.Items(), n);
+        }
+      } else if constexpr (std::is_same_v<Element, int>) {
         PutRange(into, at, from.Items(), n, [base](int i) { return i + base; });
       } else if constexpr (std::is_same_v<Element, Vector3>) {
-        // Only the vertices move with the matrix; normals are copied as they are.
-        if (k == 0 && vertexTransform != nullptr) {
+        if (moved) {
           PutRange(into, at, from.Items(), n, [vertexTransform](const Vector3& v) { return vertexTransform->MultiplyPoint(v); });
         } else {
           PutRange(into, at, from.Items(), n, CopyAsIs{});
@@ -1217,8 +1254,10 @@ void dfGUIManager::writeSegment(DrawCall& drawCall, const dfRenderData& geometry
       } else {
         PutRange(into, at, from.Items(), n, CopyAsIs{});
       }
-      drawCall.dirtyFrom[k] = std::min(drawCall.dirtyFrom[k], at);
-      drawCall.dirtyTo[k] = std::max(drawCall.dirtyTo[k], at + n);
+      if (changed) {
+        drawCall.dirtyFrom[k] = std::min(drawCall.dirtyFrom[k], at);
+        drawCall.dirtyTo[k] = std::max(drawCall.dirtyTo[k], at + n);
+      }
     }
     segment.count[k] = n;
     drawCall.cursor[k] = at + n;
@@ -1317,7 +1356,13 @@ dfRenderData* dfGUIManager::patchCombinedBuffer() {
         const Element* source = from.Items() + first;
         if constexpr (std::is_same_v<Element, Vector3>) {
           // Only the vertices: normals and tangents stopped above.
-          PutRange(into, base[k] + first, source, last - first, [&matrix](const Vector3& v) { return matrix.MultiplyPoint(v); });
+          const int at = base[k] + first;
+          const int count = last - first;
+          if (at + count <= into.Count()) {
+            engine::TransformPoints(matrix, source, into.Items() + at, count);
+          } else {
+            PutRange(into, at, source, count, [&matrix](const Vector3& v) { return matrix.MultiplyPoint(v); });
+          }
         } else if constexpr (std::is_same_v<Element, int>) {
           PutRange(into, base[k] + first, source, last - first, [vertexBase](int i) { return i + vertexBase; });
         } else {
