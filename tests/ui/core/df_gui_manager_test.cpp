@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <random>
 #include <stdexcept>
 #include <utility>
@@ -613,6 +614,44 @@ TEST_F(dfGUIManagerRender, AnUnchangedFrameCollectsNothingAgainAndOneChangeOneSl
   quads[0]->get_Parent()->set_RelativePosition(Vector3(3.0f, 4.0f, 0.0f));
   scene.Frame();
   EXPECT_EQ(scene.manager->get_ControlsRecollected(), 4);
+}
+
+// A full refresh rebuilds every control. What it rebuilds to the bits it held is not
+// copied on: neither alternating mesh is written. A control whose rebuild changed its
+// values writes them, and the mesh is then the one a render from nothing gives.
+TEST_F(dfGUIManagerRender, AFullRefreshCopiesOnOnlyTheGeometryThatChanged) {
+  engine::Material* material = scene.NewMaterial();
+  std::vector<QuadControl*> quads;
+  for (int i = 0; i < 6; ++i) {
+    quads.push_back(scene.Add(12.0f * static_cast<float>(i), 5.0f, 8.0f, 8.0f));
+    quads.back()->material = material;
+  }
+  scene.Frame(3);
+  auto refresh = [this] {
+    dfGUIManager::RefreshAll();
+    scene.Frame();
+    const engine::Mesh* mesh = scene.manager->get_CurrentMesh();
+    EXPECT_NE(mesh, nullptr);
+    return mesh;
+  };
+  // Each mesh once more, so each holds what the buffers hold.
+  std::map<const engine::Mesh*, decltype(quads[0]->GetManager()->get_CurrentMesh()->version())> versions;
+  for (int i = 0; i < 2; ++i) {
+    const engine::Mesh* mesh = refresh();
+    versions[mesh] = mesh->version();
+  }
+  ASSERT_EQ(versions.size(), 2u) << "the meshes alternate";
+  for (int i = 0; i < 4; ++i) {
+    const int rebuilds = quads[2]->rebuilds;
+    const engine::Mesh* mesh = refresh();
+    EXPECT_EQ(quads[2]->rebuilds, rebuilds + 1) << "a full refresh rebuilds every control";
+    EXPECT_EQ(mesh->version(), versions[mesh]) << "refresh " << i;
+  }
+  quads[3]->set_Color(engine::Color32(10, 200, 30, 255));
+  const engine::Mesh* mesh = refresh();
+  EXPECT_NE(mesh->version(), versions[mesh]);
+  EXPECT_EQ(mesh->colors32()[12], engine::Color32(10, 200, 30, 255));
+  EXPECT_TRUE(KeptRenderEqualsAFreshOne(*scene.manager));
 }
 
 // A quad that may carry one vertex no triangle uses: its vertex count changes while its
