@@ -10,6 +10,10 @@
 #include <type_traits>
 #include <typeinfo>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/debug.h"
 #include "engine/game_object.h"
 #include "engine/math/mathf.h"
@@ -190,25 +194,58 @@ void PutRange(dfList<T>& into, int at, const T* from, int n, Op op) {
   }
 }
 
-// Writes from[0..n) + base over into[0..n) (indices, or any list of 4-byte words with a
-// base of 0) and tells whether any word's bits changed. One pass, no per-element checks:
-// the caller has made sure the range is in the list.
-template <class T>
-bool OverwriteWords(T* into, const T* from, int n, std::uint32_t base = 0) {
-  static_assert(sizeof(T) % sizeof(std::uint32_t) == 0 && std::is_trivially_copyable_v<T>, "copied as words");
-  const std::size_t words = static_cast<std::size_t>(n) * (sizeof(T) / sizeof(std::uint32_t));
-  unsigned char* __restrict out = reinterpret_cast<unsigned char*>(into);
-  const unsigned char* __restrict in = reinterpret_cast<const unsigned char*>(from);
+// Writes `words` 4-byte words of `from`, each plus `base`, over `into` and tells whether
+// any word's bits changed. One pass in 16-byte steps, no per-element checks (the caller
+// has made sure the range is in the list): a segment's lists hold a few words each, and
+// a loop the compiler vectorises itself spends more on its checks and tails than on them.
+[[gnu::always_inline]] inline bool OverwriteWordsAt(unsigned char* into, const unsigned char* from, std::size_t words, std::uint32_t base) {
+#if defined(__SSE2__)
+  const __m128i add = _mm_set1_epi32(static_cast<int>(base));
+  __m128i diff = _mm_setzero_si128();
+  std::size_t w = 0;
+  for (; w + 4 <= words; w += 4) {
+    const __m128i value = _mm_add_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 4 * w)), add);
+    diff = _mm_or_si128(diff, _mm_xor_si128(value, _mm_loadu_si128(reinterpret_cast<const __m128i*>(into + 4 * w))));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(into + 4 * w), value);
+  }
+  if (w + 2 <= words) {
+    const __m128i value = _mm_add_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(from + 4 * w)), add);
+    // The upper half is not in the range: only the lower one is compared.
+    diff = _mm_or_si128(diff, _mm_move_epi64(_mm_xor_si128(value, _mm_loadl_epi64(reinterpret_cast<const __m128i*>(into + 4 * w)))));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(into + 4 * w), value);
+    w += 2;
+  }
+  std::uint32_t tail = 0;
+  if (w < words) {
+    std::uint32_t value, old;
+    std::memcpy(&value, from + 4 * w, sizeof value);
+    std::memcpy(&old, into + 4 * w, sizeof old);
+    value += base;
+    tail = value ^ old;
+    std::memcpy(into + 4 * w, &value, sizeof value);
+  }
+  return tail != 0 || _mm_movemask_epi8(_mm_cmpeq_epi32(diff, _mm_setzero_si128())) != 0xFFFF;
+#else
   std::uint32_t changed = 0;
   for (std::size_t w = 0; w < words; ++w) {
     std::uint32_t value, old;
-    std::memcpy(&value, in + w * sizeof value, sizeof value);
-    std::memcpy(&old, out + w * sizeof old, sizeof old);
+    std::memcpy(&value, from + 4 * w, sizeof value);
+    std::memcpy(&old, into + 4 * w, sizeof old);
     value += base;
     changed |= value ^ old;
-    std::memcpy(out + w * sizeof value, &value, sizeof value);
+    std::memcpy(into + 4 * w, &value, sizeof value);
   }
   return changed != 0;
+#endif
+}
+
+// The same over a list's items (indices with their base, or any list of 4-byte words
+// with none).
+template <class T>
+bool OverwriteWords(T* into, const T* from, int n, std::uint32_t base = 0) {
+  static_assert(sizeof(T) % sizeof(std::uint32_t) == 0 && std::is_trivially_copyable_v<T>, "copied as words");
+  return OverwriteWordsAt(reinterpret_cast<unsigned char*>(into), reinterpret_cast<const unsigned char*>(from),
+                          static_cast<std::size_t>(n) * (sizeof(T) / sizeof(std::uint32_t)), base);
 }
 
 }  // namespace

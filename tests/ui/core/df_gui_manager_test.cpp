@@ -654,6 +654,59 @@ TEST_F(dfGUIManagerRender, AFullRefreshCopiesOnOnlyTheGeometryThatChanged) {
   EXPECT_TRUE(KeptRenderEqualsAFreshOne(*scene.manager));
 }
 
+// One triangle whose last texture coordinate and last colour can be set: three vertices,
+// so each list's last values sit past its last whole 16 bytes.
+class TriangleControl : public QuadControl {
+ public:
+  Vector2 lastUV{0.0f, 0.0f};
+  engine::Color32 lastColor{255, 255, 255, 255};
+  void OnRebuildRenderData() override {
+    ++rebuilds;
+    renderData_->Material = material;
+    renderData_->Vertices.Add(Vector3(0, 0, 0), Vector3(4, 0, 0), Vector3(4, -4, 0));
+    renderData_->UV.Add(Vector2(0, 1), Vector2(1, 1), lastUV);
+    renderData_->Colors.Add(engine::Color32(255, 255, 255, 255), engine::Color32(255, 255, 255, 255), lastColor);
+    renderData_->Triangles.Add(0, 1, 2);
+  }
+};
+
+// A rebuild that changes only the last value of a list reaches the mesh: the segment write
+// compares each list to its last word.
+TEST_F(dfGUIManagerRender, AChangeOfAListsLastValueReachesTheMesh) {
+  engine::Material* material = scene.NewMaterial();
+  std::vector<TriangleControl*> triangles;
+  for (int i = 0; i < 3; ++i) {
+    triangles.push_back(scene.Add<TriangleControl>(10.0f * static_cast<float>(i), 0.0f, 4.0f, 4.0f));
+    triangles.back()->material = material;
+  }
+  scene.Frame(3);
+  struct Row {
+    const char* name;
+    std::function<void(TriangleControl&, int step)> change;
+  };
+  const std::vector<Row> rows = {
+      {"the last texture coordinate's v", [](TriangleControl& c, int step) { c.lastUV.y = 0.25f * static_cast<float>(step); }},
+      {"the last texture coordinate's u", [](TriangleControl& c, int step) { c.lastUV.x = 0.5f + static_cast<float>(step); }},
+      {"the last colour's alpha",
+       [](TriangleControl& c, int step) { c.lastColor.a = static_cast<std::uint8_t>(200 - step); }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    for (int step = 1; step <= 3; ++step) {
+      // The middle one, so that values follow it in each list.
+      row.change(*triangles[1], step);
+      triangles[1]->Invalidate();
+      scene.Frame();
+      const engine::Mesh* mesh = scene.manager->get_CurrentMesh();
+      ASSERT_NE(mesh, nullptr);
+      ASSERT_EQ(mesh->uv().size(), 9u);
+      EXPECT_EQ(std::memcmp(&mesh->uv()[5], &triangles[1]->lastUV, sizeof(Vector2)), 0) << "step " << step;
+      EXPECT_EQ(mesh->colors32()[5], triangles[1]->lastColor) << "step " << step;
+    }
+    ASSERT_TRUE(KeptRenderEqualsAFreshOne(*scene.manager));
+  }
+}
+
 // A quad that may carry one vertex no triangle uses: its vertex count changes while its
 // index count stays.
 class VaryingQuad : public QuadControl {
