@@ -38,8 +38,10 @@ inline bool TransformPoints(const Matrix4x4& m, const Vector3* in, Vector3* out,
     r = _mm_add_ps(r, _mm_mul_ps(c1, _mm_set1_ps(in[i].y)));
     r = _mm_add_ps(r, _mm_mul_ps(c2, _mm_set1_ps(in[i].z)));
     r = _mm_add_ps(r, c3);
-    const __m128 inv = _mm_div_ps(one, _mm_shuffle_ps(r, r, _MM_SHUFFLE(3, 3, 3, 3)));
-    const __m128 q = _mm_mul_ps(r, inv);
+    // Where w is exactly 1 (an affine matrix and a finite point), 1 / w is 1 and r * 1 is
+    // r to the bit: the divide, the slowest step, is skipped.
+    const __m128 w = _mm_shuffle_ps(r, r, _MM_SHUFFLE(3, 3, 3, 3));
+    const __m128 q = _mm_cvtss_f32(w) == 1.0f ? r : _mm_mul_ps(r, _mm_div_ps(one, w));
     float* to = &out[i].x;
     const __m128 xy = _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(to)));
     const __m128 old = _mm_movelh_ps(xy, _mm_load_ss(to + 2));

@@ -1174,7 +1174,9 @@ bool dfGUIManager::appendControlGeometry(int& drawCall, dfControl& control, dfRe
       region->PerformClipping(*p.world, bounds.value, checksum, source);
     }
     p.source = &source;
-    p.transform = source.Transform;
+    // Only a buffer-list source's piece is compared by its matrix (above); a control's own
+    // data carries its world matrix under the keys of its visit.
+    if (cache.listSource != nullptr) p.transform = source.Transform;
     p.vertices = source.Vertices.Count();
     p.indices = source.Triangles.Count();
     p.generation = NextGeneration();

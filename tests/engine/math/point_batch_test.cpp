@@ -35,6 +35,13 @@ std::vector<Matrix4x4> Matrices(std::mt19937& random) {
                                 Matrix4x4::Ortho(0.0f, 1024.0f, 0.0f, 768.0f, -1.0f, 1.0f),
                                 Matrix4x4::Perspective(60.0f, 4.0f / 3.0f, 0.3f, 1000.0f),
                                 Matrix4x4::zero};
+  // A last row that gives w = 1 for some points only, and one that never does.
+  Matrix4x4 tilted = Matrix4x4::identity;
+  tilted.m30 = 0.5f;
+  Matrix4x4 halved = Matrix4x4::identity;
+  halved.m33 = 2.0f;
+  all.push_back(tilted);
+  all.push_back(halved);
   for (int i = 0; i < 200; ++i) {
     const Quaternion rotation = Quaternion::Euler(any(random), any(random), any(random));
     all.push_back(Matrix4x4::TRS(Vector3(any(random), any(random), any(random)), rotation,
