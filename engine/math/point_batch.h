@@ -43,10 +43,11 @@ inline bool TransformPoints(const Matrix4x4& m, const Vector3* in, Vector3* out,
     const __m128 w = _mm_shuffle_ps(r, r, _MM_SHUFFLE(3, 3, 3, 3));
     const __m128 q = _mm_cvtss_f32(w) == 1.0f ? r : _mm_mul_ps(r, _mm_div_ps(one, w));
     float* to = &out[i].x;
-    const __m128 xy = _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(to)));
+    // Eight-byte moves that allow any alignment (a point is aligned to 4 bytes only).
+    const __m128 xy = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(to)));
     const __m128 old = _mm_movelh_ps(xy, _mm_load_ss(to + 2));
     diff = _mm_or_si128(diff, _mm_xor_si128(_mm_castps_si128(q), _mm_castps_si128(old)));
-    _mm_storel_pi(reinterpret_cast<__m64*>(to), q);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(to), _mm_castps_si128(q));
     _mm_store_ss(to + 2, _mm_movehl_ps(q, q));
   }
   changed = static_cast<std::uint32_t>(~_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(diff, _mm_setzero_si128())))) & 7u;
