@@ -318,6 +318,12 @@ class dfGUIManager : public engine::Behaviour {
   // The entry of `control` in the last render's walk, when that walk still describes the
   // tree up to here; asks for the lines of the controls a few entries on.
   const WalkEntry* keptEntryFor(const dfControl* control);
+  void prefetchWalkAhead(std::size_t at) const;
+  // The visit of a control whose entry in the last walk still holds, made from the entry
+  // (its children included); false, with nothing done, when the entry does not hold.
+  bool collectKept(int& drawCall, dfControl* control, std::uint32_t checksum, float opacity);
+  // The children of a visited control (entry `entryIndex` of the walk), in render order.
+  void collectChildren(int& drawCall, dfControl& control, std::size_t entryIndex, std::uint32_t checksum, float opacity);
   // Appends one piece of `source` (its material and shader choose the draw call): the
   // geometry itself, through `vertexTransform` when given.
   void appendPiece(int& drawCall, const dfRenderData& source, const dfRenderData& geometry, std::uint64_t generation,
@@ -326,6 +332,35 @@ class dfGUIManager : public engine::Behaviour {
   bool appendControlGeometry(int& drawCall, dfControl& control, dfRenderCache& cache, std::size_t piece,
                              dfRenderData& source, bool reuse, Bounds& bounds, dfTriangleClippingRegion* region,
                              std::uint32_t checksum, bool unchangedData = false);
+  // Whether `source` goes on in the draw call the walk is in (its material, no shader of
+  // its own) rather than starting one.
+  bool continuesDrawCall(int drawCall, const dfRenderData& source) const {
+    // Geometry that names a shader of its own always starts a draw call. Handles of one
+    // live object are equal; the source's material is alive (read by the caller).
+    return drawCall >= 0 && drawCalls_[static_cast<std::size_t>(drawCall)].buffer->Material == source.Material &&
+           source.Shader.get() == nullptr &&
+           shadersMatch(drawCalls_[static_cast<std::size_t>(drawCall)].buffer->Shader.get(), nullptr);
+  }
+  // Asks for the segments a few on. The piece is still in place when the last render put
+  // this very geometry at this very position (segment `index`): nothing before it was written longer or shorter. Then
+  // nothing is written and the geometry itself need not be read: the cursors pass over
+  // the kept segment, which is the new one.
+  static bool segmentInPlace(DrawCall& drawCall, std::size_t index, const dfRenderData& geometry,
+                             std::uint64_t generation) {
+    // The segments and the lists are walked in order, but among so many other lines that
+    // the hardware's own look-ahead does not keep up: asked for a few pieces ahead.
+    if (index + 4 < drawCall.kept) __builtin_prefetch(&drawCall.segments[index + 4], 1);
+    if (index >= drawCall.kept) return false;
+    const Segment& kept = drawCall.segments[index];
+    if (kept.geometry != &geometry || kept.generation != generation) return false;
+    // The cursors were just written one list at a time: compared one at a time, since a
+    // wider read over narrower stores waits for them to retire instead of being forwarded.
+    bool same = true;
+    for (int k = 0; k < kLists; ++k) same &= kept.start[k] == drawCall.cursor[k];
+    if (!same) return false;
+    for (int k = 0; k < kLists; ++k) drawCall.cursor[k] += kept.count[k];
+    return true;
+  }
   int takeDrawCallBuffer(engine::Material* material, engine::Shader* shader);
   // With a matrix, the vertices go through it on their way in (geometry drawn without
   // clipping is kept in its control's own space and taken to world space here).
