@@ -1165,6 +1165,34 @@ bool dfGUIManager::appendControlGeometry(int& drawCall, dfControl& control, dfRe
   return !same;
 }
 
+inline bool dfGUIManager::continuesDrawCall(int drawCall, const dfRenderData& source) const {
+  // Geometry that names a shader of its own always starts a draw call. Handles of one
+  // live object are equal; the source's material is alive (read by the caller).
+  return drawCall >= 0 && drawCalls_[static_cast<std::size_t>(drawCall)].buffer->Material == source.Material &&
+         source.Shader.get() == nullptr &&
+         shadersMatch(drawCalls_[static_cast<std::size_t>(drawCall)].buffer->Shader.get(), nullptr);
+}
+
+inline bool dfGUIManager::segmentInPlace(DrawCall& drawCall, std::size_t index, const dfRenderData& geometry,
+                                         std::uint64_t generation) {
+  // The segments and the lists are walked in order, but among so many other lines that
+  // the hardware's own look-ahead does not keep up: asked for a few pieces ahead.
+  if (index + 4 < drawCall.kept) __builtin_prefetch(&drawCall.segments[index + 4], 1);
+  if (index >= drawCall.kept) return false;
+  const Segment& kept = drawCall.segments[index];
+  if (kept.geometry != &geometry || kept.generation != generation) return false;
+  // The cursors were just written one list at a time: compared one at a time, since a
+  // wider read over narrower stores waits for them to retire instead of being forwarded.
+  // Unrolled: a loop of six was most of a kept visit's instructions.
+  bool same = true;
+#pragma GCC unroll 6
+  for (int k = 0; k < kLists; ++k) same &= kept.start[k] == drawCall.cursor[k];
+  if (!same) return false;
+#pragma GCC unroll 6
+  for (int k = 0; k < kLists; ++k) drawCall.cursor[k] += kept.count[k];
+  return true;
+}
+
 void dfGUIManager::appendPiece(int& drawCall, const dfRenderData& source, const dfRenderData& geometry,
                                std::uint64_t generation, const engine::Matrix4x4* vertexTransform) {
   engine::Material* material = source.Material.get();

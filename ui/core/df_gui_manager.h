@@ -334,33 +334,13 @@ class dfGUIManager : public engine::Behaviour {
                              std::uint32_t checksum, bool unchangedData = false);
   // Whether `source` goes on in the draw call the walk is in (its material, no shader of
   // its own) rather than starting one.
-  bool continuesDrawCall(int drawCall, const dfRenderData& source) const {
-    // Geometry that names a shader of its own always starts a draw call. Handles of one
-    // live object are equal; the source's material is alive (read by the caller).
-    return drawCall >= 0 && drawCalls_[static_cast<std::size_t>(drawCall)].buffer->Material == source.Material &&
-           source.Shader.get() == nullptr &&
-           shadersMatch(drawCalls_[static_cast<std::size_t>(drawCall)].buffer->Shader.get(), nullptr);
-  }
+  bool continuesDrawCall(int drawCall, const dfRenderData& source) const;
   // Asks for the segments a few on. The piece is still in place when the last render put
-  // this very geometry at this very position (segment `index`): nothing before it was written longer or shorter. Then
-  // nothing is written and the geometry itself need not be read: the cursors pass over
-  // the kept segment, which is the new one.
+  // this very geometry at this very position (segment `index`): nothing before it was
+  // written longer or shorter. Then nothing is written and the geometry itself need not
+  // be read: the cursors pass over the kept segment, which is the new one.
   static bool segmentInPlace(DrawCall& drawCall, std::size_t index, const dfRenderData& geometry,
-                             std::uint64_t generation) {
-    // The segments and the lists are walked in order, but among so many other lines that
-    // the hardware's own look-ahead does not keep up: asked for a few pieces ahead.
-    if (index + 4 < drawCall.kept) __builtin_prefetch(&drawCall.segments[index + 4], 1);
-    if (index >= drawCall.kept) return false;
-    const Segment& kept = drawCall.segments[index];
-    if (kept.geometry != &geometry || kept.generation != generation) return false;
-    // The cursors were just written one list at a time: compared one at a time, since a
-    // wider read over narrower stores waits for them to retire instead of being forwarded.
-    bool same = true;
-    for (int k = 0; k < kLists; ++k) same &= kept.start[k] == drawCall.cursor[k];
-    if (!same) return false;
-    for (int k = 0; k < kLists; ++k) drawCall.cursor[k] += kept.count[k];
-    return true;
-  }
+                             std::uint64_t generation);
   int takeDrawCallBuffer(engine::Material* material, engine::Shader* shader);
   // With a matrix, the vertices go through it on their way in (geometry drawn without
   // clipping is kept in its control's own space and taken to world space here).
