@@ -459,7 +459,9 @@ class alignas(64) dfControl : public engine::Behaviour {
   // will read of a control a few controls ahead, in three steps, each reading only
   // pointers the step before asked for: the control's own fields, then its object, data
   // and children, then its transform.
-  void PrefetchForRender() const {
+  // Each is inlined before the compiler weighs side effects: it counts a prefetch as
+  // none and would drop the call of a function that only prefetches.
+  [[gnu::always_inline]] void PrefetchForRender() const {
     PrefetchForKeptVisit();
     // The fields and the part of the cache a collection anew compares.
     const char* hot = reinterpret_cast<const char*>(&parent_);
@@ -468,7 +470,7 @@ class alignas(64) dfControl : public engine::Behaviour {
     __builtin_prefetch(end - 1);
   }
   // The control's first three lines (it is aligned to a line).
-  void PrefetchForKeptVisit() const {
+  [[gnu::always_inline]] void PrefetchForKeptVisit() const {
     const char* self = reinterpret_cast<const char*>(this);
     __builtin_prefetch(self);
     __builtin_prefetch(self + 64);
@@ -477,26 +479,26 @@ class alignas(64) dfControl : public engine::Behaviour {
   // For a walk that knows the control unchanged: the two lines of it such a visit reads
   // (the first and the third), then what the third points at: the data's material and
   // the transform's change version.
-  void PrefetchUnchanged() const {
+  [[gnu::always_inline]] void PrefetchUnchanged() const {
     const char* self = reinterpret_cast<const char*>(this);
     __builtin_prefetch(self);
     __builtin_prefetch(self + 128);
   }
-  void PrefetchUnchangedTargets() const {
+  [[gnu::always_inline]] void PrefetchUnchangedTargets() const {
     if (renderData_ != nullptr) __builtin_prefetch(&renderData_->Material);
     if (placement_ != nullptr) placement_->PrefetchChangeVersion();
   }
   // For a control whose render data is about to be rebuilt (a walk ahead of it saw its
   // version move): first the data's list headers, then, once those are at hand, the
   // first items of the lists a rebuild writes.
-  void PrefetchRenderDataLists() const {
+  [[gnu::always_inline]] void PrefetchRenderDataLists() const {
     if (renderData_ == nullptr) return;
     const char* from = reinterpret_cast<const char*>(&renderData_->Vertices);
     const char* to = reinterpret_cast<const char*>(&renderData_->Normals);
     for (const char* at = from; at < to; at += 64) __builtin_prefetch(at, 1);
     __builtin_prefetch(to - 1, 1);
   }
-  void PrefetchRenderDataItems() const {
+  [[gnu::always_inline]] void PrefetchRenderDataItems() const {
     if (renderData_ == nullptr) return;
     __builtin_prefetch(renderData_->Vertices.Items(), 1);
     __builtin_prefetch(renderData_->UV.Items(), 1);
@@ -505,11 +507,11 @@ class alignas(64) dfControl : public engine::Behaviour {
   }
   // The collider a rebuild resizes, in two steps as well: its handle's slot in the
   // object table, then the collider itself.
-  void PrefetchColliderSlot() const {
+  [[gnu::always_inline]] void PrefetchColliderSlot() const {
     const auto slot = static_cast<std::uint32_t>(collider_.key() >> 32);
     if (slot != 0 && slot < engine::detail::gHandleSlotCount) __builtin_prefetch(&engine::detail::gHandleSlots[slot]);
   }
-  void PrefetchCollider() const {
+  [[gnu::always_inline]] void PrefetchCollider() const {
     const std::uint64_t key = collider_.key();
     const engine::Object* box = engine::detail::ResolveHandle(static_cast<std::uint32_t>(key >> 32), static_cast<std::uint32_t>(key));
     if (box == nullptr) return;
@@ -522,7 +524,7 @@ class alignas(64) dfControl : public engine::Behaviour {
   // slot its render resolves the object's handle in, its data's material and matrix (an
   // unchanged control's render writes the matrix and the walk reads the material; the
   // lists are read only where the data was rebuilt) and its child list's count and items.
-  void PrefetchObjectForRender() const {
+  [[gnu::always_inline]] void PrefetchObjectForRender() const {
     if (const engine::GameObject* object = gameObject()) object->PrefetchState();
     const auto slot = static_cast<std::uint32_t>(cachedGameObject_.key() >> 32);
     if (slot != 0 && slot < engine::detail::gHandleSlotCount) __builtin_prefetch(&engine::detail::gHandleSlots[slot]);
@@ -537,7 +539,7 @@ class alignas(64) dfControl : public engine::Behaviour {
   }
   // The third step: the transform's change version and world matrix, found through the
   // object the step before asked for.
-  void PrefetchPlacementForRender() const {
+  [[gnu::always_inline]] void PrefetchPlacementForRender() const {
     if (const engine::GameObject* object = gameObject()) {
       if (const engine::Transform* placement = object->transform()) placement->PrefetchWorld();
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -78,14 +79,6 @@ std::vector<dfGUIManager::ModalControlReference>& ModalStack() {
 // new computation would give.
 bool SameBits(const engine::Matrix4x4& a, const engine::Matrix4x4& b) {
   return std::memcmp(&a, &b, sizeof(engine::Matrix4x4)) == 0;
-}
-
-// The cursors were just written one list at a time: compared one at a time, since a
-// wider read over narrower stores waits for them to retire instead of being forwarded.
-bool SameStarts(const int (&a)[6], const int (&b)[6]) {
-  bool same = true;
-  for (int k = 0; k < 6; ++k) same &= a[k] == b[k];
-  return same;
 }
 
 // Asks for what the walk will read of the next few controls of a list (see
@@ -799,8 +792,13 @@ void dfGUIManager::Render() {
     ++renderDepth_;
     int drawCall = -1;
     for (int i = 0; i < roots.Count() && !abortRendering_; ++i) {
-      if (!walkTrusted_) PrefetchAhead(roots, i);
-      collectControl(drawCall, roots[i], checksum, 1.0f);
+      dfControl* root = roots[i];
+      if (walkTrusted_) {
+        if (!collectKept(drawCall, root, checksum, 1.0f)) collectControl(drawCall, root, checksum, 1.0f);
+      } else {
+        PrefetchAhead(roots, i);
+        collectControl(drawCall, root, checksum, 1.0f);
+      }
     }
     if (abortRendering_) {
       clearClipStack();
@@ -899,6 +897,13 @@ const dfGUIManager::WalkEntry* dfGUIManager::keptEntryFor(const dfControl* contr
     walkTrusted_ = false;
     return nullptr;
   }
+  prefetchWalkAhead(walkCount_);
+  return &walk_[walkCount_];
+}
+
+// Inlined before the compiler's analysis of side effects: it counts a prefetch as none,
+// and drops calls of a function that only prefetches.
+[[gnu::always_inline]] inline void dfGUIManager::prefetchWalkAhead(std::size_t at) const {
   static_assert(sizeof(WalkEntry) == 64, "an entry is one line");
   // The walk asks ahead for what the visits will read, in steps that each read only
   // lines an earlier step asked for: the entry, the control's own lines, the lines they
@@ -907,7 +912,6 @@ const dfGUIManager::WalkEntry* dfGUIManager::keptEntryFor(const dfControl* contr
   constexpr std::size_t kControlAhead = 16;
   constexpr std::size_t kObjectAhead = 8;
   constexpr std::size_t kPlacementAhead = 4;
-  const std::size_t at = walkCount_;
   if (at + kEntryAhead < walkSize_) __builtin_prefetch(&walk_[at + kEntryAhead]);
   // After a full refresh every control takes the full path and rebuilds its data: its
   // render cache, its data's lists and its collider are asked for as well.
@@ -925,12 +929,12 @@ const dfGUIManager::WalkEntry* dfGUIManager::keptEntryFor(const dfControl* contr
       close->PrefetchRenderDataItems();
       close->PrefetchCollider();
     }
-    return &walk_[at];
+    return;
   }
   // The controls of the walk are alive while the hierarchy version holds (checked
-  // above): their own fields may be read. A kept entry's visit reads two lines of its
-  // control and what the second points at; any other visit reads the lines the walk
-  // of an untrusted render asks for.
+  // by the caller): their own fields may be read. A kept entry's visit reads two lines
+  // of its control and what the second points at; any other visit reads the lines the
+  // walk of an untrusted render asks for.
   if (at + kControlAhead < walkSize_) {
     const WalkEntry& next = walk_[at + kControlAhead];
     next.kept ? next.control->PrefetchUnchanged() : next.control->PrefetchForRender();
@@ -942,7 +946,56 @@ const dfGUIManager::WalkEntry* dfGUIManager::keptEntryFor(const dfControl* contr
   if (at + kPlacementAhead < walkSize_) {
     if (const WalkEntry& next = walk_[at + kPlacementAhead]; !next.kept) next.control->PrefetchPlacementForRender();
   }
-  return &walk_[at];
+}
+
+inline bool dfGUIManager::collectKept(int& drawCall, dfControl* control, std::uint32_t checksum, float opacity) {
+  // Only reads until every key is found to hold: a visit that finds one changed leaves
+  // the entry as it is and goes the full way, which finds what this one found.
+  const std::size_t at = walkCount_;
+  if (at >= walkSize_ || refreshed_) return false;
+  const WalkEntry& kept = walk_[at];
+  if (kept.control != control || !kept.kept || dfControl::HierarchyVersion() != walkHierarchy_) return false;
+  prefetchWalkAhead(at);
+  const float opacityIn = opacity;
+  opacity *= control->get_Opacity();
+  // The checks of the full visit, in its order: each of them skips the control there.
+  if (control->get_Color().a == 0 || dfRenderGroup::AnyActive() || opacity <= kSkipOpacity ||
+      !control->get_IsVisibleSelf() || !clipStack_.back()->planes().empty()) {
+    return false;
+  }
+  // A kept entry's control has been rendered: it knows its transform.
+  if (kept.version != control->get_Version() || kept.checksumIn != checksum ||
+      std::bit_cast<std::uint32_t>(kept.opacityIn) != std::bit_cast<std::uint32_t>(opacityIn) ||
+      kept.placement != control->renderPlacement()->changeVersion() || kept.shape != control->shapeVersion() ||
+      kept.builds != control->renderDataBuilds() || control->renderDataPending() ||
+      kept.interactive != control->get_IsInteractive()) {
+    return false;
+  }
+  // The entry holds: the control, its place, its shape, its data and everything its
+  // parent passed down are as the last render saw them, and it sits outside clipping.
+  // Its render runs no code of its own (nothing to rebuild), and its piece, hit
+  // rectangle and draw-call segment are the ones kept. The entry stays as it is.
+  walkCount_ = at + 1;
+  dfRenderData* data = control->RenderUnchanged();
+  // The material is read as every render reads it: a destroyed one draws nothing.
+  if (data != nullptr && data->Material.get() != nullptr) {
+    // Most often the piece goes on in the draw call, at the segment it had.
+    DrawCall* current = drawCall >= 0 ? &drawCalls_[static_cast<std::size_t>(drawCall)] : nullptr;
+    if (current != nullptr && continuesDrawCall(drawCall, *data) &&
+        segmentInPlace(*current, current->count, *data, kept.generation)) {
+      ++current->count;
+    } else {
+      appendPiece(drawCall, *data, *data, kept.generation, &data->Transform);
+    }
+  }
+  ++ControlsRenderedCount_;
+  hitRects_->Add(kept.hitRect);
+  controlsRendered_->Add(engine::Ref<dfControl>(control));
+  drawCallIndices_->Add(drawCallBuffers_->Count() - 1);
+  // No code ran since the walk was found to hold: the child list is still empty.
+  if (kept.leaf || abortRendering_) return true;
+  collectChildren(drawCall, *control, at, kept.checksumOut, opacity);
+  return true;
 }
 
 void dfGUIManager::collectControl(int& drawCall, dfControl* control, std::uint32_t checksum, float opacity) {
@@ -976,151 +1029,135 @@ void dfGUIManager::collectControl(int& drawCall, dfControl* control, std::uint32
     return;
   }
   if (opacity <= kSkipOpacity || !control->get_IsVisibleSelf()) return;
+  if (kept != nullptr && (!control->enabled() || !control->gameObject()->activeSelf())) return;
   dfTriangleClippingRegion* region = clipStack_.back();
   const std::uint32_t checksumIn = checksum;
   const int version = control->get_Version();
-  // A kept entry's control has been rendered: it knows its transform.
-  const std::uint32_t placement = (kept != nullptr ? control->renderPlacement() : control->transform())->changeVersion();
+  const std::uint32_t placement = control->transform()->changeVersion();
   const bool interactive = control->get_IsInteractive();
-
-  // An entry that still holds: the control, its place, its shape, its data and
-  // everything its parent passed down are as the last render saw them, and it sits
-  // outside clipping. Its render runs no code of its own (nothing to rebuild), and its
-  // piece, hit rectangle and draw-call segment are the ones kept.
-  if (kept != nullptr && region->planes().empty() && kept->version == version && kept->checksumIn == checksumIn &&
-      std::memcmp(&kept->opacityIn, &opacityIn, sizeof opacity) == 0 && kept->placement == placement &&
-      kept->shape == control->shapeVersion() && kept->interactive == interactive &&
-      kept->builds == control->renderDataBuilds() && !control->renderDataPending()) {
-    dfRenderData* data = control->RenderUnchanged();
-    // The material is read as every render reads it: a destroyed one draws nothing.
-    if (data != nullptr && data->Material.get() != nullptr) {
-      appendPiece(drawCall, *data, *data, kept->generation, &data->Transform);
+  // What the hit rectangle is made from (the pixel size may be found only now, which
+  // counts as a change of shape).
+  dfRenderCache::HitKey key;
+  key.view = viewKey_;
+  key.placement = placement;
+  key.pivot = static_cast<int>(control->get_Pivot());
+  const Vector2 size = control->get_Size();
+  const Vector2 hotZone = control->get_HotZoneScale();
+  key.size[0] = size.x, key.size[1] = size.y;
+  key.hotZone[0] = hotZone.x, key.hotZone[1] = hotZone.y;
+  key.pixelSize = control->PixelsToUnits();
+  key.interactive = interactive ? 1 : 0;
+  const std::uint32_t shape = control->shapeVersion();
+  checksum = dfChecksumUtil::Calculate(checksum, static_cast<std::uint32_t>(version));
+  // The world geometry and bounds of the last collection hold while the control, its
+  // place and every ancestor (the checksum) are as they were.
+  dfRenderCache& cache = control->renderCache();
+  const bool owned = cache.manager == this && cache.epoch == cacheEpoch_;
+  const bool reuse = cache.valid && owned && cache.version == version && cache.checksum == checksum &&
+                     cache.interactive == interactive && cache.placement == placement;
+  // Bounds serve the clipping only, and are read before the render as the control's
+  // collection reads them.
+  Bounds bounds;
+  bounds.needed = !region->planes().empty();
+  if (!reuse && bounds.needed) {
+    bounds.value = control->GetBounds();
+    bounds.known = true;
+  }
+  if (!cache.sourceKnown) {
+    cache.listSource = dynamic_cast<dfBufferListSource*>(control);
+    cache.sourceKnown = true;
+  }
+  std::size_t pieces = 0;
+  bool collected = !reuse;
+  // A render hook may destroy its own control; its cache goes with it. One handle is
+  // all the watch needs (a guard of several costs its clearing on every control).
+  const engine::Ref<dfControl> alive(control);
+  dfRenderData* direct = nullptr;
+  if (cache.listSource != nullptr) {
+    dfList<dfRenderData*>* buffers = cache.listSource->GetRenderBuffers();
+    if (!alive) return;
+    if (buffers != nullptr) {
+      for (dfRenderData* data : *buffers) {
+        if (data == nullptr) continue;
+        collected |= appendControlGeometry(drawCall, *control, cache, pieces++, *data, reuse, bounds, region, checksum);
+      }
     }
-    checksum = kept->checksumOut;
-    walk_[entryIndex].kept = true;
-    ++ControlsRenderedCount_;
-    hitRects_->Add(kept->hitRect);
-    controlsRendered_->Add(engine::Ref<dfControl>(control));
-    drawCallIndices_->Add(drawCallBuffers_->Count() - 1);
-    // No code ran since the walk was found to hold: the child list is still empty.
-    if (kept->leaf) return;
   } else {
-    if (kept != nullptr && (!control->enabled() || !control->gameObject()->activeSelf())) return;
-    // What the hit rectangle is made from (the pixel size may be found only now, which
-    // counts as a change of shape).
-    dfRenderCache::HitKey key;
-    key.view = viewKey_;
-    key.placement = placement;
-    key.pivot = static_cast<int>(control->get_Pivot());
-    const Vector2 size = control->get_Size();
-    const Vector2 hotZone = control->get_HotZoneScale();
-    key.size[0] = size.x, key.size[1] = size.y;
-    key.hotZone[0] = hotZone.x, key.hotZone[1] = hotZone.y;
-    key.pixelSize = control->PixelsToUnits();
-    key.interactive = interactive ? 1 : 0;
-    const std::uint32_t shape = control->shapeVersion();
-    checksum = dfChecksumUtil::Calculate(checksum, static_cast<std::uint32_t>(version));
-    // The world geometry and bounds of the last collection hold while the control, its
-    // place and every ancestor (the checksum) are as they were.
-    dfRenderCache& cache = control->renderCache();
-    const bool owned = cache.manager == this && cache.epoch == cacheEpoch_;
-    const bool reuse = cache.valid && owned && cache.version == version && cache.checksum == checksum &&
-                       cache.interactive == interactive && cache.placement == placement;
-    // Bounds serve the clipping only, and are read before the render as the control's
-    // collection reads them.
-    Bounds bounds;
-    bounds.needed = !region->planes().empty();
-    if (!reuse && bounds.needed) {
-      bounds.value = control->GetBounds();
-      bounds.known = true;
-    }
-    if (!cache.sourceKnown) {
-      cache.listSource = dynamic_cast<dfBufferListSource*>(control);
-      cache.sourceKnown = true;
-    }
-    std::size_t pieces = 0;
-    bool collected = !reuse;
-    // A render hook may destroy its own control; its cache goes with it. One handle is
-    // all the watch needs (a guard of several costs its clearing on every control).
-    const engine::Ref<dfControl> alive(control);
-    dfRenderData* direct = nullptr;
-    if (cache.listSource != nullptr) {
-      dfList<dfRenderData*>* buffers = cache.listSource->GetRenderBuffers();
-      if (!alive) return;
-      if (buffers != nullptr) {
-        for (dfRenderData* data : *buffers) {
-          if (data == nullptr) continue;
-          collected |= appendControlGeometry(drawCall, *control, cache, pieces++, *data, reuse, bounds, region, checksum);
-        }
-      }
-    } else {
-      direct = control->Render();
-      if (!alive) return;
-      if (direct != nullptr) {
-        // Not rebuilt since the last collection: the data's lists are what that read.
-        const bool unchangedData = reuse && cache.builds == control->renderDataBuilds();
-        collected |= appendControlGeometry(drawCall, *control, cache, pieces++, *direct, reuse, bounds, region, checksum,
-                                           unchangedData);
-      }
-    }
-    cache.builds = control->renderDataBuilds();
-    cache.Trim(pieces);
-    // A direct piece has no world copy for Trim to find: a control that drew nothing keeps
-    // no piece either way.
-    if (pieces == 0) cache.first = dfRenderCache::Piece{};
-    if (collected) ++controlsRecollected_;
-    cache.manager = this;
-    cache.epoch = cacheEpoch_;
-    cache.version = version;
-    cache.checksum = checksum;
-    cache.interactive = interactive;
-    cache.placement = placement;
-    // A render hook that invalidated its own control leaves nothing to reuse.
-    cache.valid = control->get_Version() == version;
-
-    ++ControlsRenderedCount_;
-    if (!owned || !cache.hitValid || std::memcmp(&key, &cache.hitKey, sizeof key) != 0) {
-      cache.hitRect = hitRectOf(control);
-      cache.hitValid = true;
-      cache.hitKey = key;
-    }
-    hitRects_->Add(cache.hitRect);
-    controlsRendered_->Add(engine::Ref<dfControl>(control));
-    drawCallIndices_->Add(drawCallBuffers_->Count() - 1);
-
-    if (walkRecording_) {
-      WalkEntry& entry = walk_[entryIndex];
-      entry.generation = direct != nullptr ? cache.first.generation : 0;
-      entry.hitRect = cache.hitRect;
-      entry.placement = placement;
-      entry.shape = shape;
-      entry.interactive = interactive;
-      entry.version = version;
-      entry.builds = cache.builds;
-      entry.checksumIn = checksumIn;
-      entry.checksumOut = checksum;
-      entry.opacityIn = opacityIn;
-      // Its one piece must be direct (no world copy) and drawn: data that drew nothing
-      // is looked at again by every render, as before. Whatever its render or the
-      // collection changed of its keys leaves the entry unused.
-      entry.kept = direct != nullptr && cache.listSource == nullptr && region->planes().empty() && cache.valid &&
-                   pieces == 1 && cache.first.world == nullptr && cache.first.generation != 0 &&
-                   control->transform()->changeVersion() == placement && control->get_IsInteractive() == interactive &&
-                   control->shapeVersion() == shape && control->renderPlacement() == control->transform();
+    direct = control->Render();
+    if (!alive) return;
+    if (direct != nullptr) {
+      // Not rebuilt since the last collection: the data's lists are what that read.
+      const bool unchangedData = reuse && cache.builds == control->renderDataBuilds();
+      collected |= appendControlGeometry(drawCall, *control, cache, pieces++, *direct, reuse, bounds, region, checksum,
+                                         unchangedData);
     }
   }
-  if (abortRendering_) return;
+  cache.builds = control->renderDataBuilds();
+  cache.Trim(pieces);
+  // A direct piece has no world copy for Trim to find: a control that drew nothing keeps
+  // no piece either way.
+  if (pieces == 0) cache.first = dfRenderCache::Piece{};
+  if (collected) ++controlsRecollected_;
+  cache.manager = this;
+  cache.epoch = cacheEpoch_;
+  cache.version = version;
+  cache.checksum = checksum;
+  cache.interactive = interactive;
+  cache.placement = placement;
+  // A render hook that invalidated its own control leaves nothing to reuse.
+  cache.valid = control->get_Version() == version;
 
-  const bool clips = control->get_ClipChildren();
-  if (clips) clipStack_.push_back(dfTriangleClippingRegion::Obtain(region, *control));
-  dfList<dfControl*>& children = control->get_Controls();
+  ++ControlsRenderedCount_;
+  if (!owned || !cache.hitValid || std::memcmp(&key, &cache.hitKey, sizeof key) != 0) {
+    cache.hitRect = hitRectOf(control);
+    cache.hitValid = true;
+    cache.hitKey = key;
+  }
+  hitRects_->Add(cache.hitRect);
+  controlsRendered_->Add(engine::Ref<dfControl>(control));
+  drawCallIndices_->Add(drawCallBuffers_->Count() - 1);
+
+  if (walkRecording_) {
+    WalkEntry& entry = walk_[entryIndex];
+    entry.generation = direct != nullptr ? cache.first.generation : 0;
+    entry.hitRect = cache.hitRect;
+    entry.placement = placement;
+    entry.shape = shape;
+    entry.interactive = interactive;
+    entry.version = version;
+    entry.builds = cache.builds;
+    entry.checksumIn = checksumIn;
+    entry.checksumOut = checksum;
+    entry.opacityIn = opacityIn;
+    // Its one piece must be direct (no world copy) and drawn: data that drew nothing
+    // is looked at again by every render, as before. Whatever its render or the
+    // collection changed of its keys leaves the entry unused.
+    entry.kept = direct != nullptr && cache.listSource == nullptr && region->planes().empty() && cache.valid &&
+                 pieces == 1 && cache.first.world == nullptr && cache.first.generation != 0 &&
+                 control->transform()->changeVersion() == placement && control->get_IsInteractive() == interactive &&
+                 control->shapeVersion() == shape && control->renderPlacement() == control->transform();
+  }
+  if (abortRendering_) return;
+  collectChildren(drawCall, *control, entryIndex, checksum, opacity);
+}
+
+void dfGUIManager::collectChildren(int& drawCall, dfControl& control, std::size_t entryIndex, std::uint32_t checksum,
+                                   float opacity) {
+  const bool clips = control.get_ClipChildren();
+  if (clips) clipStack_.push_back(dfTriangleClippingRegion::Obtain(clipStack_.back(), control));
+  dfList<dfControl*>& children = control.get_Controls();
   if (walkRecording_) walk_[entryIndex].leaf = children.Count() == 0;
   controlsRendered_->EnsureCapacity(controlsRendered_->Count() + children.Count());
   hitRects_->EnsureCapacity(hitRects_->Count() + children.Count());
   // The count is read again after each child, whose collection may change the list.
   for (int i = 0; i < children.Count() && !abortRendering_; ++i) {
-    if (!walkTrusted_) PrefetchAhead(children, i);
-    collectControl(drawCall, children.Items()[i], checksum, opacity);
+    dfControl* child = children.Items()[i];
+    if (walkTrusted_) {
+      if (!collectKept(drawCall, child, checksum, opacity)) collectControl(drawCall, child, checksum, opacity);
+    } else {
+      PrefetchAhead(children, i);
+      collectControl(drawCall, child, checksum, opacity);
+    }
   }
   if (clips) {
     clipStack_.back()->Release();
@@ -1189,15 +1226,38 @@ bool dfGUIManager::appendControlGeometry(int& drawCall, dfControl& control, dfRe
   return !same;
 }
 
+inline bool dfGUIManager::continuesDrawCall(int drawCall, const dfRenderData& source) const {
+  // Geometry that names a shader of its own always starts a draw call. Handles of one
+  // live object are equal; the source's material is alive (read by the caller).
+  return drawCall >= 0 && drawCalls_[static_cast<std::size_t>(drawCall)].buffer->Material == source.Material &&
+         source.Shader.get() == nullptr &&
+         shadersMatch(drawCalls_[static_cast<std::size_t>(drawCall)].buffer->Shader.get(), nullptr);
+}
+
+inline bool dfGUIManager::segmentInPlace(DrawCall& drawCall, std::size_t index, const dfRenderData& geometry,
+                                         std::uint64_t generation) {
+  // The segments and the lists are walked in order, but among so many other lines that
+  // the hardware's own look-ahead does not keep up: asked for a few pieces ahead.
+  if (index + 4 < drawCall.kept) __builtin_prefetch(&drawCall.segments[index + 4], 1);
+  if (index >= drawCall.kept) return false;
+  const Segment& kept = drawCall.segments[index];
+  if (kept.geometry != &geometry || kept.generation != generation) return false;
+  // The cursors were just written one list at a time: compared one at a time, since a
+  // wider read over narrower stores waits for them to retire instead of being forwarded.
+  // Unrolled: a loop of six was most of a kept visit's instructions.
+  bool same = true;
+#pragma GCC unroll 6
+  for (int k = 0; k < kLists; ++k) same &= kept.start[k] == drawCall.cursor[k];
+  if (!same) return false;
+#pragma GCC unroll 6
+  for (int k = 0; k < kLists; ++k) drawCall.cursor[k] += kept.count[k];
+  return true;
+}
+
 void dfGUIManager::appendPiece(int& drawCall, const dfRenderData& source, const dfRenderData& geometry,
                                std::uint64_t generation, const engine::Matrix4x4* vertexTransform) {
   engine::Material* material = source.Material.get();
-  // Geometry that names a shader of its own always starts a draw call.
-  // Handles of one live object are equal; the source's material is alive (read above).
-  const bool continues = drawCall >= 0 && drawCalls_[static_cast<std::size_t>(drawCall)].buffer->Material == source.Material &&
-                         source.Shader.get() == nullptr &&
-                         shadersMatch(drawCalls_[static_cast<std::size_t>(drawCall)].buffer->Shader.get(), nullptr);
-  if (!continues) {
+  if (!continuesDrawCall(drawCall, source)) {
     drawCall = takeDrawCallBuffer(material, source.Shader.get());
     dfRenderData* buffer = drawCalls_[static_cast<std::size_t>(drawCall)].buffer;
     buffer->Material = material;
@@ -1236,20 +1296,7 @@ int dfGUIManager::takeDrawCallBuffer(engine::Material* material, engine::Shader*
 void dfGUIManager::writeSegment(DrawCall& drawCall, const dfRenderData& geometry, std::uint64_t generation,
                                 const engine::Matrix4x4* vertexTransform) {
   const std::size_t index = drawCall.count++;
-  // The segments and the lists are walked in order, but among so many other lines that
-  // the hardware's own look-ahead does not keep up: asked for a few pieces ahead.
-  if (index + 4 < drawCall.kept) __builtin_prefetch(&drawCall.segments[index + 4], 1);
-  // The piece is still in place when the last render put this very geometry at this
-  // very position: nothing before it was written longer or shorter. Then nothing is
-  // written, and the geometry itself need not be read: the kept segment is the new one.
-  if (index < drawCall.kept) {
-    const Segment& kept = drawCall.segments[index];
-    if (kept.geometry == &geometry && kept.generation == generation &&
-        SameStarts(kept.start, drawCall.cursor)) {
-      for (int k = 0; k < kLists; ++k) drawCall.cursor[k] += kept.count[k];
-      return;
-    }
-  }
+  if (segmentInPlace(drawCall, index, geometry, generation)) return;
   // Written where it stays: a segment made on the stack one count at a time and copied
   // out in wider words waits for those stores to retire.
   if (index == drawCall.segments.size()) drawCall.segments.emplace_back();

@@ -318,6 +318,12 @@ class dfGUIManager : public engine::Behaviour {
   // The entry of `control` in the last render's walk, when that walk still describes the
   // tree up to here; asks for the lines of the controls a few entries on.
   const WalkEntry* keptEntryFor(const dfControl* control);
+  void prefetchWalkAhead(std::size_t at) const;
+  // The visit of a control whose entry in the last walk still holds, made from the entry
+  // (its children included); false, with nothing done, when the entry does not hold.
+  bool collectKept(int& drawCall, dfControl* control, std::uint32_t checksum, float opacity);
+  // The children of a visited control (entry `entryIndex` of the walk), in render order.
+  void collectChildren(int& drawCall, dfControl& control, std::size_t entryIndex, std::uint32_t checksum, float opacity);
   // Appends one piece of `source` (its material and shader choose the draw call): the
   // geometry itself, through `vertexTransform` when given.
   void appendPiece(int& drawCall, const dfRenderData& source, const dfRenderData& geometry, std::uint64_t generation,
@@ -326,6 +332,15 @@ class dfGUIManager : public engine::Behaviour {
   bool appendControlGeometry(int& drawCall, dfControl& control, dfRenderCache& cache, std::size_t piece,
                              dfRenderData& source, bool reuse, Bounds& bounds, dfTriangleClippingRegion* region,
                              std::uint32_t checksum, bool unchangedData = false);
+  // Whether `source` goes on in the draw call the walk is in (its material, no shader of
+  // its own) rather than starting one.
+  bool continuesDrawCall(int drawCall, const dfRenderData& source) const;
+  // Asks for the segments a few on. The piece is still in place when the last render put
+  // this very geometry at this very position (segment `index`): nothing before it was
+  // written longer or shorter. Then nothing is written and the geometry itself need not
+  // be read: the cursors pass over the kept segment, which is the new one.
+  static bool segmentInPlace(DrawCall& drawCall, std::size_t index, const dfRenderData& geometry,
+                             std::uint64_t generation);
   int takeDrawCallBuffer(engine::Material* material, engine::Shader* shader);
   // With a matrix, the vertices go through it on their way in (geometry drawn without
   // clipping is kept in its control's own space and taken to world space here).

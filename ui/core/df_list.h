@@ -174,10 +174,8 @@ class dfList {
 
   // The item may be an element of this list: it is copied before the array can move.
   void Add(const T& item) {
-    if (count_ + 1 > Capacity()) {
-      T copy = item;
-      EnsureCapacity(count_ + 1);
-      items_[static_cast<std::size_t>(count_++)] = std::move(copy);
+    if (count_ + 1 > Capacity()) [[unlikely]] {
+      AddGrowing(item);
       return;
     }
     items_[static_cast<std::size_t>(count_++)] = item;
@@ -464,6 +462,13 @@ class dfList {
   const T* end() const { return items_.data() + count_; }
 
  private:
+  // Out of line, so that an Add with room to spare is a few instructions at its caller.
+  [[gnu::noinline]] void AddGrowing(const T& item) {
+    T copy = item;
+    EnsureCapacity(count_ + 1);
+    items_[static_cast<std::size_t>(count_++)] = std::move(copy);
+  }
+
   static constexpr int kInsertionRun = 16;
 
   // Insertion sort of runs, then bottom-up merges through a scratch array that the list

@@ -1142,6 +1142,28 @@ TEST_F(dfGUIManagerRender, AForcedRefreshSkipsAManagerDestroyedByAnEarlierRender
   EXPECT_GT(scene.manager->get_ControlsRenderedCount(), 0);
 }
 
+// A control unchanged since the last render whose material is gone draws nothing, as a
+// render from nothing finds; the controls after it go on in the draw call before it.
+TEST_F(dfGUIManagerRender, AnUnchangedControlWhoseMaterialIsGoneDrawsNothing) {
+  engine::Material* shared = scene.NewMaterial();
+  engine::Material* own = scene.NewMaterial();
+  std::vector<QuadControl*> quads;
+  for (int i = 0; i < 5; ++i) {
+    quads.push_back(scene.Add(static_cast<float>(i * 30), 0, 20, 20));
+    quads.back()->material = i == 2 ? own : shared;
+  }
+  scene.Frame(3);
+  ASSERT_EQ(scene.manager->get_TotalDrawCalls(), 3);
+  scene.materials[1].reset();
+  scene.manager->Invalidate();
+  scene.Frame();
+  EXPECT_EQ(scene.manager->get_ControlsRecollected(), 0);
+  EXPECT_EQ(scene.manager->get_TotalDrawCalls(), 1);
+  EXPECT_EQ(scene.manager->get_TotalTriangles(), 8);
+  EXPECT_EQ(scene.manager->get_ControlsRenderedCount(), 5);
+  EXPECT_TRUE(KeptRenderEqualsAFreshOne(*scene.manager));
+}
+
 // A mesh changed behind the manager's back is filled whole again, not patched.
 TEST_F(dfGUIManagerRender, AMeshChangedElsewhereIsFilledAgainWhole) {
   engine::Material* material = scene.NewMaterial();
