@@ -355,20 +355,22 @@ void BuildMenuScene() {
 
   // Page 1: the main page.
   auto [mainView, main] = MakePage<MainPageView>("MainPage", canvasObject, true);
-  b.Label("Title", main.content, top, {0.0f, -40.0f}, {800.0f, 90.0f}, u"MENU_TITLE", 64, Align::MiddleCenter,
-          kHighlight);
-  b.Label("Tagline", main.content, top, {0.0f, -132.0f}, {800.0f, 40.0f}, u"MENU_TAGLINE", 22, Align::MiddleCenter,
-          kMuted);
-  // The title, the tagline under it and the buttons stand apart at every shape the
-  // canvas scales to.
+  // The language offset moves the continue button and the second object by the same
+  // amount, so the second object holds the rest of the page's column (the title, the
+  // tagline and the other buttons): in every language the page stays one column. The
+  // title, the tagline under it and the buttons stand apart at every shape the canvas
+  // scales to, and stay on the panel moved.
+  GameObject* column = Builder::Fill("Column", main.content);
+  b.Label("Title", column, top, {0.0f, -40.0f}, {640.0f, 90.0f}, u"MENU_TITLE", 64, Align::MiddleCenter, kHighlight);
+  b.Label("Tagline", column, top, {0.0f, -132.0f}, {640.0f, 40.0f}, u"MENU_TAGLINE", 22, Align::MiddleCenter, kMuted);
   ui::Button* continueButton = b.Button("Continue", main.content, mid, {0.0f, 110.0f}, {360.0f, 64.0f}, u"MENU_CONTINUE");
-  ui::Button* newGame = b.Button("NewGame", main.content, mid, {0.0f, 34.0f}, {360.0f, 64.0f}, u"MENU_NEW_GAME");
-  ui::Button* records = b.Button("Records", main.content, mid, {0.0f, -42.0f}, {360.0f, 64.0f}, u"MENU_RECORDS");
-  ui::Button* settingsButton = b.Button("Settings", main.content, mid, {0.0f, -118.0f}, {360.0f, 64.0f}, u"MENU_SETTINGS");
-  ui::Button* about = b.Button("About", main.content, mid, {0.0f, -194.0f}, {360.0f, 64.0f}, u"MENU_ABOUT");
-  ui::Button* quit = b.Button("Quit", main.content, mid, {0.0f, -270.0f}, {360.0f, 64.0f}, u"MENU_QUIT");
+  ui::Button* newGame = b.Button("NewGame", column, mid, {0.0f, 34.0f}, {360.0f, 64.0f}, u"MENU_NEW_GAME");
+  ui::Button* records = b.Button("Records", column, mid, {0.0f, -42.0f}, {360.0f, 64.0f}, u"MENU_RECORDS");
+  ui::Button* settingsButton = b.Button("Settings", column, mid, {0.0f, -118.0f}, {360.0f, 64.0f}, u"MENU_SETTINGS");
+  ui::Button* about = b.Button("About", column, mid, {0.0f, -194.0f}, {360.0f, 64.0f}, u"MENU_ABOUT");
+  ui::Button* quit = b.Button("Quit", column, mid, {0.0f, -270.0f}, {360.0f, 64.0f}, u"MENU_QUIT");
   mainView->set_ContinueButton(continueButton);
-  mainView->set_SecondObject(newGame->transform());
+  mainView->set_SecondObject(column->transform());
   OnClick(newGame, controller, [](MenuController& c) { c.ShowPage(6); });
   OnClick(records, controller, [](MenuController& c) { c.ShowPage(3); });
   OnClick(settingsButton, controller, [](MenuController& c) { c.ShowPage(2); });

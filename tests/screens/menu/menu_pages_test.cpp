@@ -27,6 +27,8 @@
 #include "screens/menu/menu_names.h"
 #include "screens/menu/menu_views.h"
 #include "simulation/character_stats.h"
+#include "simulation/event_effect.h"
+#include "simulation/session_names.h"
 #include "simulation/simulation_names.h"
 #include "simulation/text_variant_pool.h"
 #include "tests/screens/menu/menu_fixture.h"
@@ -191,10 +193,54 @@ TEST_F(RecordsPageTest, OneTilePerAchievementAndTheListSnapsToEachTile) {
   records->ScrollNext();
   RunFor(2.0);
   EXPECT_FALSE(records->get_Scrolling());
-  EXPECT_EQ(view->verticalNormalizedPosition(), 1.0f / static_cast<float>(count - 1));
+  // The view keeps its position as the content's place, so a step that is no binary
+  // fraction reads back within a rounding of it.
+  EXPECT_NEAR(view->verticalNormalizedPosition(), 1.0f / static_cast<float>(count - 1), 1e-6f);
   records->ScrollPrevious();
   RunFor(2.0);
   EXPECT_EQ(view->verticalNormalizedPosition(), 0.0f);
+}
+
+// Every achievement the game can unlock has its tile: a title and a description in each
+// language, and its own icon once unlocked. The table listed the three goal sets only, so
+// the page showed three tiles while the house, the days and the shelter unlocked more.
+TEST_F(RecordsPageTest, EveryAchievementTheGameUnlocksHasItsTile) {
+  const std::vector<std::u16string_view> unlocked = {
+      framework_names::kGoalSetAchievements[0], framework_names::kGoalSetAchievements[1],
+      framework_names::kGoalSetAchievements[2], framework_names::kEndInsideAchievement,
+      framework_names::kEndInsideSecondAchievement, framework_names::kEndOutsideAchievement,
+      session_names::kFullHouse, session_names::kSupplyAAchievement, session_names::kSupplyBAchievement,
+      session_names::kEmptyHanded, session_names::kCollector, session_names::kTwoItems, session_names::kDay5,
+      session_names::kDay10, session_names::kDay20, session_names::kDay40, session_names::kDay111,
+      session_names::kUsedOne, session_names::kUsedSix, session_names::kAllLow, session_names::kAllDead,
+      session_names::kModeOneDone, session_names::kModeFiveDone, session_names::kThreeEvents,
+      session_names::kProgressAchievementA, sim_names::kLockedAchievement, sim_names::kVariantAchievement,
+      EventEffect::kDaySoundAchievement};
+  AchievementStore& store = settings->get_Achievements();
+  for (std::u16string_view code : {menu_names::kLanguageCodeA, menu_names::kLanguageCodeB}) {
+    ASSERT_TRUE(settings->SelectLanguage(code));
+    for (std::u16string_view id : unlocked) {
+      SCOPED_TRACE(engine::ToUtf8(code) + " " + engine::ToUtf8(id));
+      AchievementStore::AchievementTexts texts;
+      ASSERT_TRUE(store.GetAchievementTextsById(id, true, texts)) << "no entry in the table";
+      AchievementStore::AchievementTexts keys;
+      store.GetAchievementTextsById(id, false, keys);
+      EXPECT_FALSE(texts.title.empty());
+      EXPECT_FALSE(texts.description.empty());
+      EXPECT_NE(texts.title, keys.title) << "the title has no text in the language table";
+      EXPECT_NE(texts.description, keys.description) << "the description has no text in the language table";
+    }
+  }
+  ASSERT_TRUE(settings->SelectLanguage(menu_names::kLanguageCodeA));
+  const int count = store.get_AchievementTable()->get_Count();
+  for (std::u16string_view id : unlocked) store.UnlockAchievement(id);
+  for (int index = 0; index < count; ++index) records->ShowEntry(index);
+  ASSERT_EQ(records->get_Tiles().size(), static_cast<std::size_t>(count));
+  for (const auto& [index, tile] : records->get_Tiles()) {
+    SCOPED_TRACE(engine::ToUtf8(tile->get_Title()->text()));
+    EXPECT_NE(tile->get_Icon()->sprite(), nullptr) << "the unlocked achievement's icon is in the menu's atlas";
+  }
+  for (std::u16string_view id : unlocked) store.LockAchievement(id);
 }
 
 class StatisticsTest : public MenuSceneTest {
@@ -247,6 +293,20 @@ TEST_F(StatisticsTest, NineteenLinesFromThePreferences) {
     ASSERT_EQ(lines.size(), 19u);
     EXPECT_EQ(lines[static_cast<std::size_t>(c.line - 1)], c.text);
   }
+}
+
+// A level's delivered kit holds the family members the player fetched as well as the
+// things, and the records count the whole kit: their labels say so. They read "Items
+// gathered", so a family member counted as an item.
+TEST_F(StatisticsTest, TheKitsCountNamesTheFamilyWithTheThings) {
+  profile->set_PlayerInShelter(true);
+  profile->set_Kit({u"soup", std::u16string(sim_names::kCharacterName2), u"radio"});
+  GameManager::RecordLifetimeStatistics(*profile, &settings->get_Achievements());
+  Reload();
+  const std::vector<std::u16string> lines = Lines();
+  ASSERT_EQ(lines.size(), 19u);
+  EXPECT_EQ(lines[2], u"Things and family brought to the shelter: 3");
+  EXPECT_EQ(lines[3], u"Most brought in one run: 3");
 }
 
 TEST_F(StatisticsTest, TheShelterWritesTheKeysTheLinesRead) {
@@ -440,6 +500,35 @@ TEST_F(MenuSceneTest, TheTextPageReadsInTheChosenLanguage) {
   settings->set_LanguageIndex(0);
 }
 
+// The main page stands in one column in every language, on its panel: the German
+// layout's offset moves the continue button and the rest of the column together. It
+// moved the continue and new-game buttons alone, 80 pixels right of the others.
+TEST_F(MenuSceneTest, TheMainPageStandsInOneColumnInEveryLanguage) {
+  for (int language : {0, 1}) {
+    SCOPED_TRACE(language);
+    settings->set_LanguageIndex(language);
+    ReloadMenu();
+    Settle();
+    engine::Transform* content = engine::GameObject::Find("MainPage")->transform()->Find("Content");
+    ASSERT_NE(content, nullptr);
+    const auto panel = engine::ui::RectOf(content->Find("Backdrop")->gameObject())->GetWorldCorners();
+    std::vector<float> middles;
+    for (const char* name : {"Continue", "Column/Title", "Column/Tagline", "Column/NewGame", "Column/Records",
+                             "Column/Settings", "Column/About", "Column/Quit"}) {
+      SCOPED_TRACE(name);
+      engine::Transform* part = content->Find(name);
+      ASSERT_NE(part, nullptr);
+      const auto corners = engine::ui::RectOf(part->gameObject())->GetWorldCorners();
+      middles.push_back((corners[0].x + corners[2].x) * 0.5f);
+      EXPECT_GE(corners[0].x, panel[0].x);
+      EXPECT_LE(corners[2].x, panel[2].x);
+    }
+    for (float middle : middles) EXPECT_NEAR(middle, middles.front(), 0.5f);
+    test_support::KeepPicture(player, "menu_main_language" + std::to_string(language), 1024);
+  }
+  settings->set_LanguageIndex(0);
+}
+
 // Buttons beside Back read in its size, and each kind of new game has its own icon.
 TEST_F(MenuSceneTest, ButtonsBesideBackShareItsFontSizeAndEachKindOfNewGameHasItsIcon) {
   Settle();
@@ -537,7 +626,9 @@ TEST_P(MenuLayoutTest, EveryPagesControlsStandApartInsideItsPanel) {
   for (int i = 1; i <= 12; ++i) challenges.push_back("Row" + std::to_string(i));
   for (int i = 1; i <= 6; ++i) challenges.push_back("Sort" + std::to_string(i));
   const std::vector<PageCase> pages = {
-      {"MainPage", {"Title", "Tagline", "Continue", "NewGame", "Records", "Settings", "About", "Quit"}},
+      {"MainPage",
+       {"Column/Title", "Column/Tagline", "Continue", "Column/NewGame", "Column/Records", "Column/Settings",
+        "Column/About", "Column/Quit"}},
       {"SettingsPage",
        {"Heading", "CameraSensitivityCaption", "CameraSensitivity", "SoundVolumeCaption", "SoundVolume",
         "MusicVolumeCaption", "MusicVolume", "LanguageCaption", "PreviousLanguage", "LanguageName", "NextLanguage",
