@@ -243,6 +243,38 @@ TEST_F(RecordsPageTest, EveryAchievementTheGameUnlocksHasItsTile) {
   for (std::u16string_view id : unlocked) store.LockAchievement(id);
 }
 
+// The list is longer than its viewport and the canvas clips nothing: a tile draws only
+// while it stands whole inside the viewport, at the top of the list and after scrolling
+// to its end. The tiles below the viewport drew over the page's buttons.
+TEST_F(RecordsPageTest, OnlyTheTilesInsideTheViewportDraw) {
+  controller->ShowPage(3);
+  RunFor(0.5);
+  engine::ui::ScrollRect* view = records->get_Tiles().begin()->second->gameObject()->GetComponentInParent<engine::ui::ScrollRect>();
+  ASSERT_NE(view, nullptr);
+  const auto frame = engine::ui::RectOf(view->gameObject())->GetWorldCorners();
+  auto drawn = [&] {
+    std::vector<int> shown;
+    for (const auto& [index, tile] : records->get_Tiles()) {
+      const auto corners = tile->get_Rect()->GetWorldCorners();
+      const bool inside = corners[0].y + 0.5f >= frame[0].y && corners[2].y <= frame[2].y + 0.5f;
+      for (engine::ui::Graphic* graphic : tile->gameObject()->GetComponentsInChildren<engine::ui::Graphic>()) {
+        EXPECT_EQ(graphic->enabled(), inside) << "tile " << index << " " << graphic->gameObject()->name();
+      }
+      if (inside) shown.push_back(index);
+    }
+    return shown;
+  };
+  const std::vector<int> top = drawn();
+  ASSERT_GE(top.size(), 3u);
+  ASSERT_LT(top.size(), records->get_Tiles().size()) << "the list is longer than the viewport";
+  EXPECT_EQ(top.front(), 0);
+  view->set_verticalNormalizedPosition(0.0f);
+  RunFor(0.2);
+  const std::vector<int> end = drawn();
+  ASSERT_FALSE(end.empty());
+  EXPECT_EQ(end.back(), records->get_Tiles().rbegin()->first);
+}
+
 class StatisticsTest : public MenuSceneTest {
  protected:
   std::vector<std::u16string> Lines() {
