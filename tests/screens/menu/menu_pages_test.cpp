@@ -368,6 +368,14 @@ TEST_F(StatisticsTest, TheShelterWritesTheKeysTheLinesRead) {
   EXPECT_EQ(lines[11].back(), u'1') << engine::ToUtf8(lines[11]);
   EXPECT_EQ(lines[12].back(), u'0') << engine::ToUtf8(lines[12]);
   EXPECT_NE(lines[16].find(u"1.5"), std::u16string::npos) << engine::ToUtf8(lines[16]);
+  // The two float lines are the soup and the water the shelter used up; their labels
+  // spoke of the fastest and the longest run, in seconds.
+  settings->get_Achievements().AddFloatStat(sim_names::kSupplyBConsumedKey, 2.25f);
+  Reload();
+  const std::vector<std::u16string> used = Lines();
+  ASSERT_EQ(used.size(), 19u);
+  EXPECT_EQ(used[16], u"Soup eaten (cans): 1.5");
+  EXPECT_EQ(used[17], u"Water drunk (bottles): 2.25");
 }
 
 class SettingsPageTest : public MenuSceneTest {};
