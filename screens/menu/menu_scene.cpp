@@ -1,6 +1,7 @@
 #include "screens/menu/menu_scene.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <string>
 #include <utility>
@@ -22,6 +23,7 @@
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/slider.h"
@@ -159,16 +161,36 @@ void ForEachShownChild(engine::Transform* container, Place place) {
 }
 
 // Stacks the tile container's children from its top down, 10 units apart, as the
-// container grows by one tile and its gap for each new tile.
+// container grows by one tile and its gap for each new tile. The canvas clips nothing, so
+// a tile draws only while it stands whole inside the viewport: the list is longer than
+// the viewport, and the tiles below it drew over the page's buttons.
 class TileColumn final : public engine::Behaviour {
  public:
+  void set_Viewport(ui::RectTransform* viewport) { viewport_ = viewport; }
+
   void LateUpdate() override {
     float y = 0.0f;
     ForEachShownChild(transform(), [&y](ui::RectTransform* rect) {
       rect->Place({0.5f, 1.0f}, {0.0f, y}, rect->sizeDelta());
       y -= rect->sizeDelta().y + 10.0f;
     });
+    const ui::RectTransform* viewport = viewport_.get();
+    if (viewport == nullptr) return;
+    const std::array<engine::Vector3, 4> frame = viewport->GetWorldCorners();
+    // The half unit absorbs the scaling's rounding.
+    constexpr float kSlack = 0.5f;
+    ForEachShownChild(transform(), [&frame](ui::RectTransform* rect) {
+      const std::array<engine::Vector3, 4> tile = rect->GetWorldCorners();
+      const bool inside = tile[0].x + kSlack >= frame[0].x && tile[2].x <= frame[2].x + kSlack &&
+                          tile[0].y + kSlack >= frame[0].y && tile[2].y <= frame[2].y + kSlack;
+      for (ui::Graphic* graphic : rect->GetComponentsInChildren<ui::Graphic>()) {
+        if (graphic->enabled() != inside) graphic->set_enabled(inside);
+      }
+    });
   }
+
+ private:
+  engine::Ref<ui::RectTransform> viewport_;
 };
 
 // Lays the list's icons out from its top-left corner, left to right 8 units apart, on to
@@ -355,20 +377,22 @@ void BuildMenuScene() {
 
   // Page 1: the main page.
   auto [mainView, main] = MakePage<MainPageView>("MainPage", canvasObject, true);
-  b.Label("Title", main.content, top, {0.0f, -40.0f}, {800.0f, 90.0f}, u"MENU_TITLE", 64, Align::MiddleCenter,
-          kHighlight);
-  b.Label("Tagline", main.content, top, {0.0f, -132.0f}, {800.0f, 40.0f}, u"MENU_TAGLINE", 22, Align::MiddleCenter,
-          kMuted);
-  // The title, the tagline under it and the buttons stand apart at every shape the
-  // canvas scales to.
+  // The language offset moves the continue button and the second object by the same
+  // amount, so the second object holds the rest of the page's column (the title, the
+  // tagline and the other buttons): in every language the page stays one column. The
+  // title, the tagline under it and the buttons stand apart at every shape the canvas
+  // scales to, and stay on the panel moved.
+  GameObject* column = Builder::Fill("Column", main.content);
+  b.Label("Title", column, top, {0.0f, -40.0f}, {640.0f, 90.0f}, u"MENU_TITLE", 64, Align::MiddleCenter, kHighlight);
+  b.Label("Tagline", column, top, {0.0f, -132.0f}, {640.0f, 40.0f}, u"MENU_TAGLINE", 22, Align::MiddleCenter, kMuted);
   ui::Button* continueButton = b.Button("Continue", main.content, mid, {0.0f, 110.0f}, {360.0f, 64.0f}, u"MENU_CONTINUE");
-  ui::Button* newGame = b.Button("NewGame", main.content, mid, {0.0f, 34.0f}, {360.0f, 64.0f}, u"MENU_NEW_GAME");
-  ui::Button* records = b.Button("Records", main.content, mid, {0.0f, -42.0f}, {360.0f, 64.0f}, u"MENU_RECORDS");
-  ui::Button* settingsButton = b.Button("Settings", main.content, mid, {0.0f, -118.0f}, {360.0f, 64.0f}, u"MENU_SETTINGS");
-  ui::Button* about = b.Button("About", main.content, mid, {0.0f, -194.0f}, {360.0f, 64.0f}, u"MENU_ABOUT");
-  ui::Button* quit = b.Button("Quit", main.content, mid, {0.0f, -270.0f}, {360.0f, 64.0f}, u"MENU_QUIT");
+  ui::Button* newGame = b.Button("NewGame", column, mid, {0.0f, 34.0f}, {360.0f, 64.0f}, u"MENU_NEW_GAME");
+  ui::Button* records = b.Button("Records", column, mid, {0.0f, -42.0f}, {360.0f, 64.0f}, u"MENU_RECORDS");
+  ui::Button* settingsButton = b.Button("Settings", column, mid, {0.0f, -118.0f}, {360.0f, 64.0f}, u"MENU_SETTINGS");
+  ui::Button* about = b.Button("About", column, mid, {0.0f, -194.0f}, {360.0f, 64.0f}, u"MENU_ABOUT");
+  ui::Button* quit = b.Button("Quit", column, mid, {0.0f, -270.0f}, {360.0f, 64.0f}, u"MENU_QUIT");
   mainView->set_ContinueButton(continueButton);
-  mainView->set_SecondObject(newGame->transform());
+  mainView->set_SecondObject(column->transform());
   OnClick(newGame, controller, [](MenuController& c) { c.ShowPage(6); });
   OnClick(records, controller, [](MenuController& c) { c.ShowPage(3); });
   OnClick(settingsButton, controller, [](MenuController& c) { c.ShowPage(2); });
@@ -445,7 +469,7 @@ void BuildMenuScene() {
   GameObject* tileOrigin = Builder::Element("TileOrigin", viewport->gameObject(), {0.5f, 1.0f}, {300.0f, -380.0f}, {0.0f, 0.0f});
   GameObject* tileContainer = Builder::Element("TileContainer", tileOrigin, {0.5f, 0.5f}, {}, {420.0f, 0.0f});
   ui::RectOf(tileContainer)->set_pivot({0.5f, 1.0f});
-  tileContainer->AddComponent<TileColumn>();
+  tileContainer->AddComponent<TileColumn>()->set_Viewport(ui::RectOf(viewport->gameObject()));
   scroll->set_content(ui::RectOf(tileContainer));
   scroll->set_horizontal(false);
   GameObject* tilePrefab = Builder::Element("TilePrefab", recordsPage.root, {0.5f, 1.0f}, {}, {420.0f, 96.0f});

@@ -31,7 +31,8 @@ class MainPageView final : public PanelSwitch {
   // makes the continue button continue it.
   void Bind(MenuController* controller);
   void SetContinueInteractable(bool value);
-  // Language code B needs wider buttons: the two objects move 80 units along x.
+  // With language code B the continue button and the second object move 80 units along
+  // x (each call again); the scene makes the second object the rest of the page.
   void ApplyLanguageOffset(std::u16string_view code);
   void OnDestroy() override;
 

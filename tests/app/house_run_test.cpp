@@ -40,24 +40,22 @@ std::string Click(int frame, int x, int y) {
 }
 
 // The seed's house: the character starts in the porch at the origin facing north (+z)
-// and never turns (W and S walk along z, A and D along x). North through the porch's
-// doorway lies the bathroom with Timmy and the axe a step past it to the west and east;
-// the drop-off is reached east through the porch's other doorway, south through three
-// kitchens, west into the living room and north into the shelter.
+// and never turns (W and S walk along z, A and D along x), so what it picks up stands
+// just north of it. North through the porch's doorway lies a kitchen with the medkit
+// west of the door; west of the kitchen a corridor with Dolores at its south end; west
+// again a second kitchen, the bedroom, and north of the bedroom the shelter.
 constexpr int kSeed = 7;
 
 std::string HouseRunScript() {
   // Main page: New game; the scenario page's grant entry under Survival; Start.
   std::string script = Click(120, 512, 418) + Click(160, 512, 404) + Click(210, 712, 104);
   script += "when GameManager: the collection begins\n";
-  script += Hold(10, "W", 44);                                              // into the bathroom
-  script += Hold(100, "A", 18) + "160 key tap E\n";                          // Timmy, straight ahead
-  script += Hold(260, "D", 40) + "340 key tap E\n";                          // the axe
-  script += Hold(440, "A", 18) + Hold(490, "S", 36) + Hold(560, "S", 12);    // back to the porch
-  script += Hold(600, "D", 100);                                            // east into the kitchen
-  script += Hold(740, "S", 192);                                            // south past two kitchens
-  script += Hold(960, "A", 120);                                            // west into the living room
-  script += Hold(1110, "W", 70);                                            // north into the drop-off zone
+  script += Hold(10, "W", 46) + Hold(70, "A", 30) + "110 key tap E\n";      // the medkit, straight ahead
+  script += Hold(200, "W", 35) + Hold(250, "A", 58);                        // west into the corridor
+  script += Hold(330, "S", 95) + Hold(440, "A", 18) + "470 key tap E\n";    // below Dolores
+  script += Hold(560, "W", 70);                                             // back up the corridor
+  script += Hold(650, "A", 210);                                            // west through kitchen and bedroom
+  script += Hold(880, "W", 90);                                             // north into the drop-off zone
   return script;
 }
 
@@ -115,13 +113,13 @@ TEST(HouseRun, ASeededHouseRunDeliversAFamilyMemberAndAnItemToTheShelter) {
   }
   EXPECT_EQ(log.find("placing a fixed variant"), std::string::npos) << "the seed's generated house stood";
 
-  // The shelter's first day: the two delivered are the kit, Timmy lives in the shelter
-  // (a kit's family member joins) and the axe is on its shelf.
+  // The shelter's first day: the two delivered are the kit, Dolores lives in the shelter
+  // (a kit's family member joins) and the medkit is on its shelf.
   const std::optional<SavedStock> stock = ReadStock(data / "shelter_save.dat");
   ASSERT_TRUE(stock.has_value());
-  EXPECT_EQ(stock->kit, (std::vector<std::u16string>{u"Timmy", u"axe"}));
-  EXPECT_TRUE(Holds(stock->items, u"axe"));
-  EXPECT_FALSE(Holds(stock->items, u"Timmy")) << "a family member is no item";
+  EXPECT_EQ(stock->kit, (std::vector<std::u16string>{u"medkit", u"Dolores"}));
+  EXPECT_TRUE(Holds(stock->items, u"medkit"));
+  EXPECT_FALSE(Holds(stock->items, u"Dolores")) << "a family member is no item";
 
   for (const std::string& shot : {carrying, delivered, shelter}) {
     SCOPED_TRACE(shot);

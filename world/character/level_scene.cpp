@@ -111,11 +111,15 @@ std::array<engine::Vector3, 8> FramedCorners(const engine::Bounds& house) {
   return corners;
 }
 
-// The part of the picture the house may fill: from the viewport's bottom-left corner
-// (0, 0) to (right, top).
+// The part of the picture the house may fill: from (left, bottom) to (right, top), in
+// viewport units.
 struct FreePicture {
   float right = 1.0f;
   float top = 1.0f;
+  float left = 0.0f;
+  float bottom = 0.0f;
+  float Width() const { return right - left; }
+  float Height() const { return top - bottom; }
 };
 
 // Houses grow in any direction from the porch: the camera looks down at its fixed pitch
@@ -154,9 +158,9 @@ float FrameHouse(engine::Camera& camera, const engine::Bounds& house, FreePictur
     }
     // How far the middle of the rooms' picture is from the free part's, in viewport
     // units, and how much larger than the free part it is.
-    const float offX = (minX + maxX) * 0.5f - free.right * 0.5f;
-    const float offY = (minY + maxY) * 0.5f - free.top * 0.5f;
-    const float fit = std::max((maxX - minX) / free.right, (maxY - minY) / free.top);
+    const float offX = (minX + maxX) * 0.5f - (free.left + free.right) * 0.5f;
+    const float offY = (minY + maxY) * 0.5f - (free.bottom + free.top) * 0.5f;
+    const float fit = std::max((maxX - minX) / free.Width(), (maxY - minY) / free.Height());
     const float depth = engine::Vector3::Dot(centre - place->position(), forward);
     const float viewHeight = 2.0f * depth * tanHalf;
     engine::Vector3 at = place->position() + place->right() * (offX * viewHeight * camera.aspect()) +
@@ -171,10 +175,13 @@ float FrameHouse(engine::Camera& camera, const engine::Bounds& house, FreePictur
 // while the strip is shown, the guided level's instruction line while its panel stands
 // (the steps show and hide it, so it counts hidden too: shown, it hid the shelter's room
 // at the top of the tutorial's house), and the clock with its slot tray in the top-right
-// corner (where it stands once slid in), in canvas units from that corner.
+// corner (where it stands once slid in), in canvas units from that corner. The guided
+// level's page box in the bottom-left corner counts the same way, shown or hidden: shown,
+// it covered a room's corner at 4:3.
 struct HudCover {
   engine::Ref<ui::RectTransform> strip;
   engine::Ref<ui::RectTransform> instruction;
+  engine::Ref<ui::RectTransform> pages;
   engine::Ref<ui::Canvas> canvas;
   engine::Vector2 cornerReach;
 };
@@ -187,8 +194,9 @@ float BottomOf(const ui::RectTransform& rect, float height) {
 
 // The free parts of the picture the house may take, as fractions of the viewport: the
 // whole width under the strip and the corner, or the width left of the corner under the
-// strip. A part less than half the picture high or wide is not offered (the house would
-// shrink to nothing); with no HUD the whole picture is free.
+// strip; with the page box, each of them right of the box or above it. A part less than
+// half the picture high or wide is not offered (the house would shrink to nothing); with
+// no HUD the whole picture is free.
 std::vector<FreePicture> FreePictures(const HudCover& cover) {
   const float width = static_cast<float>(engine::Screen::width());
   const float height = static_cast<float>(engine::Screen::height());
@@ -206,7 +214,18 @@ std::vector<FreePicture> FreePictures(const HudCover& cover) {
   }
   std::vector<FreePicture> parts;
   for (const FreePicture part : {FreePicture{1.0f, std::min(stripTop, cornerBottom)}, FreePicture{cornerLeft, stripTop}}) {
-    if (part.right >= 0.5f && part.top >= 0.5f) parts.push_back(part);
+    if (const ui::RectTransform* rect = cover.pages.get()) {
+      const std::array<engine::Vector3, 4> corners = rect->GetWorldCorners();
+      FreePicture right = part;
+      right.left = std::max({corners[0].x, corners[1].x, corners[2].x, corners[3].x}) / width;
+      FreePicture above = part;
+      above.bottom = std::max({corners[0].y, corners[1].y, corners[2].y, corners[3].y}) / height;
+      for (const FreePicture clear : {right, above}) {
+        if (clear.Width() >= 0.5f && clear.Height() >= 0.5f) parts.push_back(clear);
+      }
+    } else if (part.Width() >= 0.5f && part.Height() >= 0.5f) {
+      parts.push_back(part);
+    }
   }
   if (parts.empty()) parts.push_back({1.0f, std::clamp(stripTop, 0.5f, 1.0f)});
   return parts;
@@ -404,8 +423,13 @@ void BuildLevelScene() {
   manager->set_CameraSteps(TweenTarget({0, -4, 4}, 3.0f, u"QuadEaseOut"), TweenTarget({0, 3, -3}, 3.0f, u"QuadEaseOut"));
   HudCover cover;
   if (hud.requiredFeed != nullptr) cover.strip = ui::RectOf(hud.requiredFeed->gameObject());
-  // Gone with its panel outside the guided level.
-  if (engine::GameObject* line = scripted->get_InstructionBox()) cover.instruction = ui::RectOf(line);
+  // Only the guided level keeps the panel. The manager destroys it in the other modes as
+  // it wakes, but the camera frames the house first, so the mode decides, not whether
+  // the panel is still there.
+  if (definition != nullptr && definition->get_ModeType() == 1) {
+    if (engine::GameObject* line = scripted->get_InstructionBox()) cover.instruction = ui::RectOf(line);
+    if (engine::GameObject* box = scripted->get_PageBox()) cover.pages = ui::RectOf(box);
+  }
   cover.canvas = hud.panel->GetComponentInParent<ui::Canvas>();
   cover.cornerReach = hud.shownReach;
   camera->gameObject()->AddComponent<HouseFraming>()->set_Cover(cover);

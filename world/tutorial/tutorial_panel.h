@@ -43,6 +43,8 @@ class TutorialPanel : public engine::Behaviour {
   bool get_InstructionShown() const { return instructionShown_; }
   // The instruction's box along the top edge, shown and hidden by the steps.
   engine::GameObject* get_InstructionBox() const { return instructionBox_.get(); }
+  // The pages' box in the bottom-left corner, shown while a page is.
+  engine::GameObject* get_PageBox() const { return pageBox_.get(); }
   const std::u16string& get_PageText() const;
   const std::u16string& get_InstructionText() const;
 

@@ -27,6 +27,8 @@
 #include "screens/menu/menu_names.h"
 #include "screens/menu/menu_views.h"
 #include "simulation/character_stats.h"
+#include "simulation/event_effect.h"
+#include "simulation/session_names.h"
 #include "simulation/simulation_names.h"
 #include "simulation/text_variant_pool.h"
 #include "tests/screens/menu/menu_fixture.h"
@@ -191,10 +193,86 @@ TEST_F(RecordsPageTest, OneTilePerAchievementAndTheListSnapsToEachTile) {
   records->ScrollNext();
   RunFor(2.0);
   EXPECT_FALSE(records->get_Scrolling());
-  EXPECT_EQ(view->verticalNormalizedPosition(), 1.0f / static_cast<float>(count - 1));
+  // The view keeps its position as the content's place, so a step that is no binary
+  // fraction reads back within a rounding of it.
+  EXPECT_NEAR(view->verticalNormalizedPosition(), 1.0f / static_cast<float>(count - 1), 1e-6f);
   records->ScrollPrevious();
   RunFor(2.0);
   EXPECT_EQ(view->verticalNormalizedPosition(), 0.0f);
+}
+
+// Every achievement the game can unlock has its tile: a title and a description in each
+// language, and its own icon once unlocked. The table listed the three goal sets only, so
+// the page showed three tiles while the house, the days and the shelter unlocked more.
+TEST_F(RecordsPageTest, EveryAchievementTheGameUnlocksHasItsTile) {
+  const std::vector<std::u16string_view> unlocked = {
+      framework_names::kGoalSetAchievements[0], framework_names::kGoalSetAchievements[1],
+      framework_names::kGoalSetAchievements[2], framework_names::kEndInsideAchievement,
+      framework_names::kEndInsideSecondAchievement, framework_names::kEndOutsideAchievement,
+      session_names::kFullHouse, session_names::kSupplyAAchievement, session_names::kSupplyBAchievement,
+      session_names::kEmptyHanded, session_names::kCollector, session_names::kTwoItems, session_names::kDay5,
+      session_names::kDay10, session_names::kDay20, session_names::kDay40, session_names::kDay111,
+      session_names::kUsedOne, session_names::kUsedSix, session_names::kAllLow, session_names::kAllDead,
+      session_names::kModeOneDone, session_names::kModeFiveDone, session_names::kThreeEvents,
+      session_names::kProgressAchievementA, sim_names::kLockedAchievement, sim_names::kVariantAchievement,
+      EventEffect::kDaySoundAchievement};
+  AchievementStore& store = settings->get_Achievements();
+  for (std::u16string_view code : {menu_names::kLanguageCodeA, menu_names::kLanguageCodeB}) {
+    ASSERT_TRUE(settings->SelectLanguage(code));
+    for (std::u16string_view id : unlocked) {
+      SCOPED_TRACE(engine::ToUtf8(code) + " " + engine::ToUtf8(id));
+      AchievementStore::AchievementTexts texts;
+      ASSERT_TRUE(store.GetAchievementTextsById(id, true, texts)) << "no entry in the table";
+      AchievementStore::AchievementTexts keys;
+      store.GetAchievementTextsById(id, false, keys);
+      EXPECT_FALSE(texts.title.empty());
+      EXPECT_FALSE(texts.description.empty());
+      EXPECT_NE(texts.title, keys.title) << "the title has no text in the language table";
+      EXPECT_NE(texts.description, keys.description) << "the description has no text in the language table";
+    }
+  }
+  ASSERT_TRUE(settings->SelectLanguage(menu_names::kLanguageCodeA));
+  const int count = store.get_AchievementTable()->get_Count();
+  for (std::u16string_view id : unlocked) store.UnlockAchievement(id);
+  for (int index = 0; index < count; ++index) records->ShowEntry(index);
+  ASSERT_EQ(records->get_Tiles().size(), static_cast<std::size_t>(count));
+  for (const auto& [index, tile] : records->get_Tiles()) {
+    SCOPED_TRACE(engine::ToUtf8(tile->get_Title()->text()));
+    EXPECT_NE(tile->get_Icon()->sprite(), nullptr) << "the unlocked achievement's icon is in the menu's atlas";
+  }
+  for (std::u16string_view id : unlocked) store.LockAchievement(id);
+}
+
+// The list is longer than its viewport and the canvas clips nothing: a tile draws only
+// while it stands whole inside the viewport, at the top of the list and after scrolling
+// to its end. The tiles below the viewport drew over the page's buttons.
+TEST_F(RecordsPageTest, OnlyTheTilesInsideTheViewportDraw) {
+  controller->ShowPage(3);
+  RunFor(0.5);
+  engine::ui::ScrollRect* view = records->get_Tiles().begin()->second->gameObject()->GetComponentInParent<engine::ui::ScrollRect>();
+  ASSERT_NE(view, nullptr);
+  const auto frame = engine::ui::RectOf(view->gameObject())->GetWorldCorners();
+  auto drawn = [&] {
+    std::vector<int> shown;
+    for (const auto& [index, tile] : records->get_Tiles()) {
+      const auto corners = tile->get_Rect()->GetWorldCorners();
+      const bool inside = corners[0].y + 0.5f >= frame[0].y && corners[2].y <= frame[2].y + 0.5f;
+      for (engine::ui::Graphic* graphic : tile->gameObject()->GetComponentsInChildren<engine::ui::Graphic>()) {
+        EXPECT_EQ(graphic->enabled(), inside) << "tile " << index << " " << graphic->gameObject()->name();
+      }
+      if (inside) shown.push_back(index);
+    }
+    return shown;
+  };
+  const std::vector<int> top = drawn();
+  ASSERT_GE(top.size(), 3u);
+  ASSERT_LT(top.size(), records->get_Tiles().size()) << "the list is longer than the viewport";
+  EXPECT_EQ(top.front(), 0);
+  view->set_verticalNormalizedPosition(0.0f);
+  RunFor(0.2);
+  const std::vector<int> end = drawn();
+  ASSERT_FALSE(end.empty());
+  EXPECT_EQ(end.back(), records->get_Tiles().rbegin()->first);
 }
 
 class StatisticsTest : public MenuSceneTest {
@@ -249,6 +327,20 @@ TEST_F(StatisticsTest, NineteenLinesFromThePreferences) {
   }
 }
 
+// A level's delivered kit holds the family members the player fetched as well as the
+// things, and the records count the whole kit: their labels say so. They read "Items
+// gathered", so a family member counted as an item.
+TEST_F(StatisticsTest, TheKitsCountNamesTheFamilyWithTheThings) {
+  profile->set_PlayerInShelter(true);
+  profile->set_Kit({u"soup", std::u16string(sim_names::kCharacterName2), u"radio"});
+  GameManager::RecordLifetimeStatistics(*profile, &settings->get_Achievements());
+  Reload();
+  const std::vector<std::u16string> lines = Lines();
+  ASSERT_EQ(lines.size(), 19u);
+  EXPECT_EQ(lines[2], u"Things and family brought to the shelter: 3");
+  EXPECT_EQ(lines[3], u"Most brought in one run: 3");
+}
+
 TEST_F(StatisticsTest, TheShelterWritesTheKeysTheLinesRead) {
   // Deaths by cause 1 and by an expedition not survived, and one departure.
   CharacterStats starved(u"probe1", false, true, true);
@@ -276,6 +368,14 @@ TEST_F(StatisticsTest, TheShelterWritesTheKeysTheLinesRead) {
   EXPECT_EQ(lines[11].back(), u'1') << engine::ToUtf8(lines[11]);
   EXPECT_EQ(lines[12].back(), u'0') << engine::ToUtf8(lines[12]);
   EXPECT_NE(lines[16].find(u"1.5"), std::u16string::npos) << engine::ToUtf8(lines[16]);
+  // The two float lines are the soup and the water the shelter used up; their labels
+  // spoke of the fastest and the longest run, in seconds.
+  settings->get_Achievements().AddFloatStat(sim_names::kSupplyBConsumedKey, 2.25f);
+  Reload();
+  const std::vector<std::u16string> used = Lines();
+  ASSERT_EQ(used.size(), 19u);
+  EXPECT_EQ(used[16], u"Soup eaten (cans): 1.5");
+  EXPECT_EQ(used[17], u"Water drunk (bottles): 2.25");
 }
 
 class SettingsPageTest : public MenuSceneTest {};
@@ -440,6 +540,35 @@ TEST_F(MenuSceneTest, TheTextPageReadsInTheChosenLanguage) {
   settings->set_LanguageIndex(0);
 }
 
+// The main page stands in one column in every language, on its panel: the German
+// layout's offset moves the continue button and the rest of the column together. It
+// moved the continue and new-game buttons alone, 80 pixels right of the others.
+TEST_F(MenuSceneTest, TheMainPageStandsInOneColumnInEveryLanguage) {
+  for (int language : {0, 1}) {
+    SCOPED_TRACE(language);
+    settings->set_LanguageIndex(language);
+    ReloadMenu();
+    Settle();
+    engine::Transform* content = engine::GameObject::Find("MainPage")->transform()->Find("Content");
+    ASSERT_NE(content, nullptr);
+    const auto panel = engine::ui::RectOf(content->Find("Backdrop")->gameObject())->GetWorldCorners();
+    std::vector<float> middles;
+    for (const char* name : {"Continue", "Column/Title", "Column/Tagline", "Column/NewGame", "Column/Records",
+                             "Column/Settings", "Column/About", "Column/Quit"}) {
+      SCOPED_TRACE(name);
+      engine::Transform* part = content->Find(name);
+      ASSERT_NE(part, nullptr);
+      const auto corners = engine::ui::RectOf(part->gameObject())->GetWorldCorners();
+      middles.push_back((corners[0].x + corners[2].x) * 0.5f);
+      EXPECT_GE(corners[0].x, panel[0].x);
+      EXPECT_LE(corners[2].x, panel[2].x);
+    }
+    for (float middle : middles) EXPECT_NEAR(middle, middles.front(), 0.5f);
+    test_support::KeepPicture(player, "menu_main_language" + std::to_string(language), 1024);
+  }
+  settings->set_LanguageIndex(0);
+}
+
 // Buttons beside Back read in its size, and each kind of new game has its own icon.
 TEST_F(MenuSceneTest, ButtonsBesideBackShareItsFontSizeAndEachKindOfNewGameHasItsIcon) {
   Settle();
@@ -537,7 +666,9 @@ TEST_P(MenuLayoutTest, EveryPagesControlsStandApartInsideItsPanel) {
   for (int i = 1; i <= 12; ++i) challenges.push_back("Row" + std::to_string(i));
   for (int i = 1; i <= 6; ++i) challenges.push_back("Sort" + std::to_string(i));
   const std::vector<PageCase> pages = {
-      {"MainPage", {"Title", "Tagline", "Continue", "NewGame", "Records", "Settings", "About", "Quit"}},
+      {"MainPage",
+       {"Column/Title", "Column/Tagline", "Continue", "Column/NewGame", "Column/Records", "Column/Settings",
+        "Column/About", "Column/Quit"}},
       {"SettingsPage",
        {"Heading", "CameraSensitivityCaption", "CameraSensitivity", "SoundVolumeCaption", "SoundVolume",
         "MusicVolumeCaption", "MusicVolume", "LanguageCaption", "PreviousLanguage", "LanguageName", "NextLanguage",

@@ -303,8 +303,8 @@ TEST_F(MenuScenarioTest, ModeFiveListsItsItemsAndWhatItsScenarioUnlocked) {
   EXPECT_EQ(lists->get_Caption()->text(), u"Nothing unlocked yet");
 }
 
-// The game's own scenarios of modes 2 and 4, each difficulty: every row's value (its
-// count, range or text) and its label stand on one line beside each other; a value that
+// The game's own scenarios of modes 2 and 4, each difficulty: every row shows a value (its
+// count, range or text), and the value and its label stand on one line beside each other; a value that
 // wrapped stood off its label's line, half in the row above.
 TEST_F(MenuScenarioTest, TheDetailsRowsFitTheirLines) {
   namespace names = menu_names;
@@ -327,6 +327,8 @@ TEST_F(MenuScenarioTest, TheDetailsRowsFitTheirLines) {
         ASSERT_NE(value, nullptr) << engine::ToUtf8(key);
         SCOPED_TRACE(testing::Message() << "mode " << mode << " difficulty " << difficulty << " row "
                                         << engine::ToUtf8(key) << ": " << engine::ToUtf8(value->text()));
+        // The grant mode's events row stood empty: its texts had no entry in the pool.
+        EXPECT_FALSE(value->text().empty());
         const std::vector<engine::ui::Text::Line> lines = value->Layout();
         float width = 0.0f;
         for (const auto& line : lines) width += line.width;

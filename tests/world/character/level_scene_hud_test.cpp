@@ -124,7 +124,8 @@ INSTANTIATE_TEST_SUITE_P(WindowShapes, LevelSceneHudAt,
 
 // The house's camera keeps every room on the screen, clear of the HUD once it has slid
 // in (the clock and its slot tray in the top-right corner) and, in the errand (mode 5),
-// below the required items' strip, in the guided level (mode 1) below its instruction; and it still shows the house large: it fills the
+// below the required items' strip, in the guided level (mode 1) below its instruction and
+// clear of its page box; and it still shows the house large: it fills the
 // free part's width or height but for the margin it keeps round the rooms. Mode 2 has
 // no strip. The houses of seeds 3 and 7 grew under the tray and the strip at 16:9.
 class HouseFramingAt : public LevelSceneHudTest,
@@ -178,6 +179,18 @@ void ExpectHouseClearOfTheHud(int mode, int width, int height) {
     freeTop = ScreenRect(panel->get_InstructionBox()->transform()).y;
     ASSERT_LT(freeTop, static_cast<float>(height)) << "the instruction stands at the top of the screen";
     EXPECT_LE(house.y + house.height, freeTop) << "no room hides under the instruction";
+    // Its page box in the bottom-left corner comes and goes too; shown, it covered a
+    // room's corner at 4:3.
+    ASSERT_NE(panel->get_PageBox(), nullptr);
+    EXPECT_FALSE(Overlap(house, ScreenRect(panel->get_PageBox()->transform()))) << "no room under the page box";
+  }
+  if (mode != 1) {
+    // Without the guided level's panel every free part begins at the bottom-left corner,
+    // so the house, centred in one, stands no further right or up than about the
+    // screen's middle (its rooms' picture is not quite the framed box's). The panel's page
+    // box, though the manager removes the panel, had pushed it right or up by a third.
+    EXPECT_LE(house.x + house.width * 0.5f, 0.57f * static_cast<float>(width));
+    EXPECT_LE(house.y + house.height * 0.5f, 0.57f * static_cast<float>(height));
   }
   EXPECT_TRUE(house.width > 0.45f * static_cast<float>(width) || house.height > 0.45f * freeTop)
       << "the house is framed, not lost in the middle: " << house.width << " x " << house.height;
@@ -203,7 +216,9 @@ INSTANTIATE_TEST_SUITE_P(ModesAndShapes, HouseFramingAt,
 // The guided level stands in its own fixed house, whatever the seed.
 INSTANTIATE_TEST_SUITE_P(GuidedLevel, HouseFramingAt,
                          ::testing::Combine(::testing::Values(1),
-                                            ::testing::Values(std::pair{1024, 768}, std::pair{1920, 1080}),
+                                            ::testing::Values(std::pair{1024, 768}, std::pair{1280, 720},
+                                                              std::pair{1920, 1080}, std::pair{1600, 1200},
+                                                              std::pair{2560, 1080}),
                                             ::testing::Values(0)),
                          ModeAndShapeName);
 
