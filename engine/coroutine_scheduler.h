@@ -53,15 +53,25 @@ class CoroutineScheduler {
   // The frame phase's handling of one coroutine waiting for the next frame: checked
   // through the start-order list (whatever ended since it queued; queued again if not
   // `due`), or resumed from its queue entry while no coroutine ended since the queue was
-  // known good (false once one has). And of one waiting for anything else.
+  // known good. The latter tells whether the entry stays (the frame waits for the next
+  // frame again, and queued nothing) and whether the queue can no longer be trusted.
   static void RunCheckedNextFrameWait(const detail::QueuedWait& queued, bool due, bool outermost);
-  [[gnu::always_inline]] static inline bool RunTrustedNextFrameWait(const detail::QueuedWait& queued, bool outermost);
+  static constexpr unsigned kQueuedKeep = 1;
+  static constexpr unsigned kQueuedStop = 2;
+  [[gnu::always_inline]] static inline unsigned RunQueuedNextFrameWait(const detail::QueuedWait& queued,
+                                                                       bool outermost);
+  // The same, once the step needs a look or did not simply park for the next frame.
+  static unsigned AfterQueuedStep(const detail::QueuedWait& queued, bool outermost);
   // Those of [first, last), up to and including the first one after which they can no
-  // longer be trusted; returns where it stopped.
+  // longer be trusted; returns where it stopped. The entries that stay are moved down to
+  // `out` (which points at or before `first`) and `out` is left after the last of them.
   template <bool kOutermost>
-  static const detail::QueuedWait* RunTrustedNextFrameWaits(const detail::QueuedWait* first,
-                                                            const detail::QueuedWait* last);
+  static detail::QueuedWait* RunQueuedNextFrameWaits(detail::QueuedWait* first, detail::QueuedWait* last,
+                                                     detail::QueuedWait*& out);
   static void RunOtherWait(std::uint32_t position, bool outermost);
+  // A phase started inside another (a frame stepped from a routine's step or wait) would
+  // take the lists the outer one walks: logged, refused, and asserted in debug builds.
+  [[gnu::cold]] static void RefuseNestedPhase();
 };
 
 }  // namespace engine

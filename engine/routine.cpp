@@ -75,6 +75,9 @@ detail::WaitQueue gOtherWaits;
 // during the phase go to the queues above, for the next phase.
 detail::WaitQueue gDueNextFrame;
 detail::WaitQueue gDueOther;
+// Scratch for the start of a phase: the next-frame waits queued since the last phase
+// merged with those it kept.
+detail::WaitQueue gMergedNextFrame;
 bool gOrderHasHoles = false;
 int gPassDepth = 0;
 // Ids, not indexes: a record stopped and reused within the frame must not be resumed
@@ -95,7 +98,15 @@ bool gStepNeedsLook = false;
 // frame waits for nothing: the resume (and the condition's check) marks the frame
 // Running, and parking marks it with its wait. So a stop knows to wait until control
 // comes back without the resume writing anything into the scheduler's lists.
-bool InsideStep(const OrderEntry& entry) { return entry.current.promise().wait == detail::WaitKind::Running; }
+bool InsideStep(const OrderEntry& entry) {
+  const detail::WaitKind wait = entry.current.promise().wait;
+  return wait == detail::WaitKind::Running || wait == detail::WaitKind::RunningQueued;
+}
+
+// Set when the frame a phase resumed from its queue entry stopped being its coroutine's
+// innermost within the step (it awaited a nested routine, or ran to its end): that entry
+// goes, whatever the coroutine waits for when the step returns. Comes with the look flag.
+bool gQueuedFrameLeft = false;
 
 // A stop of a coroutine inside a step: it ends when the step returns.
 void RequestStop(OrderEntry& entry) {
@@ -204,6 +215,7 @@ void CloseOrderHoles() {
   // position.
   if (!gOrderHasHoles || gPassDepth > 0 || gStartDepth > 0) return;
   PositionsToRecords(detail::gNextFrameWaits);
+  PositionsToRecords(detail::gKeptNextFrameWaits);
   PositionsToRecords(gOtherWaits);
   // The outside entry stays first.
   std::size_t out = detail::kOutsidePosition + 1;
@@ -221,6 +233,7 @@ void CloseOrderHoles() {
   gWaits.resize(out);
   gOrderHasHoles = false;
   RecordsToPositions(detail::gNextFrameWaits);
+  RecordsToPositions(detail::gKeptNextFrameWaits);
   RecordsToPositions(gOtherWaits);
 }
 
@@ -230,17 +243,71 @@ void CloseOrderHoles() {
 // every earlier one), so the whole stays in start order and each part keeps its frame.
 bool ByPosition(const detail::QueuedWait& a, const detail::QueuedWait& b) { return a.position < b.position; }
 
-void TakeForPhase(detail::WaitQueue& queue, detail::WaitQueue& due) {
-  std::swap(queue, due);
+#ifndef NDEBUG
+// In start order, but for the outside position's entries, which a frame resumed by hand
+// may queue at any time.
+bool InStartOrder(const detail::QueuedWait* first, const detail::QueuedWait* last) {
+  std::uint32_t previous = 0;
+  for (; first != last; ++first) {
+    if (first->position == detail::kOutsidePosition) continue;
+    if (first->position < previous) return false;
+    previous = first->position;
+  }
+  return true;
+}
+#endif
+
+void SortForPhase(detail::WaitQueue& due) {
   if (!due.inOrder()) {
     detail::QueuedWait* const split = due.begin() + due.dueCount();
     std::sort(due.begin(), split, ByPosition);
     std::sort(split, due.end(), ByPosition);
-    assert(std::is_sorted(due.begin(), due.end(), ByPosition));
+    assert(InStartOrder(due.begin(), due.end()));
   }
   due.MarkInOrder();
+}
+
+void TakeForPhase(detail::WaitQueue& queue, detail::WaitQueue& due) {
+  std::swap(queue, due);
+  SortForPhase(due);
   queue.Clear();
   queue.Reserve(gOrder.size());
+}
+
+void Merge(const detail::QueuedWait* a, const detail::QueuedWait* aEnd, const detail::QueuedWait* b,
+           const detail::QueuedWait* bEnd, detail::WaitQueue& out) {
+  while (a != aEnd && b != bEnd) out.Push(ByPosition(*b, *a) ? *b++ : *a++);
+  for (; a != aEnd; ++a) out.Push(*a);
+  for (; b != bEnd; ++b) out.Push(*b);
+}
+
+// The next-frame waits a phase walks, into `due`: the entries the last phase kept and
+// those queued since, each in start order, merged by position, the due ones of both
+// (queued before this frame began) ahead of the rest. The due ones of either list are
+// all older coroutines than the others (those queued since the frame began were started
+// since), so the whole stays in start order. When nothing queued since, the kept list is
+// walked as it stands.
+void TakeNextFrameWaitsForPhase(detail::WaitQueue& due) {
+  detail::WaitQueue& kept = detail::gKeptNextFrameWaits;
+  detail::WaitQueue& queued = detail::gNextFrameWaits;
+  if (queued.size() == 0) {
+    std::swap(kept, due);
+  } else {
+    SortForPhase(queued);
+    gMergedNextFrame.Clear();
+    gMergedNextFrame.Reserve(kept.size() + queued.size());
+    const detail::QueuedWait* const keptSplit = kept.begin() + kept.dueCount();
+    const detail::QueuedWait* const queuedSplit = queued.begin() + queued.dueCount();
+    Merge(kept.begin(), keptSplit, queued.begin(), queuedSplit, gMergedNextFrame);
+    const std::uint32_t dueCount = static_cast<std::uint32_t>(gMergedNextFrame.size());
+    Merge(keptSplit, kept.end(), queuedSplit, queued.end(), gMergedNextFrame);
+    gMergedNextFrame.SetDueCount(dueCount);
+    assert(InStartOrder(gMergedNextFrame.begin(), gMergedNextFrame.end()));
+    std::swap(gMergedNextFrame, due);
+    kept.Clear();
+  }
+  queued.Clear();
+  queued.Reserve(gOrder.size());
 }
 
 // The owner's list of records.
@@ -307,6 +374,11 @@ Routine::~Routine() {
 
 std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle finished) const noexcept {
   promise_type& promise = finished.promise();
+  // The frame a phase resumed from its entry ends within its step: the entry goes.
+  if (promise.wait == detail::WaitKind::RunningQueued) [[unlikely]] {
+    gQueuedFrameLeft = true;
+    gStepNeedsLook = true;
+  }
   const bool started = promise.position != detail::kOutsidePosition;
   // A stopped coroutine does not go back up into the routine that awaited this one.
   const bool stopped = started && gOrder[promise.position].stopRequested;
@@ -323,6 +395,14 @@ std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle finished) co
 
 std::coroutine_handle<> Routine::NestedAwaiter::await_suspend(Handle parent) const noexcept {
   promise_type& promise = child.promise();
+  // The frame a phase resumed from its entry is no longer the innermost: the entry goes,
+  // and when the frame is the innermost again its next wait queues itself.
+  promise_type& awaiting = parent.promise();
+  if (awaiting.wait == detail::WaitKind::RunningQueued) [[unlikely]] {
+    awaiting.wait = detail::WaitKind::Running;
+    gQueuedFrameLeft = true;
+    gStepNeedsLook = true;
+  }
   promise.continuation = parent;
   promise.position = parent.promise().position;
   if (promise.position != detail::kOutsidePosition) gOrder[promise.position].current = child;
@@ -606,6 +686,7 @@ bool CoroutineScheduler::Ready(detail::WaitKind kind, int parkedFrame, std::size
       return static_cast<const AsyncOperation::State*>(target)->isDone;
     }
     case detail::WaitKind::Running:
+    case detail::WaitKind::RunningQueued:
     case detail::WaitKind::EndOfFrame:
       return false;
   }
@@ -627,15 +708,13 @@ void CoroutineScheduler::RunCheckedNextFrameWait(const detail::QueuedWait& queue
     Resume(entry.current, position, outermost);
   } else {
     // Parked in this very frame (started during Update): next frame's.
-    detail::gNextFrameWaits.Push(entry.current, position);
+    detail::QueueNextFrameWait(entry.current, position);
   }
 }
 
-inline bool CoroutineScheduler::RunTrustedNextFrameWait(const detail::QueuedWait& queued, bool outermost) {
-  if (queued.position == detail::kOutsidePosition) [[unlikely]] {
-    RunCheckedNextFrameWait(queued, true, outermost);
-    return !gOrderHasHoles;
-  }
+inline unsigned CoroutineScheduler::RunQueuedNextFrameWait(const detail::QueuedWait& queued, bool outermost) {
+  // The outside position's entries were reported ahead of the rest.
+  assert(queued.position != detail::kOutsidePosition);
   // No coroutine ended since the queue was known good, so the queued frame is its live
   // coroutine's innermost and still waits for the next frame: nothing else resumes a
   // frame that waits for it.
@@ -643,20 +722,57 @@ inline bool CoroutineScheduler::RunTrustedNextFrameWait(const detail::QueuedWait
   assert(queued.frame.promise().wait == detail::WaitKind::NextFrame);
   assert(OwnerLives(gRecords[gOrder[queued.position].record]));
   Routine::Handle step = queued.frame;
-  step.promise().wait = detail::WaitKind::Running;
+  step.promise().wait = detail::WaitKind::RunningQueued;
   step.resume();
-  if (gStepNeedsLook) [[unlikely]] {
-    AfterStep(queued.position, outermost);
-    return !gOrderHasHoles;
-  }
-  return true;
+  // Nothing ended and the frame stayed the innermost (or the flag would be set), so the
+  // frame is live; waiting for the next frame again, it parked in place.
+  if (!gStepNeedsLook && step.promise().wait == detail::WaitKind::NextFrame) [[likely]] return kQueuedKeep;
+  return AfterQueuedStep(queued, outermost);
+}
+
+unsigned CoroutineScheduler::AfterQueuedStep(const detail::QueuedWait& queued, bool outermost) {
+  if (gStepNeedsLook) AfterStep(queued.position, outermost);
+  const bool left = gQueuedFrameLeft;
+  gQueuedFrameLeft = false;
+  const unsigned stop = gOrderHasHoles ? kQueuedStop : 0;
+  const OrderEntry& entry = gOrder[queued.position];
+  // Ended, or the frame is no longer the one that parks: its next wait queues itself.
+  if (left || entry.record == kNoRecord) return stop;
+  assert(entry.current == queued.frame);
+  Routine::promise_type& promise = queued.frame.promise();
+  if (promise.wait == detail::WaitKind::NextFrame) return stop | kQueuedKeep;
+  // Suspended by an awaiter that is none of the waits: it waits for nothing the
+  // scheduler resumes, as a step that any other resume ran.
+  if (promise.wait == detail::WaitKind::RunningQueued) promise.wait = detail::WaitKind::Running;
+  return stop;
 }
 
 template <bool kOutermost>
-const detail::QueuedWait* CoroutineScheduler::RunTrustedNextFrameWaits(const detail::QueuedWait* first,
-                                                                       const detail::QueuedWait* last) {
+detail::QueuedWait* CoroutineScheduler::RunQueuedNextFrameWaits(detail::QueuedWait* first, detail::QueuedWait* last,
+                                                                detail::QueuedWait*& out) {
+  // Entries that stay stand where they are until the first goes.
+  if (out == first) {
+    for (;;) {
+      if (first == last) {
+        out = first;
+        return first;
+      }
+      const unsigned result = RunQueuedNextFrameWait(*first, kOutermost);
+      if (result == kQueuedKeep) [[likely]] {
+        ++first;
+        continue;
+      }
+      out = (result & kQueuedKeep) != 0 ? first + 1 : first;
+      ++first;
+      if ((result & kQueuedStop) != 0) return first;
+      break;
+    }
+  }
   while (first != last) {
-    if (!RunTrustedNextFrameWait(*first++, kOutermost)) [[unlikely]] break;
+    const detail::QueuedWait queued = *first++;
+    const unsigned result = RunQueuedNextFrameWait(queued, kOutermost);
+    if ((result & kQueuedKeep) != 0) *out++ = queued;
+    if ((result & kQueuedStop) != 0) break;
   }
   return first;
 }
@@ -671,6 +787,7 @@ void CoroutineScheduler::RunOtherWait(std::uint32_t position, bool outermost) {
   const detail::WaitKind kind = waiting.wait;
   switch (kind) {
     case detail::WaitKind::Running:  // inside a step
+    case detail::WaitKind::RunningQueued:
     case detail::WaitKind::NextFrame:
     case detail::WaitKind::EndOfFrame:
       return;  // waits for something else since it queued
@@ -700,29 +817,47 @@ void CoroutineScheduler::RunOtherWait(std::uint32_t position, bool outermost) {
 
 // The phase resumes each due next-frame wait straight from its queue entry (the frame
 // and the position the routine queued), reading nothing of the scheduler's lists: the
-// frame's resume is the first memory it touches. That holds while no coroutine has
-// ended since the queue was known good: the compaction before the phase drops the
-// entries of ended coroutines, and an end sets the look flag the resume tests anyway,
-// so from the first end in the phase on (holes left in the start-order list) the walk
-// goes through the list by position, as it does for every entry when the phase began
-// with holes (no compaction under a running step).
+// frame's resume is the first memory it touches. A frame that waits for the next frame
+// again keeps its entry, so the common step queues nothing and the kept entries stay in
+// start order. That holds while no coroutine has ended since the queue was known good:
+// the compaction before the phase drops the entries of ended coroutines, and an end sets
+// the look flag the resume tests anyway, so from the first end in the phase on (holes
+// left in the start-order list) the walk goes through the list by position, as it does
+// for every entry when the phase began with holes (no compaction under a running step);
+// those steps queue their next waits afresh.
 void CoroutineScheduler::RunFramePhase() {
+  if (gPassDepth > 0) [[unlikely]] {
+    RefuseNestedPhase();
+    return;
+  }
   CloseOrderHoles();
   ++gPassDepth;
-  const bool outermost = gPassDepth == 1 && gStartDepth == 0;
-  TakeForPhase(detail::gNextFrameWaits, gDueNextFrame);
+  const bool outermost = gStartDepth == 0;
+  TakeNextFrameWaitsForPhase(gDueNextFrame);
   TakeForPhase(gOtherWaits, gDueOther);
   bool trusted = !gOrderHasHoles;
   // Both queues in start order, merged: the coroutines resume in start order whatever
   // they wait for. Only what queued before the phase is walked.
-  const detail::QueuedWait* const next = gDueNextFrame.begin();
+  detail::QueuedWait* const next = gDueNextFrame.begin();
   const std::uint32_t nextCount = static_cast<std::uint32_t>(gDueNextFrame.size());
   const std::uint32_t dueCount = gDueNextFrame.dueCount();
+  // Where the next kept entry goes.
+  detail::QueuedWait* out = next;
   std::uint32_t n = 0;
+  // Waits queued by frames no started coroutine runs sort first: reported here.
+  for (; n < dueCount && next[n].position == detail::kOutsidePosition; ++n) {
+    RunCheckedNextFrameWait(next[n], true, outermost);
+  }
+  assert(std::none_of(next + n, next + dueCount,
+                      [](const detail::QueuedWait& queued) { return queued.position == detail::kOutsidePosition; }));
+  trusted = trusted && !gOrderHasHoles;
   for (const detail::QueuedWait& other : gDueOther) {
     for (; n < nextCount && next[n].position < other.position; ++n) {
       if (trusted && n < dueCount) {
-        trusted = RunTrustedNextFrameWait(next[n], outermost);
+        const detail::QueuedWait queued = next[n];
+        const unsigned result = RunQueuedNextFrameWait(queued, outermost);
+        if ((result & kQueuedKeep) != 0) *out++ = queued;
+        trusted = (result & kQueuedStop) == 0;
       } else {
         RunCheckedNextFrameWait(next[n], n < dueCount, outermost);
       }
@@ -733,20 +868,34 @@ void CoroutineScheduler::RunFramePhase() {
   // The rest, the common case, with what each resume tests known up front.
   const std::uint32_t dueEnd = std::max(n, std::min(nextCount, dueCount));
   if (trusted) {
-    n = static_cast<std::uint32_t>((outermost ? RunTrustedNextFrameWaits<true>(next + n, next + dueEnd)
-                                              : RunTrustedNextFrameWaits<false>(next + n, next + dueEnd)) -
+    n = static_cast<std::uint32_t>((outermost ? RunQueuedNextFrameWaits<true>(next + n, next + dueEnd, out)
+                                              : RunQueuedNextFrameWaits<false>(next + n, next + dueEnd, out)) -
                                    next);
   }
   for (; n < dueEnd; ++n) RunCheckedNextFrameWait(next[n], true, outermost);
   for (; n < nextCount; ++n) RunCheckedNextFrameWait(next[n], false, outermost);
+  // The kept entries wait for the next frame, which has not begun.
+  gDueNextFrame.Truncate(out);
+  gDueNextFrame.SetDueCount(0);
+  gDueNextFrame.MarkInOrder();
+  std::swap(gDueNextFrame, detail::gKeptNextFrameWaits);
   gDueNextFrame.Clear();
   gDueOther.Clear();
   --gPassDepth;
   CloseOrderHoles();
 }
 
+void CoroutineScheduler::RefuseNestedPhase() {
+  Debug::LogError("A coroutine phase was started inside another (a frame stepped from a routine or its wait); it is refused");
+  assert(!"a coroutine phase started inside another");
+}
+
 void CoroutineScheduler::RunEndOfFrame() {
   if (gEndOfFrame.empty()) return;
+  if (gPassDepth > 0) [[unlikely]] {
+    RefuseNestedPhase();
+    return;
+  }
   // Waits parked while this phase runs belong to the next frame's end.
   static std::vector<std::uint64_t> due;
   due.swap(gEndOfFrame);
@@ -780,6 +929,7 @@ void CoroutineScheduler::Clear() {
   // With every coroutine gone, no wait is left to check.
   if (gOrder.size() == detail::kOutsidePosition + 1) {
     detail::gNextFrameWaits.Clear();
+    detail::gKeptNextFrameWaits.Clear();
     gOtherWaits.Clear();
   }
 }

@@ -27,7 +27,20 @@ class Routine;
 
 namespace detail {
 struct CoroutineRecord;
-enum class WaitKind : std::uint8_t { Running, NextFrame, GameTime, RealTime, EndOfFrame, Until, While, Coroutine, Async };
+// RunningQueued: inside a step the frame phase resumed from the frame's own next-frame
+// entry, which stays where it stands if the step waits for the next frame again.
+enum class WaitKind : std::uint8_t {
+  Running,
+  RunningQueued,
+  NextFrame,
+  GameTime,
+  RealTime,
+  EndOfFrame,
+  Until,
+  While,
+  Coroutine,
+  Async
+};
 // Routine frames come from a pool of our own, so starting a routine once warm takes
 // no heap allocation.
 void* AllocateFrame(std::size_t size);
@@ -202,13 +215,25 @@ class WaitQueue {
   bool inOrder_ = true;
 };
 // The coroutines waiting for the next frame: a frame phase walks these instead of every
-// coroutine. An entry whose coroutine ended since it queued is passed over.
+// coroutine. An entry whose coroutine ended since it queued is passed over. Those the
+// last phase resumed from their entries and that waited for the next frame again keep
+// their entries, in start order, in the second list; the first holds every other.
 inline WaitQueue gNextFrameWaits;
+inline WaitQueue gKeptNextFrameWaits;
+
+// Queues a next-frame wait that has no entry to keep. The outside position's entries sort
+// ahead of every other (the phase reports them first and resumes the rest from their
+// entries without looking at their positions).
+inline void QueueNextFrameWait(Routine::Handle step, std::uint32_t position) noexcept {
+  if (position == kOutsidePosition) [[unlikely]] gNextFrameWaits.MarkOutOfOrder();
+  gNextFrameWaits.Push(step, position);
+}
 
 // Called by Time as each frame begins (and with 0 when it resets).
 inline void SetFrameCount(int frame) noexcept {
   gFrameCount = frame;
   gNextFrameWaits.MarkFrameBegun();
+  gKeptNextFrameWaits.MarkFrameBegun();
 }
 
 // Parks the suspended routine `step` until the wait of `kind` completes. `amount` is a
@@ -225,18 +250,20 @@ bool IsInnermostAt(std::uint32_t position, Routine::Handle step) noexcept;
 
 struct NextFrame {
   bool await_ready() const noexcept { return false; }
-  // The common wait, parked here without a call or a test: the frame queues itself with
-  // the position it carries. A frame a started coroutine runs is its coroutine's
-  // innermost and carries that coroutine's position; any other carries
-  // kOutsidePosition, whose queued entry the next frame phase reports (as Park reports
-  // any other wait outside a started coroutine) and resumes nothing for: that frame is
-  // never touched again, since its owner may have destroyed it.
+  // The common wait, parked here without a call: a frame the frame phase resumed from
+  // its queue entry keeps that entry; any other queues itself with the position it
+  // carries. A frame a started coroutine runs is its coroutine's innermost and carries
+  // that coroutine's position; any other carries kOutsidePosition, whose queued entry
+  // the next frame phase reports (as Park reports any other wait outside a started
+  // coroutine) and resumes nothing for: that frame is never touched again, since its
+  // owner may have destroyed it.
   void await_suspend(Routine::Handle step) const noexcept {
     Routine::promise_type& promise = step.promise();
     assert(promise.position == detail::kOutsidePosition || detail::IsInnermostAt(promise.position, step));
     // Which frame it parked in is told by where in the queue it stands.
+    const bool keepsEntry = promise.wait == detail::WaitKind::RunningQueued;
     promise.wait = detail::WaitKind::NextFrame;
-    detail::gNextFrameWaits.Push(step, promise.position);
+    if (!keepsEntry) [[unlikely]] detail::QueueNextFrameWait(step, promise.position);
   }
   void await_resume() const noexcept {}
 };

@@ -944,4 +944,116 @@ TEST(RoutinePhase, StopsAndStartsDuringAFramePhaseKeepStartOrderAndNeverResumeAn
   }
 }
 
+// A nested routine that returns within the step that awaits it, and one that waits a
+// frame first.
+Routine ReturnsAtOnce() { co_return; }
+Routine WaitsAFrame() { co_await engine::NextFrame{}; }
+
+// Each routine logs once a frame however it gets to the next frame: straight on, by a
+// timed wait every second frame, through a nested routine that returns at once, or inside
+// a nested routine that waits the frame (so the frame resumed is the nested one, which
+// ends, and the next nested frame may take its memory), or every second frame through
+// such a nested routine (awaited by a frame resumed from its own entry). Every frame logs
+// each of them once, in start order.
+TEST_F(RoutineTest, RoutinesKeepStartOrderAndOneStepAFrameWhateverWayTheyReachTheNextFrame) {
+  std::vector<std::string> log;
+  auto straight = [](std::vector<std::string>* out) -> Routine {
+    for (;;) {
+      out->push_back("straight");
+      co_await engine::NextFrame{};
+    }
+  };
+  auto timedEverySecond = [](std::vector<std::string>* out) -> Routine {
+    for (int round = 0;; ++round) {
+      out->push_back("timed");
+      if (round % 2 == 1) {
+        co_await engine::WaitForSeconds(static_cast<float>(kStep));
+      } else {
+        co_await engine::NextFrame{};
+      }
+    }
+  };
+  auto nestedAtOnce = [](std::vector<std::string>* out) -> Routine {
+    for (;;) {
+      out->push_back("nested at once");
+      co_await ReturnsAtOnce();
+      co_await engine::NextFrame{};
+    }
+  };
+  auto nestedWaiting = [](std::vector<std::string>* out) -> Routine {
+    for (;;) {
+      out->push_back("nested waiting");
+      co_await WaitsAFrame();
+    }
+  };
+  auto nestedEverySecond = [](std::vector<std::string>* out) -> Routine {
+    for (;;) {
+      out->push_back("nested every second");
+      co_await engine::NextFrame{};
+      out->push_back("nested every second");
+      co_await WaitsAFrame();
+    }
+  };
+  auto condition = [](std::vector<std::string>* out) -> Routine {
+    for (;;) {
+      out->push_back("condition");
+      co_await engine::WaitUntil([] { return true; });
+    }
+  };
+  host->StartCoroutine(straight(&log));
+  host->StartCoroutine(nestedWaiting(&log));
+  host->StartCoroutine(timedEverySecond(&log));
+  host->StartCoroutine(nestedAtOnce(&log));
+  host->StartCoroutine(nestedEverySecond(&log));
+  host->StartCoroutine(condition(&log));
+  host->StartCoroutine(straight(&log));
+  const std::vector<std::string> frame = {"straight",  "nested waiting", "timed", "nested at once", "nested every second",
+                                          "condition", "straight"};
+  EXPECT_EQ(log, frame);
+  for (int i = 0; i < 6; ++i) {
+    SCOPED_TRACE(i);
+    log.clear();
+    player.Step();
+    EXPECT_EQ(log, frame);
+  }
+}
+
+// A frame stepped from inside the coroutine phase (from a routine's step or its wait
+// condition, or from an end-of-frame step) would take the lists the outer phase walks;
+// the inner phase is refused, and debug builds stop there.
+TEST_F(RoutineTest, ACoroutinePhaseStartedInsideAnotherIsRefused) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  struct Row {
+    const char* name;
+    Routine (*make)(engine::Player*);
+  };
+  const Row rows[] = {
+      {"from a step",
+       [](engine::Player* p) -> Routine {
+         co_await engine::NextFrame{};
+         p->Step();
+       }},
+      {"from a wait condition",
+       [](engine::Player* p) -> Routine {
+         co_await engine::WaitUntil([p] {
+           p->Step();
+           return true;
+         });
+       }},
+      {"from an end-of-frame step",
+       [](engine::Player* p) -> Routine {
+         co_await engine::WaitForEndOfFrame{};
+         p->Step();
+       }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::vector<int> others;
+    host->StartCoroutine(row.make(&player));
+    for (int i = 0; i < 3; ++i) host->StartCoroutine(Record(&others, 100));
+    EXPECT_DEBUG_DEATH(player.Step(), "inside another");
+    host->StopAllCoroutines();
+  }
+}
+
 }  // namespace
