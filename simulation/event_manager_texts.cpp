@@ -8,6 +8,7 @@
 #include "framework/game_definition.h"
 #include "framework/localization_table.h"
 #include "framework/profile_store.h"
+#include "framework/session_variables.h"
 #include "simulation/character_registry.h"
 #include "simulation/character_stats.h"
 #include "simulation/event_asset.h"
@@ -53,26 +54,30 @@ void EventManager::ComposeOpeningLines() {
   JournalView& journal = *session->get_Presenter();
   std::vector<std::u16string> keys;
   if (profile != nullptr) keys = profile->get_RunStatistics().get_MarkedNames();
-  if (profile != nullptr && profile->get_PlayerInShelter()) {
-    if (session->get_Registry().AllActiveMatch(true)) keys.emplace_back(session_names::kOpeningAllGoneTag);
-  } else {
-    keys.emplace_back(session_names::kOpeningAloneTag);
-  }
-  if (finaleA_) {
-    keys.emplace_back(session_names::kEndingATag);
-    if (GetHistoryOutcome(session_names::kOutcomeEventA)) {
-      keys.emplace_back(session_names::kOutcomeATag);
-    } else if (GetHistoryOutcome(session_names::kOutcomeEventB)) {
-      keys.emplace_back(session_names::kOutcomeBTag);
+  // An event that has told the opening itself leaves no line to compose here; the
+  // history below still gets its entry from the run's own tags.
+  if (!SessionVariables::GetValue<bool>(sessionVariables_, session_names::kOpeningToldKey)) {
+    if (profile != nullptr && profile->get_PlayerInShelter()) {
+      if (session->get_Registry().AllActiveMatch(true)) keys.emplace_back(session_names::kOpeningAllGoneTag);
+    } else {
+      keys.emplace_back(session_names::kOpeningAloneTag);
     }
-  } else if (finaleB_) {
-    keys.emplace_back(session_names::kEndingBTag);
-    if (countdownActive_ && countdown_ == 0) keys.emplace_back(session_names::kStateEndTag);
+    if (finaleA_) {
+      keys.emplace_back(session_names::kEndingATag);
+      if (GetHistoryOutcome(session_names::kOutcomeEventA)) {
+        keys.emplace_back(session_names::kOutcomeATag);
+      } else if (GetHistoryOutcome(session_names::kOutcomeEventB)) {
+        keys.emplace_back(session_names::kOutcomeBTag);
+      }
+    } else if (finaleB_) {
+      keys.emplace_back(session_names::kEndingBTag);
+      if (countdownActive_ && countdown_ == 0) keys.emplace_back(session_names::kStateEndTag);
+    }
+    const int mode = session->GetModeType();
+    if (mode == 1) keys.emplace_back(session_names::kModeOneTag);
+    if (mode == 3) keys.emplace_back(session_names::kModeThreeTag);
+    journal.AddLine(PickText(&keys, TextPoolOf(TextPool::Opening), {}, nullptr, true), 4, 2, 0, false);
   }
-  const int mode = session->GetModeType();
-  if (mode == 1) keys.emplace_back(session_names::kModeOneTag);
-  if (mode == 3) keys.emplace_back(session_names::kModeThreeTag);
-  journal.AddLine(PickText(&keys, TextPoolOf(TextPool::Opening), {}, nullptr, true), 4, 2, 0, false);
 
   const int day = profile != nullptr ? profile->get_Day() : 1;
   if (day < 2) return;

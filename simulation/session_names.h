@@ -55,6 +55,9 @@ inline constexpr std::u16string_view kStateEndTag = u"state_end";
 inline constexpr std::u16string_view kModeOneTag = u"mode_1";
 inline constexpr std::u16string_view kModeThreeTag = u"mode_3";
 inline constexpr std::u16string_view kDayHeadingTag = u"day_heading";
+// A session value that an event sets (its follow-up key) once it has told the day's
+// opening itself: the opening line is then left out.
+inline constexpr std::u16string_view kOpeningToldKey = u"opening_told";
 inline constexpr std::u16string_view kDefaultHistoryKey = u"history_default";
 inline constexpr std::u16string_view kHistoryLabelKey = u"history_label";
 inline constexpr std::u16string_view kHistoryDayKey = u"history_day";

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/localization_table.h"
+#include "framework/session_variables.h"
 #include "framework/settings_manager.h"
 #include "session_fixture.h"
 #include "framework/game_definition.h"
@@ -70,6 +71,31 @@ TEST_F(EventManagerTextsTest, DayOneClosingJournalHasNoHistoryRecap) {
   ASSERT_GE(journal.get_LinesInUse(), 3);
   EXPECT_EQ(journal.get_Lines()[1].get_Kind(), 16);
   EXPECT_EQ(events().GetTextEntries(0, false, true).size(), entries + 1);
+}
+
+// An event that told the opening itself (its follow-up key sets the session value)
+// leaves the opening line out; the history entry and the recap stay.
+TEST_F(EventManagerTextsTest, AnOpeningAlreadyToldIsNotComposedAgain) {
+  JournalView& journal = *session->get_Presenter();
+  SessionVariables::SetValue(events().get_SessionVariables(), session_names::kOpeningToldKey, true);
+  journal.ResetLines();
+  events().ComposeOpeningLines();
+  EXPECT_EQ(journal.get_LinesInUse(), 0);
+
+  const std::size_t entries = events().GetTextEntries(0, false, true).size();
+  journal.ResetLines();
+  profile->set_Day(3);
+  events().ComposeOpeningLines();
+  ASSERT_GE(journal.get_LinesInUse(), 2);
+  EXPECT_EQ(journal.get_Lines()[0].get_Kind(), 16) << "the day heading comes first";
+  EXPECT_EQ(events().GetTextEntries(0, false, true).size(), entries + 1);
+
+  // Cleared again, the opening line is back at the top.
+  SessionVariables::SetValue(events().get_SessionVariables(), session_names::kOpeningToldKey, false);
+  journal.ResetLines();
+  events().ComposeOpeningLines();
+  ASSERT_GE(journal.get_LinesInUse(), 1);
+  EXPECT_EQ(journal.get_Lines()[0].get_Kind(), 4);
 }
 
 // The closing page's text for every way a game can end in every mode: the run's end
@@ -230,7 +256,7 @@ TEST_F(EventManagerTextsTest, StatusTextsFollowTheCharacters) {
 }
 
 TEST_F(EventManagerTextsTest, PickersTellSingleTagsFromNameLists) {
-  EXPECT_EQ(events().PickJournalTextByTag(u"start_items_first", true), Text(u"@jl_start_items_first"));
+  EXPECT_EQ(events().PickJournalTextByTag(u"start_items_first", true), Text(u"@jl_start_items_shelter"));
   EXPECT_EQ(events().PickJournalText({u"Ted", u"journal_member_fine"}, true), Text(u"@jl_ted_journal_member_fine"));
   EXPECT_EQ(events().PickJournalText({u"journal_member_fine", u"Ted"}, true), Text(u"@jl_ted_journal_member_fine"));
   EXPECT_EQ(events().PickJournalText({u"Ted", u"no such change"}, true), u"");

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 
@@ -509,6 +510,54 @@ TEST_F(SessionFixture, TheHaulOfTheHouseReachesTheShelterAndTheGrantComesOnTop) 
   const JournalView& journal = *session->get_Presenter();
   for (int i = 0; i < journal.get_LinesInUse(); ++i) page += journal.get_Lines()[static_cast<std::size_t>(i)].get_Text();
   EXPECT_NE(page.find(u"Timmy"), std::u16string::npos) << engine::ToUtf8(page);
+}
+
+}  // namespace
+}  // namespace session_test
+
+namespace session_test {
+namespace {
+
+// The first day of a "Shelter start" game tells the two apart: what the shelter held
+// (the difficulty's grant) is listed under a header that says so, and what the run
+// carried home is what the count line says was brought. A header over the grant that
+// claimed it as brought would name as the haul items the player never carried.
+TEST_F(SessionFixture, TheFirstDayListsTheGrantAsFoundInTheShelter) {
+  std::vector<std::u16string> kit = {std::u16string(sim_names::kCharacterName4), u"soup", u"axe", u"radio"};
+  UseEnglish();
+  NewRun(kit, 2);
+  ASSERT_NE(StartShelter(), nullptr);
+  ASSERT_TRUE(RunToDayReady());
+  const std::vector<std::u16string>& granted = profile->get_DrawnItemsFirst();
+  ASSERT_FALSE(granted.empty());
+
+  const JournalView& journal = *session->get_Presenter();
+  std::vector<std::u16string> lines;
+  for (int i = 0; i < journal.get_LinesInUse(); ++i) lines.push_back(journal.get_Lines()[static_cast<std::size_t>(i)].get_Text());
+  const auto header = std::find(lines.begin(), lines.end(), u"In the shelter we found:");
+  ASSERT_NE(header, lines.end()) << "no header over the grant";
+  std::vector<std::u16string> listed;
+  for (auto it = header + 1; it != lines.end() && it->find(u'-') != std::u16string::npos; ++it) listed.push_back(*it);
+  // One line per granted item, supplies folded into one line each.
+  std::vector<std::u16string> items;
+  for (const std::u16string& id : granted) {
+    if (id == sim_names::kSupplyAItemName || id == sim_names::kSupplyBItemName) continue;
+    items.push_back(id);
+  }
+  EXPECT_GE(listed.size(), items.size());
+  for (const std::u16string& line : listed) {
+    for (const char16_t* carried : {u"Axe", u"Radio"}) {
+      EXPECT_EQ(line.find(carried), std::u16string::npos) << "a carried item listed with the grant: " << engine::ToUtf8(line);
+    }
+  }
+  for (const std::u16string& line : lines) {
+    if (line.back() == u':') {
+      EXPECT_FALSE(line.starts_with(u"We brought")) << "a header claims the grant was brought";
+    }
+  }
+  // The haul is told by the count line.
+  EXPECT_NE(std::find_if(lines.begin(), lines.end(), [](const std::u16string& l) { return l.starts_with(u"We brought"); }),
+            lines.end());
 }
 
 }  // namespace

@@ -250,3 +250,79 @@ TEST_F(SessionFixture, WakeSwitchesTheJournalCameraAfterASecond) {
 
 }  // namespace
 }  // namespace session_test
+
+namespace session_test {
+namespace {
+
+// What the player sees of a day: the pages, the caption with its entry panel, the
+// status texts beside the event, the day's event with its offers and presentation.
+struct ShownDay {
+  int day = 0;
+  std::u16string pages, caption, entry, eventId;
+  std::vector<std::u16string> eventTexts, items;
+  int presentation = 0;
+  friend bool operator==(const ShownDay&, const ShownDay&) = default;
+};
+
+ShownDay Shown(SessionManager& session, ProfileStore& profile) {
+  ShownDay shown;
+  const JournalView& journal = *session.get_Presenter();
+  shown.day = profile.get_Day();
+  shown.pages = journal.get_FormattedText();
+  shown.caption = journal.get_CaptionText();
+  shown.entry = journal.get_EntryName();
+  shown.eventTexts = journal.get_EventTexts();
+  EventManager& events = session.get_Events();
+  shown.presentation = events.get_Presentation();
+  if (const EventAsset* event = events.get_CurrentEvent()) {
+    shown.eventId = event->get_Id();
+    for (int i = 0; i < event->get_ItemCount(); ++i) shown.items.push_back(*event->GetItem(i));
+  }
+  return shown;
+}
+
+std::string Describe(const ShownDay& d) {
+  std::string out = "day " + std::to_string(d.day) + " event " + engine::ToUtf8(d.eventId) + " presentation " +
+                    std::to_string(d.presentation) + "\ncaption: " + engine::ToUtf8(d.caption) +
+                    "\nentry: " + engine::ToUtf8(d.entry) + "\nitems:";
+  for (const auto& i : d.items) out += " " + engine::ToUtf8(i);
+  out += "\ntexts:";
+  for (const auto& t : d.eventTexts) out += " [" + engine::ToUtf8(t) + "]";
+  return out + "\npages: " + engine::ToUtf8(d.pages);
+}
+
+// Quitting and continuing brings the day back as it was shown, whatever the generator
+// was seeded with when the shelter loaded again: a day cannot be drawn anew that way.
+TEST_F(SessionFixture, AContinuedDayShowsWhatTheDayShowedBeforeTheQuit) {
+  UseEnglish();
+  NewRun(FamilyKit(6, 6));
+  ASSERT_NE(StartShelter(), nullptr);
+  ASSERT_TRUE(RunToDayReady());
+  int seed = 1;
+  for (int day = 1; day <= 12 && !session->get_GameEnded(); ++day) {
+    FinishSaves();
+    const ShownDay before = Shown(*session, *profile);
+    SCOPED_TRACE(Describe(before));
+    DropShelter();
+    profile->ClearRunData();
+    ASSERT_TRUE(profile->CheckSaveFile());
+    profile->set_ContinueSaved(true);
+    SessionManager::set_SeedSource([s = ++seed * 7919] { return s; });
+    ASSERT_NE(StartShelter(), nullptr);
+    ASSERT_TRUE(RunToDayReady());
+    const ShownDay after = Shown(*session, *profile);
+    EXPECT_EQ(after, before) << Describe(after);
+    // Kept fed, so the days go on to the main events.
+    for (CharacterStats* c : session->get_Registry().GetList(false)) {
+      if (c->get_IsDead()) continue;
+      c->SetStatCFull(true);
+      c->SetStatDFull(true);
+    }
+    ReadToFinalPage();
+    EndDay();
+    ASSERT_TRUE(RunToDayReady());
+  }
+}
+
+}  // namespace
+}  // namespace session_test

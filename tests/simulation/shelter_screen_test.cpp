@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -43,6 +44,17 @@ engine::Rect ScreenRectOf(const char* name) {
   engine::GameObject* object = engine::GameObject::Find(name);
   dfControl* control = object != nullptr ? object->GetComponent<dfControl>() : nullptr;
   return control != nullptr ? control->GetScreenRect() : engine::Rect();
+}
+
+// With SHELTER_SCREEN_SHOTS set: lets the screen settle, then keeps it as `name`.png in
+// that folder.
+void KeepScreen(const std::string& name, const std::function<void()>& settle) {
+  const char* folder = std::getenv("SHELTER_SCREEN_SHOTS");
+  if (folder == nullptr) return;
+  settle();
+  engine::Image image;
+  engine::SoftwareRenderer().RenderFrame(image);
+  engine::PngWriter::Write(std::string(folder) + "/" + name + ".png", image);
 }
 
 class ShelterScreenTest : public SessionFixture, public ::testing::WithParamInterface<std::pair<int, int>> {
@@ -402,12 +414,7 @@ TEST_F(SessionFixture, TheClosingPageShowsTheDeadAsGoneAndNoDayOfItsOwn) {
         EXPECT_FALSE(toggle->Toggle()) << "the dead can be picked";
       }
     }
-    if (const char* folder = std::getenv("SHELTER_SCREEN_SHOTS")) {
-      RunFor(1.0f);
-      engine::Image image;
-      engine::SoftwareRenderer().RenderFrame(image);
-      engine::PngWriter::Write(std::string(folder) + "/closing_" + (row.overNight ? "night" : "day") + ".png", image);
-    }
+    KeepScreen(std::string("closing_") + (row.overNight ? "night" : "day"), [&] { RunFor(1.0f); });
     EXPECT_EQ(journal.captionLabel->get_Text(), u"") << "the caption of a day that is over";
     EXPECT_EQ(journal.eventTitleLabel->get_Text(), u"") << "the status of a day that is over";
     for (const auto& panel : journal.entryPanels) {
@@ -460,6 +467,7 @@ TEST_F(SessionFixture, GamesPlayedToTheirEndCloseOnAPageOfTheirOwn) {
     }
     EXPECT_FALSE(shown.empty()) << "the closing page is blank";
     for (const std::string& key : KeysShown(shown)) ADD_FAILURE() << "the closing page shows the key " << key;
+    KeepScreen("closing_mode" + std::to_string(row.mode), [&] { RunFor(1.0f); });
     EXPECT_EQ(journal.captionLabel->get_Text(), u"");
     EXPECT_EQ(journal.eventTitleLabel->get_Text(), u"");
     for (const RationButtons* slot : engine::Object::FindObjectsOfType<RationButtons>()) {
@@ -525,6 +533,8 @@ TEST_F(SessionFixture, AShelterOpenedOnAnEndedGameShowsItsClosingPageAndNothingT
     ASSERT_TRUE(opened);
     EXPECT_FALSE(shownOnOpening.empty()) << "the book opened on blank pages";
     for (const std::string& key : KeysShown(shownOnOpening)) ADD_FAILURE() << "the closing page shows the key " << key;
+    KeepScreen("ended_mode" + std::to_string(row.mode) + (row.playerInShelter ? "_back" : "_out"),
+               [&] { RunFor(1.0f); });
     const JournalView& journal = *session->get_Presenter();
     ASSERT_NE(journal.statusPanel.get(), nullptr);
     EXPECT_FALSE(journal.statusPanel->get_IsVisible()) << "supply bars of a game that is over";
