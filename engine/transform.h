@@ -72,6 +72,8 @@ class Transform final : public Component {
   Vector3 forward() const;
 
   Matrix4x4 localToWorldMatrix() const;
+  // The same matrix, read in place: valid until the transform or an ancestor next changes.
+  const Matrix4x4& worldMatrix() const;
   Matrix4x4 worldToLocalMatrix() const;
 
   Vector3 TransformPoint(const Vector3& point) const;

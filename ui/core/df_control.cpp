@@ -176,6 +176,7 @@ void dfControl::set_IsVisible(bool value) {
     box->set_enabled(false);
   }
   isVisible_ = value;
+  touchVisibility();
   OnIsVisibleChanged();
 }
 

@@ -440,7 +440,7 @@ class alignas(64) dfControl : public engine::Behaviour {
   void writeRenderMatrix(const engine::Transform& placement) {
     const std::uint32_t version = placement.changeVersion();
     if (matrixWritten_ && matrixPlacement_ == version) return;
-    renderData_->Transform = placement.localToWorldMatrix();
+    renderData_->Transform = placement.worldMatrix();
     matrixPlacement_ = version;
     matrixWritten_ = true;
   }
@@ -678,6 +678,24 @@ class alignas(64) dfControl : public engine::Behaviour {
 
   friend class AnchorLayoutState;
   static int versionCounter_;
+
+  // Grows whenever any control's own visible flag changes: with hierarchyVersion_, whether
+  // a control's answer to get_IsVisible can have changed.
+  inline static std::uint64_t visibilityVersion_ = 0;
+  static void touchVisibility() { ++visibilityVersion_; }
+  // What updateCollider last wrote to the box and what it computed it from, so that a
+  // rebuild that changed none of it neither walks the parents nor recomputes the box.
+  struct ColliderWrite {
+    std::uint64_t hierarchy = 0;
+    std::uint64_t visibility = 0;
+    std::uint32_t shape = 0;
+    bool visibilityKnown = false;
+    bool visible = false;
+    bool shapeKnown = false;
+    engine::Vector3 size{};
+    engine::Vector3 centre{};
+  };
+  ColliderWrite colliderWrite_;
 };
 
 // Margins recorded against the parent: pixels, or fractions of the parent's size when

@@ -258,6 +258,10 @@ engine::Color32 dfControl::ApplyOpacity(engine::Color32 color) const {
 
 engine::BoxCollider* dfControl::get_Collider() const { return collider_.get(); }
 
+namespace {
+bool SameVector(const Vector3& a, const Vector3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+}  // namespace
+
 void dfControl::updateCollider() {
   engine::BoxCollider* box = collider_.get();
   if (box == nullptr) {
@@ -272,17 +276,32 @@ void dfControl::updateCollider() {
       box = gameObject()->AddComponent<engine::BoxCollider>();
     }
     collider_ = box;
+    // A new box holds none of what was written to the last one.
+    colliderWrite_.shapeKnown = false;
   }
   // Outside a running game the box is kept sized and enabled for a non-interactive control too.
   if (engine::Application::isPlaying() && !isInteractive_) {
     box->set_enabled(false);
     return;
   }
+  ColliderWrite& last = colliderWrite_;
+  if (!last.visibilityKnown || last.hierarchy != hierarchyVersion_ || last.visibility != visibilityVersion_) {
+    last.visible = get_IsVisible();
+    last.hierarchy = hierarchyVersion_;
+    last.visibility = visibilityVersion_;
+    last.visibilityKnown = true;
+  }
+  box->set_isTrigger(false);
+  box->set_enabled(enabled() && last.visible);
+  // An unknown pixel size is looked up (and the shape touched) by the computation below.
+  const bool shapeHolds = last.shapeKnown && last.shape == shapeVersion_ && cachedPixelSize_ > Mathf::Epsilon;
+  if (shapeHolds && SameVector(box->size(), last.size) && SameVector(box->center(), last.centre)) return;
   const float p = PixelsToUnits();
   const Vector2 s(size_.x * p, size_.y * p);
-  const Vector3 centre = dfPivotPointExtensions::TransformToCenter(pivot_, s);
-  box->set_isTrigger(false);
-  box->set_enabled(enabled() && get_IsVisible());
-  box->set_size(Vector3(s.x * hotZoneScale_.x, s.y * hotZoneScale_.y, kColliderDepth));
-  box->set_center(centre);
+  last.size = Vector3(s.x * hotZoneScale_.x, s.y * hotZoneScale_.y, kColliderDepth);
+  last.centre = dfPivotPointExtensions::TransformToCenter(pivot_, s);
+  last.shape = shapeVersion_;
+  last.shapeKnown = true;
+  box->set_size(last.size);
+  box->set_center(last.centre);
 }

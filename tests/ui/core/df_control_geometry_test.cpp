@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
+#include <vector>
 
 #include "engine/physics/box_collider.h"
 #include "ui/support/ui_test_scene.h"
@@ -118,6 +120,87 @@ TEST_F(dfControlGeometry, TheColliderCoversTheHotZoneAroundTheCentre) {
   control->set_IsInteractive(false);
   control->updateCollider();
   EXPECT_FALSE(box->enabled());
+}
+
+// What a box would hold if the control's collider were computed from nothing now.
+void ExpectFreshCollider(QuadControl& control) {
+  engine::BoxCollider* box = control.get_Collider();
+  ASSERT_NE(box, nullptr);
+  const float p = control.PixelsToUnits();
+  const Vector2 s = control.get_Size() * p;
+  const Vector2 zone = control.get_HotZoneScale();
+  ExpectNear(box->size(), Vector3(s.x * zone.x, s.y * zone.y, 0.001f));
+  ExpectNear(box->center(), dfPivotPointExtensions::TransformToCenter(control.get_Pivot(), s));
+  EXPECT_EQ(box->enabled(), control.enabled() && control.get_IsVisible());
+}
+
+// A rebuild keeps the box as it was when nothing it is made from changed: after each kind
+// of change, both the change's own notification and the next rebuild must leave the box
+// as a computation from nothing gives it.
+TEST(dfControlCollider, FollowsEveryChangeItIsMadeFrom) {
+  struct Row {
+    const char* name;
+    std::function<void(QuadControl& control, QuadControl& panel, QuadControl& hidden)> change;
+  };
+  const std::vector<Row> rows = {
+      {"size", [](QuadControl& c, QuadControl&, QuadControl&) { c.set_Size(Vector2(31.0f, 17.0f)); }},
+      {"pivot", [](QuadControl& c, QuadControl&, QuadControl&) { c.set_Pivot(dfPivotPoint::BottomRight); }},
+      {"hot zone", [](QuadControl& c, QuadControl&, QuadControl&) { c.set_HotZoneScale(Vector2(2.0f, 0.5f)); }},
+      {"pixel size forgotten",
+       [](QuadControl& c, QuadControl&, QuadControl&) {
+         const Vector2 screen(static_cast<float>(UiScene::kWidth), static_cast<float>(UiScene::kHeight));
+         c.OnResolutionChanged(screen, screen);
+       }},
+      {"hidden", [](QuadControl& c, QuadControl&, QuadControl&) { c.set_IsVisible(false); }},
+      {"hidden and shown",
+       [](QuadControl& c, QuadControl&, QuadControl&) {
+         c.set_IsVisible(false);
+         c.set_IsVisible(true);
+       }},
+      {"ancestor hidden", [](QuadControl&, QuadControl& panel, QuadControl&) { panel.set_IsVisible(false); }},
+      {"ancestor hidden and shown",
+       [](QuadControl&, QuadControl& panel, QuadControl&) {
+         panel.set_IsVisible(false);
+         panel.set_IsVisible(true);
+       }},
+      {"moved under a hidden control", [](QuadControl& c, QuadControl&, QuadControl& hidden) { hidden.AddChild(&c); }},
+      {"switched off", [](QuadControl& c, QuadControl&, QuadControl&) { c.set_enabled(false); }},
+      {"switched off and on",
+       [](QuadControl& c, QuadControl&, QuadControl&) {
+         c.set_enabled(false);
+         c.set_enabled(true);
+       }},
+      {"disabled and enabled",
+       [](QuadControl& c, QuadControl&, QuadControl&) {
+         c.set_IsEnabled(false);
+         c.set_IsEnabled(true);
+       }},
+      {"box resized elsewhere",
+       [](QuadControl& c, QuadControl&, QuadControl&) { c.get_Collider()->set_size(Vector3(9.0f, 9.0f, 9.0f)); }},
+      {"box moved elsewhere",
+       [](QuadControl& c, QuadControl&, QuadControl&) { c.get_Collider()->set_center(Vector3(9.0f, 9.0f, 9.0f)); }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    UiScene scene;
+    engine::Material* material = scene.NewMaterial();
+    QuadControl* panel = scene.Add(10, 10, 200, 100);
+    QuadControl* hidden = scene.Add(10, 150, 200, 100);
+    hidden->set_IsVisible(false);
+    QuadControl* control = scene.Add(5, 5, 20, 20, panel->transform());
+    for (QuadControl* q : {panel, hidden, control}) q->material = material;
+    scene.Frame(2);
+    ExpectFreshCollider(*control);
+    row.change(*control, *panel, *hidden);
+    ExpectFreshCollider(*control);
+    scene.manager->Invalidate();
+    scene.Frame();
+    ExpectFreshCollider(*control);
+    // A render of its own rebuilds the control even where the manager's walk skips it.
+    control->Invalidate();
+    control->Render();
+    ExpectFreshCollider(*control);
+  }
 }
 
 TEST(dfControlScreenRect, HitRectanglesIncludeLeftAndTopEdgesOnly) {
