@@ -15,12 +15,13 @@
 namespace engine {
 
 // out[i] = m.MultiplyPoint(in[i]) for i < n; returns whether any out[i] now holds other
-// bits than it held before. `in` and `out` must not overlap. Inline: its callers move a
-// few vertices at a time, and the call cost a fifth of the work.
+// bits than it held before. `in` and `out` must not overlap. Always inlined: its callers
+// move a few vertices at a time (the call cost a fifth of the work), and a caller that
+// knows the count gets the loop unrolled.
 static_assert(sizeof(Vector3) == 3 * sizeof(float), "points are read as packed floats");
 static_assert(sizeof(Matrix4x4) == 16 * sizeof(float), "columns are read as four floats each");
 
-inline bool TransformPoints(const Matrix4x4& m, const Vector3* in, Vector3* out, int n) {
+[[gnu::always_inline]] inline bool TransformPoints(const Matrix4x4& m, const Vector3* in, Vector3* out, int n) {
   std::uint32_t changed = 0;
 #if defined(__SSE2__)
   // Each lane runs one row of MultiplyPoint in its order, ((c0 x + c1 y) + c2 z) + c3,

@@ -235,7 +235,7 @@ void PutRange(dfList<T>& into, int at, const T* from, int n, Op op) {
 // The same over a list's items (indices with their base, or any list of 4-byte words
 // with none).
 template <class T>
-bool OverwriteWords(T* into, const T* from, int n, std::uint32_t base = 0) {
+[[gnu::always_inline]] inline bool OverwriteWords(T* into, const T* from, int n, std::uint32_t base = 0) {
   static_assert(sizeof(T) % sizeof(std::uint32_t) == 0 && std::is_trivially_copyable_v<T>, "copied as words");
   return OverwriteWordsAt(reinterpret_cast<unsigned char*>(into), reinterpret_cast<const unsigned char*>(from),
                           static_cast<std::size_t>(n) * (sizeof(T) / sizeof(std::uint32_t)), base);
@@ -1293,6 +1293,78 @@ int dfGUIManager::takeDrawCallBuffer(engine::Material* material, engine::Shader*
   return drawCallCount_++;
 }
 
+namespace {
+// Asks for a line a little past `at` in a list being rewritten in order. The address is
+// made as a number: past the list's end it is never read, and a prefetch never faults.
+template <class T>
+[[gnu::always_inline]] inline void PrefetchPast(const T* at) {
+  __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(at) + 256), 1);
+}
+}  // namespace
+
+// What the general path below does for the usual segment of a rebuild, in one straight
+// pass: geometry without normals or tangents, moved by its matrix, written over what the
+// last render left inside each list. The same calls compare and write each list, so the
+// values, the written ranges and the cursors are those of the general path.
+inline bool dfGUIManager::rewriteListsInPlace(DrawCall& drawCall, Segment& segment, const dfRenderData& geometry,
+                                           const engine::Matrix4x4* vertexTransform) {
+  if (vertexTransform == nullptr || geometry.Normals.Count() != 0 || geometry.Tangents.Count() != 0) return false;
+  dfRenderData& into = *drawCall.buffer;
+  const int nv = geometry.Vertices.Count();
+  const int nu = geometry.UV.Count();
+  const int nc = geometry.Colors.Count();
+  const int ni = geometry.Triangles.Count();
+  int* cursor = drawCall.cursor;
+  const int atV = cursor[0], atU = cursor[1], atC = cursor[2], atI = cursor[kIndexList];
+  if (atV + nv > into.Vertices.Count() || atU + nu > into.UV.Count() || atC + nc > into.Colors.Count() ||
+      atI + ni > into.Triangles.Count()) {
+    return false;
+  }
+  Vector3* vertices = into.Vertices.Items() + atV;
+  engine::Vector2* uv = into.UV.Items() + atU;
+  engine::Color32* colors = into.Colors.Items() + atC;
+  int* indices = into.Triangles.Items() + atI;
+  PrefetchPast(vertices);
+  PrefetchPast(uv);
+  PrefetchPast(colors);
+  PrefetchPast(indices);
+  bool movedV, movedU, movedC, movedI;
+  if (nv == 4 && nu == 4 && nc == 4 && ni == 6) {
+    // A quad, most of what a toolkit draws: the same calls with counts the compiler
+    // knows, so their loops unroll.
+    movedV = engine::TransformPoints(*vertexTransform, geometry.Vertices.Items(), vertices, 4);
+    movedU = OverwriteWords(uv, geometry.UV.Items(), 4);
+    movedC = OverwriteWords(colors, geometry.Colors.Items(), 4);
+    movedI = OverwriteWords(indices, geometry.Triangles.Items(), 6, static_cast<std::uint32_t>(atV));
+  } else {
+    // An empty list writes nothing and widens no range, as below.
+    movedV = nv > 0 && engine::TransformPoints(*vertexTransform, geometry.Vertices.Items(), vertices, nv);
+    movedU = nu > 0 && OverwriteWords(uv, geometry.UV.Items(), nu);
+    movedC = nc > 0 && OverwriteWords(colors, geometry.Colors.Items(), nc);
+    movedI = ni > 0 && OverwriteWords(indices, geometry.Triangles.Items(), ni, static_cast<std::uint32_t>(atV));
+  }
+  const auto widen = [&drawCall](int k, bool changed, int at, int n) {
+    if (!changed) return;
+    drawCall.dirtyFrom[k] = std::min(drawCall.dirtyFrom[k], at);
+    drawCall.dirtyTo[k] = std::max(drawCall.dirtyTo[k], at + n);
+  };
+  widen(0, movedV, atV, nv);
+  widen(1, movedU, atU, nu);
+  widen(2, movedC, atC, nc);
+  widen(kIndexList, movedI, atI, ni);
+  segment.count[0] = nv;
+  segment.count[1] = nu;
+  segment.count[2] = nc;
+  segment.count[kNormalList] = 0;
+  segment.count[kTangentList] = 0;
+  segment.count[kIndexList] = ni;
+  cursor[0] = atV + nv;
+  cursor[1] = atU + nu;
+  cursor[2] = atC + nc;
+  cursor[kIndexList] = atI + ni;
+  return true;
+}
+
 void dfGUIManager::writeSegment(DrawCall& drawCall, const dfRenderData& geometry, std::uint64_t generation,
                                 const engine::Matrix4x4* vertexTransform) {
   const std::size_t index = drawCall.count++;
@@ -1305,6 +1377,7 @@ void dfGUIManager::writeSegment(DrawCall& drawCall, const dfRenderData& geometry
   segment.generation = generation;
   // Six stores, not a library copy of the array: the call costs more than they do.
   for (int k = 0; k < kLists; ++k) segment.start[k] = drawCall.cursor[k];
+  if (rewriteListsInPlace(drawCall, segment, geometry, vertexTransform)) return;
   const int base = drawCall.cursor[0];
   ForEachList(*drawCall.buffer, geometry, [&](int k, auto& into, const auto& from) {
     const int at = drawCall.cursor[k];

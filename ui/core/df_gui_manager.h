@@ -279,6 +279,10 @@ class dfGUIManager : public engine::Behaviour {
   static constexpr int kNormalList = 3;
   static constexpr int kTangentList = 4;
   static constexpr int kIndexList = 5;
+  // The rewrite of a usual rebuilt segment inside its draw call's lists (see writeSegment);
+  // false, with nothing written, where the general path must run.
+  bool rewriteListsInPlace(DrawCall& drawCall, Segment& segment, const dfRenderData& geometry,
+                           const engine::Matrix4x4* vertexTransform);
   template <class F>
   static void ForEachList(dfRenderData& into, const dfRenderData& from, F f);
   // A control's bounds, read only when something has to be collected anew.

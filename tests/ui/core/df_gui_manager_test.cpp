@@ -707,6 +707,87 @@ TEST_F(dfGUIManagerRender, AChangeOfAListsLastValueReachesTheMesh) {
   }
 }
 
+// A rebuild written over the last render's lists in place gives, to the bit, the mesh a
+// manager gives whose lists grow as it writes them for the first time: the same controls
+// (quads and triangles, turned, scaled and coloured) reached through changes in one
+// scene and made as they end up in another.
+TEST(dfGUIManagerRewrite, AnInPlaceRewriteGivesTheMeshOfAFirstRender) {
+  struct Look {
+    float x, y, w, h, turn, scale;
+    engine::Color32 color;
+    bool triangle;
+  };
+  std::mt19937 random(7);
+  std::uniform_real_distribution<float> fraction(0.0f, 1.0f);
+  auto unit = [&] { return fraction(random); };
+  auto color = [&] {
+    return engine::Color32(static_cast<std::uint8_t>(random() % 256), static_cast<std::uint8_t>(random() % 256),
+                           static_cast<std::uint8_t>(random() % 256), static_cast<std::uint8_t>(40 + random() % 216));
+  };
+  std::vector<Look> before, after;
+  for (int i = 0; i < 24; ++i) {
+    const Look look{300.0f * unit(), 200.0f * unit(), 5.0f + 30.0f * unit(), 5.0f + 30.0f * unit(),
+                    i % 3 == 0 ? 90.0f * unit() : 0.0f, i % 4 == 0 ? 0.5f + unit() : 1.0f, color(), i % 5 == 1};
+    before.push_back(look);
+    Look changed = look;
+    if (i % 2 == 0) changed.color = color();
+    if (i % 3 == 1) changed.turn = 45.0f * unit();
+    if (i % 4 == 2) changed.x += 7.25f, changed.w += 3.0f;
+    after.push_back(changed);
+  }
+  // Controls under one panel, so the checksum and opacity they are given pass down too.
+  auto build = [](UiScene& scene, const std::vector<Look>& looks) {
+    engine::Material* material = scene.NewMaterial();
+    QuadControl* panel = scene.Add(4, 4, 390, 290);
+    panel->material = material;
+    std::vector<QuadControl*> controls;
+    for (const Look& look : looks) {
+      QuadControl* c = look.triangle ? scene.Add<TriangleControl>(look.x, look.y, look.w, look.h, panel->transform())
+                                     : scene.Add(look.x, look.y, look.w, look.h, panel->transform());
+      c->material = material;
+      controls.push_back(c);
+    }
+    return controls;
+  };
+  auto apply = [](const std::vector<QuadControl*>& controls, const std::vector<Look>& looks) {
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+      const Look& look = looks[i];
+      controls[i]->set_Size(Vector2(look.w, look.h));
+      controls[i]->set_RelativePosition(Vector3(look.x, look.y, 0.0f));
+      controls[i]->transform()->set_localRotation(engine::Quaternion::Euler(0.0f, 0.0f, look.turn));
+      controls[i]->transform()->set_localScale(Vector3(look.scale, look.scale, 1.0f));
+      controls[i]->set_Color(look.color);
+      controls[i]->set_Opacity(static_cast<float>(look.color.a) / 255.0f);
+    }
+  };
+  RenderRecord rewritten;
+  {
+    UiScene scene;
+    const std::vector<QuadControl*> controls = build(scene, before);
+    apply(controls, before);
+    scene.Frame(3);
+    apply(controls, after);
+    dfGUIManager::RefreshAll();
+    scene.Frame();
+    rewritten = RenderRecord::Of(*scene.manager);
+  }
+  RenderRecord first;
+  {
+    UiScene scene;
+    apply(build(scene, after), after);
+    scene.Frame();
+    first = RenderRecord::Of(*scene.manager);
+  }
+  ASSERT_GT(first.vertices.size(), 0u);
+  EXPECT_EQ(rewritten.drawCalls, first.drawCalls);
+  EXPECT_EQ(rewritten.subMeshes, first.subMeshes);
+  EXPECT_EQ(rewritten.vertices, first.vertices);
+  EXPECT_EQ(rewritten.uv, first.uv);
+  EXPECT_EQ(rewritten.colors, first.colors);
+  EXPECT_EQ(rewritten.hits, first.hits);
+  EXPECT_EQ(rewritten.drawCallIndices, first.drawCallIndices);
+}
+
 // A quad that may carry one vertex no triangle uses: its vertex count changes while its
 // index count stays.
 class VaryingQuad : public QuadControl {
