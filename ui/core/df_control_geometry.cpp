@@ -234,7 +234,11 @@ void dfControl::Invalidate() {
   UpdateVersion();
   renderDataDirty_ = true;
   hasCachedBounds_ = false;
-  if (dfGUIManager* manager = GetManager()) manager->Invalidate();
+  // While the object's handle resolves, GetManager would only return the manager it
+  // keeps: read here without the call (a full refresh invalidates every control).
+  dfGUIManager* manager = cachedGameObject_.get() != nullptr ? cachedManager_.get() : nullptr;
+  if (manager == nullptr) manager = GetManager();
+  if (manager != nullptr) manager->Invalidate();
   if (dfRenderGroup::AnyActive()) dfRenderGroup::InvalidateGroupForControl(this);
 }
 

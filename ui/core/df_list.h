@@ -173,31 +173,42 @@ class dfList {
   // [adding] -----------------------------------------------------------------------
 
   // The item may be an element of this list: it is copied before the array can move.
+  // The count is read once and written once, through locals: items of a byte type (a
+  // colour) could otherwise alias it and the list's own pointers, and each store would
+  // make the compiler read them again.
   void Add(const T& item) {
-    if (count_ + 1 > Capacity()) [[unlikely]] {
+    const int n = count_;
+    if (n + 1 > Capacity()) [[unlikely]] {
       AddGrowing(item);
       return;
     }
-    items_[static_cast<std::size_t>(count_++)] = item;
+    items_.data()[n] = item;
+    count_ = n + 1;
   }
   void Add(const T& a, const T& b) {
-    if (count_ + 2 > Capacity()) {
+    const int n = count_;
+    if (n + 2 > Capacity()) {
       T copies[2] = {a, b};
       AddRangeArray(std::span<const T>(copies, 2));
       return;
     }
-    items_[static_cast<std::size_t>(count_++)] = a;
-    items_[static_cast<std::size_t>(count_++)] = b;
+    T* at = items_.data() + n;
+    at[0] = a;
+    at[1] = b;
+    count_ = n + 2;
   }
   void Add(const T& a, const T& b, const T& c) {
-    if (count_ + 3 > Capacity()) {
+    const int n = count_;
+    if (n + 3 > Capacity()) {
       T copies[3] = {a, b, c};
       AddRangeArray(std::span<const T>(copies, 3));
       return;
     }
-    items_[static_cast<std::size_t>(count_++)] = a;
-    items_[static_cast<std::size_t>(count_++)] = b;
-    items_[static_cast<std::size_t>(count_++)] = c;
+    T* at = items_.data() + n;
+    at[0] = a;
+    at[1] = b;
+    at[2] = c;
+    count_ = n + 3;
   }
 
   void AddRange(const dfList& other) { AddRangeArray(std::span<const T>(other.Items(), other.Count())); }
