@@ -443,18 +443,18 @@ class dfList {
   // [queue and stack] --------------------------------------------------------------
 
   void Enqueue(const T& item) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(spare_->mutex);
     Add(item);
   }
   T Dequeue() {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(spare_->mutex);
     if (count_ == 0) throw IndexOutOfRangeException();
     T item = items_[0];
     RemoveAt(0);
     return item;
   }
   T Pop() {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(spare_->mutex);
     if (count_ == 0) throw IndexOutOfRangeException();
     --count_;
     T item = items_[static_cast<std::size_t>(count_)];
@@ -495,20 +495,20 @@ class dfList {
       }
     }
     if (n <= kInsertionRun) return;
-    if (scratch_.size() < static_cast<std::size_t>(n)) scratch_.resize(items_.size());
+    if (spare_->scratch.size() < static_cast<std::size_t>(n)) spare_->scratch.resize(items_.size());
     for (int width = kInsertionRun; width < n; width *= 2) {
       for (int lo = 0; lo + width < n; lo += 2 * width) {
         const int mid = lo + width;
         const int hi = std::min(lo + 2 * width, n);
         int i = lo, j = mid, k = lo;
         // Takes from the right only when strictly less: equal items keep their order.
-        while (i < mid && j < hi) scratch_[k++] = less(items_[j], items_[i]) ? items_[j++] : items_[i++];
-        while (i < mid) scratch_[k++] = items_[i++];
-        while (j < hi) scratch_[k++] = items_[j++];
-        std::copy(scratch_.begin() + lo, scratch_.begin() + hi, items_.begin() + lo);
+        while (i < mid && j < hi) spare_->scratch[k++] = less(items_[j], items_[i]) ? items_[j++] : items_[i++];
+        while (i < mid) spare_->scratch[k++] = items_[i++];
+        while (j < hi) spare_->scratch[k++] = items_[j++];
+        std::copy(spare_->scratch.begin() + lo, spare_->scratch.begin() + hi, items_.begin() + lo);
       }
     }
-    if constexpr (!kIsValueType) std::fill(scratch_.begin(), scratch_.begin() + n, T{});
+    if constexpr (!kIsValueType) std::fill(spare_->scratch.begin(), spare_->scratch.begin() + n, T{});
   }
 
   struct Pool {
@@ -553,15 +553,21 @@ class dfList {
   }
 
   std::vector<T> items_;
-  // Merge space of the sorts; grows with the list and is kept, like the items.
-  std::vector<T> scratch_;
   int count_ = 0;
   bool autoReleaseItems_ = false;
   // Made by Obtain, so Release hands it back to the pool.
   bool pooled_ = false;
   // Sitting in the pool: a further release is a double release.
   bool inPool_ = false;
-  std::mutex mutex_;
+  // What only the sorts and the queue operations use, kept apart so that a list is five
+  // words: a render-data buffer's lists lie side by side, and a rebuild reads and writes
+  // the count of each, so they share four lines instead of spanning nine.
+  struct Spare {
+    // Merge space of the sorts; grows with the list and is kept, like the items.
+    std::vector<T> scratch;
+    std::mutex mutex;
+  };
+  std::unique_ptr<Spare> spare_ = std::make_unique<Spare>();
 };
 
 template <class T>
