@@ -41,19 +41,32 @@ bool AudioManager::IsBusy(const engine::AudioSource* source) const {
                      [source](const PlayRecord& record) { return record.source.get() == source; });
 }
 
-engine::AudioSource* AudioManager::GetFreeSource() const {
+engine::AudioSource* AudioManager::FirstFreeSource() const {
   for (const auto& ref : pool_) {
     engine::AudioSource* source = ref.get();
     if (source != nullptr && !IsBusy(source)) return source;
   }
-  engine::Debug::LogError(framework_names::kNoFreeSource);
   return nullptr;
+}
+
+engine::AudioSource* AudioManager::GetFreeSource() const {
+  engine::AudioSource* source = FirstFreeSource();
+  if (source == nullptr) engine::Debug::LogError(framework_names::kNoFreeSource);
+  return source;
+}
+
+engine::AudioSource* AudioManager::TakeFreeSource() {
+  if (engine::AudioSource* source = FirstFreeSource()) return source;
+  // Sounds that ended since the last sweep give their sources back now: short sounds in
+  // quick succession (page turns, clicks) outran a sweep once a second.
+  ReleaseEnded();
+  return GetFreeSource();
 }
 
 engine::AudioSource* AudioManager::Play(const SoundEntry* entry, bool loop, engine::Component* target, float delay) {
   if (entry == nullptr) return nullptr;
   engine::AudioSource* source =
-      target != nullptr ? target->GetComponent<engine::AudioSource>() : GetFreeSource();
+      target != nullptr ? target->GetComponent<engine::AudioSource>() : TakeFreeSource();
   if (source == nullptr) return nullptr;
   if (IsBusy(source)) {
     PlayOneShotEntry(*source, *entry, effectsVolume_);
@@ -70,7 +83,7 @@ engine::AudioSource* AudioManager::PlayClip(const std::shared_ptr<engine::AudioC
                                             engine::Component* target) {
   if (clip == nullptr) return nullptr;
   engine::AudioSource* source =
-      target != nullptr ? target->GetComponent<engine::AudioSource>() : GetFreeSource();
+      target != nullptr ? target->GetComponent<engine::AudioSource>() : TakeFreeSource();
   if (source == nullptr) return nullptr;
   PlayOneShotClip(*source, clip, effectsVolume_);
   if (!IsBusy(source)) {
@@ -219,18 +232,25 @@ bool AudioManager::IsPlayingClip(std::u16string_view clipName) const {
 engine::Routine AudioManager::SweepRoutine() {
   for (;;) {
     co_await engine::WaitForSecondsRealtime(1.0f);
-    for (std::size_t i = tracked_.size(); i-- > 0;) {
-      const PlayRecord& record = tracked_[i];
-      engine::AudioSource* source = record.source.get();
-      if (source == nullptr) {
-        tracked_.erase(tracked_.begin() + static_cast<std::ptrdiff_t>(i));
-        continue;
-      }
-      if (source->isPlaying() && !record.HasEnded()) continue;
-      if (source->loop()) continue;  // looping sources stay busy until stopped
-      source->set_clip(nullptr);
+    ReleaseEnded();
+  }
+}
+
+void AudioManager::ReleaseEnded() {
+  for (std::size_t i = tracked_.size(); i-- > 0;) {
+    const PlayRecord& record = tracked_[i];
+    engine::AudioSource* source = record.source.get();
+    if (source == nullptr) {
       tracked_.erase(tracked_.begin() + static_cast<std::ptrdiff_t>(i));
+      continue;
     }
+    // A paused sound goes on where it stood; a loop stays busy while it plays. A loop
+    // stopped without the manager (a fade's end, the source's own Stop) is free again:
+    // kept busy, it held its pool source for good, and the pool ran dry.
+    if (source->isPaused()) continue;
+    if (source->isPlaying() && (source->loop() || !record.HasEnded())) continue;
+    source->set_clip(nullptr);
+    tracked_.erase(tracked_.begin() + static_cast<std::ptrdiff_t>(i));
   }
 }
 
@@ -349,5 +369,5 @@ engine::Routine AudioManager::FadeRoutine(bool fadeIn, engine::Ref<engine::Audio
   engine::AudioSource* current = source.get();
   if (current == nullptr) co_return;
   current->set_volume(target);
-  if (!fadeIn) current->Stop();
+  if (!fadeIn) StopSource(current);
 }

@@ -102,6 +102,11 @@ class AudioManager : public engine::Behaviour {
 
  private:
   bool IsBusy(const engine::AudioSource* source) const;
+  engine::AudioSource* FirstFreeSource() const;
+  // A free pool source, releasing the ended sounds first when none is free.
+  engine::AudioSource* TakeFreeSource();
+  // Frees the sources whose sounds have ended or were stopped.
+  void ReleaseEnded();
   void ApplyPause(bool paused);
   // The index the playlist plays next, or -1.
   int ChooseTrack();

@@ -47,6 +47,9 @@ Vector2 ScrollRect::MoveContent(Vector2 delta) {
   Vector2 allowed = delta;
   Vector2 refused{};
   for (int axis = 0; axis < 2; ++axis) {
+    // An axis that does not scroll is left where it is: the rule below that puts small
+    // content at its edge pulled a narrow list sideways on every vertical move.
+    if (!(axis == 0 ? horizontal_ : vertical_)) continue;
     const float cMin = axis == 0 ? c.xMin() : c.yMin();
     const float cMax = axis == 0 ? c.xMax() : c.yMax();
     const float vMin = axis == 0 ? v.xMin() : v.yMin();
@@ -93,8 +96,10 @@ void ScrollRect::SetNormalized(int axis, float value) {
   Vector2 delta{};
   // Showing more of the far end moves the content back.
   Axis(delta, axis) = shown - target;
+  // Only the asked axis moves, whether or not it scrolls by hand.
   const bool h = horizontal_, vert = vertical_;
-  horizontal_ = vertical_ = true;
+  horizontal_ = axis == 0;
+  vertical_ = axis == 1;
   MoveContent(delta);
   horizontal_ = h;
   vertical_ = vert;

@@ -164,33 +164,88 @@ void ForEachShownChild(engine::Transform* container, Place place) {
 // container grows by one tile and its gap for each new tile. The canvas clips nothing, so
 // a tile draws only while it stands whole inside the viewport: the list is longer than
 // the viewport, and the tiles below it drew over the page's buttons.
+//
+// The page mostly stands still, so the stacking and the check run only when something
+// they depend on moved: the viewport, the container (a scroll moves it), or the shown
+// tiles and their sizes. Each tile's graphics are looked up again only when the tiles
+// change; a still page does no work and allocates nothing.
 class TileColumn final : public engine::Behaviour {
  public:
   void set_Viewport(ui::RectTransform* viewport) { viewport_ = viewport; }
 
   void LateUpdate() override {
+    scratch_.clear();
+    ForEachShownChild(transform(), [this](ui::RectTransform* rect) {
+      scratch_.push_back({rect->gameObject()->GetInstanceID(), rect->sizeDelta()});
+    });
+    const ui::RectTransform* viewport = viewport_.get();
+    const Corners frame = viewport != nullptr ? viewport->GetWorldCorners() : Corners{};
+    const Corners container = ui::RectOf(gameObject())->GetWorldCorners();
+    const bool tilesChanged = !SameIds(scratch_, shown_);
+    if (checked_ && !tilesChanged && scratch_ == shown_ && Same(frame, frame_) && Same(container, container_)) return;
+    checked_ = true;
+    shown_.assign(scratch_.begin(), scratch_.end());
+    frame_ = frame;
+    container_ = container;
+
     float y = 0.0f;
     ForEachShownChild(transform(), [&y](ui::RectTransform* rect) {
       rect->Place({0.5f, 1.0f}, {0.0f, y}, rect->sizeDelta());
       y -= rect->sizeDelta().y + 10.0f;
     });
-    const ui::RectTransform* viewport = viewport_.get();
+    if (tilesChanged) {
+      graphics_.resize(shown_.size());
+      std::size_t index = 0;
+      ForEachShownChild(transform(), [this, &index](ui::RectTransform* rect) {
+        std::vector<engine::Ref<ui::Graphic>>& list = graphics_[index++];
+        list.clear();
+        for (ui::Graphic* graphic : rect->GetComponentsInChildren<ui::Graphic>()) list.emplace_back(graphic);
+      });
+    }
     if (viewport == nullptr) return;
-    const std::array<engine::Vector3, 4> frame = viewport->GetWorldCorners();
     // The half unit absorbs the scaling's rounding.
     constexpr float kSlack = 0.5f;
-    ForEachShownChild(transform(), [&frame](ui::RectTransform* rect) {
-      const std::array<engine::Vector3, 4> tile = rect->GetWorldCorners();
+    std::size_t index = 0;
+    ForEachShownChild(transform(), [this, &frame, &index](ui::RectTransform* rect) {
+      const Corners tile = rect->GetWorldCorners();
       const bool inside = tile[0].x + kSlack >= frame[0].x && tile[2].x <= frame[2].x + kSlack &&
                           tile[0].y + kSlack >= frame[0].y && tile[2].y <= frame[2].y + kSlack;
-      for (ui::Graphic* graphic : rect->GetComponentsInChildren<ui::Graphic>()) {
-        if (graphic->enabled() != inside) graphic->set_enabled(inside);
+      for (const engine::Ref<ui::Graphic>& ref : graphics_[index++]) {
+        ui::Graphic* graphic = ref.get();
+        if (graphic != nullptr && graphic->enabled() != inside) graphic->set_enabled(inside);
       }
     });
   }
 
  private:
+  using Corners = std::array<engine::Vector3, 4>;
+  struct Shown {
+    int id = 0;
+    Vector2 size;
+    // Exact: the vectors' own comparison forgives small moves, which could add up unseen.
+    bool operator==(const Shown& other) const {
+      return id == other.id && size.x == other.size.x && size.y == other.size.y;
+    }
+  };
+  static bool SameIds(const std::vector<Shown>& a, const std::vector<Shown>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const Shown& x, const Shown& y) { return x.id == y.id; });
+  }
+  static bool Same(const Corners& a, const Corners& b) {
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      if (a[i].x != b[i].x || a[i].y != b[i].y) return false;
+    }
+    return true;
+  }
+
   engine::Ref<ui::RectTransform> viewport_;
+  bool checked_ = false;
+  std::vector<Shown> scratch_;
+  std::vector<Shown> shown_;
+  Corners frame_{};
+  Corners container_{};
+  // The graphics of each shown tile, in the order of shown_.
+  std::vector<std::vector<engine::Ref<ui::Graphic>>> graphics_;
 };
 
 // Lays the list's icons out from its top-left corner, left to right 8 units apart, on to
@@ -483,8 +538,8 @@ void BuildMenuScene() {
   tilePrefab->AddComponent<AchievementTile>()->SetParts(tileIcon, tileTitle, tileDescription, atlas,
                                                         ui::RectOf(tilePrefab));
   tilePrefab->SetActive(false);
-  ui::Button* tilesUp = b.Button("Previous", recordsPage.content, mid, {-200.0f, 222.0f}, {120.0f, 32.0f}, u"RECORDS_UP", 18);
-  ui::Button* tilesDown = b.Button("Next", recordsPage.content, mid, {-200.0f, -288.0f}, {120.0f, 32.0f}, u"RECORDS_DOWN", 18);
+  ui::Button* tilesUp = b.Button("Up", recordsPage.content, mid, {-200.0f, 222.0f}, {120.0f, 32.0f}, u"RECORDS_UP", 18);
+  ui::Button* tilesDown = b.Button("Down", recordsPage.content, mid, {-200.0f, -288.0f}, {120.0f, 32.0f}, u"RECORDS_DOWN", 18);
   ui::Text* statistics =
       b.Value("Statistics", recordsPage.content, mid, {230.0f, -24.0f}, {400.0f, 480.0f}, 15, Align::UpperLeft);
   ui::Image* picture = Builder::Box("Picture", recordsPage.content, mid, {348.0f, 276.0f}, {80.0f, 80.0f}, kMuted);
@@ -501,8 +556,11 @@ void BuildMenuScene() {
   recordParts.pictureAtlas = atlas;
   recordParts.tileContainer = ui::RectOf(tileContainer);
   recordParts.tilePrefab = tilePrefab;
-  recordParts.previousButton = tilesUp;
-  recordParts.nextButton = tilesDown;
+  // A step forward raises the view's vertical position, which shows the tiles above:
+  // the button above the list is the forward one. Wired the other way round, Down did
+  // nothing on the opened page and Up moved the list down.
+  recordParts.previousButton = tilesDown;
+  recordParts.nextButton = tilesUp;
   recordParts.scrollView = scroll;
   recordsView->SetParts(std::move(recordParts));
   controller->SetPage(3, recordsView);

@@ -124,6 +124,65 @@ TEST_F(AudioManagerTest, BusyTargetGetsAOneShotWithoutASecondRecord) {
   EXPECT_FALSE(target->isPlaying());
 }
 
+// The journal's looping sound ends with a fade-out, which stopped the source behind the
+// manager's back: the sweep kept every looping record busy, so each opening of the book
+// took a pool source for good and the shelter's sounds were soon dropped. However a loop
+// ends, its source is free again after the sweep; a paused sound keeps its source.
+TEST_F(AudioManagerTest, AnEndedLoopFreesItsSourceAndAPausedSoundKeepsIt) {
+  const struct {
+    const char* how;
+    void (*end)(AudioManager&, AudioSource&);
+  } rows[] = {
+      {"faded out", [](AudioManager& audio, AudioSource& source) { audio.FadeOut(&source, 1.0f); }},
+      {"stopped on the source", [](AudioManager&, AudioSource& source) { source.Stop(); }},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.how);
+    AudioManager* audio = Make(1);
+    audio->SetLibrary(Library(0), 1, true);
+    for (int round = 0; round < 3; ++round) {
+      AudioSource* loop = audio->Play(audio->GetSound(u"bell"), true, nullptr, 0.0f);
+      ASSERT_NE(loop, nullptr) << "round " << round << ": the pool's one source is still held";
+      player.RunFrames(6);  // three seconds: a loop outlasts its clip's length
+      EXPECT_TRUE(loop->isPlaying());
+      EXPECT_EQ(audio->GetTracked().size(), 1u);
+      row.end(*audio, *loop);
+      player.RunFrames(6);
+      EXPECT_FALSE(loop->isPlaying());
+      EXPECT_TRUE(audio->GetTracked().empty());
+    }
+    engine::Object::DestroyImmediate(audio->gameObject());
+  }
+
+  AudioManager* audio = Make(1);
+  audio->SetLibrary(Library(0), 1, true);
+  AudioSource* bell = audio->Play(audio->GetSound(u"bell"), false, nullptr, 0.0f);
+  ASSERT_NE(bell, nullptr);
+  audio->SetPaused(true);
+  player.RunFrames(8);  // four seconds paused, past the clip's length
+  EXPECT_EQ(audio->GetTracked().size(), 1u);
+  ASSERT_NE(bell->clip(), nullptr);
+  audio->SetPaused(false);
+  EXPECT_TRUE(bell->isPlaying()) << "the paused bell resumes";
+}
+
+// The sweep runs once a second; a short sound that has ended gives its source back when
+// the next sound asks for one, so clicks and page turns in quick succession all play.
+TEST_F(AudioManagerTest, AShortSoundThatEndedFreesItsSourceForTheNextAtOnce) {
+  AudioManager* audio = Make(1);
+  auto library = Library(0);
+  library->AddSound(SoundEntry(AudioClip::Create("click", 0.2f), u"click"));
+  audio->SetLibrary(library, 1, true);
+  player.Step();  // the sweep starts its first second
+  AudioSource* first = audio->Play(audio->GetSound(u"click"), false, nullptr, 0.0f);
+  ASSERT_NE(first, nullptr);
+  engine::Debug::SetEchoToStderr(false);
+  EXPECT_EQ(audio->Play(audio->GetSound(u"click"), false, nullptr, 0.0f), nullptr) << "still playing: busy";
+  player.Step();  // half a second: the click is over, the sweep has not run
+  ASSERT_FALSE(first->isPlaying());
+  EXPECT_EQ(audio->Play(audio->GetSound(u"click"), false, nullptr, 0.0f), first);
+}
+
 TEST_F(AudioManagerTest, PlaylistOrders) {
   struct Row {
     int mode;

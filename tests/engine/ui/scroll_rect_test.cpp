@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "tests/engine/ui/ui_fixture.h"
 
 namespace engine::ui {
@@ -89,6 +91,34 @@ TEST_F(ScrollRectTest, WheelAndScrollPositionMoveTheContent) {
   player.Step();
   EXPECT_NEAR(ContentTop(), 300.0f, 1e-3f);
   EXPECT_TRUE(positions.empty());
+}
+
+// A list narrower than its view, centred in it, scrolls up and down only: a vertical
+// drag, the wheel and a set position each pulled it to the view's left edge.
+TEST_F(ScrollRectTest, AVerticalMoveLeavesANarrowListWhereItStandsAcross) {
+  content->Place({0.5f, 1.0f}, {0.0f, 0.0f}, {160.0f, 600.0f});
+  const float left = content->GetWorldCorners()[0].x;
+  const struct {
+    const char* move;
+    std::function<void()> apply;
+  } rows[] = {
+      {"drag", [this] { Drag(150.0f, 200.0f, 10.0f); }},
+      {"wheel",
+       [this] {
+         input->SetMousePosition({200.0f, 200.0f});
+         input->Scroll({0.0f, -1.0f});
+         player.Step();
+       }},
+      {"set position", [this] { scroll->set_verticalNormalizedPosition(0.25f); }},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.move);
+    scroll->set_glide(false);
+    const float top = ContentTop();
+    row.apply();
+    EXPECT_NE(ContentTop(), top) << "the list moved up or down";
+    EXPECT_FLOAT_EQ(content->GetWorldCorners()[0].x, left);
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <utility>
 #include <string>
@@ -11,9 +12,12 @@
 
 #include "engine/application.h"
 #include "engine/file_io.h"
+#include "engine/game_object.h"
 #include "engine/player_prefs.h"
 #include "engine/screen.h"
 #include "engine/text/utf16.h"
+#include "engine/transform.h"
+#include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
@@ -32,6 +36,7 @@
 #include "simulation/simulation_names.h"
 #include "simulation/text_variant_pool.h"
 #include "tests/screens/menu/menu_fixture.h"
+#include "support/allocation_counter.h"
 #include "tests/support/kept_picture.h"
 
 namespace {
@@ -167,6 +172,23 @@ class RecordsPageTest : public MenuSceneTest {
     records = dynamic_cast<CatalogueView*>(controller->GetPage(3));
     ASSERT_NE(records, nullptr);
   }
+  engine::ui::ScrollRect* View() const {
+    return records->get_Tiles().begin()->second->gameObject()->GetComponentInParent<engine::ui::ScrollRect>();
+  }
+  // The tiles standing whole inside the viewport, checking that exactly those draw.
+  std::vector<int> DrawnTiles() const {
+    const auto frame = engine::ui::RectOf(View()->gameObject())->GetWorldCorners();
+    std::vector<int> shown;
+    for (const auto& [index, tile] : records->get_Tiles()) {
+      const auto corners = tile->get_Rect()->GetWorldCorners();
+      const bool inside = corners[0].y + 0.5f >= frame[0].y && corners[2].y <= frame[2].y + 0.5f;
+      for (engine::ui::Graphic* graphic : tile->gameObject()->GetComponentsInChildren<engine::ui::Graphic>()) {
+        EXPECT_EQ(graphic->enabled(), inside) << "tile " << index << " " << graphic->gameObject()->name();
+      }
+      if (inside && tile->gameObject()->activeSelf()) shown.push_back(index);
+    }
+    return shown;
+  }
   CatalogueView* records = nullptr;
 };
 
@@ -249,30 +271,91 @@ TEST_F(RecordsPageTest, EveryAchievementTheGameUnlocksHasItsTile) {
 TEST_F(RecordsPageTest, OnlyTheTilesInsideTheViewportDraw) {
   controller->ShowPage(3);
   RunFor(0.5);
-  engine::ui::ScrollRect* view = records->get_Tiles().begin()->second->gameObject()->GetComponentInParent<engine::ui::ScrollRect>();
+  engine::ui::ScrollRect* view = View();
   ASSERT_NE(view, nullptr);
-  const auto frame = engine::ui::RectOf(view->gameObject())->GetWorldCorners();
-  auto drawn = [&] {
-    std::vector<int> shown;
-    for (const auto& [index, tile] : records->get_Tiles()) {
-      const auto corners = tile->get_Rect()->GetWorldCorners();
-      const bool inside = corners[0].y + 0.5f >= frame[0].y && corners[2].y <= frame[2].y + 0.5f;
-      for (engine::ui::Graphic* graphic : tile->gameObject()->GetComponentsInChildren<engine::ui::Graphic>()) {
-        EXPECT_EQ(graphic->enabled(), inside) << "tile " << index << " " << graphic->gameObject()->name();
-      }
-      if (inside) shown.push_back(index);
-    }
-    return shown;
-  };
-  const std::vector<int> top = drawn();
+  const std::vector<int> top = DrawnTiles();
   ASSERT_GE(top.size(), 3u);
   ASSERT_LT(top.size(), records->get_Tiles().size()) << "the list is longer than the viewport";
   EXPECT_EQ(top.front(), 0);
   view->set_verticalNormalizedPosition(0.0f);
   RunFor(0.2);
-  const std::vector<int> end = drawn();
+  const std::vector<int> end = DrawnTiles();
   ASSERT_FALSE(end.empty());
   EXPECT_EQ(end.back(), records->get_Tiles().rbegin()->first);
+}
+
+// The page opens at the top of the list: Down shows the tiles below, one a press, and
+// Up goes back; neither moves the list sideways.
+TEST_F(RecordsPageTest, DownAndUpScrollTheListTheWayTheySay) {
+  controller->ShowPage(3);
+  RunFor(0.5);
+  engine::GameObject* page = engine::GameObject::Find("RecordsPage");
+  ASSERT_NE(page, nullptr);
+  auto button = [page](const char* name) {
+    engine::Transform* found = page->transform()->Find(std::string("Content/") + name);
+    return found != nullptr ? found->GetComponent<engine::ui::Button>() : nullptr;
+  };
+  ASSERT_NE(button("Down"), nullptr);
+  ASSERT_NE(button("Up"), nullptr);
+  engine::ui::RectTransform* container = records->get_Tiles().begin()->second->get_Rect()->parentRect();
+  const float left = container->GetWorldCorners()[0].x;
+  const std::vector<int> top = DrawnTiles();
+  ASSERT_EQ(top.front(), 0);
+  const struct {
+    const char* press;
+    int firstShown;
+  } rows[] = {{"Down", 1}, {"Down", 2}, {"Up", 1}, {"Up", 0}, {"Up", 0}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.press);
+    button(row.press)->Press();
+    RunFor(1.0);
+    const std::vector<int> shown = DrawnTiles();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front(), row.firstShown);
+    EXPECT_EQ(container->GetWorldCorners()[0].x, left) << "the list moved sideways";
+  }
+}
+
+// The column looked every tile's graphics up and checked them against the viewport in
+// every frame, allocating on a page that stood still. It now works only after a change,
+// and each kind of change still shows exactly the tiles inside the viewport.
+TEST_F(RecordsPageTest, AStillListDoesNoWorkAndEachChangeShowsTheRightTiles) {
+  ASSERT_TRUE(test_support::CountsAllocations());
+  controller->ShowPage(3);
+  RunFor(0.5);
+  ASSERT_NE(View(), nullptr);
+  engine::ui::RectTransform* container = records->get_Tiles().begin()->second->get_Rect()->parentRect();
+  auto* column = container->gameObject()->GetComponent<engine::Behaviour>();
+  ASSERT_NE(column, nullptr);
+  column->LateUpdate();
+  const long before = test_support::AllocationCount();
+  for (int frame = 0; frame < 3; ++frame) column->LateUpdate();
+  EXPECT_EQ(test_support::AllocationCount() - before, 0) << "a still list allocated";
+
+  struct Case {
+    const char* change;
+    std::function<void()> apply;
+  };
+  const std::vector<Case> cases = {
+      {"the viewport shrinks", [this] { engine::ui::RectOf(View()->gameObject())->SetSize({440.0f, 250.0f}); }},
+      {"the list scrolls", [this] { View()->set_verticalNormalizedPosition(0.5f); }},
+      {"a shown tile is hidden",
+       [this] {
+         const std::vector<int> shown = DrawnTiles();
+         records->get_Tiles().at(shown.front())->gameObject()->SetActive(false);
+       }},
+      {"the viewport grows back", [this] { engine::ui::RectOf(View()->gameObject())->SetSize({440.0f, 460.0f}); }},
+  };
+  std::vector<int> previous = DrawnTiles();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    c.apply();
+    RunFor(0.1);
+    const std::vector<int> now = DrawnTiles();
+    EXPECT_FALSE(now.empty());
+    EXPECT_NE(now, previous) << "the change showed the same tiles";
+    previous = now;
+  }
 }
 
 class StatisticsTest : public MenuSceneTest {
@@ -673,7 +756,7 @@ TEST_P(MenuLayoutTest, EveryPagesControlsStandApartInsideItsPanel) {
        {"Heading", "CameraSensitivityCaption", "CameraSensitivity", "SoundVolumeCaption", "SoundVolume",
         "MusicVolumeCaption", "MusicVolume", "LanguageCaption", "PreviousLanguage", "LanguageName", "NextLanguage",
         "SkipIntro", "Save", "Reset", "Back", "Version"}},
-      {"RecordsPage", {"Heading", "Tiles", "Previous", "Next", "Statistics", "Picture", "Back", "Achievements"}},
+      {"RecordsPage", {"Heading", "Tiles", "Up", "Down", "Statistics", "Picture", "Back", "Achievements"}},
       {"TextPage", {"Text", "Back", "CreditsButton"}},
       {"DetailsPage", {"Picture", "Title", "Subtitle", "ModeTwoRows", "Difficulty", "Variant", "Start", "Back"}},
       {"ScenarioPage", scenario},
