@@ -557,6 +557,10 @@ bool CharacterStats::ReadSaved(engine::BinaryReader& reader) {
   std::u16string stateKey;
   in.Text(stateKey);
   if (!in.ok) return false;
+  for (int counter : {drainLevel_, criticalCount_, checkCount_, deathCause_, thresholdC_, thresholdB_, thresholdA_,
+                      thresholdD_, expeditionCount_, daysLeftAway_, daysAwayTotal_, returnDay_, dayLimit_, nextCheckDay_,
+                      lowACountdown_, afflictedCountdown_, lowDDeathCountdown_, lowDEventCountdown_})
+    if (counter < -kMaxSavedCounter || counter > kMaxSavedCounter) return false;
   if (!stateKey.empty()) stateKey_ = std::move(stateKey);
   return true;
 }
