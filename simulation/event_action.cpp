@@ -1,5 +1,8 @@
 #include "simulation/event_action.h"
 
+#include <algorithm>
+#include <climits>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/debug.h"
@@ -278,9 +281,12 @@ bool EventAction::ApplyEffect(bool protectMembers, bool allMembers) {
       profile->AddItem(target, 1, false);
       profile->RemoveItem(target, true);
       return true;
-    case K::ScheduleEvent:
+    case K::ScheduleEvent: {
       if (target.empty() || events.IsScheduled(target)) return false;
-      return events.ScheduleById(target, today + amount_ + roll_);
+      // Summed wide and held to an int: an event's amount may be any int.
+      const long long day = static_cast<long long>(today) + amount_ + roll_;
+      return events.ScheduleById(target, static_cast<int>(std::clamp<long long>(day, INT_MIN, INT_MAX)));
+    }
     case K::UnscheduleEvent:
       if (!target.empty()) events.Unschedule(target);
       return true;
