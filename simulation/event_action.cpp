@@ -7,6 +7,7 @@
 
 #include "engine/debug.h"
 #include "engine/game_object.h"
+#include "engine/json_read.h"
 #include "engine/random.h"
 #include "engine/text/number_text.h"
 #include "engine/text/utf16.h"
@@ -422,7 +423,7 @@ void EventAction::ReadJson(const nlohmann::json& json) {
     if (auto it = json.find(key); it != json.end() && it->is_string()) out = engine::ToUtf16(it->get<std::string>());
   };
   auto integer = [&](const char* key, int& out) {
-    if (auto it = json.find(key); it != json.end() && it->is_number_integer()) out = it->get<int>();
+    if (auto it = json.find(key); it != json.end()) engine::ReadInt(*it, out);
   };
   auto boolean = [&](const char* key, bool& out) {
     if (auto it = json.find(key); it != json.end() && it->is_boolean()) out = it->get<bool>();
