@@ -25,6 +25,8 @@
 #include "framework/service_locator.h"
 #include "framework/settings_manager.h"
 #include "framework/timestamped_name.h"
+#include "world/character/scene_links.h"
+#include "world/character/tinted_marker.h"
 
 namespace names = framework_names;
 
@@ -128,16 +130,23 @@ void DiagnosticsUploader::TakeSnapshot() {
   // The world's tracked objects and its tagged controller come with the collection phase.
   firstTracked_.clear();
   secondTracked_.clear();
-  SceneUtils::FindTaggedController();
+  if (const TintedMarker* controller = SceneUtils::FindTaggedController()) {
+    controllerPosition_ = controller->transform()->position();
+  }
 }
 
 engine::Routine DiagnosticsUploader::SampleRoutine(float interval) {
   // The character is reached through the scene links; without them there is nothing to
-  // follow and the recording is over at once.
-  engine::Transform* character = nullptr;
-  if (SceneUtils::FindSceneLinks() == nullptr) finished_ = true;
-  while (!finished_ && character != nullptr) {
-    samples_.push_back({engine::Time::time(), character->position(), character->rotation()});
+  // follow and the recording is over at once. Held weakly: a character that goes during
+  // the recording ends it as if it had finished.
+  SceneLinks* links = SceneUtils::FindSceneLinks();
+  const engine::Ref<engine::GameObject> character(links != nullptr ? links->gameObject() : nullptr);
+  if (character.get() == nullptr) finished_ = true;
+  while (!finished_) {
+    const engine::GameObject* live = character.get();
+    if (live == nullptr) break;
+    const engine::Transform* transform = live->transform();
+    samples_.push_back({engine::Time::time(), transform->position(), transform->rotation()});
     co_await engine::WaitForSeconds(interval);
   }
   endTime_ = engine::Time::time();

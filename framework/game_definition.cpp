@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/json_read.h"
 #include "engine/random.h"
 #include "engine/text/format.h"
 #include "engine/text/utf16.h"
@@ -69,7 +70,7 @@ bool GameDefinition::ReadJson(const nlohmann::json& data, std::string& error) {
     if (auto it = data.find(key); it != data.end() && it->is_string()) out = engine::ToUtf16(it->get<std::string>());
   };
   auto integer = [&](const char* key, int& out) {
-    if (auto it = data.find(key); it != data.end() && it->is_number_integer()) out = it->get<int>();
+    if (auto it = data.find(key); it != data.end()) engine::ReadInt(*it, out);
   };
   auto texts = [&](const char* key, std::vector<std::u16string>& out) {
     if (auto it = data.find(key); it != data.end() && it->is_array())

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/debug.h"
+#include "engine/json_read.h"
 #include "engine/text/number_text.h"
 #include "engine/text/utf16.h"
 
@@ -75,7 +76,7 @@ bool NamedEntry::ReadJson(const nlohmann::json& data, std::string& error) {
     if (auto it = data.find(key); it != data.end() && it->is_string()) out = engine::ToUtf16(it->get<std::string>());
   };
   text("id", id_);
-  if (auto it = data.find("kind"); it != data.end() && it->is_number_integer()) kind_ = it->get<int>();
+  if (auto it = data.find("kind"); it != data.end()) engine::ReadInt(*it, kind_);
   text("titleKey", titleKey_);
   text("secondText", secondText_);
   text("thirdText", thirdText_);

@@ -296,6 +296,9 @@ bool ProfileStore::ReadHead(engine::BinaryReader& reader, SavedRows& rows) {
   rows.runContinues = reader.ReadBool().value_or(false);
   rows.day = reader.ReadInt32().value_or(1);
   if (reader.failed()) return false;
+  // Days start at 1 and grow by one a night: another day was not saved by a game, and the
+  // nights that follow would count it past an int's end.
+  if (rows.day < 1 || rows.day > CharacterStats::kMaxSavedCounter) return false;
   if (!SaveFile::ReadTextList(reader, rows.kit) || !SaveFile::ReadTextList(reader, rows.items) ||
       !SaveFile::ReadTextList(reader, rows.promptedItems) || !SaveFile::ReadTextList(reader, rows.usedItems) ||
       !SaveFile::ReadTextList(reader, rows.drawnItemsFirst) ||

@@ -1,6 +1,7 @@
 #include "framework/settings_manager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -220,12 +221,13 @@ int SettingsManager::KeyNumber(std::u16string_view key) {
 
 void SettingsManager::StoreValue(int key, std::u16string_view value) {
   // A value that does not parse leaves the field at its default: a damaged line must
-  // never silence a channel or flip an option.
+  // never silence a channel or flip an option. Nor must "NaN" or "Infinity", which parse:
+  // a sound mixed at a NaN volume turns the whole mix into no number.
   auto readBool = [&](bool& field, bool fallback) {
     if (!TryParseBool(value, field)) field = fallback;
   };
   auto readFloat = [&](float& field, float fallback) {
-    if (!TryParseFloat(value, field)) field = fallback;
+    if (!TryParseFloat(value, field) || !std::isfinite(field)) field = fallback;
   };
   switch (key) {
     case 0: SelectLanguage(value); break;

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/json_read.h"
 #include "engine/random.h"
 #include "engine/text/utf16.h"
 
@@ -24,11 +25,12 @@ bool SoundEntry::ReadJson(const nlohmann::json& data, std::string& error) {
       out = fallback;
       return true;
     }
-    if (!data[field].is_number()) {
+    // Beyond float's range a plain conversion reads as infinite (the language leaves it
+    // undefined), and a variation drawn between infinities is no number.
+    if (!engine::ReadFloat(data[field], out)) {
       error = std::string("sound entry field \"") + field + "\" must be a number";
       return false;
     }
-    out = data[field].get<float>();
     return true;
   };
   if (!number("volume", 1.0f, volume_) || !number("volumeVariation", 0.0f, volumeVariation_) ||

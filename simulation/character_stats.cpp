@@ -31,7 +31,8 @@ AchievementStore* Achievements() {
   return settings != nullptr ? &settings->get_Achievements() : nullptr;
 }
 
-int Clamp100(int v) { return std::clamp(v, 0, 100); }
+// Summed wide: an event's amount may be any int, and the sum must not leave the range first.
+int Clamp100(long long v) { return static_cast<int>(std::clamp(v, 0LL, 100LL)); }
 
 }  // namespace
 
@@ -131,10 +132,10 @@ int CharacterStats::Today() const {
 
 // [SECTION] stats and flags
 
-int CharacterStats::AddStatA(int n) { return statA_ = Clamp100(statA_ + n); }
-int CharacterStats::AddStatB(int n) { return statB_ = Clamp100(statB_ + n); }
-int CharacterStats::AddStatC(int n) { return statC_ = Clamp100(statC_ + n); }
-int CharacterStats::AddStatD(int n) { return statD_ = Clamp100(statD_ + n); }
+int CharacterStats::AddStatA(int n) { return statA_ = Clamp100(static_cast<long long>(statA_) + n); }
+int CharacterStats::AddStatB(int n) { return statB_ = Clamp100(static_cast<long long>(statB_) + n); }
+int CharacterStats::AddStatC(int n) { return statC_ = Clamp100(static_cast<long long>(statC_) + n); }
+int CharacterStats::AddStatD(int n) { return statD_ = Clamp100(static_cast<long long>(statD_) + n); }
 void CharacterStats::set_StatA(int v) { statA_ = 0, AddStatA(v); }
 void CharacterStats::set_StatB(int v) { statB_ = 0, AddStatB(v); }
 void CharacterStats::set_StatC(int v) { statC_ = 0, AddStatC(v); }
@@ -557,6 +558,10 @@ bool CharacterStats::ReadSaved(engine::BinaryReader& reader) {
   std::u16string stateKey;
   in.Text(stateKey);
   if (!in.ok) return false;
+  for (int counter : {drainLevel_, criticalCount_, checkCount_, deathCause_, thresholdC_, thresholdB_, thresholdA_,
+                      thresholdD_, expeditionCount_, daysLeftAway_, daysAwayTotal_, returnDay_, dayLimit_, nextCheckDay_,
+                      lowACountdown_, afflictedCountdown_, lowDDeathCountdown_, lowDEventCountdown_})
+    if (counter < -kMaxSavedCounter || counter > kMaxSavedCounter) return false;
   if (!stateKey.empty()) stateKey_ = std::move(stateKey);
   return true;
 }

@@ -30,6 +30,9 @@ class CharacterStats {
   static constexpr int kSavedValueCount = 46;
   // Bound on a loaded carried-item count: more than the catalogue could ever hold.
   static constexpr int kMaxCarriedItems = 256;
+  // Bound on a loaded counter, day or threshold: no game of a million nights was saved,
+  // and the night's sums and products of such values stay inside an int.
+  static constexpr int kMaxSavedCounter = 1000000;
 
   CharacterStats();
   CharacterStats(std::u16string_view name, bool dead, bool joinedAlive, bool updatesDaily);

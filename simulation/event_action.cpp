@@ -1,9 +1,13 @@
 #include "simulation/event_action.h"
 
+#include <algorithm>
+#include <climits>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/debug.h"
 #include "engine/game_object.h"
+#include "engine/json_read.h"
 #include "engine/random.h"
 #include "engine/text/number_text.h"
 #include "engine/text/utf16.h"
@@ -278,9 +282,12 @@ bool EventAction::ApplyEffect(bool protectMembers, bool allMembers) {
       profile->AddItem(target, 1, false);
       profile->RemoveItem(target, true);
       return true;
-    case K::ScheduleEvent:
+    case K::ScheduleEvent: {
       if (target.empty() || events.IsScheduled(target)) return false;
-      return events.ScheduleById(target, today + amount_ + roll_);
+      // Summed wide and held to an int: an event's amount may be any int.
+      const long long day = static_cast<long long>(today) + amount_ + roll_;
+      return events.ScheduleById(target, static_cast<int>(std::clamp<long long>(day, INT_MIN, INT_MAX)));
+    }
     case K::UnscheduleEvent:
       if (!target.empty()) events.Unschedule(target);
       return true;
@@ -416,7 +423,7 @@ void EventAction::ReadJson(const nlohmann::json& json) {
     if (auto it = json.find(key); it != json.end() && it->is_string()) out = engine::ToUtf16(it->get<std::string>());
   };
   auto integer = [&](const char* key, int& out) {
-    if (auto it = json.find(key); it != json.end() && it->is_number_integer()) out = it->get<int>();
+    if (auto it = json.find(key); it != json.end()) engine::ReadInt(*it, out);
   };
   auto boolean = [&](const char* key, bool& out) {
     if (auto it = json.find(key); it != json.end() && it->is_boolean()) out = it->get<bool>();

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/json_read.h"
 #include "engine/math/mathf.h"
 #include "engine/random.h"
 #include "engine/text/format.h"
@@ -344,7 +345,7 @@ bool EventAsset::ReadJson(const nlohmann::json& data, std::string& error) {
     if (auto it = data.find(key); it != data.end() && it->is_string()) out = engine::ToUtf16(it->get<std::string>());
   };
   auto integer = [&](const char* key, int& out) {
-    if (auto it = data.find(key); it != data.end() && it->is_number_integer()) out = it->get<int>();
+    if (auto it = data.find(key); it != data.end()) engine::ReadInt(*it, out);
   };
   auto boolean = [&](const char* key, bool& out) {
     if (auto it = data.find(key); it != data.end() && it->is_boolean()) out = it->get<bool>();

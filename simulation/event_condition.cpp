@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/json_read.h"
 #include "engine/random.h"
 #include "engine/text/number_text.h"
 #include "engine/text/utf16.h"
@@ -215,9 +216,11 @@ void EventCondition::ReadJson(const nlohmann::json& json) {
   if (auto it = json.find("required"); it != json.end() && it->is_boolean()) required_ = it->get<bool>();
   if (auto it = json.find("subject"); it != json.end() && it->is_string())
     subject_ = engine::ToUtf16(it->get<std::string>());
-  if (auto it = json.find("kind"); it != json.end() && it->is_number_integer())
-    kind_ = static_cast<EventConditionKind>(it->get<int>());
+  if (auto it = json.find("kind"); it != json.end()) {
+    int kind = 0;
+    if (engine::ReadInt(*it, kind)) kind_ = static_cast<EventConditionKind>(kind);
+  }
   if (auto it = json.find("negate"); it != json.end() && it->is_boolean()) negate_ = it->get<bool>();
-  if (auto it = json.find("operand"); it != json.end() && it->is_number_integer()) operand_ = it->get<int>();
-  if (auto it = json.find("chance"); it != json.end() && it->is_number_integer()) chance_ = it->get<int>();
+  if (auto it = json.find("operand"); it != json.end()) engine::ReadInt(*it, operand_);
+  if (auto it = json.find("chance"); it != json.end()) engine::ReadInt(*it, chance_);
 }

@@ -313,7 +313,10 @@ void EventManager::ClearOutcomeTracking() {
   supplyADelta_ = supplyBDelta_ = 0.0f;
 }
 
-void EventManager::AddToCounter(int n) { counter_ = std::clamp(counter_ + n, 0, 99); }
+void EventManager::AddToCounter(int n) {
+  // Summed wide: an event's amount may be any int.
+  counter_ = static_cast<int>(std::clamp(static_cast<long long>(counter_) + n, 0LL, 99LL));
+}
 
 bool EventManager::TakeCounter(bool consume) {
   const bool had = counter_ > 0;

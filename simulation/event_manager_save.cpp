@@ -6,6 +6,7 @@
 
 #include "engine/debug.h"
 #include "simulation/character_registry.h"
+#include "simulation/character_stats.h"
 #include "simulation/event_asset.h"
 #include "simulation/event_manager.h"
 #include "simulation/session_manager.h"
@@ -82,6 +83,13 @@ struct Reader {
     if (!v) ok = false;
     return v ? *v : 0;
   }
+  // A day, chance or counter of the journal: one that no game reaches fails the block
+  // (the night's sums of such values would leave an int).
+  int Number() {
+    const int n = Int();
+    if (n < -CharacterStats::kMaxSavedCounter || n > CharacterStats::kMaxSavedCounter) ok = false;
+    return n;
+  }
   bool Bool() {
     auto v = r.ReadBool();
     if (!v) ok = false;
@@ -117,36 +125,36 @@ bool EventManager::Load(engine::BinaryReader& reader) {
 bool EventManager::ReadSaved(engine::BinaryReader& reader, SavedBlock& b) {
   Reader in{reader};
   b.currentId = in.Text();
-  b.expeditionBreakFirstDay = in.Int();
-  b.mainEventFirstDay = in.Int();
-  b.mainEventChance = in.Int();
-  b.promptedItemChance = in.Int();
-  b.countdownStartChance = in.Int();
-  b.memberRollChance = in.Int();
+  b.expeditionBreakFirstDay = in.Number();
+  b.mainEventFirstDay = in.Number();
+  b.mainEventChance = in.Number();
+  b.promptedItemChance = in.Number();
+  b.countdownStartChance = in.Number();
+  b.memberRollChance = in.Number();
   b.skipToday = in.Bool();
   const int scheduled = in.Count(kMaxSavedEvents);
   for (int i = 0; i < scheduled && in.ok; ++i) {
     std::u16string id = in.Text();
-    const int day = in.Int();
+    const int day = in.Number();
     b.scheduled.push_back({std::move(id), day});
   }
   b.finaleA = in.Bool();
   b.finaleB = in.Bool();
   b.countdownActive = in.Bool();
-  b.countdown = in.Int();
-  b.fixedEventDay = in.Int();
+  b.countdown = in.Number();
+  b.fixedEventDay = in.Number();
   b.awayMember = in.Text();
-  b.reportNumber = in.Int();
-  b.yesCount = in.Int();
-  b.noCount = in.Int();
-  b.counter = in.Int();
+  b.reportNumber = in.Number();
+  b.yesCount = in.Number();
+  b.noCount = in.Number();
+  b.counter = in.Number();
   b.nightGuardItem = in.Text();
   const int records = in.Count(kMaxSavedEntries);
   if (in.ok) b.history.reserve(static_cast<std::size_t>(records));
   for (int i = 0; i < records && in.ok; ++i) {
     std::u16string id = in.Text();
     const bool positive = in.Bool();
-    const int day = in.Int();
+    const int day = in.Number();
     const bool once = in.Bool();
     b.history.push_back({std::move(id), positive, day, once});
   }
@@ -181,7 +189,7 @@ bool EventManager::ReadSaved(engine::BinaryReader& reader, SavedBlock& b) {
     SavedBlock::Delayed entry;
     entry.id = in.Text();
     const int k = in.Count(kMaxSavedEvents);
-    for (int j = 0; j < k && in.ok; ++j) entry.days.push_back(in.Int());
+    for (int j = 0; j < k && in.ok; ++j) entry.days.push_back(in.Number());
     b.delayed.push_back(std::move(entry));
   }
   b.returnedMember = in.Text();

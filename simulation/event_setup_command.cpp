@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/json_read.h"
 #include "engine/random.h"
 #include "engine/text/format.h"
 #include "engine/text/number_text.h"
@@ -129,7 +130,7 @@ EventAction& EventSetupCommand::AddAction(EventAsset& asset, bool positive) {
 
 void EventSetupCommand::ReadJson(const nlohmann::json& json) {
   if (!json.is_object()) return;
-  if (auto it = json.find("kind"); it != json.end() && it->is_number_integer()) kind_ = it->get<int>();
+  if (auto it = json.find("kind"); it != json.end()) engine::ReadInt(*it, kind_);
   if (auto it = json.find("arguments"); it != json.end() && it->is_array())
     for (const auto& a : *it)
       if (a.is_string()) arguments_.push_back(engine::ToUtf16(a.get<std::string>()));

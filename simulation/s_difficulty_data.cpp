@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/json_read.h"
 #include "engine/text/format.h"
 #include "engine/text/utf16.h"
 #include "framework/localization_table.h"
@@ -33,10 +34,11 @@ void AddRangeLine(std::u16string& out, std::u16string_view label, const IntRange
 
 IntRange ReadRange(const nlohmann::json& json, const char* key) {
   auto it = json.find(key);
-  if (it == json.end() || !it->is_array() || it->size() != 2 || !(*it)[0].is_number_integer() ||
-      !(*it)[1].is_number_integer())
+  int min = 0, max = 0;
+  if (it == json.end() || !it->is_array() || it->size() != 2 || !engine::ReadInt((*it)[0], min) ||
+      !engine::ReadInt((*it)[1], max))
     return IntRange();
-  return IntRange((*it)[0].get<int>(), (*it)[1].get<int>());
+  return IntRange(min, max);
 }
 
 std::vector<std::u16string> ReadTexts(const nlohmann::json& json, const char* key) {
@@ -63,7 +65,7 @@ std::u16string SDifficultyData::GetDescription() const {
 void SDifficultyData::ReadJson(const nlohmann::json& json) {
   if (!json.is_object()) return;
   auto integer = [&](const char* key, int& out) {
-    if (auto it = json.find(key); it != json.end() && it->is_number_integer()) out = it->get<int>();
+    if (auto it = json.find(key); it != json.end()) engine::ReadInt(*it, out);
   };
   auto boolean = [&](const char* key, bool& out) {
     if (auto it = json.find(key); it != json.end() && it->is_boolean()) out = it->get<bool>();
@@ -89,10 +91,10 @@ void SDifficultyData::ReadJson(const nlohmann::json& json) {
     for (const auto& r : *it) {
       if (!r.is_object() || !r.contains("name") || !r["name"].is_string()) continue;
       CharacterStats record(engine::ToUtf16(r["name"].get<std::string>()), false, true, true);
-      if (r.contains("statA") && r["statA"].is_number_integer()) record.set_StatA(r["statA"].get<int>());
-      if (r.contains("statB") && r["statB"].is_number_integer()) record.set_StatB(r["statB"].get<int>());
-      if (r.contains("statC") && r["statC"].is_number_integer()) record.set_StatC(r["statC"].get<int>());
-      if (r.contains("statD") && r["statD"].is_number_integer()) record.set_StatD(r["statD"].get<int>());
+      if (int v = 0; r.contains("statA") && engine::ReadInt(r["statA"], v)) record.set_StatA(v);
+      if (int v = 0; r.contains("statB") && engine::ReadInt(r["statB"], v)) record.set_StatB(v);
+      if (int v = 0; r.contains("statC") && engine::ReadInt(r["statC"], v)) record.set_StatC(v);
+      if (int v = 0; r.contains("statD") && engine::ReadInt(r["statD"], v)) record.set_StatD(v);
       _characterRecords.push_back(std::move(record));
     }
   }

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/binary_stream.h"
+#include "engine/json_read.h"
 #include "engine/text/utf16.h"
 
 namespace {
@@ -86,11 +87,10 @@ bool TextVariant::ReadJson(const nlohmann::json& data, std::string& error) {
     }
   }
   if (data.contains("memberCount")) {
-    if (!data["memberCount"].is_number_integer()) {
+    if (!engine::ReadInt(data["memberCount"], memberCount_)) {
       error = "text variant memberCount must be an integer";
       return false;
     }
-    memberCount_ = data["memberCount"].get<int>();
   }
   return true;
 }

@@ -12,10 +12,14 @@
 #include "engine/game_object.h"
 #include "engine/player.h"
 #include "engine/text/number_text.h"
+#include "engine/transform.h"
 #include "framework/framework_names.h"
 #include "framework/game_manager.h"
 #include "framework/settings_manager.h"
 #include "tests/engine/web/local_http_server.h"
+#include "world/character/scene_links.h"
+#include "world/character/tinted_marker.h"
+#include "world/character/world_names.h"
 
 namespace {
 
@@ -91,6 +95,35 @@ TEST_F(Diagnostics, TheRecordIsOneSemicolonSeparatedLine) {
   const std::string tail = ";1;12.5;(0.0, 0.0, 0.0);(0.0, 0.0, 0.0, 1.0);" + engine::ToText(uploader->get_EndTime());
   ASSERT_GE(record.size(), tail.size());
   EXPECT_EQ(record.substr(record.size() - tail.size()), tail) << record;
+}
+
+TEST_F(Diagnostics, TheSamplerFollowsTheCharacterUntilItGoesAndTheSnapshotHoldsTheController) {
+  settings_->set_Option7(true);
+  engine::GameObject* character = engine::GameObject::Create("character");
+  character->AddComponent<SceneLinks>();
+  character->transform()->set_position(engine::Vector3(1.0f, 2.0f, 3.0f));
+  engine::GameObject* dropOff = engine::GameObject::Create("drop-off");
+  dropOff->set_tag(world_names::kControllerTag);
+  dropOff->AddComponent<TintedMarker>();
+  dropOff->transform()->set_position(engine::Vector3(4.0f, 0.0f, 5.0f));
+  DiagnosticsUploader* uploader = MakeUploader();
+  for (int i = 0; i < 30; ++i) player_.Step();
+  EXPECT_FALSE(uploader->get_Finished());
+  ASSERT_GE(uploader->get_Samples().size(), 2u);
+  EXPECT_EQ(uploader->get_Samples().front().position, engine::Vector3(1.0f, 2.0f, 3.0f));
+
+  character->transform()->set_position(engine::Vector3(6.0f, 0.0f, 0.0f));
+  for (int i = 0; i < 30; ++i) player_.Step();
+  EXPECT_EQ(uploader->get_Samples().back().position, engine::Vector3(6.0f, 0.0f, 0.0f));
+
+  // The character leaves the level: the track ends there, as if finished.
+  engine::Object::Destroy(character);
+  for (int i = 0; i < 10; ++i) player_.Step();
+  const std::size_t taken = uploader->get_Samples().size();
+  for (int i = 0; i < 30; ++i) player_.Step();
+  EXPECT_EQ(uploader->get_Samples().size(), taken);
+  EXPECT_GT(uploader->get_EndTime(), 0.0f);
+  EXPECT_NE(uploader->BuildRecord().find(";(4.0, 0.0, 5.0);"), std::string::npos) << uploader->BuildRecord();
 }
 
 TEST_F(Diagnostics, TheRecordTellsWhetherTheLevelStandsInAFixedHouse) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <limits>
 #include <random>
 #include <thread>
@@ -15,6 +16,7 @@
 #include "framework/settings_manager.h"
 #include "screens/journal/journal_view.h"
 #include "simulation/character_registry.h"
+#include "simulation/character_stats.h"
 #include "simulation/event_asset.h"
 #include "simulation/event_manager.h"
 #include "simulation/session_fixture.h"
@@ -236,6 +238,43 @@ TEST_F(SaveGameTest, ACheckedSaveWithAnImpossibleStockIsSetAside) {
       EXPECT_EQ(supplies.get_StockB(), keptB);
       EXPECT_EQ(profile->get_Day(), day);
       EXPECT_EQ(session->get_Registry().GetList(false).size(), members);
+    }
+  }
+}
+
+// Counters and days a game cannot reach would overflow in the next night's sums; a checked
+// save holding one is set aside like a damaged one, and the live game keeps its own. Each
+// row saves from a shelter of its own, so no row's load can decide the next one's.
+TEST_F(SaveGameTest, ACheckedSaveWithACounterNoGameReachesIsSetAside) {
+  using Set = std::function<void(SessionManager&, ProfileStore&, int)>;
+  auto member = [](SessionManager& s) { return s.get_Registry().GetList(false).front(); };
+  const struct Row {
+    const char* what;
+    Set set;
+  } rows[] = {
+      {"a member's drain level", [&](SessionManager& s, ProfileStore&, int v) { member(s)->set_DrainLevel(v); }},
+      {"a member's critical count", [&](SessionManager& s, ProfileStore&, int v) { member(s)->set_CriticalCount(v); }},
+      {"a member's day limit", [&](SessionManager& s, ProfileStore&, int v) { member(s)->set_DayLimit(v); }},
+      {"the journal's countdown", [](SessionManager& s, ProfileStore&, int v) { s.get_Events().StartCountdownWith(v); }},
+      {"the day", [](SessionManager&, ProfileStore& p, int v) { p.set_Day(v); }},
+  };
+  for (const Row& row : rows) {
+    for (int value : {std::numeric_limits<int>::min(), CharacterStats::kMaxSavedCounter + 1}) {
+      SCOPED_TRACE(testing::Message() << row.what << " " << value);
+      StartSavedDay();
+      const int day = profile->get_Day();
+      row.set(*session, *profile, value);
+      ASSERT_TRUE(profile->Save(session));
+      engine::FileWriteQueue::Wait(profile->get_SavePath());
+      ASSERT_EQ(SaveFile::ReadVersion(profile->get_SavePath()), SettingsManager::SaveVersion) << "a checked file";
+      profile->set_Day(day);
+      const std::size_t members = session->get_Registry().GetList(false).size();
+      profile->set_ContinueSaved(true);
+      EXPECT_FALSE(profile->LoadAll(session, ProfileStore::kSaveFileName));
+      EXPECT_TRUE(fs::exists(Rejected()));
+      EXPECT_EQ(profile->get_Day(), day);
+      EXPECT_EQ(session->get_Registry().GetList(false).size(), members);
+      DropShelter();
     }
   }
 }

@@ -114,6 +114,30 @@ TEST_F(SettingsManagerTest, ReadsLinesAsTheFileRulesSay) {
   EXPECT_EQ(*jump, engine::KeyCode::Space);
 }
 
+// A float that parses but is no finite number keeps the default, in both readers.
+TEST_F(SettingsManagerTest, NoNumberOrAnInfiniteOneKeepsTheDefault) {
+  SettingsManager* settings = Start();
+  for (const char* value : {"NaN", "-nan", "Infinity", "-Infinity", "1e39"}) {
+    const std::string v(value);
+    WriteFile("EffectsVolume=" + v + "\nMusicVolume=" + v + "\nCameraSensitivity=" + v + "\n");
+    for (bool routine : {false, true}) {
+      SCOPED_TRACE(testing::Message() << value << (routine ? " by the load routine" : " by the reader"));
+      settings->set_EffectsVolume(0.3f);
+      settings->set_MusicVolume(0.3f);
+      settings->set_CameraSensitivity(0.3f);
+      if (routine) {
+        settings->StartCoroutine(settings->LoadRoutine(SettingsManager::GetSettingsPath(), [] {}, false));
+        for (int i = 0; i < 200; ++i) player.Step();
+      } else {
+        settings->ReloadSettings();
+      }
+      EXPECT_EQ(settings->get_EffectsVolume(), 1.0f);
+      EXPECT_EQ(settings->get_MusicVolume(), 1.0f);
+      EXPECT_FLOAT_EQ(settings->get_CameraSensitivity(), 0.6f);
+    }
+  }
+}
+
 TEST_F(SettingsManagerTest, AByteOrderMarkDoesNotHideTheFirstKey) {
   WriteFile("\xEF\xBB\xBFLanguage=DE\nMusicVolume=0.5\n");
   SettingsManager* settings = Start();

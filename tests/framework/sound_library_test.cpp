@@ -7,11 +7,14 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/debug.h"
 #include "engine/player.h"
 #include "engine/resources.h"
 #include "engine/text/utf16.h"
 #include "framework/framework_names.h"
+#include "framework/sound_entry.h"
 #include "screens/level/level_screen_names.h"
 #include "screens/level/pause_menu.h"
 #include "screens/menu/menu_names.h"
@@ -154,3 +157,23 @@ TEST(SoundLibrary, EverySoundTheEventFilesQueueHasAClip) {
 }
 
 }  // namespace
+
+// A number beyond float's range is refused, not read as infinite;
+// the largest float itself still reads.
+TEST(SoundEntry, ANumberBeyondFloatsRangeIsRefused) {
+  struct Row {
+    const char* json;
+    bool reads;
+  } rows[] = {
+      {R"({"name": "a", "volume": 1e300})", false},
+      {R"({"name": "a", "volumeVariation": -1e39})", false},
+      {R"({"name": "a", "pitchVariation": 3.4028234e38})", true},
+      {R"({"name": "a", "volume": 0.5})", true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.json);
+    SoundEntry entry;
+    std::string error;
+    EXPECT_EQ(entry.ReadJson(nlohmann::json::parse(row.json), error), row.reads) << error;
+  }
+}

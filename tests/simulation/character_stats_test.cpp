@@ -20,6 +20,8 @@ TEST_F(CharacterStatsTest, StatsClampToTheirRange) {
   } rows[] = {
       {"loss below zero", 40, -150, 0}, {"gain above full", 90, 30, 100}, {"plain loss", 50, -20, 30},
       {"zero change", 0, 0, 0},
+      {"an event's largest amount", 50, std::numeric_limits<int>::max(), 100},
+      {"an event's smallest amount", 50, std::numeric_limits<int>::min(), 0},
   };
   CharacterStats c(u"x", false, true, true);
   for (const Row& row : rows) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 #include "shelter_fixture.h"
 #include "support/cat.h"
@@ -287,6 +288,9 @@ TEST_F(EventActionTest, SchedulingKinds) {
   EXPECT_FALSE(Run(K::ResolveEventNow, u"later")) << "an event without effective actions";
   EXPECT_TRUE(Run(K::RecallMember));
   EXPECT_TRUE(events().get_RecallRequested());
+  EventAction never = Make(K::ScheduleEvent, u"later", std::numeric_limits<int>::max());
+  EXPECT_TRUE(never.Execute(false, false));
+  EXPECT_EQ(later->get_NextDay(), std::numeric_limits<int>::max()) << "an amount past the last day";
 }
 
 TEST_F(EventActionTest, ConditionListsCombineRequiredAndOptional) {

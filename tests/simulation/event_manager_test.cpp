@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "shelter_fixture.h"
 
 namespace shelter_test {
@@ -81,7 +83,7 @@ TEST_F(EventManagerTest, CounterAndFinales) {
     int start;
     int add;
     int expected;
-  } rows[] = {{2, -5, 0}, {0, 200, 99}, {10, 5, 15}};
+  } rows[] = {{2, -5, 0}, {0, 200, 99}, {10, 5, 15}, {10, std::numeric_limits<int>::max(), 99}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.add);
     events().AddToCounter(-1000);
