@@ -244,6 +244,9 @@ void CharacterStats::CountDeath(int cause) const {
 
 bool CharacterStats::Kill(int cause) {
   if (!CanDie()) return false;
+  // One night's update can run several deadly steps for the same character; the records count
+  // deaths, so only the step that ends a life counts one (the last cause still names it).
+  const bool countsADeath = !isDead_;
   LeaveExpedition();
   isDead_ = true;
   isInactive_ = false;
@@ -251,7 +254,7 @@ bool CharacterStats::Kill(int cause) {
   deathCause_ = cause;
   isAway_ = false;
   leftQuietly_ = false;
-  CountDeath(cause);
+  if (countsADeath) CountDeath(cause);
   return true;
 }
 

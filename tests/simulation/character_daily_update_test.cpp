@@ -424,5 +424,38 @@ TEST_F(DeathCounterTest, DeathsAreCountedByCauseInThePreferences) {
   }
 }
 
+int DeathsCounted() {
+  int total = 0;
+  for (int i = 0; i < 6; ++i) total += engine::PlayerPrefs::GetInt(sim_names::kDeathCounterKeys[i]);
+  return total;
+}
+
+TEST_F(DeathCounterTest, ACharacterWhoDiesOnceIsCountedOnceWhateverKillsItAgain) {
+  {
+    SCOPED_TRACE("a night that starves and then runs the critical count out");
+    const int before = DeathsCounted();
+    CharacterStats c(u"probe", false, true, true);
+    c.set_ThresholdC(30);
+    c.set_StatA(5), c.set_StatC(0), c.set_DrainLevel(6);
+    c.set_CriticalCount(5);
+    bool returned = false;
+    c.DailyUpdate(5, registry(), returned);
+    ASSERT_TRUE(c.get_IsDead());
+    EXPECT_EQ(DeathsCounted(), before + 1);
+  }
+  {
+    SCOPED_TRACE("a second kill of the dead, then a new life's death");
+    CharacterStats c(u"probe", false, true, true);
+    const int before = DeathsCounted();
+    ASSERT_TRUE(c.Kill(1));
+    ASSERT_TRUE(c.Kill(3));
+    EXPECT_EQ(c.get_DeathCause(), 3);
+    EXPECT_EQ(DeathsCounted(), before + 1);
+    c.ResetForNewStart(50, 50, 50, 0);
+    ASSERT_TRUE(c.Kill(2));
+    EXPECT_EQ(DeathsCounted(), before + 2);
+  }
+}
+
 }  // namespace
 }  // namespace shelter_test
