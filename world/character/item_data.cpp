@@ -6,6 +6,7 @@
 
 #include "engine/animator.h"
 #include "engine/game_object.h"
+#include "engine/json_read.h"
 #include "engine/object.h"
 #include "engine/reflection.h"
 #include "engine/text/text_util.h"
@@ -50,7 +51,8 @@ bool ItemData::ReadJson(const nlohmann::json& data, std::string& error) {
     if (auto it = data.find(key); it != data.end() && it->is_string()) out = engine::ToUtf16(it->get<std::string>());
   };
   auto integer = [&](const char* key, int& out) {
-    if (auto it = data.find(key); it != data.end() && it->is_number_integer()) out = it->get<int>();
+    // A number beyond an int is left out, not wrapped round into another size or place.
+    if (auto it = data.find(key); it != data.end()) engine::ReadInt(*it, out);
   };
   id_ = engine::ToUtf16(data["id"].get<std::string>());
   displayName_ = id_;
@@ -65,9 +67,8 @@ bool ItemData::ReadJson(const nlohmann::json& data, std::string& error) {
   integer("character", characterNumber_);
   integer("size", size_);
   integer("placement", placement_);
-  if (auto it = data.find("triggerCooldown"); it != data.end() && it->is_number()) {
-    triggerCooldown_ = it->get<float>();
-  }
+  // Beyond float's range a plain conversion is undefined; such a cooldown is left out.
+  if (auto it = data.find("triggerCooldown"); it != data.end()) engine::ReadFloat(*it, triggerCooldown_);
   if (size_ < 1) {
     error = "an item takes at least one hand slot";
     return false;

@@ -27,12 +27,16 @@ TEST(ItemFile, ReadsTheItemsFieldsAndRejectsWhatCannotBeAnItem) {
     bool ok;
     int size;
     int placement;
+    float cooldown = 0.0f;
   };
   const Row rows[] = {
       {R"({"id": "axe", "name": "Axe", "size": 2, "placement": 1, "displayNameKey": "item_axe"})", true, 2, 1},
       {R"({"id": "cup"})", true, 1, 0},
       {R"({"name": "nameless"})", false, 0, 0},
       {R"({"id": "void", "size": 0})", false, 0, 0},
+      {R"({"id": "bell", "triggerCooldown": 2.5})", true, 1, 0, 2.5f},
+      // Numbers no int or float holds are left out, not wrapped into a size or read as infinite.
+      {R"({"id": "huge", "size": 4294967298, "placement": 4294967297, "triggerCooldown": 1e39})", true, 1, 0},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.json);
@@ -42,6 +46,7 @@ TEST(ItemFile, ReadsTheItemsFieldsAndRejectsWhatCannotBeAnItem) {
     if (!row.ok) continue;
     EXPECT_EQ(item.get_Size(), row.size);
     EXPECT_EQ(item.get_HasPlacement(), row.placement != 0);
+    EXPECT_EQ(item.get_TriggerCooldown(), row.cooldown);
   }
   ItemData axe;
   std::string error;
