@@ -49,7 +49,10 @@ class TicksDown : public engine::Behaviour {
 
 class Host : public engine::Behaviour {};
 
-engine::Routine TickForever(int* counter) {
+// The bench's coroutine bodies and the plain loop are aligned to a cache line, so their
+// time no longer hangs on where the linker puts them: the plain loop's very same machine
+// code read anywhere from 2.1 to 3.3 us between builds as the code before it grew.
+[[gnu::aligned(64)]] engine::Routine TickForever(int* counter) {
   for (;;) {
     ++*counter;
     co_await engine::NextFrame{};
@@ -82,7 +85,7 @@ struct PlainTask {
   std::coroutine_handle<promise_type> handle;
 };
 
-PlainTask PlainTickForever(int* counter) {
+[[gnu::aligned(64)]] PlainTask PlainTickForever(int* counter) {
   for (;;) {
     ++*counter;
     co_await std::suspend_always{};
@@ -141,13 +144,21 @@ void BM_FrameWithBehaviours(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWithBehaviours)->Apply(Repeated);
 
+// Resumes through the handles' own resume pointers: the frames come from the heap, out
+// of the compiler's sight, so it can neither inline nor fold the coroutine's body
+// (`objdump -d` shows the indirect `call *` in this loop).
+[[gnu::noinline, gnu::aligned(64)]] void ResumeAll(const std::coroutine_handle<>* first,
+                                                   const std::coroutine_handle<>* last) {
+  for (; first != last; ++first) first->resume();
+}
+
 void BM_PlainCoroutines(benchmark::State& state) {
   int counter = 0;
   std::vector<std::coroutine_handle<>> handles;
   for (int i = 0; i < kCount; ++i) handles.push_back(PlainTickForever(&counter).handle);
   const std::uint64_t before = bench::AllocationCount();
   for (auto _ : state) {
-    for (std::coroutine_handle<> handle : handles) handle.resume();
+    ResumeAll(handles.data(), handles.data() + handles.size());
     benchmark::ClobberMemory();
   }
   ReportAllocations(state, before);

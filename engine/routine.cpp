@@ -395,18 +395,19 @@ std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle finished) co
 
 std::coroutine_handle<> Routine::NestedAwaiter::await_suspend(Handle parent) const noexcept {
   promise_type& promise = child.promise();
-  // The frame a phase resumed from its entry is no longer the innermost: the entry goes,
-  // and when the frame is the innermost again its next wait queues itself.
-  promise_type& awaiting = parent.promise();
-  if (awaiting.wait == detail::WaitKind::RunningQueued) [[unlikely]] {
-    awaiting.wait = detail::WaitKind::Running;
-    gQueuedFrameLeft = true;
-    gStepNeedsLook = true;
-  }
+  // A frame the phase resumed from its entry came off it as it awaited (await_transform):
+  // when it is the innermost again, its next wait queues itself.
+  assert(parent.promise().wait != detail::WaitKind::RunningQueued);
   promise.continuation = parent;
   promise.position = parent.promise().position;
   if (promise.position != detail::kOutsidePosition) gOrder[promise.position].current = child;
   return child;
+}
+
+void Routine::promise_type::LeaveQueuedEntry() noexcept {
+  wait = detail::WaitKind::Running;
+  gQueuedFrameLeft = true;
+  gStepNeedsLook = true;
 }
 
 void Routine::promise_type::unhandled_exception() noexcept {
@@ -724,9 +725,13 @@ inline unsigned CoroutineScheduler::RunQueuedNextFrameWait(const detail::QueuedW
   Routine::Handle step = queued.frame;
   step.promise().wait = detail::WaitKind::RunningQueued;
   step.resume();
-  // Nothing ended and the frame stayed the innermost (or the flag would be set), so the
-  // frame is live; waiting for the next frame again, it parked in place.
-  if (!gStepNeedsLook && step.promise().wait == detail::WaitKind::NextFrame) [[likely]] return kQueuedKeep;
+  // Every way out of the step but the next-frame wait in place sets the flag (the end
+  // of any coroutine, a stop, a throw, the frame's own end, and any other await, which
+  // takes the frame off its entry first), so the frame is live and parked in place.
+  if (!gStepNeedsLook) [[likely]] {
+    assert(step.promise().wait == detail::WaitKind::NextFrame);
+    return kQueuedKeep;
+  }
   return AfterQueuedStep(queued, outermost);
 }
 
@@ -739,12 +744,9 @@ unsigned CoroutineScheduler::AfterQueuedStep(const detail::QueuedWait& queued, b
   // Ended, or the frame is no longer the one that parks: its next wait queues itself.
   if (left || entry.record == kNoRecord) return stop;
   assert(entry.current == queued.frame);
-  Routine::promise_type& promise = queued.frame.promise();
-  if (promise.wait == detail::WaitKind::NextFrame) return stop | kQueuedKeep;
-  // Suspended by an awaiter that is none of the waits: it waits for nothing the
-  // scheduler resumes, as a step that any other resume ran.
-  if (promise.wait == detail::WaitKind::RunningQueued) promise.wait = detail::WaitKind::Running;
-  return stop;
+  // Any other wait took the frame off its entry as it awaited (so `left`).
+  assert(queued.frame.promise().wait == detail::WaitKind::NextFrame);
+  return stop | kQueuedKeep;
 }
 
 template <bool kOutermost>

@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <type_traits>
 #include <vector>
 
 #include "engine/ref.h"
@@ -24,6 +25,7 @@ namespace engine {
 
 class Behaviour;
 class Routine;
+struct NextFrame;
 
 namespace detail {
 struct CoroutineRecord;
@@ -83,8 +85,23 @@ class Routine {
     // Logs the error and ends the whole coroutine, as an exception in a routine does.
     void unhandled_exception() noexcept;
 
+    // Every co_await in a routine passes here. Any wait but the next frame's first takes
+    // a frame the frame phase resumed from its queue entry off that entry: the frame no
+    // longer parks there in place. So every way out of such a step but the next-frame
+    // wait sets the look flag, and after the step the phase tests that flag alone.
+    template <class Awaitable>
+    Awaitable&& await_transform(Awaitable&& awaitable) noexcept {
+      if constexpr (!std::is_same_v<std::remove_cvref_t<Awaitable>, NextFrame>) {
+        if (wait == detail::WaitKind::RunningQueued) [[unlikely]] LeaveQueuedEntry();
+      }
+      return static_cast<Awaitable&&>(awaitable);
+    }
+
     static void* operator new(std::size_t size) { return detail::AllocateFrame(size); }
     static void operator delete(void* frame, std::size_t size) noexcept { detail::FreeFrame(frame, size); }
+
+   private:
+    [[gnu::cold]] void LeaveQueuedEntry() noexcept;
   };
 
   struct NestedAwaiter {
@@ -260,10 +277,14 @@ struct NextFrame {
   void await_suspend(Routine::Handle step) const noexcept {
     Routine::promise_type& promise = step.promise();
     assert(promise.position == detail::kOutsidePosition || detail::IsInnermostAt(promise.position, step));
-    // Which frame it parked in is told by where in the queue it stands.
-    const bool keepsEntry = promise.wait == detail::WaitKind::RunningQueued;
+    // Which frame it parked in is told by where in the queue it stands. Each branch
+    // ends in its own store, so the kept one tests the frame's line in place.
+    if (promise.wait != detail::WaitKind::RunningQueued) [[unlikely]] {
+      promise.wait = detail::WaitKind::NextFrame;
+      detail::QueueNextFrameWait(step, promise.position);
+      return;
+    }
     promise.wait = detail::WaitKind::NextFrame;
-    if (!keepsEntry) [[unlikely]] detail::QueueNextFrameWait(step, promise.position);
   }
   void await_resume() const noexcept {}
 };

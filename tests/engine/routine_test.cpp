@@ -2,6 +2,7 @@
 // its owner is gone.
 #include <gtest/gtest.h>
 
+#include <coroutine>
 #include <functional>
 #include <map>
 #include <optional>
@@ -1015,6 +1016,57 @@ TEST_F(RoutineTest, RoutinesKeepStartOrderAndOneStepAFrameWhateverWayTheyReachTh
     log.clear();
     player.Step();
     EXPECT_EQ(log, frame);
+  }
+}
+
+// A routine resumed from its queue entry that awaits something none of the engine's waits
+// comes off that entry: while an awaiter of its own holds it, no frame phase resumes it;
+// resumed by that awaiter's owner it waits for the next frame again like any routine, and
+// so it does after an await that never suspends: one step a frame, in start order.
+TEST_F(RoutineTest, AnAwaitNoneOfTheEngineWaitsTakesARoutineOffItsQueueEntry) {
+  struct Holds {
+    std::coroutine_handle<>* slot;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> step) const noexcept { *slot = step; }
+    void await_resume() const noexcept {}
+  };
+  auto ticks = [](std::vector<std::string>* out, const char* name) -> Routine {
+    for (;;) {
+      out->push_back(name);
+      co_await engine::NextFrame{};
+    }
+  };
+  auto awaitsOthers = [](std::vector<std::string>* out, std::coroutine_handle<>* slot) -> Routine {
+    for (int round = 0;; ++round) {
+      out->push_back("others");
+      if (round == 2) co_await Holds{slot};
+      if (round == 4) co_await std::suspend_never{};
+      co_await engine::NextFrame{};
+    }
+  };
+  std::vector<std::string> log;
+  std::coroutine_handle<> held;
+  host->StartCoroutine(ticks(&log, "before"));
+  host->StartCoroutine(awaitsOthers(&log, &held));
+  host->StartCoroutine(ticks(&log, "after"));
+  const std::vector<std::string> all = {"before", "others", "after"};
+  const std::vector<std::string> withoutIt = {"before", "after"};
+  auto frame = [&](const std::vector<std::string>& expected) {
+    log.clear();
+    player.Step();
+    EXPECT_EQ(log, expected);
+  };
+  frame(all);  // round 1, from its entry
+  frame(all);  // round 2: held
+  ASSERT_TRUE(held);
+  frame(withoutIt);
+  frame(withoutIt);
+  log.clear();
+  held.resume();  // on to its next-frame wait
+  EXPECT_TRUE(log.empty());
+  for (int round = 3; round <= 7; ++round) {
+    SCOPED_TRACE(round);
+    frame(all);
   }
 }
 
