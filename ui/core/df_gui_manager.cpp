@@ -949,6 +949,25 @@ const dfGUIManager::WalkEntry* dfGUIManager::keptEntryFor(const dfControl* contr
   }
 }
 
+[[gnu::always_inline]] inline void dfGUIManager::appendKept(int& drawCall, const WalkEntry& kept, dfRenderData& data,
+                                                             bool drawn) {
+  if (drawn) {
+    // Most often the piece goes on in the draw call, at the segment it had. The data
+    // names no shader of its own, so it goes on where the material is the draw call's and
+    // the draw call's shader is none.
+    DrawCall* current = drawCall >= 0 ? &drawCalls_[static_cast<std::size_t>(drawCall)] : nullptr;
+    if (current != nullptr && current->buffer->Material == kept.material && current->buffer->Shader.get() == nullptr &&
+        segmentInPlace(*current, current->count, data, kept.generation)) {
+      ++current->count;
+    } else {
+      appendPiece(drawCall, data, data, kept.generation, &data.Transform);
+    }
+  }
+  hitRects_->Add(kept.hitRect);
+  controlsRendered_->Add(kept.handle);
+  drawCallIndices_->Add(drawCallBuffers_->Count() - 1);
+}
+
 inline bool dfGUIManager::collectKept(int& drawCall, dfControl* control, std::uint32_t checksum, float opacity) {
   // Only reads until every key is found to hold: a visit that finds one changed leaves
   // the entry as it is and goes the full way, which finds what this one found.
@@ -984,22 +1003,8 @@ inline bool dfGUIManager::collectKept(int& drawCall, dfControl* control, std::ui
   dfRenderData* data = control->RenderUnchanged();
   // The material is read as every render reads it, through its handle (the entry's is
   // the data's, which only a rebuild writes): a destroyed one draws nothing.
-  if (kept.material.get() != nullptr) {
-    // Most often the piece goes on in the draw call, at the segment it had. The data
-    // names no shader of its own, so it goes on where the material is the draw call's and
-    // the draw call's shader is none.
-    DrawCall* current = drawCall >= 0 ? &drawCalls_[static_cast<std::size_t>(drawCall)] : nullptr;
-    if (current != nullptr && current->buffer->Material == kept.material && current->buffer->Shader.get() == nullptr &&
-        segmentInPlace(*current, current->count, *data, kept.generation)) {
-      ++current->count;
-    } else {
-      appendPiece(drawCall, *data, *data, kept.generation, &data->Transform);
-    }
-  }
+  appendKept(drawCall, kept, *data, kept.material.get() != nullptr);
   ++ControlsRenderedCount_;
-  hitRects_->Add(kept.hitRect);
-  controlsRendered_->Add(kept.handle);
-  drawCallIndices_->Add(drawCallBuffers_->Count() - 1);
   // No code ran since the walk was found to hold: the child list is still empty.
   if (kept.leaf() || abortRendering_) return true;
   collectChildren(drawCall, *control, at,
@@ -1164,20 +1169,69 @@ void dfGUIManager::collectChildren(int& drawCall, dfControl& control, std::size_
   if (walkRecording_) walk_[entryIndex].set(WalkEntry::kLeaf, children.Count() == 0);
   controlsRendered_->EnsureCapacity(controlsRendered_->Count() + children.Count());
   hitRects_->EnsureCapacity(hitRects_->Count() + children.Count());
+  drawCallIndices_->EnsureCapacity(drawCallIndices_->Count() + children.Count());
   // The count is read again after each child, whose collection may change the list.
   for (int i = 0; i < children.Count() && !abortRendering_; ++i) {
-    dfControl* child = children.Items()[i];
     if (walkTrusted_) {
+      // The unchanged leaves from here on at once; then the child that is not one.
+      i = collectKeptLeaves(drawCall, children, i, checksum, opacity);
+      if (i >= children.Count()) break;
+      dfControl* child = children.Items()[i];
       if (!collectKept(drawCall, child, checksum, opacity)) collectControl(drawCall, child, checksum, opacity);
     } else {
       PrefetchAhead(children, i);
-      collectControl(drawCall, child, checksum, opacity);
+      collectControl(drawCall, children.Items()[i], checksum, opacity);
     }
   }
   if (clips) {
     clipStack_.back()->Release();
     clipStack_.pop_back();
   }
+}
+
+int dfGUIManager::collectKeptLeaves(int& drawCall, dfList<dfControl*>& children, int from, std::uint32_t checksum,
+                                    float opacityIn) {
+  // What collectKept checks of each leaf, and does once all holds, for a run of sibling
+  // leaves. No code runs between their visits (nothing of theirs is rebuilt, and the
+  // piece, list and draw-call writes run none), so what every visit checks of the walk
+  // and the render (hierarchy version, render groups, clipping) holds for the whole run
+  // once it holds for its start, and so does a material found alive.
+  if (refreshed_ || dfControl::HierarchyVersion() != walkHierarchy_ || dfRenderGroup::AnyActive() ||
+      !clipStack_.back()->planes().empty()) {
+    return from;
+  }
+  const int count = children.Count();
+  dfControl* const* items = children.Items();
+  std::size_t at = walkCount_;
+  engine::Ref<engine::Material> known;
+  bool knownAlive = false;
+  int i = from;
+  for (; i < count && at < walkSize_; ++i, ++at) {
+    const WalkEntry& kept = walk_[at];
+    dfControl* control = items[i];
+    if ((kept.control & ~WalkEntry::kInteractive) !=
+        (reinterpret_cast<std::uintptr_t>(control) | WalkEntry::kKept | WalkEntry::kLeaf)) {
+      break;
+    }
+    prefetchWalkAhead(at);
+    const float opacity = opacityIn * control->get_Opacity();
+    if (control->get_Color().a == 0 || opacity <= kSkipOpacity || !control->get_IsVisibleSelf() ||
+        kept.visit != control->visitVersion() || kept.checksumIn != checksum ||
+        std::bit_cast<std::uint32_t>(kept.opacityIn) != std::bit_cast<std::uint32_t>(opacityIn) ||
+        kept.placement != control->renderPlacement()->changeVersion() || control->renderDataPending() ||
+        kept.interactive() != control->readIsInteractive()) {
+      break;
+    }
+    dfRenderData* data = control->RenderUnchanged();
+    if (!(kept.material == known)) {
+      known = kept.material;
+      knownAlive = known.get() != nullptr;
+    }
+    appendKept(drawCall, kept, *data, knownAlive);
+  }
+  ControlsRenderedCount_ += i - from;
+  walkCount_ = at;
+  return i;
 }
 
 bool dfGUIManager::shadersMatch(const engine::Shader* a, const engine::Shader* b) {

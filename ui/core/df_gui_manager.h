@@ -335,6 +335,13 @@ class dfGUIManager : public engine::Behaviour {
   bool collectKept(int& drawCall, dfControl* control, std::uint32_t checksum, float opacity);
   // The children of a visited control (entry `entryIndex` of the walk), in render order.
   void collectChildren(int& drawCall, dfControl& control, std::size_t entryIndex, std::uint32_t checksum, float opacity);
+  // What a visit whose entry holds gives: its piece (when its material is alive) and
+  // its place in the three lists.
+  void appendKept(int& drawCall, const WalkEntry& kept, dfRenderData& data, bool drawn);
+  // The visits of the children from `from` on whose entries in the last walk hold and
+  // who had no children, as collectKept makes them; the index of the first child not
+  // visited.
+  int collectKeptLeaves(int& drawCall, dfList<dfControl*>& children, int from, std::uint32_t checksum, float opacityIn);
   // Appends one piece of `source` (its material and shader choose the draw call): the
   // geometry itself, through `vertexTransform` when given.
   void appendPiece(int& drawCall, const dfRenderData& source, const dfRenderData& geometry, std::uint64_t generation,
