@@ -52,7 +52,9 @@ class GameObject final : public Object {
   void SetActive(bool value);
 
   // Adds a component; on an active object its Awake and OnEnable run before this
-  // returns, and Start runs before its first Update.
+  // returns, and Start runs before its first Update. A component whose class has a
+  // member `OnAddedAs(std::type_identity<T>)` is told T first, so a base class can
+  // record what the class it was made as declares.
   template <class T, class... Args>
   T* AddComponent(Args&&... args);
 
@@ -158,6 +160,7 @@ T* GameObject::AddComponent(Args&&... args) {
     static_cast<Component*>(result)->cloner_ = &GameObject::CloneAs<T>;
   }
   if constexpr (std::is_base_of_v<Behaviour, T>) RecordCallbacks(*result);
+  if constexpr (requires { result->OnAddedAs(std::type_identity<T>{}); }) result->OnAddedAs(std::type_identity<T>{});
   AttachComponent(std::move(component));
   return result;
 }

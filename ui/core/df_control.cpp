@@ -107,6 +107,8 @@ dfControl::dfControl(const dfControl& other)
       isVisible_(other.isVisible_),
       isInteractive_(other.isInteractive_),
       clipChildren_(other.clipChildren_),
+      // A clone is made as the class of the original (AddComponent's cloner copies it).
+      keepsBaseInteractive_(other.keepsBaseInteractive_),
       color_(other.color_),
       controls_(dfList<dfControl*>::Obtain()),
       isEnabled_(other.isEnabled_),

@@ -15,6 +15,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include "engine/behaviour.h"
@@ -58,14 +59,14 @@ enum class dfAnchorFlags : int {
   Proportional = 256,
 };
 
-// Aligned to a cache line, so that the lines a render reads of an unchanged control are
-// the same three for every control (see the fields below).
+// Aligned to a cache line, so that the line a render reads of an unchanged control is
+// the same one for every control (see the fields below).
 class alignas(64) dfControl : public engine::Behaviour {
   // What a render's visit of an unchanged control reads of it, declared first: they sit
-  // in the control's third line, right after the base's fields. Of those it reads only
-  // the first line (the table of its virtual functions and its handle); everything else
-  // such a visit compares is in the manager's record of its last walk, or in
-  // shapeVersion_.
+  // in the control's third line, right after the base's fields. Of the rest it reads
+  // nothing when its class keeps the base get_IsInteractive (else the first line, for
+  // the call); everything else such a visit compares is in the manager's record of its
+  // last walk, or in visitVersion_.
  private:
   bool isVisible_ = true;
   bool isInteractive_ = true;
@@ -76,15 +77,20 @@ class alignas(64) dfControl : public engine::Behaviour {
   // matrixPlacement_: while that version holds, a render need not read the matrix or
   // write it again.
   bool matrixWritten_ = false;
+  // The class the control was made as runs the base get_IsInteractive: the flag is the
+  // answer, and a walk may read it without the virtual call (which reads the control's
+  // first line). False when not known (the control was not made by AddComponent).
+  bool keepsBaseInteractive_ = false;
   engine::Color32 color_{255, 255, 255, 255};
   int version_ = 0;
   // Counts the rebuilds of renderData_: while it holds, the data is what the manager's
   // last collection read, so a render need not read its lists again.
   std::uint32_t renderDataBuilds_ = 0;
-  // Grows whenever the pivot, the size, the hot zone or the pixel size is written: with
-  // the control's place, the view and its interactive flag, what its hit rectangle is
-  // made from. A render compares this one number instead of those values.
-  std::uint32_t shapeVersion_ = 0;
+  // Grows with every new version, every rebuild of renderData_ and every write of the
+  // pivot, the size, the hot zone or the pixel size. With the control's place, the view
+  // and its interactive flag, those are what its data and hit rectangle are made from:
+  // a render of an unchanged control compares this one number instead of them all.
+  std::uint32_t visitVersion_ = 0;
   std::uint32_t matrixPlacement_ = 0;
   dfList<dfControl*>* controls_;
   // The object's transform (the same for the control's whole life), known once the
@@ -136,6 +142,19 @@ class alignas(64) dfControl : public engine::Behaviour {
   void set_IsVisible(bool value);
   bool get_IsVisibleSelf() const { return isVisible_; }
   virtual bool get_IsInteractive() const { return isInteractive_; }
+  // get_IsInteractive, without the call when the control's class keeps the base one.
+  bool readIsInteractive() const { return keepsBaseInteractive_ ? isInteractive_ : get_IsInteractive(); }
+  // Told by GameObject::AddComponent the class the control is made as: whether that
+  // class (or one between it and this) declares get_IsInteractive. One it cannot name
+  // from here (not public, overloaded) counts as declared.
+  template <class T>
+  void OnAddedAs(std::type_identity<T>) {
+    if constexpr (requires { &T::get_IsInteractive; }) {
+      keepsBaseInteractive_ = std::is_same_v<decltype(&T::get_IsInteractive), bool (dfControl::*)() const>;
+    } else {
+      keepsBaseInteractive_ = false;
+    }
+  }
   // Taking interactivity away from the focused control clears the focus.
   virtual void set_IsInteractive(bool value);
   virtual bool get_CanFocus() const { return canFocus_ && get_IsInteractive(); }
@@ -192,7 +211,7 @@ class alignas(64) dfControl : public engine::Behaviour {
   void set_HotZoneScale(engine::Vector2 value);
 
   int get_Version() const { return version_; }
-  std::uint32_t shapeVersion() const { return shapeVersion_; }
+  std::uint32_t visitVersion() const { return visitVersion_; }
   bool get_IsMouseHovering() const { return isMouseHovering_; }
   int get_RenderOrder() const { return renderOrder_; }
 
@@ -476,17 +495,13 @@ class alignas(64) dfControl : public engine::Behaviour {
     __builtin_prefetch(self + 64);
     __builtin_prefetch(self + 128);
   }
-  // For a walk that knows the control unchanged: the two lines of it such a visit reads
-  // (the first and the third), then what the third points at: the data's material and
-  // the transform's change version.
-  [[gnu::always_inline]] void PrefetchUnchanged() const {
-    const char* self = reinterpret_cast<const char*>(this);
-    __builtin_prefetch(self);
-    __builtin_prefetch(self + 128);
-  }
+  // For a walk that knows the control unchanged: the line of it such a visit reads (the
+  // third), then what that points at: the transform's change version, and the first
+  // line when the class brings its own get_IsInteractive (the call reads it).
+  [[gnu::always_inline]] void PrefetchUnchanged() const { __builtin_prefetch(&isVisible_); }
   [[gnu::always_inline]] void PrefetchUnchangedTargets() const {
-    if (renderData_ != nullptr) __builtin_prefetch(&renderData_->Material);
     if (placement_ != nullptr) placement_->PrefetchChangeVersion();
+    if (!keepsBaseInteractive_) __builtin_prefetch(this);
   }
   // For a control whose render data is about to be rebuilt (a walk ahead of it saw its
   // version move): first the data's list headers, then, once those are at hand, the
@@ -601,7 +616,7 @@ class alignas(64) dfControl : public engine::Behaviour {
   // Starts above a manager's initial key, so its first render searches.
   inline static std::uint64_t hierarchyVersion_ = 1;
   static void touchHierarchy() { ++hierarchyVersion_; }
-  void touchShape() { ++shapeVersion_; }
+  void touchShape() { ++visitVersion_; }
   // Whether this control is in ActiveInstances, so enabling asks no search of the list.
   bool listedActive_ = false;
   void ListActive();

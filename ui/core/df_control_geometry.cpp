@@ -216,6 +216,7 @@ dfRenderData* dfControl::Render() {
   }
   if (renderDataDirty_) {
     ++renderDataBuilds_;
+    ++visitVersion_;
     renderData_->Clear();
     // The geometry code may write the matrix too.
     matrixWritten_ = false;
@@ -242,7 +243,10 @@ void dfControl::Invalidate() {
   if (dfRenderGroup::AnyActive()) dfRenderGroup::InvalidateGroupForControl(this);
 }
 
-void dfControl::UpdateVersion() { version_ = ++versionCounter_; }
+void dfControl::UpdateVersion() {
+  version_ = ++versionCounter_;
+  ++visitVersion_;
+}
 
 const engine::RectOffset& dfControl::GetContentPadding() {
   static const engine::RectOffset empty{};

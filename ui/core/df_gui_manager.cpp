@@ -893,7 +893,7 @@ const dfGUIManager::WalkEntry* dfGUIManager::keptEntryFor(const dfControl* contr
   // A handler run by an earlier visit may have changed the tree: the rest of the kept
   // walk no longer describes it.
   if (!walkTrusted_ || dfControl::HierarchyVersion() != walkHierarchy_ || walkCount_ >= walkSize_ ||
-      walk_[walkCount_].control != control) {
+      walk_[walkCount_].get() != control) {
     walkTrusted_ = false;
     return nullptr;
   }
@@ -905,6 +905,7 @@ const dfGUIManager::WalkEntry* dfGUIManager::keptEntryFor(const dfControl* contr
 // and drops calls of a function that only prefetches.
 [[gnu::always_inline]] inline void dfGUIManager::prefetchWalkAhead(std::size_t at) const {
   static_assert(sizeof(WalkEntry) == 64, "an entry is one line");
+  static_assert(alignof(dfControl) > WalkEntry::kFlags, "the entry's flags fit below a control's alignment");
   // The walk asks ahead for what the visits will read, in steps that each read only
   // lines an earlier step asked for: the entry, the control's own lines, the lines they
   // point at (object, data, child list), the transform the object points at.
@@ -916,15 +917,15 @@ const dfGUIManager::WalkEntry* dfGUIManager::keptEntryFor(const dfControl* contr
   // After a full refresh every control takes the full path and rebuilds its data: its
   // render cache, its data's lists and its collider are asked for as well.
   if (refreshed_) {
-    if (at + kControlAhead < walkSize_) walk_[at + kControlAhead].control->PrefetchForRender();
+    if (at + kControlAhead < walkSize_) walk_[at + kControlAhead].get()->PrefetchForRender();
     if (at + kObjectAhead < walkSize_) {
-      const dfControl* near = walk_[at + kObjectAhead].control;
+      const dfControl* near = walk_[at + kObjectAhead].get();
       near->PrefetchObjectForRender();
       near->PrefetchRenderDataLists();
       near->PrefetchColliderSlot();
     }
     if (at + kPlacementAhead < walkSize_) {
-      const dfControl* close = walk_[at + kPlacementAhead].control;
+      const dfControl* close = walk_[at + kPlacementAhead].get();
       close->PrefetchPlacementForRender();
       close->PrefetchRenderDataItems();
       close->PrefetchCollider();
@@ -932,20 +933,39 @@ const dfGUIManager::WalkEntry* dfGUIManager::keptEntryFor(const dfControl* contr
     return;
   }
   // The controls of the walk are alive while the hierarchy version holds (checked
-  // by the caller): their own fields may be read. A kept entry's visit reads two lines
-  // of its control and what the second points at; any other visit reads the lines the
-  // walk of an untrusted render asks for.
+  // by the caller): their own fields may be read. A kept entry's visit reads one line
+  // of its control and the transform's change version it points at; any other visit
+  // reads the lines the walk of an untrusted render asks for.
   if (at + kControlAhead < walkSize_) {
     const WalkEntry& next = walk_[at + kControlAhead];
-    next.kept ? next.control->PrefetchUnchanged() : next.control->PrefetchForRender();
+    next.kept() ? next.get()->PrefetchUnchanged() : next.get()->PrefetchForRender();
   }
   if (at + kObjectAhead < walkSize_) {
     const WalkEntry& next = walk_[at + kObjectAhead];
-    next.kept ? next.control->PrefetchUnchangedTargets() : next.control->PrefetchObjectForRender();
+    next.kept() ? next.get()->PrefetchUnchangedTargets() : next.get()->PrefetchObjectForRender();
   }
   if (at + kPlacementAhead < walkSize_) {
-    if (const WalkEntry& next = walk_[at + kPlacementAhead]; !next.kept) next.control->PrefetchPlacementForRender();
+    if (const WalkEntry& next = walk_[at + kPlacementAhead]; !next.kept()) next.get()->PrefetchPlacementForRender();
   }
+}
+
+[[gnu::always_inline]] inline void dfGUIManager::appendKept(int& drawCall, const WalkEntry& kept, dfRenderData& data,
+                                                             bool drawn) {
+  if (drawn) {
+    // Most often the piece goes on in the draw call, at the segment it had. The data
+    // names no shader of its own, so it goes on where the material is the draw call's and
+    // the draw call's shader is none.
+    DrawCall* current = drawCall >= 0 ? &drawCalls_[static_cast<std::size_t>(drawCall)] : nullptr;
+    if (current != nullptr && current->buffer->Material == kept.material && current->buffer->Shader.get() == nullptr &&
+        segmentInPlace(*current, current->count, data, kept.generation)) {
+      ++current->count;
+    } else {
+      appendPiece(drawCall, data, data, kept.generation, &data.Transform);
+    }
+  }
+  hitRects_->Add(kept.hitRect);
+  controlsRendered_->Add(kept.handle);
+  drawCallIndices_->Add(drawCallBuffers_->Count() - 1);
 }
 
 inline bool dfGUIManager::collectKept(int& drawCall, dfControl* control, std::uint32_t checksum, float opacity) {
@@ -954,7 +974,11 @@ inline bool dfGUIManager::collectKept(int& drawCall, dfControl* control, std::ui
   const std::size_t at = walkCount_;
   if (at >= walkSize_ || refreshed_) return false;
   const WalkEntry& kept = walk_[at];
-  if (kept.control != control || !kept.kept || dfControl::HierarchyVersion() != walkHierarchy_) return false;
+  if ((kept.control & ~(WalkEntry::kLeaf | WalkEntry::kInteractive)) !=
+          (reinterpret_cast<std::uintptr_t>(control) | WalkEntry::kKept) ||
+      dfControl::HierarchyVersion() != walkHierarchy_) {
+    return false;
+  }
   prefetchWalkAhead(at);
   const float opacityIn = opacity;
   opacity *= control->get_Opacity();
@@ -963,12 +987,12 @@ inline bool dfGUIManager::collectKept(int& drawCall, dfControl* control, std::ui
       !control->get_IsVisibleSelf() || !clipStack_.back()->planes().empty()) {
     return false;
   }
-  // A kept entry's control has been rendered: it knows its transform.
-  if (kept.version != control->get_Version() || kept.checksumIn != checksum ||
+  // A kept entry's control has been rendered: it knows its transform. Its visit version
+  // stands for its version, its data's builds and its shape.
+  if (kept.visit != control->visitVersion() || kept.checksumIn != checksum ||
       std::bit_cast<std::uint32_t>(kept.opacityIn) != std::bit_cast<std::uint32_t>(opacityIn) ||
-      kept.placement != control->renderPlacement()->changeVersion() || kept.shape != control->shapeVersion() ||
-      kept.builds != control->renderDataBuilds() || control->renderDataPending() ||
-      kept.interactive != control->get_IsInteractive()) {
+      kept.placement != control->renderPlacement()->changeVersion() || control->renderDataPending() ||
+      kept.interactive() != control->readIsInteractive()) {
     return false;
   }
   // The entry holds: the control, its place, its shape, its data and everything its
@@ -977,24 +1001,14 @@ inline bool dfGUIManager::collectKept(int& drawCall, dfControl* control, std::ui
   // rectangle and draw-call segment are the ones kept. The entry stays as it is.
   walkCount_ = at + 1;
   dfRenderData* data = control->RenderUnchanged();
-  // The material is read as every render reads it: a destroyed one draws nothing.
-  if (data != nullptr && data->Material.get() != nullptr) {
-    // Most often the piece goes on in the draw call, at the segment it had.
-    DrawCall* current = drawCall >= 0 ? &drawCalls_[static_cast<std::size_t>(drawCall)] : nullptr;
-    if (current != nullptr && continuesDrawCall(drawCall, *data) &&
-        segmentInPlace(*current, current->count, *data, kept.generation)) {
-      ++current->count;
-    } else {
-      appendPiece(drawCall, *data, *data, kept.generation, &data->Transform);
-    }
-  }
+  // The material is read as every render reads it, through its handle (the entry's is
+  // the data's, which only a rebuild writes): a destroyed one draws nothing.
+  appendKept(drawCall, kept, *data, kept.material.get() != nullptr);
   ++ControlsRenderedCount_;
-  hitRects_->Add(kept.hitRect);
-  controlsRendered_->Add(engine::Ref<dfControl>(control));
-  drawCallIndices_->Add(drawCallBuffers_->Count() - 1);
   // No code ran since the walk was found to hold: the child list is still empty.
-  if (kept.leaf || abortRendering_) return true;
-  collectChildren(drawCall, *control, at, kept.checksumOut, opacity);
+  if (kept.leaf() || abortRendering_) return true;
+  collectChildren(drawCall, *control, at,
+                  dfChecksumUtil::Calculate(checksum, static_cast<std::uint32_t>(control->get_Version())), opacity);
   return true;
 }
 
@@ -1004,14 +1018,13 @@ void dfGUIManager::collectControl(int& drawCall, dfControl* control, std::uint32
   // over the last one: while that one is trusted, each visit reads the entry it then
   // writes; once not, it is no longer read.
   const WalkEntry* kept = keptEntryFor(control);
-  if (kept != nullptr && !kept->kept) kept = nullptr;
+  if (kept != nullptr && !kept->kept()) kept = nullptr;
   std::size_t entryIndex = 0;
   if (walkRecording_) {
     entryIndex = walkCount_++;
     if (entryIndex == walk_.size()) walk_.emplace_back();
     // Unusable until this visit says otherwise (a skipped control leaves it so).
-    walk_[entryIndex].control = control;
-    walk_[entryIndex].kept = false;
+    walk_[entryIndex].control = reinterpret_cast<std::uintptr_t>(control);
   }
   // A kept entry's control was enabled and on an active object when the walk was
   // recorded; disabling it or its object since (its object's ancestors too) would have
@@ -1047,7 +1060,10 @@ void dfGUIManager::collectControl(int& drawCall, dfControl* control, std::uint32
   key.hotZone[0] = hotZone.x, key.hotZone[1] = hotZone.y;
   key.pixelSize = control->PixelsToUnits();
   key.interactive = interactive ? 1 : 0;
-  const std::uint32_t shape = control->shapeVersion();
+  // Taken after the pixel size is known: a render that changes nothing but its data's
+  // builds moves it by those alone.
+  const std::uint32_t visit = control->visitVersion();
+  const std::uint32_t builds = control->renderDataBuilds();
   checksum = dfChecksumUtil::Calculate(checksum, static_cast<std::uint32_t>(version));
   // The world geometry and bounds of the last collection hold while the control, its
   // place and every ancestor (the checksum) are as they were.
@@ -1121,21 +1137,25 @@ void dfGUIManager::collectControl(int& drawCall, dfControl* control, std::uint32
     WalkEntry& entry = walk_[entryIndex];
     entry.generation = direct != nullptr ? cache.first.generation : 0;
     entry.hitRect = cache.hitRect;
+    entry.handle = control;
+    entry.material = direct != nullptr ? direct->Material : engine::Ref<engine::Material>();
     entry.placement = placement;
-    entry.shape = shape;
-    entry.interactive = interactive;
-    entry.version = version;
-    entry.builds = cache.builds;
+    entry.visit = control->visitVersion();
     entry.checksumIn = checksumIn;
-    entry.checksumOut = checksum;
     entry.opacityIn = opacityIn;
-    // Its one piece must be direct (no world copy) and drawn: data that drew nothing
-    // is looked at again by every render, as before. Whatever its render or the
-    // collection changed of its keys leaves the entry unused.
-    entry.kept = direct != nullptr && cache.listSource == nullptr && region->planes().empty() && cache.valid &&
-                 pieces == 1 && cache.first.world == nullptr && cache.first.generation != 0 &&
-                 control->transform()->changeVersion() == placement && control->get_IsInteractive() == interactive &&
-                 control->shapeVersion() == shape && control->renderPlacement() == control->transform();
+    entry.set(WalkEntry::kInteractive, interactive);
+    // Its one piece must be direct (no world copy) and drawn, from data that names no
+    // shader (whose handle could die under it): data that drew nothing is looked at
+    // again by every render, as before. Whatever its render or the collection changed
+    // of its keys leaves the entry unused; its render may have rebuilt the data, which
+    // moves the visit version by the builds alone.
+    entry.set(WalkEntry::kKept,
+              direct != nullptr && cache.listSource == nullptr && region->planes().empty() && cache.valid &&
+                  pieces == 1 && cache.first.world == nullptr && cache.first.generation != 0 &&
+                  direct->Shader.key() == 0 && control->transform()->changeVersion() == placement &&
+                  control->get_IsInteractive() == interactive &&
+                  control->visitVersion() - visit == control->renderDataBuilds() - builds &&
+                  control->renderPlacement() == control->transform());
   }
   if (abortRendering_) return;
   collectChildren(drawCall, *control, entryIndex, checksum, opacity);
@@ -1146,23 +1166,72 @@ void dfGUIManager::collectChildren(int& drawCall, dfControl& control, std::size_
   const bool clips = control.get_ClipChildren();
   if (clips) clipStack_.push_back(dfTriangleClippingRegion::Obtain(clipStack_.back(), control));
   dfList<dfControl*>& children = control.get_Controls();
-  if (walkRecording_) walk_[entryIndex].leaf = children.Count() == 0;
+  if (walkRecording_) walk_[entryIndex].set(WalkEntry::kLeaf, children.Count() == 0);
   controlsRendered_->EnsureCapacity(controlsRendered_->Count() + children.Count());
   hitRects_->EnsureCapacity(hitRects_->Count() + children.Count());
+  drawCallIndices_->EnsureCapacity(drawCallIndices_->Count() + children.Count());
   // The count is read again after each child, whose collection may change the list.
   for (int i = 0; i < children.Count() && !abortRendering_; ++i) {
-    dfControl* child = children.Items()[i];
     if (walkTrusted_) {
+      // The unchanged leaves from here on at once; then the child that is not one.
+      i = collectKeptLeaves(drawCall, children, i, checksum, opacity);
+      if (i >= children.Count()) break;
+      dfControl* child = children.Items()[i];
       if (!collectKept(drawCall, child, checksum, opacity)) collectControl(drawCall, child, checksum, opacity);
     } else {
       PrefetchAhead(children, i);
-      collectControl(drawCall, child, checksum, opacity);
+      collectControl(drawCall, children.Items()[i], checksum, opacity);
     }
   }
   if (clips) {
     clipStack_.back()->Release();
     clipStack_.pop_back();
   }
+}
+
+int dfGUIManager::collectKeptLeaves(int& drawCall, dfList<dfControl*>& children, int from, std::uint32_t checksum,
+                                    float opacityIn) {
+  // What collectKept checks of each leaf, and does once all holds, for a run of sibling
+  // leaves. No code runs between their visits (nothing of theirs is rebuilt, and the
+  // piece, list and draw-call writes run none), so what every visit checks of the walk
+  // and the render (hierarchy version, render groups, clipping) holds for the whole run
+  // once it holds for its start, and so does a material found alive.
+  if (refreshed_ || dfControl::HierarchyVersion() != walkHierarchy_ || dfRenderGroup::AnyActive() ||
+      !clipStack_.back()->planes().empty()) {
+    return from;
+  }
+  const int count = children.Count();
+  dfControl* const* items = children.Items();
+  std::size_t at = walkCount_;
+  engine::Ref<engine::Material> known;
+  bool knownAlive = false;
+  int i = from;
+  for (; i < count && at < walkSize_; ++i, ++at) {
+    const WalkEntry& kept = walk_[at];
+    dfControl* control = items[i];
+    if ((kept.control & ~WalkEntry::kInteractive) !=
+        (reinterpret_cast<std::uintptr_t>(control) | WalkEntry::kKept | WalkEntry::kLeaf)) {
+      break;
+    }
+    prefetchWalkAhead(at);
+    const float opacity = opacityIn * control->get_Opacity();
+    if (control->get_Color().a == 0 || opacity <= kSkipOpacity || !control->get_IsVisibleSelf() ||
+        kept.visit != control->visitVersion() || kept.checksumIn != checksum ||
+        std::bit_cast<std::uint32_t>(kept.opacityIn) != std::bit_cast<std::uint32_t>(opacityIn) ||
+        kept.placement != control->renderPlacement()->changeVersion() || control->renderDataPending() ||
+        kept.interactive() != control->readIsInteractive()) {
+      break;
+    }
+    dfRenderData* data = control->RenderUnchanged();
+    if (!(kept.material == known)) {
+      known = kept.material;
+      knownAlive = known.get() != nullptr;
+    }
+    appendKept(drawCall, kept, *data, knownAlive);
+  }
+  ControlsRenderedCount_ += i - from;
+  walkCount_ = at;
+  return i;
 }
 
 bool dfGUIManager::shadersMatch(const engine::Shader* a, const engine::Shader* b) {

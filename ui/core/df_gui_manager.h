@@ -295,29 +295,40 @@ class dfGUIManager : public engine::Behaviour {
   // What one control's visit read and gave in the last render, kept in walk order in one
   // dense array: the next render checks an unchanged control against its entry instead
   // of against the render cache in the control. One line an entry: with the control's
-  // own three, its object, transform, data and child list, that is all an unchanged
-  // control's visit reads. The keys of its hit rectangle are the control's shape version,
-  // its place and its interactive flag (the view is the walk's own key).
+  // third line and its transform's change version, that is all an unchanged control's
+  // visit reads. The keys of its hit rectangle are the control's visit version (which
+  // covers its shape), its place and its interactive flag (the view is the walk's own
+  // key); its data's material and shader are known from the entry as well.
   struct alignas(64) WalkEntry {
-    dfControl* control = nullptr;
+    // The control, with the flags below in the low bits its alignment leaves free.
+    std::uintptr_t control = 0;
+    // Collected as one direct piece (or data that drew nothing), outside any clipping,
+    // with its keys as recorded and data that names no shader of its own: the next visit
+    // may take the entry as it stands.
+    static constexpr std::uintptr_t kKept = 1;
+    // Had no children. Every change of a child list changes the hierarchy version, which
+    // the walk holds under: a kept visit of a leaf need not read the list.
+    static constexpr std::uintptr_t kLeaf = 2;
+    static constexpr std::uintptr_t kInteractive = 4;
+    static constexpr std::uintptr_t kFlags = kKept | kLeaf | kInteractive;
+    // The control's handle, as the rendered list takes it, and its data's material.
+    engine::Ref<dfControl> handle;
+    engine::Ref<engine::Material> material;
     engine::Rect hitRect;
     // Of the one direct piece drawn.
     std::uint64_t generation = 0;
-    int version = 0;
-    std::uint32_t builds = 0;
+    std::uint32_t visit = 0;
     std::uint32_t placement = 0;
-    std::uint32_t shape = 0;
-    // What the parent's visit passed down, and what this one passes on.
+    // What the parent's visit passed down (a kept visit passes on what it computes from
+    // this and the control's version).
     std::uint32_t checksumIn = 0;
-    std::uint32_t checksumOut = 0;
     float opacityIn = 0.0f;
-    bool interactive = false;
-    // Collected as one direct piece (or data that drew nothing), outside any clipping,
-    // with its keys as recorded: the next visit may take the entry as it stands.
-    bool kept = false;
-    // Had no children. Every change of a child list changes the hierarchy version, which
-    // the walk holds under: a kept visit of a leaf need not read the list.
-    bool leaf = false;
+
+    dfControl* get() const { return reinterpret_cast<dfControl*>(control & ~kFlags); }
+    bool kept() const { return (control & kKept) != 0; }
+    bool leaf() const { return (control & kLeaf) != 0; }
+    bool interactive() const { return (control & kInteractive) != 0; }
+    void set(std::uintptr_t flag, bool on) { control = on ? control | flag : control & ~flag; }
   };
   // The entry of `control` in the last render's walk, when that walk still describes the
   // tree up to here; asks for the lines of the controls a few entries on.
@@ -328,6 +339,13 @@ class dfGUIManager : public engine::Behaviour {
   bool collectKept(int& drawCall, dfControl* control, std::uint32_t checksum, float opacity);
   // The children of a visited control (entry `entryIndex` of the walk), in render order.
   void collectChildren(int& drawCall, dfControl& control, std::size_t entryIndex, std::uint32_t checksum, float opacity);
+  // What a visit whose entry holds gives: its piece (when its material is alive) and
+  // its place in the three lists.
+  void appendKept(int& drawCall, const WalkEntry& kept, dfRenderData& data, bool drawn);
+  // The visits of the children from `from` on whose entries in the last walk hold and
+  // who had no children, as collectKept makes them; the index of the first child not
+  // visited.
+  int collectKeptLeaves(int& drawCall, dfList<dfControl*>& children, int from, std::uint32_t checksum, float opacityIn);
   // Appends one piece of `source` (its material and shader choose the draw call): the
   // geometry itself, through `vertexTransform` when given.
   void appendPiece(int& drawCall, const dfRenderData& source, const dfRenderData& geometry, std::uint64_t generation,

@@ -1088,16 +1088,32 @@ class ShapeQuad : public HookQuad {
   void StoreSize(Vector2 value) { storeSizeUnchecked(value); }
 };
 
-// An unchanged control's visit compares one shape version instead of its pivot, size,
-// hot zone and pixel size: every write of any of them must make the next render look at
-// the control again (its geometry may still be reused) and give the hit rectangle a
-// render from nothing gives.
-TEST_F(dfGUIManagerRender, EveryWriteOfAControlsShapeCollectsItAgain) {
+// A panel drawn with a new material of the scene's, for controls of that material.
+HookQuad* AddPanel(UiScene& s) {
+  HookQuad* panel = s.Add<HookQuad>(10, 10, 200, 100);
+  panel->material = s.NewMaterial();
+  return panel;
+}
+
+// An unchanged control's visit compares one visit version instead of its version, its
+// data's builds, its pivot, size, hot zone and pixel size: every write of any of them
+// must make the next render look at the control again (its geometry may still be
+// reused) and give the mesh and hit rectangle a render from nothing gives.
+TEST_F(dfGUIManagerRender, EveryWriteAnUnchangedVisitComparesCollectsTheControlAgain) {
   struct Row {
     const char* name;
     std::function<void(ShapeQuad&)> change;
   };
   const std::vector<Row> rows = {
+      {"invalidated", [](ShapeQuad& q) { q.Invalidate(); }},
+      {"colour", [](ShapeQuad& q) { q.set_Color(engine::Color32(10, 200, 30, 255)); }},
+      {"version alone", [](ShapeQuad& q) { q.UpdateVersion(); }},
+      {"moved by the toolkit", [](ShapeQuad& q) { q.set_RelativePosition(Vector3(7.0f, 9.0f, 0.0f)); }},
+      {"data rebuilt outside the walk",
+       [](ShapeQuad& q) {
+         q.Invalidate();
+         q.Render();
+       }},
       {"pivot", [](ShapeQuad& q) { q.set_Pivot(dfPivotPoint::MiddleCenter); }},
       {"size", [](ShapeQuad& q) { q.set_Size(Vector2(31.0f, 17.0f)); }},
       {"width", [](ShapeQuad& q) { q.set_Width(33.0f); }},
@@ -1118,9 +1134,8 @@ TEST_F(dfGUIManagerRender, EveryWriteOfAControlsShapeCollectsItAgain) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     UiScene s;
-    engine::Material* material = s.NewMaterial();
-    HookQuad* panel = s.Add<HookQuad>(10, 10, 200, 100);
-    panel->material = material;
+    HookQuad* panel = AddPanel(s);
+    engine::Material* material = panel->material;
     std::vector<ShapeQuad*> quads;
     for (int i = 0; i < 3; ++i) {
       quads.push_back(s.Add<ShapeQuad>(static_cast<float>(5 + i * 40), 5, 20, 20, panel->transform()));
@@ -1131,11 +1146,137 @@ TEST_F(dfGUIManagerRender, EveryWriteOfAControlsShapeCollectsItAgain) {
     s.Frame();
     // Nothing changed: nothing is collected again.
     EXPECT_EQ(s.manager->get_ControlsRecollected(), 0);
-    const std::uint32_t shape = quads[1]->shapeVersion();
+    const std::uint32_t visit = quads[1]->visitVersion();
     row.change(*quads[1]);
-    EXPECT_NE(quads[1]->shapeVersion(), shape);
+    EXPECT_NE(quads[1]->visitVersion(), visit);
     s.manager->Invalidate();
     s.Frame();
+    EXPECT_TRUE(KeptRenderEqualsAFreshOne(*s.manager));
+  }
+}
+
+// Interactivity of its own: a class that answers get_IsInteractive itself, from a flag
+// no setter of the toolkit writes.
+class OwnInteractiveQuad : public HookQuad {
+ public:
+  bool answer = true;
+  bool get_IsInteractive() const override { return answer; }
+};
+// Keeps its base's answer.
+class InheritedInteractiveQuad : public OwnInteractiveQuad {};
+
+// An unchanged control's visit reads the interactive flag without the virtual call when
+// the control's class keeps the base get_IsInteractive. A class that brings its own (or
+// inherits one, or is a clone of such a control) is still asked: its changed answer
+// gives the hit rectangle a render from nothing gives.
+TEST_F(dfGUIManagerRender, AClassWithItsOwnInteractiveAnswerIsStillAskedByAnUnchangedVisit) {
+  struct Row {
+    const char* name;
+    std::function<OwnInteractiveQuad*(UiScene&, HookQuad& panel)> make;
+  };
+  const std::vector<Row> rows = {
+      {"its own answer",
+       [](UiScene& s, HookQuad& panel) { return s.Add<OwnInteractiveQuad>(45, 5, 20, 20, panel.transform()); }},
+      {"an answer of its base class",
+       [](UiScene& s, HookQuad& panel) { return s.Add<InheritedInteractiveQuad>(45, 5, 20, 20, panel.transform()); }},
+      {"a clone of a control with its own answer",
+       [](UiScene& s, HookQuad& panel) {
+         OwnInteractiveQuad* original = s.Add<OwnInteractiveQuad>(45, 5, 20, 20);
+         engine::GameObject* copy = engine::Object::Instantiate(*original->gameObject(), panel.transform());
+         engine::Object::DestroyImmediate(original->gameObject());
+         return copy->GetComponent<OwnInteractiveQuad>();
+       }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    UiScene s;
+    HookQuad* panel = AddPanel(s);
+    engine::Material* material = panel->material;
+    s.Add<HookQuad>(5, 5, 20, 20, panel->transform())->material = material;
+    OwnInteractiveQuad* quad = row.make(s, *panel);
+    ASSERT_NE(quad, nullptr);
+    quad->material = material;
+    s.Add<HookQuad>(85, 5, 20, 20, panel->transform())->material = material;
+    s.Frame(2);
+    const auto hitOf = [&s, quad] {
+      for (int i = 0; i < s.manager->get_ControlsRendered().Count(); ++i) {
+        if (s.manager->get_ControlsRendered()[i].get() == quad) return s.manager->get_HitRects()[i];
+      }
+      ADD_FAILURE() << "the quad was not rendered";
+      return engine::Rect();
+    };
+    EXPECT_GT(hitOf().width, 0.0f);
+    for (const bool answer : {false, true, false}) {
+      quad->answer = answer;
+      s.manager->Invalidate();
+      s.Frame();
+      EXPECT_EQ(hitOf().width > 0.0f, answer);
+      ASSERT_TRUE(KeptRenderEqualsAFreshOne(*s.manager));
+    }
+  }
+}
+
+// What an unchanged control's visit knows of its data without reading it (the material
+// and that it names no shader of its own) is what a render from nothing finds: after a
+// rebuild that changes either (and once the material before it is gone), and while a
+// control with a shader of its own stays unchanged between two that have none (it
+// draws apart from both).
+TEST_F(dfGUIManagerRender, AnUnchangedVisitBatchesItsDataAsARenderFromNothing) {
+  using Quads = std::vector<QuadControl*>;
+  struct Row {
+    const char* name;
+    std::function<void(Quads&, UiScene&)> change;
+    // Between the render that collects the change and the next one, which finds every
+    // control unchanged.
+    std::function<void(UiScene&)> between;
+    int drawCalls;
+  };
+  const std::vector<Row> rows = {
+      {"nothing but a render", [](Quads&, UiScene&) {}, nullptr, 3},
+      {"a rebuild that takes another material",
+       [](Quads& q, UiScene& s) {
+         q[3]->material = s.NewMaterial();
+         q[3]->Invalidate();
+       },
+       nullptr, 4},
+      {"a rebuild that takes another material, the one before then destroyed",
+       [](Quads& q, UiScene& s) {
+         q[3]->material = s.NewMaterial();
+         q[3]->Invalidate();
+       },
+       [](UiScene& s) { s.materials[0].reset(); }, 1},
+      {"a rebuild that drops the shader",
+       [](Quads& q, UiScene&) {
+         q[2]->shader = nullptr;
+         q[2]->Invalidate();
+       },
+       nullptr, 1},
+      {"a rebuild that names a shader",
+       [](Quads& q, UiScene&) {
+         q[4]->shader = engine::Shader::Find(engine::Shader::kUnlitTextName);
+         q[4]->Invalidate();
+       },
+       nullptr, 5},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    UiScene s;
+    engine::Material* material = s.NewMaterial();
+    Quads quads;
+    for (int i = 0; i < 6; ++i) {
+      quads.push_back(s.Add(static_cast<float>(i * 30), 0, 20, 20));
+      quads.back()->material = material;
+    }
+    quads[2]->shader = engine::Shader::Find(engine::Shader::kUnlitTextName);
+    s.Frame(2);
+    ASSERT_EQ(s.manager->get_TotalDrawCalls(), 3);
+    row.change(quads, s);
+    s.Frame();
+    if (row.between) row.between(s);
+    s.manager->Invalidate();
+    s.Frame();
+    EXPECT_EQ(s.manager->get_ControlsRecollected(), 0);
+    EXPECT_EQ(s.manager->get_TotalDrawCalls(), row.drawCalls);
     EXPECT_TRUE(KeptRenderEqualsAFreshOne(*s.manager));
   }
 }
