@@ -616,7 +616,10 @@ class alignas(64) dfControl : public engine::Behaviour {
   // Starts above a manager's initial key, so its first render searches.
   inline static std::uint64_t hierarchyVersion_ = 1;
   static void touchHierarchy() { ++hierarchyVersion_; }
-  void touchShape() { ++visitVersion_; }
+  void touchShape() {
+    ++visitVersion_;
+    ++shapeVersion_;
+  }
   // Whether this control is in ActiveInstances, so enabling asks no search of the list.
   bool listedActive_ = false;
   void ListActive();
@@ -711,6 +714,10 @@ class alignas(64) dfControl : public engine::Behaviour {
     engine::Vector3 centre{};
   };
   ColliderWrite colliderWrite_;
+  // Grows with every write of the pivot, the size, the hot zone or the pixel size only (not
+  // with a new version or a rebuild, as visitVersion_ does): what the collider's box is made
+  // from, so a full rebuild that changed no shape keeps the box.
+  std::uint32_t shapeVersion_ = 0;
 };
 
 // Margins recorded against the parent: pixels, or fractions of the parent's size when
