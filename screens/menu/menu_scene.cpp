@@ -182,7 +182,7 @@ class TileColumn final : public engine::Behaviour {
     const Corners frame = viewport != nullptr ? viewport->GetWorldCorners() : Corners{};
     const Corners container = ui::RectOf(gameObject())->GetWorldCorners();
     const bool tilesChanged = !SameIds(scratch_, shown_);
-    if (checked_ && !tilesChanged && scratch_ == shown_ && Same(frame, frame_) && Same(container, container_)) return;
+    if (checked_ && scratch_ == shown_ && Same(frame, frame_) && Same(container, container_)) return;
     checked_ = true;
     shown_.assign(scratch_.begin(), scratch_.end());
     frame_ = frame;
