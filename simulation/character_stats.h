@@ -168,12 +168,14 @@ class CharacterStats {
   void ResetAfflictedCountdown();
   void RollLowDEventCountdown();
   void RollLowDDeathCountdown();
+  // One more check day counted.
+  void CountCheck();
   bool CountDownAway();
   bool SetDaysLeftAway(int days);
   void SendAway(int minDays, int maxDays, bool skipReturnEvent, bool safeReturn, bool leftQuietly);
   void ReturnFromAway(bool forced);
   void LeaveExpedition();
-  bool RollReturnChance(int bonus) const;
+  bool RollReturnChance(long long bonus) const;
 
   // [SECTION] carried items (ids, never localized names)
   void AddCarriedItem(const ItemData* item);

@@ -2,6 +2,7 @@
 // days, and expeditions (departure, days away, the return with its rolls and items).
 
 #include <algorithm>
+#include <climits>
 
 #include "engine/random.h"
 #include "engine/text/format.h"
@@ -81,6 +82,11 @@ void CharacterStats::RollLowDDeathCountdown() {
   lowDDeathCountdown_ = engine::Random::Range(t.get_LowDDeathMin(), t.get_LowDDeathMax());
 }
 
+// Held at the int's end: an event sets the count to any int.
+void CharacterStats::CountCheck() {
+  if (checkCount_ < INT_MAX) ++checkCount_;
+}
+
 bool CharacterStats::CountDownAway() { return --daysLeftAway_ <= 0; }
 
 bool CharacterStats::SetDaysLeftAway(int days) {
@@ -95,7 +101,7 @@ void CharacterStats::DailyUpdate(int day, CharacterRegistry& registry, bool& ret
   const int today = Today();
 
   if (day >= nextCheckDay_) {
-    ++checkCount_;
+    CountCheck();
     ScheduleNextCheck(day);
     if (!isAway_ && !isInactive_ && session != nullptr) session->SetObjectShown(registry.PickDecor(name_), true);
   }
@@ -215,7 +221,12 @@ void CharacterStats::SendAway(int minDays, int maxDays, bool skipReturnEvent, bo
   skipReturnEvent_ = skipReturnEvent;
   safeReturn_ = safeReturn;
   ++expeditionCount_;
-  daysLeftAway_ = daysAwayTotal_ = engine::Random::Range(minDays, maxDays + 1);
+  // An event's trip may be any number of days: held to what a save keeps, so the bound
+  // above it has room and the return's sums on the days (the drain, today minus the
+  // days) stay inside an int.
+  const int lo = std::clamp(minDays, -kMaxSavedCounter, kMaxSavedCounter);
+  const int hi = std::clamp(maxDays, -kMaxSavedCounter, kMaxSavedCounter);
+  daysLeftAway_ = daysAwayTotal_ = engine::Random::Range(lo, hi + 1);
   if (session != nullptr) {
     const std::optional<std::u16string>& text = session->get_Events().get_MemberTextB();
     JournalView* presenter = session->get_Presenter();
@@ -240,7 +251,7 @@ void CharacterStats::SendAway(int minDays, int maxDays, bool skipReturnEvent, bo
   if (family >= 0) AddPref(sim_names::kExpeditionKeys[static_cast<std::size_t>(family)]);
 }
 
-bool CharacterStats::RollReturnChance(int bonus) const {
+bool CharacterStats::RollReturnChance(long long bonus) const {
   SessionManager* session = get_Session();
   const CharacterRegistry defaults;
   const CharacterRegistry& t = session != nullptr ? session->get_Registry() : defaults;
@@ -262,7 +273,8 @@ void CharacterStats::ReturnFromAway(bool forced) {
   daysLeftAway_ = 0;
   returnDay_ = today;
   em.set_ReturnedMember(this);
-  int bonus = em.get_ReportNumber();
+  // Wide: the report number is an event's amount, any int, and the names add to it.
+  long long bonus = em.get_ReportNumber();
   em.set_ReportNumber(0);
   const std::u16string returnText = em.get_MemberTextA();
   em.set_MemberTextA(u"");

@@ -284,9 +284,7 @@ bool EventAction::ApplyEffect(bool protectMembers, bool allMembers) {
       return true;
     case K::ScheduleEvent: {
       if (target.empty() || events.IsScheduled(target)) return false;
-      // Summed wide and held to an int: an event's amount may be any int.
-      const long long day = static_cast<long long>(today) + amount_ + roll_;
-      return events.ScheduleById(target, static_cast<int>(std::clamp<long long>(day, INT_MIN, INT_MAX)));
+      return events.ScheduleById(target, EventManager::DayAfter(today, static_cast<long long>(amount_) + roll_));
     }
     case K::UnscheduleEvent:
       if (!target.empty()) events.Unschedule(target);

@@ -1,6 +1,7 @@
 #include "simulation/event_manager.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "engine/random.h"
 #include "engine/text/number_text.h"
@@ -182,11 +183,15 @@ std::vector<std::u16string> EventManager::IdsOf(const Pool& pool) {
 
 // [SECTION] scheduling
 
+int EventManager::DayAfter(int day, long long days) {
+  return static_cast<int>(std::clamp<long long>(day + days, INT_MIN, INT_MAX));
+}
+
 bool EventManager::Schedule(EventAsset* event, int day) {
   if (event == nullptr) return false;
   scheduledEvents_.push_back(event);
   if (day >= 0) event->set_NextDay(day);
-  else event->set_NextDay(Today() + (event->get_Repeats() ? event->get_RepeatDays() : 0));
+  else event->set_NextDay(DayAfter(Today(), event->get_Repeats() ? event->get_RepeatDays() : 0));
   return true;
 }
 
@@ -243,7 +248,7 @@ void EventManager::TickCountdown() {
   if (countdown_ == 0) ScheduleById(sim_names::kCountdownEvent, -1);
 }
 
-bool EventManager::RollMemberChance(int bonus) const {
+bool EventManager::RollMemberChance(long long bonus) const {
   return engine::Random::Range(0, 100) < memberRollChance_ + bonus;
 }
 
@@ -328,14 +333,15 @@ void EventManager::IncrementVariable(std::u16string_view key) {
   const std::u16string k(key);
   if (!sessionVariables_.contains(k)) sessionVariables_.insert_or_assign(k, engine::Value(0));
   engine::Value* v = sessionVariables_.Find(k);
-  if (v->Is<int>()) *v = engine::Value(v->AsInt() + 1);
+  // Held at the int's end: an event or a save may leave the value there.
+  if (v->Is<int>() && v->AsInt() < INT_MAX) *v = engine::Value(v->AsInt() + 1);
 }
 
 void EventManager::DecrementVariable(std::u16string_view key) {
   const std::u16string k(key);
   if (!sessionVariables_.contains(k)) sessionVariables_.insert_or_assign(k, engine::Value(0));
   engine::Value* v = sessionVariables_.Find(k);
-  if (v->Is<int>()) *v = engine::Value(v->AsInt() - 1);
+  if (v->Is<int>() && v->AsInt() > INT_MIN) *v = engine::Value(v->AsInt() - 1);
 }
 
 // [SECTION] finale flags and the answer

@@ -80,6 +80,9 @@ class EventManager {
   std::vector<std::u16string> GetFillerIds() const { return IdsOf(fillerEvents_); }
 
   // [SECTION] scheduling
+  // `days` after `day`, summed wide and held to an int: an event's repeat days or amount
+  // may be any int.
+  static int DayAfter(int day, long long days);
   bool Schedule(EventAsset* event, int day);
   bool ScheduleById(std::u16string_view id, int day);
   bool ScheduleByIdWithPriority(std::u16string_view id, int day, int priority);
@@ -94,7 +97,8 @@ class EventManager {
   bool IsCountdownOver() const { return countdownActive_ && countdown_ < 1; }
   bool get_CountdownActive() const { return countdownActive_; }
   int get_Countdown() const { return countdown_; }
-  bool RollMemberChance(int bonus) const;
+  // The bonus is summed wide: it adds an event's report number (any int) to item bonuses.
+  bool RollMemberChance(long long bonus) const;
 
   // [SECTION] text entries
   void AddTextEntry(std::u16string_view key, int day, int priority);

@@ -47,7 +47,7 @@ void EventManager::ChooseDailyEventWithBreak(bool noMainEvent, bool noBreak, int
           continue;
         }
       }
-      if (event->get_Repeats()) event->set_NextDay(day + event->get_RepeatDays());
+      if (event->get_Repeats()) event->set_NextDay(DayAfter(day, event->get_RepeatDays()));
       ++i;
     }
     for (std::size_t i = scheduledEvents_.size(); i-- > 0;) {

@@ -60,6 +60,11 @@ class SessionManager : public engine::Behaviour, public ILocatable {
   // The longest a player may wait between two journal toggles; a loaded wait is clamped to it.
   static constexpr float kToggleGuardSeconds = 10.0f;
   static constexpr float kTurnGateSeconds = 0.3f;
+  // Nights the night sequence passes in one frame while nobody is at home. A trip the game
+  // itself draws lasts a few days (the expedition range, an event's own days), so all its
+  // nights pass in the frame they start, as ever; a loaded trip of any length goes on in
+  // the frames after, one batch each, and never stalls a frame for its whole length.
+  static constexpr int kNightsPerFrame = 32;
 
   SessionManager();
   ~SessionManager() override;

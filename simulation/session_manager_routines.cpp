@@ -148,7 +148,7 @@ engine::Routine SessionManager::NextDayRoutine() {
     const auto& members = registry_.GetList(false);
     if (CharacterStats* first = registry_.FindByName(sim_names::kCharacterName1, false);
         first != nullptr && !first->get_IsDead()) {
-      first->set_CheckCount(first->get_CheckCount() + 1);
+      first->CountCheck();
     }
     if (registry_.get_DayOneRule()) {
       if (CountPresentMembers() == 1) {
@@ -180,6 +180,7 @@ engine::Routine SessionManager::NextDayRoutine() {
     if (away != nullptr && !registry_.AnySlotActive() && !registry_.IsInSlots(away)) away->ReturnFromAway(true);
     if (CountPresentMembers() > 0) break;
     if (!AnyoneRemains(true) || returned) break;
+    if (nights % kNightsPerFrame == 0) co_await engine::NextFrame{};
   }
   // Every night may bring a night event, not only nights everybody spent away: the night
   // pool would otherwise never be drawn while someone is at home.

@@ -1,8 +1,10 @@
 // The save file's typed values. A header and checksum stop almost every byte-level
 // mutation at the door, so this target mutates one value of a real save at a time, by
 // its type (a float turns infinite, an int turns negative, a text grows), writes a
-// correct header and checksum around the edited values, and plays the continued game on
-// for a few frames. An input is a whole save file; its header is always rewritten.
+// correct header and checksum around the edited values, and plays the continued day and
+// a night after it, so the loaded values meet the night's sums (rations, stocks, the
+// members' daily updates, a trip's days). An input is a whole save file; its header is
+// always rewritten.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -18,7 +20,7 @@
 
 namespace {
 
-constexpr int kFrames = 40;
+constexpr int kNights = 1;
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -151,7 +153,7 @@ void Edit(Value& value, std::mt19937& rng) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const auto file = SaveFile::Wrap(PayloadOf(fuzz::SpanOf(data, size)));
-  fuzz::Game::Get().ContinueFrom(file, kFrames);
+  fuzz::Game::Get().ContinueThroughNights(file, kNights);
   return 0;
 }
 

@@ -318,6 +318,86 @@ TEST_F(EventActionTest, ConditionListsCombineRequiredAndOptional) {
   }
 }
 
+// An event's amount and its own numbers may be any int. Where the game later steps or sums
+// such a value (a session count, the check count on a check day, a return's bonus, a
+// trip's days in the return and the next night, a repeat), the result is held at the
+// int's end or at what a save keeps, never wrapped round (which the sanitizers halt on).
+TEST_F(EventActionTest, NumbersAtAnIntsEndAreSteppedAndSummedWithoutWrapping) {
+  constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+  const struct Count {
+    const char16_t* set;
+    K step;
+    int expected;
+  } counts[] = {
+      {u"2147483647", K::IncrementSessionInt, kMax},
+      {u"-2147483648", K::DecrementSessionInt, kMin},
+      {u"2147483647", K::DecrementSessionInt, kMax - 1},
+      {u"-2147483648", K::IncrementSessionInt, kMin + 1},
+  };
+  int index = 0;
+  for (const Count& row : counts) {
+    const std::u16string key = test_support::Cat(u"n", engine::ToText16(index++));
+    SCOPED_TRACE(engine::ToUtf8(key));
+    ASSERT_TRUE(Run(K::SetSessionInt, key, 0, row.set));
+    EXPECT_TRUE(Run(row.step, key));
+    EXPECT_EQ(*Var(key), engine::Value(row.expected));
+  }
+
+  CharacterStats& counted = AddMember(sim_names::kCharacterName1);
+  ASSERT_TRUE(Run(K::SetCheckCount, sim_names::kCharacterName1, kMax));
+  bool returned = false;
+  counted.DailyUpdate(counted.get_NextCheckDay(), registry(), returned);
+  EXPECT_EQ(counted.get_CheckCount(), kMax) << "a check day at the end of the count";
+
+  EventAsset* repeating = AddEvent(EventManager::kKeyed, MakeEvent(u"repeating"));
+  repeating->set_RepeatDays(kMax);
+  profile->set_Day(3);
+  ASSERT_TRUE(events().Schedule(repeating, -1));
+  EXPECT_EQ(repeating->get_NextDay(), kMax) << "scheduled for today and its repeat";
+  repeating->set_NextDay(3);
+  events().ChooseDailyEvent(false, 3, false);
+  EXPECT_EQ(events().get_CurrentEvent(), repeating);
+  EXPECT_EQ(repeating->get_NextDay(), kMax) << "taken today, due again after its repeat";
+}
+
+// A trip of an event's days and a report number of an event's amount, both at an int's
+// end, meet the return's rolls and sums: the trip is held to the days a save keeps and the
+// member, all but sure to come back with such a bonus, does.
+TEST_F(EventActionTest, ATripAndAReportNumberAtAnIntsEndReturn) {
+  constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+  constexpr int kHeld = CharacterStats::kMaxSavedCounter;
+  const struct Row {
+    std::u16string_view name;
+    int days;
+    int total;
+  } rows[] = {
+      {sim_names::kCharacterName2, kMax, kHeld},
+      {sim_names::kCharacterName3, kMin, -kHeld},
+      {sim_names::kCharacterName4, 4, 4},
+  };
+  EventAsset* trip = AddEvent(EventManager::kExpedition, MakeEvent(u"trip"));
+  profile->set_Day(5);
+  events().StartCountdownWith(0);  // over: the return rolls the member chance first
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.days);
+    CharacterStats& c = AddMember(row.name);
+    trip->set_ExpeditionDays(row.days);
+    events().SetCurrentEvent(trip);
+    ASSERT_TRUE(Run(K::SendAway, row.name));
+    EXPECT_EQ(c.get_DaysAwayTotal(), row.total);
+    EXPECT_EQ(c.get_DaysLeftAway(), row.total);
+    ASSERT_TRUE(Run(K::SetReportNumber, u"", kMax));
+    events().set_ReturnBonusNames({u"radio"});
+    c.AddCarriedItem(catalogue->FindByName(u"radio"));
+    c.ReturnFromAway(false);
+    EXPECT_FALSE(c.get_IsAway());
+    EXPECT_FALSE(c.get_IsDead());
+    bool returned = false;
+    c.DailyUpdate(profile->get_Day() + 1, registry(), returned);  // the drain of the days away
+    EXPECT_FALSE(c.get_IsAway());
+  }
+}
+
 TEST_F(EventActionTest, SecondListKinds) {
   AddOutsider(u"guest");
   EXPECT_FALSE(Run(K::KillSecondList, u"guest")) << "outsiders start dead";

@@ -84,6 +84,50 @@ TEST_F(SessionFixture, NightsPassAtOnceWhileEverybodyIsAway) {
   EXPECT_TRUE(session->CountPresentMembers() > 0 || !session->AnyoneRemains(true) || session->get_GameEnded());
 }
 
+// While nobody is at home the nights pass in batches, one a frame: a trip as long as the
+// game draws passes in the frame the night starts, and a loaded trip of any length never
+// stalls a frame for its whole length (a save's days away reach a million).
+TEST_F(SessionFixture, NightsAwayPassInBatchesOfAFrame) {
+  constexpr int kBatch = SessionManager::kNightsPerFrame;
+  for (const int daysAway : {3, kBatch, kBatch + 1, 5 * kBatch + 7}) {
+    SCOPED_TRACE(daysAway);
+    NewRun(FamilyKit(20, 20));
+    ASSERT_NE(StartShelter(), nullptr);
+    ASSERT_TRUE(RunToDayReady());
+    // One member on a safe trip, the others at home but out of play: nobody is present.
+    CharacterStats* traveller = nullptr;
+    for (CharacterStats* c : session->get_Registry().GetList(false)) {
+      if (!CharacterRegistry::IsActive(c)) continue;
+      if (traveller == nullptr) {
+        traveller = c;
+        c->SendAway(daysAway, daysAway, false, true, false);
+      } else {
+        c->set_IsInactive(true);
+      }
+    }
+    ASSERT_NE(traveller, nullptr);
+    ReadToFinalPage();
+    const int before = profile->get_Day();
+    EndDay();
+    int last = before, largestStep = 0, framesWithNights = 0;
+    ASSERT_TRUE(RunUntil([&] {
+      const int day = profile->get_Day();
+      if (day != last) {
+        largestStep = std::max(largestStep, day - last);
+        ++framesWithNights;
+        last = day;
+      }
+      return !traveller->get_IsAway();
+    }));
+    EXPECT_FALSE(traveller->get_IsDead());
+    EXPECT_EQ(profile->get_Day(), before + daysAway);
+    EXPECT_EQ(largestStep, std::min(daysAway, kBatch));
+    EXPECT_EQ(framesWithNights, (daysAway + kBatch - 1) / kBatch);
+    ASSERT_TRUE(RunToDayReady());
+    DropShelter();
+  }
+}
+
 TEST_F(SessionFixture, TheFirstEndingStaysAndTheEndStartsOnce) {
   NewRun(FamilyKit());
   ASSERT_NE(StartShelter(), nullptr);
