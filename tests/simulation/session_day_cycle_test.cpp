@@ -106,6 +106,9 @@ TEST_F(SessionFixture, NightsAwayPassInBatchesOfAFrame) {
       }
     }
     ASSERT_NE(traveller, nullptr);
+    // After so many nights a night event is all but sure, and one may end the game before
+    // the return: none here.
+    session->get_Events().get_NightEvents().clear();
     ReadToFinalPage();
     const int before = profile->get_Day();
     EndDay();
