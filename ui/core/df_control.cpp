@@ -199,6 +199,7 @@ void dfControl::set_Opacity(float value) {
   if (engine::Mathf::Approximately(v, static_cast<float>(color_.a) / 255.0f)) return;
   // Truncated: 0.5 gives 127.
   color_.a = static_cast<std::uint8_t>(static_cast<int>(v * 255.0f));
+  ++alphaVersion_;
   OnOpacityChanged();
 }
 

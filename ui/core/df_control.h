@@ -23,6 +23,7 @@
 #include "engine/transform.h"
 #include "engine/math/bounds.h"
 #include "engine/math/color32.h"
+#include "engine/math/mathf.h"
 #include "engine/math/plane.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/ray.h"
@@ -30,6 +31,7 @@
 #include "engine/math/vector2.h"
 #include "engine/math/vector3.h"
 #include "engine/ref.h"
+#include "engine/structure_version.h"
 #include "engine/routine.h"
 #include "engine/value.h"
 #include "ui/core/df_control_event_args.h"
@@ -412,8 +414,12 @@ class alignas(64) dfControl : public engine::Behaviour {
 
   // [geometry and render] ------------------------------------------------------------
 
-  // World units per pixel, from the GUI manager (0.0026 without one).
-  float PixelsToUnits();
+  // World units per pixel, from the GUI manager (0.0026 without one). Known once, it is
+  // read where it is asked for (every rebuild of every control asks).
+  float PixelsToUnits() {
+    if (cachedPixelSize_ > engine::Mathf::Epsilon) return cachedPixelSize_;
+    return lookUpPixelSize();
+  }
   // World corners: 0 top-left, 1 top-right, 2 bottom-left, 3 bottom-right. The array is
   // the control's own and is overwritten by the next call.
   const std::array<engine::Vector3, 4>& GetCorners();
@@ -465,10 +471,20 @@ class alignas(64) dfControl : public engine::Behaviour {
   }
   // Fills the (cleared) render data with the control's geometry.
   virtual void OnRebuildRenderData() {}
-  // Own opacity times every ancestor's.
-  float CalculateOpacity() const;
+  // Own opacity times every ancestor's. The last answer holds while no control's alpha,
+  // no parent link and no object changed since (any of them could change it).
+  float CalculateOpacity() const {
+    if (opacityMemo_.alphas == alphaVersion_ && opacityMemo_.hierarchy == hierarchyVersion_ &&
+        opacityMemo_.structure == engine::StructureVersion()) {
+      return opacityMemo_.value;
+    }
+    return calculateOpacityAlongParents();
+  }
   // The colour with the control's effective opacity applied to its alpha (truncated).
-  engine::Color32 ApplyOpacity(engine::Color32 color) const;
+  engine::Color32 ApplyOpacity(engine::Color32 color) const {
+    color.a = static_cast<std::uint8_t>(static_cast<int>(CalculateOpacity() * static_cast<float>(color.a)));
+    return color;
+  }
   void updateCollider();
   engine::BoxCollider* get_Collider() const;
   // The GUI manager's record of this control's last collection.
@@ -616,6 +632,18 @@ class alignas(64) dfControl : public engine::Behaviour {
   // Starts above a manager's initial key, so its first render searches.
   inline static std::uint64_t hierarchyVersion_ = 1;
   static void touchHierarchy() { ++hierarchyVersion_; }
+  // Grows with every write of any control's alpha: with the hierarchy and the structure
+  // versions, whether an answer of CalculateOpacity can have changed.
+  inline static std::uint64_t alphaVersion_ = 1;
+  struct OpacityMemo {
+    std::uint64_t hierarchy = 0;
+    std::uint64_t structure = 0;
+    std::uint64_t alphas = 0;
+    float value = 0.0f;
+  };
+  mutable OpacityMemo opacityMemo_;
+  float calculateOpacityAlongParents() const;
+  float lookUpPixelSize();
   void touchShape() {
     ++visitVersion_;
     ++shapeVersion_;

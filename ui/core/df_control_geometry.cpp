@@ -28,8 +28,7 @@ using engine::Vector2;
 using engine::Vector3;
 }  // namespace
 
-float dfControl::PixelsToUnits() {
-  if (cachedPixelSize_ > Mathf::Epsilon) return cachedPixelSize_;
+float dfControl::lookUpPixelSize() {
   dfGUIManager* manager = GetManager();
   if (manager == nullptr) return kDefaultPixelSize;
   cachedPixelSize_ = manager->PixelsToUnits();
@@ -253,15 +252,17 @@ const engine::RectOffset& dfControl::GetContentPadding() {
   return empty;
 }
 
-float dfControl::CalculateOpacity() const {
+float dfControl::calculateOpacityAlongParents() const {
+  // The keys are read before the walk: what it reads is what they stood for.
+  OpacityMemo memo;
+  memo.hierarchy = hierarchyVersion_;
+  memo.structure = engine::StructureVersion();
+  memo.alphas = alphaVersion_;
   const float own = static_cast<float>(color_.a) / 255.0f;
   const dfControl* parent = parent_.get();
-  return parent != nullptr ? own * parent->CalculateOpacity() : own;
-}
-
-engine::Color32 dfControl::ApplyOpacity(engine::Color32 color) const {
-  color.a = static_cast<std::uint8_t>(static_cast<int>(CalculateOpacity() * static_cast<float>(color.a)));
-  return color;
+  memo.value = parent != nullptr ? own * parent->CalculateOpacity() : own;
+  opacityMemo_ = memo;
+  return memo.value;
 }
 
 engine::BoxCollider* dfControl::get_Collider() const { return collider_.get(); }

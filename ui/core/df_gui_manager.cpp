@@ -241,6 +241,22 @@ template <class T>
                           static_cast<std::size_t>(n) * (sizeof(T) / sizeof(std::uint32_t)), base);
 }
 
+// Whether `a` and `b` hold the same bits, `bytes` (a multiple of 16) of them.
+[[gnu::always_inline]] inline bool SameBytes(const void* a, const void* b, std::size_t bytes) {
+#if defined(__SSE2__)
+  const auto* x = static_cast<const unsigned char*>(a);
+  const auto* y = static_cast<const unsigned char*>(b);
+  __m128i diff = _mm_setzero_si128();
+  for (std::size_t i = 0; i < bytes; i += 16) {
+    diff = _mm_or_si128(diff, _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(x + i)),
+                                            _mm_loadu_si128(reinterpret_cast<const __m128i*>(y + i))));
+  }
+  return _mm_movemask_epi8(_mm_cmpeq_epi32(diff, _mm_setzero_si128())) == 0xFFFF;
+#else
+  return std::memcmp(a, b, bytes) == 0;
+#endif
+}
+
 }  // namespace
 
 // The lists of a render-data buffer, in one order: vertices, UV, colours, normals,
@@ -1325,8 +1341,9 @@ inline bool dfGUIManager::segmentInPlace(DrawCall& drawCall, std::size_t index, 
 
 void dfGUIManager::appendPiece(int& drawCall, const dfRenderData& source, const dfRenderData& geometry,
                                std::uint64_t generation, const engine::Matrix4x4* vertexTransform) {
-  engine::Material* material = source.Material.get();
   if (!continuesDrawCall(drawCall, source)) {
+    // Resolved only here: a piece that continues its draw call compares handles alone.
+    engine::Material* material = source.Material.get();
     drawCall = takeDrawCallBuffer(material, source.Shader.get());
     dfRenderData* buffer = drawCalls_[static_cast<std::size_t>(drawCall)].buffer;
     buffer->Material = material;
@@ -1352,6 +1369,7 @@ int dfGUIManager::takeDrawCallBuffer(engine::Material* material, engine::Shader*
   }
   DrawCall& taken = drawCalls_[static_cast<std::size_t>(drawCallCount_)];
   taken.count = 0;
+  ++taken.pass;
   for (int k = 0; k < kLists; ++k) {
     taken.cursor[k] = 0;
     taken.dirtyFrom[k] = std::numeric_limits<int>::max();
@@ -1370,6 +1388,26 @@ template <class T>
   __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(at) + 256), 1);
 }
 }  // namespace
+
+// TransformPoints for the quad segment just begun (the draw call's last), unless its points
+// and matrix are those its vertices were made from at this place in the draw call's pass
+// before: they still hold those bits, which moving the points again would give.
+inline bool dfGUIManager::moveQuadVertices(DrawCall& drawCall, int at, const Vector3* points,
+                                           const engine::Matrix4x4& matrix, Vector3* vertices) {
+  static_assert(sizeof(QuadSource::points) == 48 && sizeof(engine::Matrix4x4) == 64, "compared in 16-byte steps");
+  const std::size_t index = drawCall.count - 1;
+  // Grown to the segments' length at once: the next segments of a longer walk find room.
+  if (index >= drawCall.quadSources.size()) drawCall.quadSources.resize(drawCall.segments.size());
+  QuadSource& last = drawCall.quadSources[index];
+  const bool holds = last.pass + 1 == drawCall.pass && last.start == at && SameBytes(last.points, points, 48) &&
+                     SameBytes(&last.matrix, &matrix, 64);
+  last.pass = drawCall.pass;
+  if (holds) return false;
+  last.start = at;
+  std::memcpy(last.points, points, sizeof last.points);
+  last.matrix = matrix;
+  return engine::TransformPoints(matrix, points, vertices, 4);
+}
 
 // What the general path below does for the usual segment of a rebuild, in one straight
 // pass: geometry without normals or tangents, moved by its matrix, written over what the
@@ -1401,7 +1439,7 @@ inline bool dfGUIManager::rewriteListsInPlace(DrawCall& drawCall, Segment& segme
   if (nv == 4 && nu == 4 && nc == 4 && ni == 6) {
     // A quad, most of what a toolkit draws: the same calls with counts the compiler
     // knows, so their loops unroll.
-    movedV = engine::TransformPoints(*vertexTransform, geometry.Vertices.Items(), vertices, 4);
+    movedV = moveQuadVertices(drawCall, atV, geometry.Vertices.Items(), *vertexTransform, vertices);
     movedU = OverwriteWords(uv, geometry.UV.Items(), 4);
     movedC = OverwriteWords(colors, geometry.Colors.Items(), 4);
     movedI = OverwriteWords(indices, geometry.Triangles.Items(), 6, static_cast<std::uint32_t>(atV));

@@ -23,6 +23,7 @@
 #include "engine/behaviour.h"
 #include "engine/event.h"
 #include "engine/math/bounds.h"
+#include "engine/math/matrix4x4.h"
 #include "engine/math/plane.h"
 #include "engine/math/rect.h"
 #include "engine/math/vector2.h"
@@ -258,6 +259,17 @@ class dfGUIManager : public engine::Behaviour {
     int start[6] = {};
     int count[6] = {};
   };
+  // A quad segment's four points and matrix as its vertices were last made from them, at
+  // which vertex and in which pass of its draw call. Every write of a pass lands at the
+  // draw call's cursor, which only moves on, so in the next pass the vertices there are
+  // still those until the segment's own turn: the same points through the same matrix at
+  // the same place need not be moved again.
+  struct QuadSource {
+    engine::Matrix4x4 matrix;
+    engine::Vector3 points[4];
+    std::uint64_t pass = 0;
+    int start = -1;
+  };
   struct DrawCall {
     dfRenderData* buffer = nullptr;
     // This render's segments so far (the first `count`) written over the last render's
@@ -273,6 +285,10 @@ class dfGUIManager : public engine::Behaviour {
     // Where the buffer sat in the combined buffer last time (-1: nowhere).
     int combinedStart[6] = {-1, -1, -1, -1, -1, -1};
     int combinedCount[6] = {};
+    // Counts the renders that took this draw call afresh (its cursors back at 0).
+    std::uint64_t pass = 0;
+    // By segment index: what each quad segment's vertices were last made from.
+    std::vector<QuadSource> quadSources;
   };
 
   static constexpr int kLists = 6;
@@ -281,6 +297,8 @@ class dfGUIManager : public engine::Behaviour {
   static constexpr int kIndexList = 5;
   // The rewrite of a usual rebuilt segment inside its draw call's lists (see writeSegment);
   // false, with nothing written, where the general path must run.
+  bool moveQuadVertices(DrawCall& drawCall, int at, const engine::Vector3* points, const engine::Matrix4x4& matrix,
+                        engine::Vector3* vertices);
   bool rewriteListsInPlace(DrawCall& drawCall, Segment& segment, const dfRenderData& geometry,
                            const engine::Matrix4x4* vertexTransform);
   template <class F>

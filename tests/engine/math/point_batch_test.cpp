@@ -81,26 +81,33 @@ TEST(TransformPoints, GivesMultiplyPointsBitsForEveryPoint) {
 
 TEST(TransformPoints, TellsWhetherAnyBitsChangedAndWritesOnlyItsRange) {
   const Matrix4x4 m = Matrix4x4::TRS(Vector3(3, -4, 0), Quaternion::Euler(0, 0, 30), Vector3(2, 2, 1));
-  const Vector3 in[3] = {Vector3(1, 2, 0), Vector3(-5, 0.5f, 0), Vector3(7, 7, 0)};
-  // A guard on either side: the range is written to its last float and no further.
-  Vector3 out[5];
-  const Vector3 guard(123.0f, 456.0f, 789.0f);
-  out[0] = out[4] = guard;
-  EXPECT_TRUE(engine::TransformPoints(m, in, out + 1, 3));
-  EXPECT_FALSE(engine::TransformPoints(m, in, out + 1, 3)) << "the same bits again";
-  EXPECT_EQ(std::memcmp(&out[0], &guard, sizeof guard), 0);
-  EXPECT_EQ(std::memcmp(&out[4], &guard, sizeof guard), 0);
-  // One float of one point differs in a single bit (here the sign of zero), in each of
-  // the three places.
-  for (int component = 0; component < 3; ++component) {
-    float* f = &out[2].x + component;
-    const float kept = *f;
-    *f = -kept;
-    if (kept == 0.0f) *f = kept == 0.0f && !std::signbit(kept) ? -0.0f : 0.0f;
-    EXPECT_TRUE(engine::TransformPoints(m, in, out + 1, 3)) << "component " << component;
-    EXPECT_EQ(Bits(*f), Bits(kept));
+  // Points one at a time, one block of four (a quad), blocks with points left over.
+  for (const int n : {3, 4, 9}) {
+    SCOPED_TRACE(n);
+    std::vector<Vector3> in;
+    for (int i = 0; i < n; ++i) in.emplace_back(static_cast<float>(i) - 5.0f, 0.5f * static_cast<float>(i), i % 2 == 0 ? 0.0f : 1.0f);
+    // A guard on either side: the range is written to its last float and no further.
+    std::vector<Vector3> out(static_cast<std::size_t>(n) + 2);
+    const Vector3 guard(123.0f, 456.0f, 789.0f);
+    out.front() = out.back() = guard;
+    EXPECT_TRUE(engine::TransformPoints(m, in.data(), out.data() + 1, n));
+    EXPECT_FALSE(engine::TransformPoints(m, in.data(), out.data() + 1, n)) << "the same bits again";
+    EXPECT_EQ(std::memcmp(&out.front(), &guard, sizeof guard), 0);
+    EXPECT_EQ(std::memcmp(&out.back(), &guard, sizeof guard), 0);
+    // One float of one point differs in a single bit (here the sign, of zero too), in
+    // every place of every point.
+    for (int point = 0; point < n; ++point) {
+      for (int component = 0; component < 3; ++component) {
+        float* f = &out[static_cast<std::size_t>(point) + 1].x + component;
+        const float kept = *f;
+        *f = -kept;
+        EXPECT_TRUE(engine::TransformPoints(m, in.data(), out.data() + 1, n)) << "point " << point << " component " << component;
+        EXPECT_EQ(Bits(*f), Bits(kept));
+      }
+    }
   }
-  EXPECT_FALSE(engine::TransformPoints(m, in, out + 1, 0)) << "nothing written";
+  Vector3 untouched = Vector3(1, 2, 3);
+  EXPECT_FALSE(engine::TransformPoints(m, &untouched, &untouched, 0)) << "nothing written";
 }
 
 }  // namespace

@@ -92,6 +92,44 @@ TEST_F(dfControlGeometry, OpacityMultipliesAlongTheParentChainAndTruncates) {
   EXPECT_EQ(child->ApplyOpacity(engine::Color32(1, 2, 3, 255)).r, 1);
 }
 
+// The answer is kept between calls: every change that could move it must be seen, in a
+// parent two levels up as well.
+TEST(dfControlOpacity, FollowsEveryChangeOfTheChainAfterBeingAsked) {
+  struct Case {
+    const char* name;
+    std::function<void(QuadControl& top, QuadControl& middle, QuadControl& other)> change;
+    float expected;
+  };
+  const Case cases[] = {
+      {"an ancestor's alpha", [](QuadControl& top, QuadControl&, QuadControl&) { top.set_Opacity(0.5f); },
+       (127.0f / 255.0f) * (127.0f / 255.0f)},
+      {"its parent's alpha", [](QuadControl&, QuadControl& middle, QuadControl&) { middle.set_Opacity(1.0f); }, 1.0f},
+      {"a move under another parent",
+       [](QuadControl&, QuadControl& middle, QuadControl& other) { other.AddChild(middle.get_Controls()[0]); },
+       63.0f / 255.0f},
+      {"its parent control destroyed",
+       [](QuadControl&, QuadControl& middle, QuadControl&) { engine::Object::DestroyImmediate(&middle); }, 1.0f},
+      {"the colour, not the alpha",
+       [](QuadControl& top, QuadControl&, QuadControl&) { top.set_Color(engine::Color32(9, 9, 9, 0)); },
+       127.0f / 255.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UiScene fresh;
+    QuadControl* top = fresh.Add(0, 0, 100, 100);
+    QuadControl* middle = fresh.Add(0, 0, 50, 50, top->transform());
+    QuadControl* leaf = fresh.Add(0, 0, 10, 10, middle->transform());
+    QuadControl* other = fresh.Add(0, 0, 100, 100);
+    middle->set_Opacity(0.5f);  // alpha 127
+    other->set_Opacity(0.25f);  // alpha 63
+    ASSERT_FLOAT_EQ(leaf->CalculateOpacity(), 127.0f / 255.0f);
+    c.change(*top, *middle, *other);
+    EXPECT_FLOAT_EQ(leaf->CalculateOpacity(), c.expected);
+    EXPECT_EQ(leaf->ApplyOpacity(engine::Color32(1, 2, 3, 200)).a,
+              static_cast<std::uint8_t>(static_cast<int>(c.expected * 200.0f)));
+  }
+}
+
 TEST_F(dfControlGeometry, RenderReusesGeometryUntilInvalidatedAndSkipsHiddenControls) {
   control->material = scene.NewMaterial();
   ASSERT_NE(control->Render(), nullptr);

@@ -802,6 +802,86 @@ class VaryingQuad : public QuadControl {
   }
 };
 
+// A full refresh moves a quad's points again only where its points, its matrix or its place
+// changed, or where its place was written by other geometry since: through a chain of
+// refreshes, each step's mesh equals, to the bit, the first render of a scene made as that
+// step left it.
+TEST(dfGUIManagerRewrite, AQuadsVerticesFollowEveryChangeOfWhatTheyAreMadeFrom) {
+  struct State {
+    const char* name;
+    float quadX = 50.0f;
+    float quadWidth = 30.0f;
+    bool extraVertexBefore = false;
+    bool quadVisible = true;
+  };
+  // Each step changes the state the step before left.
+  struct Step {
+    const char* name;
+    std::function<void(State&)> change;
+  };
+  const Step steps[] = {
+      {"nothing changed", [](State&) {}},
+      {"its matrix alone (moved)", [](State& s) { s.quadX += 0.25f; }},
+      // More than a pixel: a size within a pixel of the last is no change.
+      {"its points alone (resized)", [](State& s) { s.quadWidth += 4.0f; }},
+      {"its place alone (a vertex more before it)", [](State& s) { s.extraVertexBefore = true; }},
+      {"its place back", [](State& s) { s.extraVertexBefore = false; }},
+      // A triangle (no quad) takes its index and place for one refresh.
+      {"hidden", [](State& s) { s.quadVisible = false; }},
+      {"shown again, all else as before", [](State& s) { s.quadVisible = true; }},
+      {"nothing changed again", [](State&) {}},
+  };
+  std::vector<State> states = {State{"as made"}};
+  for (const Step& step : steps) {
+    State s = states.back();
+    s.name = step.name;
+    step.change(s);
+    states.push_back(s);
+  }
+
+  struct Scene {
+    UiScene ui;
+    VaryingQuad* before = nullptr;
+    QuadControl* quad = nullptr;
+    explicit Scene(const State& state) {
+      engine::Material* material = ui.NewMaterial();
+      QuadControl* panel = ui.Add(4, 4, 390, 290);
+      before = ui.Add<VaryingQuad>(10, 10, 30, 20, panel->transform());
+      quad = ui.Add(state.quadX, 10, state.quadWidth, 20, panel->transform());
+      QuadControl* triangle = ui.Add<TriangleControl>(90, 10, 4, 4, panel->transform());
+      QuadControl* after = ui.Add(130, 10, 30, 20, panel->transform());
+      for (QuadControl* c : {panel, static_cast<QuadControl*>(before), quad, triangle, after}) c->material = material;
+      Apply(state);
+    }
+    void Apply(const State& state) {
+      quad->set_RelativePosition(Vector3(state.quadX, 10, 0));
+      quad->set_Size(Vector2(state.quadWidth, 20));
+      before->extraVertex = state.extraVertexBefore;
+      quad->set_IsVisible(state.quadVisible);
+    }
+  };
+  std::vector<RenderRecord> refreshed;
+  {
+    Scene scene(states.front());
+    scene.ui.Frame(3);
+    for (const State& state : states) {
+      scene.Apply(state);
+      dfGUIManager::RefreshAll();
+      scene.ui.Frame();
+      refreshed.push_back(RenderRecord::Of(*scene.ui.manager));
+    }
+  }
+  for (std::size_t i = 0; i < states.size(); ++i) {
+    SCOPED_TRACE(states[i].name);
+    Scene scene(states[i]);
+    scene.ui.Frame();
+    const RenderRecord first = RenderRecord::Of(*scene.ui.manager);
+    ASSERT_GT(first.vertices.size(), 0u);
+    EXPECT_EQ(refreshed[i].vertices, first.vertices);
+    EXPECT_EQ(refreshed[i].subMeshes, first.subMeshes);
+  }
+}
+
 // A quad whose geometry code may run a one-shot hook, as a control's render may change
 // other controls.
 class HookQuad : public VaryingQuad {
