@@ -968,6 +968,14 @@ const dfGUIManager::WalkEntry* dfGUIManager::keptEntryFor(const dfControl* contr
   drawCallIndices_->Add(drawCallBuffers_->Count() - 1);
 }
 
+[[gnu::always_inline]] inline bool dfGUIManager::WalkEntry::keysHold(const dfControl& control, std::uint32_t checksum,
+                                                                  float opacity) const {
+  return visit == control.visitVersion() && checksumIn == checksum &&
+         std::bit_cast<std::uint32_t>(opacityIn) == std::bit_cast<std::uint32_t>(opacity) &&
+         placement == control.renderPlacement()->changeVersion() && !control.renderDataPending() &&
+         interactive() == control.readIsInteractive();
+}
+
 inline bool dfGUIManager::collectKept(int& drawCall, dfControl* control, std::uint32_t checksum, float opacity) {
   // Only reads until every key is found to hold: a visit that finds one changed leaves
   // the entry as it is and goes the full way, which finds what this one found.
@@ -989,12 +997,7 @@ inline bool dfGUIManager::collectKept(int& drawCall, dfControl* control, std::ui
   }
   // A kept entry's control has been rendered: it knows its transform. Its visit version
   // stands for its version, its data's builds and its shape.
-  if (kept.visit != control->visitVersion() || kept.checksumIn != checksum ||
-      std::bit_cast<std::uint32_t>(kept.opacityIn) != std::bit_cast<std::uint32_t>(opacityIn) ||
-      kept.placement != control->renderPlacement()->changeVersion() || control->renderDataPending() ||
-      kept.interactive() != control->readIsInteractive()) {
-    return false;
-  }
+  if (!kept.keysHold(*control, checksum, opacityIn)) return false;
   // The entry holds: the control, its place, its shape, its data and everything its
   // parent passed down are as the last render saw them, and it sits outside clipping.
   // Its render runs no code of its own (nothing to rebuild), and its piece, hit
@@ -1216,10 +1219,7 @@ int dfGUIManager::collectKeptLeaves(int& drawCall, dfList<dfControl*>& children,
     prefetchWalkAhead(at);
     const float opacity = opacityIn * control->get_Opacity();
     if (control->get_Color().a == 0 || opacity <= kSkipOpacity || !control->get_IsVisibleSelf() ||
-        kept.visit != control->visitVersion() || kept.checksumIn != checksum ||
-        std::bit_cast<std::uint32_t>(kept.opacityIn) != std::bit_cast<std::uint32_t>(opacityIn) ||
-        kept.placement != control->renderPlacement()->changeVersion() || control->renderDataPending() ||
-        kept.interactive() != control->readIsInteractive()) {
+        !kept.keysHold(*control, checksum, opacityIn)) {
       break;
     }
     dfRenderData* data = control->RenderUnchanged();
