@@ -963,7 +963,7 @@ void dfGUIManager::renumberControls(dfList<dfControl*>* roots) {
   drawCallIndices_->Add(drawCallBuffers_->Count() - 1);
 }
 
-[[gnu::always_inline]] inline bool dfGUIManager::WalkEntry::keysHold(const dfControl& control, std::uint32_t checksum,
+inline bool dfGUIManager::WalkEntry::keysHold(const dfControl& control, std::uint32_t checksum,
                                                                   float opacity) const {
   return visit == control.visitVersion() && checksumIn == checksum &&
          std::bit_cast<std::uint32_t>(opacityIn) == std::bit_cast<std::uint32_t>(opacity) &&
