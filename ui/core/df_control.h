@@ -499,10 +499,39 @@ class alignas(64) dfControl : public engine::Behaviour {
   [[gnu::always_inline]] void PrefetchForRender() const {
     PrefetchForKeptVisit();
     // The fields and the part of the cache a collection anew compares.
-    const char* hot = reinterpret_cast<const char*>(&parent_);
-    const char* end = reinterpret_cast<const char*>(&renderCache_.first.transform);
-    for (const char* at = hot; at < end; at += 64) __builtin_prefetch(at);
-    __builtin_prefetch(end - 1);
+    PrefetchLines<0>(&parent_, &renderCache_.first.transform);
+  }
+  // For a walk that knows every control rebuilds (after a full refresh), each step asking
+  // for each line once: the first three lines, then the collider's handle, the fields and
+  // cache a collection compares and what the collider's update reads (its last write).
+  [[gnu::always_inline]] void PrefetchForRebuild() const {
+    PrefetchForKeptVisit();
+    PrefetchLines<0>(&collider_, &shapeVersion_ + 1);
+  }
+  // The second step of that walk: the object's state, the slots its render resolves the
+  // object's and the collider's handles in, the data's matrix and list headers (written
+  // by the rebuild) and the child list.
+  [[gnu::always_inline]] void PrefetchObjectForRebuild() const {
+    if (const engine::GameObject* object = gameObject()) object->PrefetchState();
+    PrefetchHandleSlot(cachedGameObject_.key());
+    PrefetchHandleSlot(collider_.key());
+    if (renderData_ != nullptr) PrefetchLines<1>(renderData_, &renderData_->Normals);
+    const char* children = reinterpret_cast<const char*>(controls_);
+    __builtin_prefetch(children);
+    __builtin_prefetch(children + 56);
+  }
+  // Every line of [from, to): a step of a line from `from`, then the last byte. The
+  // distance is known where both are members, so the loop unrolls into plain prefetches.
+  template <int Write>
+  [[gnu::always_inline]] static void PrefetchLines(const void* from, const void* to) {
+    const char* const end = static_cast<const char*>(to);
+    for (const char* at = static_cast<const char*>(from); at < end; at += 64) __builtin_prefetch(at, Write);
+    __builtin_prefetch(end - 1, Write);
+  }
+  [[gnu::always_inline]] static void PrefetchHandleSlot(std::uint64_t key) {
+    // An empty handle asks for the table's first slot, which is harmless.
+    const auto slot = static_cast<std::uint32_t>(key >> 32);
+    if (slot < engine::detail::gHandleSlotCount) __builtin_prefetch(&engine::detail::gHandleSlots[slot]);
   }
   // The control's first three lines (it is aligned to a line).
   [[gnu::always_inline]] void PrefetchForKeptVisit() const {
@@ -519,16 +548,8 @@ class alignas(64) dfControl : public engine::Behaviour {
     if (placement_ != nullptr) placement_->PrefetchChangeVersion();
     if (!keepsBaseInteractive_) __builtin_prefetch(this);
   }
-  // For a control whose render data is about to be rebuilt (a walk ahead of it saw its
-  // version move): first the data's list headers, then, once those are at hand, the
-  // first items of the lists a rebuild writes.
-  [[gnu::always_inline]] void PrefetchRenderDataLists() const {
-    if (renderData_ == nullptr) return;
-    const char* from = reinterpret_cast<const char*>(&renderData_->Vertices);
-    const char* to = reinterpret_cast<const char*>(&renderData_->Normals);
-    for (const char* at = from; at < to; at += 64) __builtin_prefetch(at, 1);
-    __builtin_prefetch(to - 1, 1);
-  }
+  // For a control whose render data is about to be rebuilt, once its list headers are at
+  // hand (PrefetchObjectForRebuild): the first items of the lists a rebuild writes.
   [[gnu::always_inline]] void PrefetchRenderDataItems() const {
     if (renderData_ == nullptr) return;
     __builtin_prefetch(renderData_->Vertices.Items(), 1);
@@ -536,12 +557,7 @@ class alignas(64) dfControl : public engine::Behaviour {
     __builtin_prefetch(renderData_->Colors.Items(), 1);
     __builtin_prefetch(renderData_->Triangles.Items(), 1);
   }
-  // The collider a rebuild resizes, in two steps as well: its handle's slot in the
-  // object table, then the collider itself.
-  [[gnu::always_inline]] void PrefetchColliderSlot() const {
-    const auto slot = static_cast<std::uint32_t>(collider_.key() >> 32);
-    if (slot != 0 && slot < engine::detail::gHandleSlotCount) __builtin_prefetch(&engine::detail::gHandleSlots[slot]);
-  }
+  // The collider a rebuild resizes, once its handle's slot is at hand.
   [[gnu::always_inline]] void PrefetchCollider() const {
     const std::uint64_t key = collider_.key();
     const engine::Object* box = engine::detail::ResolveHandle(static_cast<std::uint32_t>(key >> 32), static_cast<std::uint32_t>(key));
@@ -557,13 +573,8 @@ class alignas(64) dfControl : public engine::Behaviour {
   // lists are read only where the data was rebuilt) and its child list's count and items.
   [[gnu::always_inline]] void PrefetchObjectForRender() const {
     if (const engine::GameObject* object = gameObject()) object->PrefetchState();
-    const auto slot = static_cast<std::uint32_t>(cachedGameObject_.key() >> 32);
-    if (slot != 0 && slot < engine::detail::gHandleSlotCount) __builtin_prefetch(&engine::detail::gHandleSlots[slot]);
-    if (renderData_ != nullptr) {
-      const char* data = reinterpret_cast<const char*>(renderData_);
-      __builtin_prefetch(data);
-      __builtin_prefetch(reinterpret_cast<const char*>(&renderData_->Transform) + sizeof(engine::Matrix4x4) - 1);
-    }
+    PrefetchHandleSlot(cachedGameObject_.key());
+    if (renderData_ != nullptr) PrefetchLines<0>(renderData_, &renderData_->Transform + 1);
     const char* children = reinterpret_cast<const char*>(controls_);
     __builtin_prefetch(children);
     __builtin_prefetch(children + 56);

@@ -809,10 +809,10 @@ void dfGUIManager::Render() {
     int drawCall = -1;
     for (int i = 0; i < roots.Count() && !abortRendering_; ++i) {
       dfControl* root = roots[i];
-      if (walkTrusted_) {
+      if (walkTrusted_ && !refreshed_) {
         if (!collectKept(drawCall, root, checksum, 1.0f)) collectControl(drawCall, root, checksum, 1.0f);
       } else {
-        PrefetchAhead(roots, i);
+        if (!walkTrusted_) PrefetchAhead(roots, i);
         collectControl(drawCall, root, checksum, 1.0f);
       }
     }
@@ -905,7 +905,7 @@ void dfGUIManager::renumberControls(dfList<dfControl*>* roots) {
   if (roots == nullptr) list->Release();
 }
 
-const dfGUIManager::WalkEntry* dfGUIManager::keptEntryFor(const dfControl* control) {
+[[gnu::always_inline]] inline const dfGUIManager::WalkEntry* dfGUIManager::keptEntryFor(const dfControl* control) {
   // A handler run by an earlier visit may have changed the tree: the rest of the kept
   // walk no longer describes it.
   if (!walkTrusted_ || dfControl::HierarchyVersion() != walkHierarchy_ || walkCount_ >= walkSize_ ||
@@ -933,13 +933,8 @@ const dfGUIManager::WalkEntry* dfGUIManager::keptEntryFor(const dfControl* contr
   // After a full refresh every control takes the full path and rebuilds its data: its
   // render cache, its data's lists and its collider are asked for as well.
   if (refreshed_) {
-    if (at + kControlAhead < walkSize_) walk_[at + kControlAhead].get()->PrefetchForRender();
-    if (at + kObjectAhead < walkSize_) {
-      const dfControl* near = walk_[at + kObjectAhead].get();
-      near->PrefetchObjectForRender();
-      near->PrefetchRenderDataLists();
-      near->PrefetchColliderSlot();
-    }
+    if (at + kControlAhead < walkSize_) walk_[at + kControlAhead].get()->PrefetchForRebuild();
+    if (at + kObjectAhead < walkSize_) walk_[at + kObjectAhead].get()->PrefetchObjectForRebuild();
     if (at + kPlacementAhead < walkSize_) {
       const dfControl* close = walk_[at + kPlacementAhead].get();
       close->PrefetchPlacementForRender();
@@ -984,11 +979,20 @@ const dfGUIManager::WalkEntry* dfGUIManager::keptEntryFor(const dfControl* contr
   drawCallIndices_->Add(drawCallBuffers_->Count() - 1);
 }
 
+inline bool dfGUIManager::WalkEntry::keysHold(const dfControl& control, std::uint32_t checksum,
+                                                                  float opacity) const {
+  return visit == control.visitVersion() && checksumIn == checksum &&
+         std::bit_cast<std::uint32_t>(opacityIn) == std::bit_cast<std::uint32_t>(opacity) &&
+         placement == control.renderPlacement()->changeVersion() && !control.renderDataPending() &&
+         interactive() == control.readIsInteractive();
+}
+
 inline bool dfGUIManager::collectKept(int& drawCall, dfControl* control, std::uint32_t checksum, float opacity) {
   // Only reads until every key is found to hold: a visit that finds one changed leaves
   // the entry as it is and goes the full way, which finds what this one found.
   const std::size_t at = walkCount_;
-  if (at >= walkSize_ || refreshed_) return false;
+  // Never called after a full refresh (its callers take the full path then).
+  if (at >= walkSize_) return false;
   const WalkEntry& kept = walk_[at];
   if ((kept.control & ~(WalkEntry::kLeaf | WalkEntry::kInteractive)) !=
           (reinterpret_cast<std::uintptr_t>(control) | WalkEntry::kKept) ||
@@ -1005,12 +1009,7 @@ inline bool dfGUIManager::collectKept(int& drawCall, dfControl* control, std::ui
   }
   // A kept entry's control has been rendered: it knows its transform. Its visit version
   // stands for its version, its data's builds and its shape.
-  if (kept.visit != control->visitVersion() || kept.checksumIn != checksum ||
-      std::bit_cast<std::uint32_t>(kept.opacityIn) != std::bit_cast<std::uint32_t>(opacityIn) ||
-      kept.placement != control->renderPlacement()->changeVersion() || control->renderDataPending() ||
-      kept.interactive() != control->readIsInteractive()) {
-    return false;
-  }
+  if (!kept.keysHold(*control, checksum, opacityIn)) return false;
   // The entry holds: the control, its place, its shape, its data and everything its
   // parent passed down are as the last render saw them, and it sits outside clipping.
   // Its render runs no code of its own (nothing to rebuild), and its piece, hit
@@ -1062,8 +1061,10 @@ void dfGUIManager::collectControl(int& drawCall, dfControl* control, std::uint32
   dfTriangleClippingRegion* region = clipStack_.back();
   const std::uint32_t checksumIn = checksum;
   const int version = control->get_Version();
-  const std::uint32_t placement = control->transform()->changeVersion();
-  const bool interactive = control->get_IsInteractive();
+  // The object's transform is the control's for its whole life: found once per visit.
+  const engine::Transform* const place = control->transform();
+  const std::uint32_t placement = place->changeVersion();
+  const bool interactive = control->readIsInteractive();
   // What the hit rectangle is made from (the pixel size may be found only now, which
   // counts as a change of shape).
   dfRenderCache::HitKey key;
@@ -1089,8 +1090,10 @@ void dfGUIManager::collectControl(int& drawCall, dfControl* control, std::uint32
                      cache.interactive == interactive && cache.placement == placement;
   // Bounds serve the clipping only, and are read before the render as the control's
   // collection reads them.
+  // The region's planes are fixed while it is on the stack.
+  const bool clipped = !region->planes().empty();
   Bounds bounds;
-  bounds.needed = !region->planes().empty();
+  bounds.needed = clipped;
   if (!reuse && bounds.needed) {
     bounds.value = control->GetBounds();
     bounds.known = true;
@@ -1166,14 +1169,19 @@ void dfGUIManager::collectControl(int& drawCall, dfControl* control, std::uint32
     // of its keys leaves the entry unused; its render may have rebuilt the data, which
     // moves the visit version by the builds alone.
     entry.set(WalkEntry::kKept,
-              direct != nullptr && cache.listSource == nullptr && region->planes().empty() && cache.valid &&
+              direct != nullptr && cache.listSource == nullptr && !clipped && cache.valid &&
                   pieces == 1 && cache.first.world == nullptr && cache.first.generation != 0 &&
-                  direct->Shader.key() == 0 && control->transform()->changeVersion() == placement &&
-                  control->get_IsInteractive() == interactive &&
+                  direct->Shader.key() == 0 && place->changeVersion() == placement &&
+                  control->readIsInteractive() == interactive &&
                   control->visitVersion() - visit == control->renderDataBuilds() - builds &&
-                  control->renderPlacement() == control->transform());
+                  control->renderPlacement() == place);
   }
   if (abortRendering_) return;
+  // Most controls are leaves that clip nothing: their visit ends here, without the call.
+  if (control->get_Controls().Count() == 0 && !control->get_ClipChildren()) {
+    if (walkRecording_) walk_[entryIndex].set(WalkEntry::kLeaf, true);
+    return;
+  }
   collectChildren(drawCall, *control, entryIndex, checksum, opacity);
 }
 
@@ -1188,14 +1196,15 @@ void dfGUIManager::collectChildren(int& drawCall, dfControl& control, std::size_
   drawCallIndices_->EnsureCapacity(drawCallIndices_->Count() + children.Count());
   // The count is read again after each child, whose collection may change the list.
   for (int i = 0; i < children.Count() && !abortRendering_; ++i) {
-    if (walkTrusted_) {
+    if (walkTrusted_ && !refreshed_) {
       // The unchanged leaves from here on at once; then the child that is not one.
       i = collectKeptLeaves(drawCall, children, i, checksum, opacity);
       if (i >= children.Count()) break;
       dfControl* child = children.Items()[i];
       if (!collectKept(drawCall, child, checksum, opacity)) collectControl(drawCall, child, checksum, opacity);
     } else {
-      PrefetchAhead(children, i);
+      // After a full refresh no entry holds; a trusted walk still asks ahead from its entries.
+      if (!walkTrusted_) PrefetchAhead(children, i);
       collectControl(drawCall, children.Items()[i], checksum, opacity);
     }
   }
@@ -1212,7 +1221,7 @@ int dfGUIManager::collectKeptLeaves(int& drawCall, dfList<dfControl*>& children,
   // piece, list and draw-call writes run none), so what every visit checks of the walk
   // and the render (hierarchy version, render groups, clipping) holds for the whole run
   // once it holds for its start, and so does a material found alive.
-  if (refreshed_ || dfControl::HierarchyVersion() != walkHierarchy_ || dfRenderGroup::AnyActive() ||
+  if (dfControl::HierarchyVersion() != walkHierarchy_ || dfRenderGroup::AnyActive() ||
       !clipStack_.back()->planes().empty()) {
     return from;
   }
@@ -1232,10 +1241,7 @@ int dfGUIManager::collectKeptLeaves(int& drawCall, dfList<dfControl*>& children,
     prefetchWalkAhead(at);
     const float opacity = opacityIn * control->get_Opacity();
     if (control->get_Color().a == 0 || opacity <= kSkipOpacity || !control->get_IsVisibleSelf() ||
-        kept.visit != control->visitVersion() || kept.checksumIn != checksum ||
-        std::bit_cast<std::uint32_t>(kept.opacityIn) != std::bit_cast<std::uint32_t>(opacityIn) ||
-        kept.placement != control->renderPlacement()->changeVersion() || control->renderDataPending() ||
-        kept.interactive() != control->readIsInteractive()) {
+        !kept.keysHold(*control, checksum, opacityIn)) {
       break;
     }
     dfRenderData* data = control->RenderUnchanged();

@@ -347,6 +347,10 @@ class dfGUIManager : public engine::Behaviour {
     bool leaf() const { return (control & kLeaf) != 0; }
     bool interactive() const { return (control & kInteractive) != 0; }
     void set(std::uintptr_t flag, bool on) { control = on ? control | flag : control & ~flag; }
+    // Whether the keys of a kept visit hold for `control` (the entry's own, rendered
+    // since): its visit version, what its parent passed down, its place, its data built
+    // and its interactive flag. Inlined into both kept visits, which run it per control.
+    bool keysHold(const dfControl& control, std::uint32_t checksum, float opacity) const;
   };
   // The entry of `control` in the last render's walk, when that walk still describes the
   // tree up to here; asks for the lines of the controls a few entries on.

@@ -1074,11 +1074,28 @@ TEST_F(dfGUIManagerRender, APatchedMeshEqualsAFullRebuildAfterEachKindOfChange) 
        -1, true},
       {"clipping turned on and off over kept slots", [](Tree& t, int step) { t.panels[2]->set_ClipChildren(step % 2 == 1); },
        -1, true},
+      // A leaf that clips nothing ends its visit without the children's walk; one that
+      // clips (with nothing to clip) takes that walk: both must draw as before.
+      {"clipping turned on and off on a slot without children",
+       [](Tree& t, int step) {
+         t.quads[5]->set_ClipChildren(step % 2 == 1);
+         if (step == 4) dfGUIManager::RefreshAll();
+       },
+       -1, true},
       {"a render that destroys a control the walk has not reached",
        [](Tree& t, int step) {
          HookQuad* victim = t.quads[static_cast<std::size_t>(3 + step)];
          t.quads[3]->onRebuild = [victim]() { engine::Object::DestroyImmediate(victim->gameObject()); };
          t.quads[3]->Invalidate();
+       },
+       -1, true},
+      // After a full refresh the walk asks for lines of the controls ahead of it, which
+      // the render's hook destroys first.
+      {"a full refresh whose render destroys a control the walk has not reached",
+       [](Tree& t, int step) {
+         HookQuad* victim = t.quads[static_cast<std::size_t>(3 + step)];
+         t.quads[3]->onRebuild = [victim]() { engine::Object::DestroyImmediate(victim->gameObject()); };
+         dfGUIManager::RefreshAll();
        },
        -1, true},
       {"a render that changes controls the walk has not reached",
