@@ -10,6 +10,7 @@
 #include "engine/debug.h"
 #include "engine/game_object.h"
 #include "engine/player_prefs.h"
+#include "engine/ref.h"
 #include "engine/text/number_text.h"
 #include "engine/text/utf16.h"
 #include "engine/time.h"
@@ -25,6 +26,7 @@
 #include "framework/service_locator.h"
 #include "framework/settings_manager.h"
 #include "framework/timestamped_name.h"
+#include "world/character/item_data.h"
 #include "world/character/scene_links.h"
 #include "world/character/tinted_marker.h"
 
@@ -59,29 +61,11 @@ std::string QuaternionText(const engine::Quaternion& q) { return Components({q.x
 
 std::string ModeName(int mode) { return mode >= 1 && mode <= 7 ? "Mode" + std::to_string(mode) : "None"; }
 
-// Plain http to this machine: the address's host is the loopback address or name, with
-// at most a port after it. A user part is never taken: in "http://localhost:80@elsewhere/"
-// the host is elsewhere.
-bool IsLoopback(std::string_view url) {
-  constexpr std::string_view kScheme = "http://";
-  if (url.substr(0, kScheme.size()) != kScheme) return false;
-  std::string_view authority = url.substr(kScheme.size());
-  authority = authority.substr(0, authority.find_first_of("/?#"));
-  if (authority.find('@') != std::string_view::npos) return false;
-  for (std::string_view host : {"127.0.0.1", "localhost", "[::1]"}) {
-    if (authority.substr(0, host.size()) != host) continue;
-    const std::string_view port = authority.substr(host.size());
-    if (port.empty()) return true;
-    return port[0] == ':' && port.find_first_not_of("0123456789", 1) == std::string_view::npos;
-  }
-  return false;
-}
-
 // The upload address: https anywhere, plain http only to this machine.
 std::string UploadAddress() {
   const char* value = std::getenv(std::string(names::kDiagnosticsAddressSetting).c_str());
   const std::string address = value != nullptr ? value : "";
-  if (address.rfind("https://", 0) == 0 || IsLoopback(address)) return address;
+  if (engine::WebRequest::IsPrivateAddress(address)) return address;
   if (!address.empty()) engine::Debug::LogWarning(std::string(names::kDiagnosticsAddressRefused) + address);
   return {};
 }
@@ -127,9 +111,14 @@ void DiagnosticsUploader::TakeSnapshot() {
     difficultyB_ = difficulty.get_TimeLimit();
   }
   startTime_ = engine::Time::time();
-  // The world's tracked objects and its tagged controller come with the collection phase.
+  // Where the level's collectable items lie when play begins, each by its object's name.
+  // The second list is for named scene props, a kind the collection phase has none of.
   firstTracked_.clear();
   secondTracked_.clear();
+  for (const ItemData* item : engine::Object::FindObjectsOfType<ItemData>()) {
+    const engine::Transform* at = item->transform();
+    firstTracked_.push_back({item->gameObject()->name(), {engine::Time::time(), at->position(), at->rotation()}});
+  }
   if (const TintedMarker* controller = SceneUtils::FindTaggedController()) {
     controllerPosition_ = controller->transform()->position();
   }
@@ -210,6 +199,9 @@ std::string DiagnosticsUploader::BuildRecord() const {
 
 engine::Routine DiagnosticsUploader::UploadRoutine(std::filesystem::path path) {
   lastUploadSucceeded_ = false;
+  // The upload may run on the log buffer and outlive this uploader (the level went):
+  // after the wait, the outcome is stored only while the uploader lives.
+  const engine::Ref<DiagnosticsUploader> self(this);
   const std::string address = UploadAddress();
   if (address.empty()) co_return;
   std::ifstream in(path, std::ios::binary);
@@ -219,9 +211,10 @@ engine::Routine DiagnosticsUploader::UploadRoutine(std::filesystem::path path) {
   form.AddField(names::kUploadFileField, names::kUploadFileField);
   form.AddBinaryData(names::kUploadFileField, std::move(bytes), path.filename().string(), names::kUploadContentType);
   engine::WebRequest request = engine::WebRequest::Post(address, form);
+  request.set_privateBody(true);
   co_await request.SendWebRequest();
   if (!request.error().empty()) co_return;
   std::error_code ignored;
   std::filesystem::remove(path, ignored);
-  lastUploadSucceeded_ = true;
+  if (DiagnosticsUploader* live = self.get()) live->lastUploadSucceeded_ = true;
 }

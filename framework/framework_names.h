@@ -90,9 +90,9 @@ inline constexpr std::u16string_view kLogHeader = u"Trace:\n";
 inline constexpr std::u16string_view kLogLineFormat = u"{0}\n";
 inline constexpr std::u16string_view kDefaultFirstText = u"no subject";
 inline constexpr std::u16string_view kDefaultSecondText = u"no message";
-// Default of the report key setting (SHELTER_REPORT_KEY overrides it).
-inline constexpr std::u16string_view kDefaultReportKey = u"shelter-report";
+// The report key the receiver knows; none is built in, and without it no report is sent.
 inline constexpr std::string_view kReportKeySetting = "SHELTER_REPORT_KEY";
+inline constexpr std::string_view kReportKeyMissing = "LogBuffer: no report key set (SHELTER_REPORT_KEY); report not sent";
 // Where device reports are posted; no address is built in.
 inline constexpr std::string_view kReportAddressSetting = "SHELTER_REPORT_ADDRESS";
 // Text line filter: parts are lines; a part with the marker (a declaration) is skipped.

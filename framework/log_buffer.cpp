@@ -109,8 +109,7 @@ class Md5 {
 
 std::u16string ReportKeySetting() {
   const char* value = std::getenv(std::string(framework_names::kReportKeySetting).c_str());
-  if (value != nullptr && *value != '\0') return engine::ToUtf16(value);
-  return std::u16string(framework_names::kDefaultReportKey);
+  return value != nullptr ? engine::ToUtf16(value) : std::u16string();
 }
 
 std::string ReportAddressSetting() {
@@ -220,9 +219,17 @@ engine::Routine LogBuffer::SendReport(std::u16string_view firstText, std::u16str
 }
 
 engine::Routine LogBuffer::ReportRoutine(std::u16string firstText, std::u16string secondText) {
+  if (reportKey_.empty()) {
+    // A digest without the key would sign nothing; the entries stay for a later report.
+    engine::Debug::LogWarning(std::string(framework_names::kReportKeyMissing));
+    engine::Debug::Log(std::string(framework_names::kReportResponseLog));
+    co_return;
+  }
   engine::WWWForm form;
   for (const FormField& field : BuildReportForm(firstText, secondText)) form.AddField(field.first, field.second);
+  // The trace and the device's details go to https (or this machine) only, never in the clear.
   engine::WebRequest request = engine::WebRequest::Post(reportAddress_, form);
+  request.set_privateBody(true);
   co_await request.SendWebRequest();
   const bool failed = request.isNetworkError() || request.isHttpError();
   engine::Debug::Log(std::string(framework_names::kReportResponseLog) + (failed ? std::string() : request.text()));

@@ -55,7 +55,8 @@ class LogBuffer : public engine::Behaviour {
 
   // The device report: the caller starts the returned routine on this log buffer. It
   // posts the report form to the report address, waits for the answer and logs it (an
-  // empty answer when the post failed); a failure never stops the game.
+  // empty answer when the post failed or no report key is set); a failure never stops
+  // the game.
   engine::Routine SendReport(std::u16string_view firstText, std::u16string_view secondText);
 
   // MD5 (RFC 1321) of the UTF-8 bytes of a + b + c, as 32 lowercase hex digits.
@@ -65,10 +66,11 @@ class LogBuffer : public engine::Behaviour {
   int capacity() const { return capacity_; }
   void set_capacity(int capacity) { capacity_ = capacity; }
   // Where reports are posted: the SHELTER_REPORT_ADDRESS setting unless the scene sets
-  // one. Empty means reports have nowhere to go and fail (logged, not thrown).
+  // one; https, or plain http only to this machine. Empty, or any other address, means
+  // reports have nowhere to go and fail (logged, not thrown).
   const std::string& reportAddress() const { return reportAddress_; }
   void set_reportAddress(std::string address) { reportAddress_ = std::move(address); }
-  // A setting (SHELTER_REPORT_KEY) with a built-in default; never a key in code alone.
+  // The SHELTER_REPORT_KEY setting; empty when unset, and then no report is sent.
   const std::u16string& reportKey() const { return reportKey_; }
 
  private:

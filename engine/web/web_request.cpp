@@ -2,6 +2,8 @@
 
 #include <curl/curl.h>
 
+#include <initializer_list>
+#include <string_view>
 #include <utility>
 
 #include "engine/player.h"
@@ -14,17 +16,36 @@ namespace {
 constexpr long kConnectTimeoutMs = 10000;
 constexpr long kMaxRedirects = 8;
 
+// The scheme's letters in any case, as curl reads them.
+bool StartsWithScheme(std::string_view url, std::string_view prefix) {
+  if (url.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    char c = url[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != prefix[i]) return false;
+  }
+  return true;
+}
+
 bool HasWebScheme(std::string_view url) {
-  auto startsWith = [&](std::string_view prefix) {
-    if (url.size() < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-      char c = url[i];
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-      if (c != prefix[i]) return false;
-    }
-    return true;
-  };
-  return startsWith("http://") || startsWith("https://");
+  return StartsWithScheme(url, "http://") || StartsWithScheme(url, "https://");
+}
+
+// Plain http to this machine: the host is the loopback address or name, with at most a
+// port after it. In "http://localhost:80@elsewhere/" the host is elsewhere.
+bool IsLoopbackHttp(std::string_view url) {
+  constexpr std::string_view kScheme = "http://";
+  if (!StartsWithScheme(url, kScheme)) return false;
+  std::string_view authority = url.substr(kScheme.size());
+  authority = authority.substr(0, authority.find_first_of("/?#"));
+  if (authority.find('@') != std::string_view::npos) return false;
+  for (std::string_view host : {"127.0.0.1", "localhost", "[::1]"}) {
+    if (authority.substr(0, host.size()) != host) continue;
+    const std::string_view port = authority.substr(host.size());
+    if (port.empty()) return true;
+    return port[0] == ':' && port.find_first_not_of("0123456789", 1) == std::string_view::npos;
+  }
+  return false;
 }
 
 // The reason phrases of the statuses a server sends with a failure.
@@ -51,6 +72,7 @@ struct WebRequest::Impl {
   std::string body;
   std::string contentType;
   int timeoutSeconds = kDefaultTimeoutSeconds;
+  bool privateBody = false;
 
   std::shared_ptr<AsyncOperation::State> operation;
   bool sent = false;
@@ -105,6 +127,10 @@ struct WebRequest::Impl {
       Fail("only http and https addresses are allowed: '" + url + "'");
       return false;
     }
+    if (privateBody && !IsPrivateAddress(url)) {
+      Fail("a private body goes only to https or to this machine: '" + url + "'");
+      return false;
+    }
     transfer = std::make_unique<detail::CurlTransfer>();
     CURL* easy = transfer->easy();
     if (easy == nullptr) {
@@ -116,7 +142,7 @@ struct WebRequest::Impl {
     headers = curl_slist_append(headers, "Expect:");
     curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, privateBody ? "https" : "http,https");
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
     if (method == "POST") {
@@ -203,5 +229,11 @@ const std::string& WebRequest::url() const { return impl_->url; }
 const std::string& WebRequest::method() const { return impl_->method; }
 int WebRequest::timeout() const { return impl_->timeoutSeconds; }
 void WebRequest::set_timeout(int seconds) { impl_->timeoutSeconds = seconds > 0 ? seconds : kDefaultTimeoutSeconds; }
+bool WebRequest::privateBody() const { return impl_->privateBody; }
+void WebRequest::set_privateBody(bool value) { impl_->privateBody = value; }
+
+bool WebRequest::IsPrivateAddress(std::string_view url) {
+  return StartsWithScheme(url, "https://") || IsLoopbackHttp(url);
+}
 
 }  // namespace engine

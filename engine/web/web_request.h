@@ -25,6 +25,11 @@ class WebRequest {
   // A GET of the address (an image, a page).
   static WebRequest Get(std::string url);
 
+  // An address a private body (a log, a record of play) may go to: https anywhere, plain
+  // http only to this machine (a loopback host, at most a port after it; a user part
+  // before the host is never taken for the host).
+  static bool IsPrivateAddress(std::string_view url);
+
   // Starts the transfer on the running player. Without a player, or when the transfer
   // cannot start, the operation is done at once and the request reports the error.
   // Sending twice returns the first operation.
@@ -52,6 +57,10 @@ class WebRequest {
   // Whole-transfer limit in seconds; 0 or less means the default.
   int timeout() const;
   void set_timeout(int seconds);
+  // A private body: the request fails at once, sending nothing, unless the address passes
+  // IsPrivateAddress, and it follows redirects to https addresses only. Off by default.
+  bool privateBody() const;
+  void set_privateBody(bool value);
 
   struct Impl;
 

@@ -15,8 +15,10 @@
 #include "engine/transform.h"
 #include "framework/framework_names.h"
 #include "framework/game_manager.h"
+#include "framework/log_buffer.h"
 #include "framework/settings_manager.h"
 #include "tests/engine/web/local_http_server.h"
+#include "world/character/item_data.h"
 #include "world/character/scene_links.h"
 #include "world/character/tinted_marker.h"
 #include "world/character/world_names.h"
@@ -126,6 +128,23 @@ TEST_F(Diagnostics, TheSamplerFollowsTheCharacterUntilItGoesAndTheSnapshotHoldsT
   EXPECT_NE(uploader->BuildRecord().find(";(4.0, 0.0, 5.0);"), std::string::npos) << uploader->BuildRecord();
 }
 
+TEST_F(Diagnostics, TheSnapshotRecordsWhereTheLevelsItemsLie) {
+  settings_->set_Option7(true);
+  engine::GameObject* kettle = engine::GameObject::Create("Kettle");
+  kettle->AddComponent<ItemData>();
+  kettle->transform()->set_position(engine::Vector3(1.0f, 0.0f, 2.0f));
+  engine::GameObject* stored = engine::GameObject::Create("Stored");
+  stored->AddComponent<ItemData>();
+  stored->SetActive(false);  // not in play: not found
+  DiagnosticsUploader* uploader = MakeUploader();
+  player_.Step();
+  const std::string record = uploader->BuildRecord();
+  // One item, as its pose and name, then no scene props and the controller position.
+  EXPECT_NE(record.find(";1;"), std::string::npos) << record;
+  EXPECT_NE(record.find(";(1.0, 0.0, 2.0);(0.0, 0.0, 0.0, 1.0);Kettle;0;(0.0, 0.0, 0.0);"), std::string::npos) << record;
+  EXPECT_EQ(record.find("Stored"), std::string::npos) << record;
+}
+
 TEST_F(Diagnostics, TheRecordTellsWhetherTheLevelStandsInAFixedHouse) {
   settings_->set_Option7(true);
   DiagnosticsUploader* uploader = MakeUploader();
@@ -166,6 +185,24 @@ TEST_F(Diagnostics, StoppingWritesTheRecordUploadsItAsAFormAndDeletesItOnSuccess
   EXPECT_NE(got.body.find(written), std::string::npos);
   EXPECT_EQ(FilesInFolder(), 0);
   EXPECT_TRUE(uploader->get_LastUploadSucceeded());
+}
+
+// The recording ends with the level: the uploader is gone while its upload, run on the
+// persistent log buffer, still waits for the answer, which must not touch it.
+TEST_F(Diagnostics, AnUploadOutlivesTheUploaderThatStartedIt) {
+  settings_->set_Option7(true);
+  engine::GameObject::Create("managers")->AddComponent<LogBuffer>();
+  test_support::LocalHttpServer server(200, "ok");
+  setenv(std::string(names::kDiagnosticsAddressSetting).c_str(), server.Url("/upload").c_str(), 1);
+  DiagnosticsUploader* uploader = MakeUploader();
+  player_.Step();
+  engine::Object::Destroy(uploader->gameObject());
+  player_.Step();
+  ASSERT_EQ(FilesInFolder(), 1);
+  RunUntil([&] { return FilesInFolder() == 0; });
+  EXPECT_EQ(FilesInFolder(), 0);
+  EXPECT_TRUE(server.Take().received);
+  for (int i = 0; i < 5; ++i) player_.Step();
 }
 
 TEST_F(Diagnostics, AFailedUploadKeepsTheFileAndASecondRecordDoesNotOverwriteIt) {

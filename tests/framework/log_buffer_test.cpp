@@ -26,12 +26,16 @@ class LogBufferReport : public ::testing::Test {
         responses_.push_back(message.substr(framework_names::kReportResponseLog.size()));
       }
     });
+    ::setenv(std::string(framework_names::kReportKeySetting).c_str(), "receiver-known", 1);
     engine::GameObject* object = engine::GameObject::Create("managers");
     loader_ = object->AddComponent<SceneLoadingManager>();
     buffer_ = object->AddComponent<LogBuffer>();
     player_.Step();
   }
-  void TearDown() override { engine::Debug::RemoveListener(token_); }
+  void TearDown() override {
+    ::unsetenv(std::string(framework_names::kReportKeySetting).c_str());
+    engine::Debug::RemoveListener(token_);
+  }
 
   // Runs the report to its end; the bound only keeps a broken transfer from hanging.
   void RunReport(std::u16string_view first, std::u16string_view second) {
@@ -100,14 +104,45 @@ TEST_F(LogBufferReport, AFailedPostEndsNormallyWithAnEmptyAnswer) {
   }
 }
 
-TEST(LogBuffer, ReportAddressComesFromTheSetting) {
+// The trace and the device's details never travel in the clear: a plain address whose
+// host is not this machine is refused before anything is sent. Here the host, behind a
+// loopback user part, is the test's own server, which must hear nothing.
+TEST_F(LogBufferReport, APlainAddressElsewhereIsRefused) {
+  test_support::LocalHttpServer server(200, "stored");
+  buffer_->set_reportAddress("http://localhost:1@" + server.Url().substr(std::string("http://").size()));
+  RunReport(u"subject", u"message");
+  EXPECT_EQ(responses_, (std::vector<std::string>{""}));
+  EXPECT_TRUE(server.Take().requestLine.empty());
+}
+
+TEST(LogBuffer, ReportAddressAndKeyComeFromTheSettings) {
   ::setenv(std::string(framework_names::kReportAddressSetting).c_str(), "http://127.0.0.1:1/r", 1);
+  ::setenv(std::string(framework_names::kReportKeySetting).c_str(), "receiver-known", 1);
   engine::Player player;
   engine::GameObject* object = engine::GameObject::Create("managers");
   object->AddComponent<SceneLoadingManager>();
   auto* buffer = object->AddComponent<LogBuffer>();
   EXPECT_EQ(buffer->reportAddress(), "http://127.0.0.1:1/r");
+  EXPECT_EQ(buffer->reportKey(), u"receiver-known");
   ::unsetenv(std::string(framework_names::kReportAddressSetting).c_str());
+  ::unsetenv(std::string(framework_names::kReportKeySetting).c_str());
+}
+
+// No key is built in: without the setting nothing is posted (a digest without the key
+// would sign nothing), the answer logged is empty and the entries wait for a later report.
+TEST_F(LogBufferReport, WithoutAReportKeyNothingIsSent) {
+  ::unsetenv(std::string(framework_names::kReportKeySetting).c_str());
+  auto* keyless = engine::GameObject::Create("keyless")->AddComponent<LogBuffer>();
+  EXPECT_TRUE(keyless->reportKey().empty());
+  test_support::LocalHttpServer server(200, "stored");
+  keyless->set_reportAddress(server.Url());
+  keyless->AddEntry(u"kind", u"Level", true, 0.9f);
+  const engine::Coroutine report = keyless->StartCoroutine(keyless->SendReport(u"subject", u"message"));
+  for (int i = 0; i < 100 && report.isRunning(); ++i) player_.Step();
+  EXPECT_FALSE(report.isRunning());
+  EXPECT_EQ(responses_, (std::vector<std::string>{""}));
+  EXPECT_EQ(keyless->entries().size(), 1u);
+  EXPECT_TRUE(server.Take().requestLine.empty());
 }
 
 }  // namespace

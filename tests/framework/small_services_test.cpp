@@ -128,7 +128,7 @@ TEST(LogBuffer, KeepsTheLastEntriesAndDigestsReports) {
   EXPECT_EQ(engine::ToUtf8(form[19].second),
             LogBuffer::Md5Hex(buffer->reportKey(), framework_names::kDefaultFirstText, u"body"));
   EXPECT_TRUE(buffer->entries().empty());  // the trace empties the buffer
-  EXPECT_EQ(buffer->reportKey(), framework_names::kDefaultReportKey);
+  EXPECT_TRUE(buffer->reportKey().empty());  // no key is built in
 }
 
 TEST(GameEventHub, RelaysFeedTheHubUntilReset) {

@@ -18,6 +18,12 @@ void BehaviourCycler::Update() {
   SetEnabled(currentIndex_, true);
 }
 
+void BehaviourCycler::set_Behaviours(std::vector<engine::Ref<engine::Behaviour>> behaviours) {
+  behaviours_ = std::move(behaviours);
+  // The turn must name an entry of the list it is read from.
+  if (currentIndex_ >= static_cast<int>(behaviours_.size())) currentIndex_ = 0;
+}
+
 void BehaviourCycler::SetEnabled(int index, bool on) {
   if (engine::Behaviour* behaviour = behaviours_[static_cast<std::size_t>(index)].get()) behaviour->set_enabled(on);
 }

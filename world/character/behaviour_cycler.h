@@ -15,8 +15,9 @@ class BehaviourCycler : public engine::Behaviour {
   const std::vector<engine::Ref<engine::Behaviour>>& get_Behaviours() const { return behaviours_; }
   int get_CurrentIndex() const { return currentIndex_; }
 
-  // Scene data.
-  void set_Behaviours(std::vector<engine::Ref<engine::Behaviour>> behaviours) { behaviours_ = std::move(behaviours); }
+  // Scene data. A list given while cycling that is too short for the current turn
+  // starts again at its first entry at the next switch.
+  void set_Behaviours(std::vector<engine::Ref<engine::Behaviour>> behaviours);
   void set_Interval(float seconds) { interval_ = seconds; }
 
  private:

@@ -52,7 +52,9 @@ struct RecordedRequest {
 
 class LocalHttpServer {
  public:
-  LocalHttpServer(int status, std::string responseBody) : status_(status), responseBody_(std::move(responseBody)) {
+  // Extra header lines go into the answer as they stand, each ending in CRLF.
+  LocalHttpServer(int status, std::string responseBody, std::string extraHeaders = {})
+      : status_(status), responseBody_(std::move(responseBody)), extraHeaders_(std::move(extraHeaders)) {
     listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -117,6 +119,7 @@ class LocalHttpServer {
       request_.body = data.substr(headerEnd + 4);
     }
     const std::string reply = "HTTP/1.1 " + std::to_string(status_) + " Status\r\nContent-Type: text/plain\r\n" +
+                              extraHeaders_ +
                               "Content-Length: " + std::to_string(responseBody_.size()) +
                               "\r\nConnection: close\r\n\r\n" + responseBody_;
     std::size_t sent = 0;
@@ -131,6 +134,7 @@ class LocalHttpServer {
 
   int status_;
   std::string responseBody_;
+  std::string extraHeaders_;
   int listener_ = -1;
   int port_ = 0;
   RecordedRequest request_;

@@ -187,4 +187,58 @@ TEST(WebRequest, AbortEndsTheRequestAsAFailure) {
   EXPECT_EQ(request.text(), "");
 }
 
+TEST(WebRequest, APrivateBodyGoesToHttpsOrThisMachineOnly) {
+  const struct {
+    const char* url;
+    bool allowed;
+  } cases[] = {
+      {"https://reports.example/r", true},
+      {"HTTPS://reports.example/r", true},
+      {"http://127.0.0.1/r", true},
+      {"http://localhost:8080/r", true},
+      {"http://[::1]:1", true},
+      {"http://reports.example/r", false},
+      {"http://localhost:1@reports.example/r", false},  // the host is after the user part
+      {"http://127.0.0.1.reports.example/r", false},
+      {"http://localhost:80x/r", false},
+      {"ftp://127.0.0.1/r", false},
+      {"", false},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.url);
+    EXPECT_EQ(engine::WebRequest::IsPrivateAddress(row.url), row.allowed);
+  }
+  // A refused address sends nothing: the one server on this machine, named as the host
+  // behind a loopback user part, hears nothing.
+  test_support::LocalHttpServer server(200, "ok");
+  engine::Player player;
+  const std::string elsewhere = "http://localhost:1@" + server.Url().substr(std::string("http://").size());
+  engine::WebRequest request = engine::WebRequest::Post(elsewhere, engine::WWWForm{});
+  request.set_privateBody(true);
+  request.SendWebRequest();
+  StepUntilDone(player, request);
+  EXPECT_TRUE(request.isNetworkError());
+  EXPECT_TRUE(server.Take().requestLine.empty());
+}
+
+// A redirect could carry a private body from https into the clear; it is followed to
+// https only. The plain request follows it as before.
+TEST(WebRequest, APrivateBodyIsNotRedirectedToPlainHttp) {
+  for (const bool privateBody : {false, true}) {
+    SCOPED_TRACE(privateBody);
+    test_support::LocalHttpServer target(200, "moved here");
+    test_support::LocalHttpServer first(307, "", "Location: " + target.Url("/next") + "\r\n");
+    engine::Player player;
+    engine::WWWForm form;
+    form.AddField("trace", "private");
+    engine::WebRequest request = engine::WebRequest::Post(first.Url(), form);
+    request.set_privateBody(privateBody);
+    request.SendWebRequest();
+    StepUntilDone(player, request);
+    EXPECT_TRUE(first.Take().received);
+    EXPECT_EQ(target.Take().received, !privateBody);
+    EXPECT_EQ(request.isNetworkError(), privateBody);
+  }
+}
+
 }  // namespace

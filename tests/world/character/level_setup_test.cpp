@@ -134,6 +134,24 @@ TEST(BehaviourCycler, EnablesOneBehaviourAtATimeInOrderForThreeQuartersOfASecond
   }
 }
 
+// A shorter list given while the third entry has its turn: the next switch stays inside
+// the new list instead of reading past its end.
+TEST(BehaviourCycler, AShorterListGivenWhileCyclingKeepsTheTurnInsideIt) {
+  engine::Player player;
+  std::vector<engine::Ref<engine::Behaviour>> behaviours;
+  for (const char* name : {"one", "two", "three"})
+    behaviours.emplace_back(engine::GameObject::Create(name)->AddComponent<PlaceholderBehaviour>());
+  auto* cycler = engine::GameObject::Create("cycler")->AddComponent<BehaviourCycler>();
+  cycler->set_Interval(0.01f);
+  cycler->set_Behaviours(behaviours);
+  for (int frame = 0; frame < 100 && cycler->get_CurrentIndex() != 2; ++frame) player.Step();
+  ASSERT_EQ(cycler->get_CurrentIndex(), 2);
+  cycler->set_Behaviours({behaviours[0]});
+  for (int frame = 0; frame < 3; ++frame) player.Step();
+  EXPECT_EQ(cycler->get_CurrentIndex(), 0);
+  EXPECT_TRUE(behaviours[0]->enabled());
+}
+
 TEST(AspectScaler, ScalesTheAxesItDoesNotKeepByTheChosenRowOverTheDesignAspectOnce) {
   engine::Player player;
   struct Row {
