@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/binary_stream.h"
 
 namespace {
@@ -133,3 +135,28 @@ TEST(RunStatistics, AMarkedNameCountBeyondTheBoundIsRejected) {
 }
 
 }  // namespace
+
+// Loaded counters may sit at an int's end and an event's amount may be any int.
+TEST(RunStatistics, CountersAreHeldAtAnIntsEnds) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  constexpr int kMin = std::numeric_limits<int>::min();
+  struct Case {
+    int start;
+    int add;
+    int expected;
+  };
+  for (const Case& c : {Case{kMax, 1, kMax}, Case{kMax - 1, 5, kMax}, Case{kMin, -1, kMin}, Case{1, kMin, kMin + 1},
+                        Case{kMax, kMin, -1}, Case{3, 4, 7}}) {
+    RunStatistics stats;
+    stats.set_ActionCount(c.start);
+    stats.AddActionCount(c.add);
+    EXPECT_EQ(stats.get_ActionCount(), c.expected) << c.start << " + " << c.add;
+  }
+  RunStatistics loaded;
+  loaded.set_Day(kMax);
+  loaded.AddDay(1);
+  loaded.AddExpeditions(kMax);
+  loaded.AddExpeditions(kMax);
+  EXPECT_EQ(loaded.get_Day(), kMax);
+  EXPECT_EQ(loaded.get_Expeditions(), kMax);
+}
