@@ -316,6 +316,36 @@ TEST_F(RecordsPageTest, DownAndUpScrollTheListTheWayTheySay) {
   }
 }
 
+// Each press of Down brings the next tile to the top of the viewport, down to the last
+// tile, and a press beyond it stays there. A step was the range shared among the tiles,
+// 93 units for a 106-unit tile, so the list drifted off its tiles and the viewport showed
+// a growing gap above the first whole tile.
+TEST_F(RecordsPageTest, EachDownBringsTheNextTileToTheTop) {
+  controller->ShowPage(3);
+  RunFor(0.5);
+  engine::ui::ScrollRect* view = View();
+  ASSERT_NE(view, nullptr);
+  engine::ui::Button* down = nullptr;
+  if (engine::GameObject* page = engine::GameObject::Find("RecordsPage")) {
+    if (engine::Transform* found = page->transform()->Find("Content/Down")) down = found->GetComponent<engine::ui::Button>();
+  }
+  ASSERT_NE(down, nullptr);
+  const int last = records->get_Tiles().rbegin()->first;
+  ASSERT_GT(last, 4) << "the list is longer than the viewport";
+  const float top = engine::ui::RectOf(view->gameObject())->GetWorldCorners()[1].y;
+  for (int press = 1; press <= last + 1; ++press) {
+    SCOPED_TRACE(press);
+    down->Press();
+    RunFor(0.6);
+    const int expected = std::min(press, last);
+    const std::vector<int> shown = DrawnTiles();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front(), expected);
+    const float tileTop = records->get_Tiles().at(expected)->get_Rect()->GetWorldCorners()[1].y;
+    EXPECT_NEAR(tileTop, top, 0.5f) << "the tile is not at the top of the viewport";
+  }
+}
+
 // The column looked every tile's graphics up and checked them against the viewport in
 // every frame, allocating on a page that stood still. It now works only after a change,
 // and each kind of change still shows exactly the tiles inside the viewport.
