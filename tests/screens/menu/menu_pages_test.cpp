@@ -454,6 +454,30 @@ TEST_F(StatisticsTest, TheKitsCountNamesTheFamilyWithTheThings) {
   EXPECT_EQ(lines[3], u"Most brought in one run: 3");
 }
 
+// Each cause of death counts on the line that names it, as the journal tells that death:
+// a wound's death ("died of the wound") was counted under "Lost their mind".
+TEST_F(StatisticsTest, EachDeathCountsOnTheLineThatNamesItsCause) {
+  const struct {
+    int cause;
+    int line;
+    std::u16string text;
+  } rows[] = {{1, 12, u"Starved: 1"},
+              {2, 13, u"Died of thirst: 1"},
+              {3, 14, u"Died of sickness: 1"},
+              {4, 15, u"Died of wounds: 1"},
+              {8, 11, u"Lost on expeditions: 1"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.cause);
+    engine::PlayerPrefs::DeleteAll();
+    CharacterStats probe(u"probe", false, true, true);
+    ASSERT_TRUE(probe.Kill(row.cause));
+    Reload();
+    const std::vector<std::u16string> lines = Lines();
+    ASSERT_EQ(lines.size(), 19u);
+    EXPECT_EQ(lines[static_cast<std::size_t>(row.line - 1)], row.text);
+  }
+}
+
 TEST_F(StatisticsTest, TheShelterWritesTheKeysTheLinesRead) {
   // Deaths by cause 1 and by an expedition not survived, and one departure.
   CharacterStats starved(u"probe1", false, true, true);
