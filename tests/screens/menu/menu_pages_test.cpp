@@ -25,6 +25,7 @@
 #include "engine/ui/text.h"
 #include "framework/audio_manager.h"
 #include "framework/game_manager.h"
+#include "framework/localization_table.h"
 #include "framework/rate_prompt.h"
 #include "screens/menu/catalogue_view.h"
 #include "screens/menu/challenge_list_panel.h"
@@ -263,6 +264,26 @@ TEST_F(RecordsPageTest, EveryAchievementTheGameUnlocksHasItsTile) {
     EXPECT_NE(tile->get_Icon()->sprite(), nullptr) << "the unlocked achievement's icon is in the menu's atlas";
   }
   for (std::u16string_view id : unlocked) store.LockAchievement(id);
+}
+
+// The goal sets' tiles name the modes to win as the menu names them; they read "Win
+// modes 2, 3 and 4", numbers the player never sees.
+TEST_F(RecordsPageTest, TheGoalSetsNameTheirModesAsTheMenuDoes) {
+  AchievementStore& store = settings->get_Achievements();
+  for (std::u16string_view code : {menu_names::kLanguageCodeA, menu_names::kLanguageCodeB}) {
+    ASSERT_TRUE(settings->SelectLanguage(code));
+    for (std::u16string_view id : framework_names::kGoalSetAchievements) {
+      SCOPED_TRACE(engine::ToUtf8(code) + " " + engine::ToUtf8(id));
+      AchievementStore::AchievementTexts texts;
+      ASSERT_TRUE(store.GetAchievementTextsById(id, true, texts));
+      for (std::u16string_view mode : {u"mode_grant_title", u"mode_scavenge_title", u"mode_survival_title"}) {
+        const std::u16string title = LocalizationTable::Lookup(mode);
+        EXPECT_NE(texts.description.find(title), std::u16string::npos) << engine::ToUtf8(texts.description);
+      }
+      EXPECT_EQ(texts.description.find_first_of(u"0123456789"), std::u16string::npos) << engine::ToUtf8(texts.description);
+    }
+  }
+  ASSERT_TRUE(settings->SelectLanguage(menu_names::kLanguageCodeA));
 }
 
 // The list is longer than its viewport and the canvas clips nothing: a tile draws only
