@@ -517,17 +517,28 @@ void BuildMenuScene() {
   auto [recordsView, recordsPage] = MakePage<CatalogueView>("RecordsPage", canvasObject, false);
   b.Label("Heading", recordsPage.content, top, {0.0f, -68.0f}, {480.0f, 56.0f}, u"RECORDS_TITLE", 44,
           Align::MiddleCenter, kHighlight);
-  ui::Image* viewport = Builder::Box("Tiles", recordsPage.content, mid, {-200.0f, -34.0f}, {440.0f, 460.0f}, kBackground);
+  constexpr float kTilesHeight = 460.0f;
+  constexpr float kTileHeight = 96.0f;
+  // A tile and the gap the container grows by with it (the column's spacing).
+  constexpr float kTilePitch = kTileHeight + 10.0f;
+  ui::Image* viewport =
+      Builder::Box("Tiles", recordsPage.content, mid, {-200.0f, -34.0f}, {440.0f, kTilesHeight}, kBackground);
   auto* scroll = viewport->gameObject()->AddComponent<ui::ScrollRect>();
   // The controller places the tile container at (-300, 380) of this origin, which puts
   // it at the top middle of the viewport.
   GameObject* tileOrigin = Builder::Element("TileOrigin", viewport->gameObject(), {0.5f, 1.0f}, {300.0f, -380.0f}, {0.0f, 0.0f});
-  GameObject* tileContainer = Builder::Element("TileContainer", tileOrigin, {0.5f, 0.5f}, {}, {420.0f, 0.0f});
+  // Up and Down step the view by 1 / (tiles - 1) of its range, so the range is one pitch
+  // a tile after the first: the container starts a viewport less one pitch tall (room
+  // below the tiles), each step brings the next tile to the top of the viewport, and the
+  // last step shows the last tile there. Starting empty, a step was the range shared
+  // among the tiles, 93 units for 106 ones, and the list drifted off its tiles.
+  GameObject* tileContainer =
+      Builder::Element("TileContainer", tileOrigin, {0.5f, 0.5f}, {}, {420.0f, kTilesHeight - kTilePitch});
   ui::RectOf(tileContainer)->set_pivot({0.5f, 1.0f});
   tileContainer->AddComponent<TileColumn>()->set_Viewport(ui::RectOf(viewport->gameObject()));
   scroll->set_content(ui::RectOf(tileContainer));
   scroll->set_horizontal(false);
-  GameObject* tilePrefab = Builder::Element("TilePrefab", recordsPage.root, {0.5f, 1.0f}, {}, {420.0f, 96.0f});
+  GameObject* tilePrefab = Builder::Element("TilePrefab", recordsPage.root, {0.5f, 1.0f}, {}, {420.0f, kTileHeight});
   Builder::Fill("Face", tilePrefab)->AddComponent<ui::Image>()->set_color(kPanel);
   ui::Image* tileIcon = Builder::Box("Icon", tilePrefab, {0.0f, 0.5f}, {12.0f, 0.0f}, {64.0f, 64.0f}, kMuted);
   ui::Text* tileTitle = b.Value("Title", tilePrefab, {0.0f, 1.0f}, {90.0f, -8.0f}, {320.0f, 32.0f}, 20, Align::UpperLeft);

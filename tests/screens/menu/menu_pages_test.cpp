@@ -25,6 +25,7 @@
 #include "engine/ui/text.h"
 #include "framework/audio_manager.h"
 #include "framework/game_manager.h"
+#include "framework/localization_table.h"
 #include "framework/rate_prompt.h"
 #include "screens/menu/catalogue_view.h"
 #include "screens/menu/challenge_list_panel.h"
@@ -265,6 +266,26 @@ TEST_F(RecordsPageTest, EveryAchievementTheGameUnlocksHasItsTile) {
   for (std::u16string_view id : unlocked) store.LockAchievement(id);
 }
 
+// The goal sets' tiles name the modes to win as the menu names them; they read "Win
+// modes 2, 3 and 4", numbers the player never sees.
+TEST_F(RecordsPageTest, TheGoalSetsNameTheirModesAsTheMenuDoes) {
+  AchievementStore& store = settings->get_Achievements();
+  for (std::u16string_view code : {menu_names::kLanguageCodeA, menu_names::kLanguageCodeB}) {
+    ASSERT_TRUE(settings->SelectLanguage(code));
+    for (std::u16string_view id : framework_names::kGoalSetAchievements) {
+      SCOPED_TRACE(engine::ToUtf8(code) + " " + engine::ToUtf8(id));
+      AchievementStore::AchievementTexts texts;
+      ASSERT_TRUE(store.GetAchievementTextsById(id, true, texts));
+      for (std::u16string_view mode : {u"mode_grant_title", u"mode_scavenge_title", u"mode_survival_title"}) {
+        const std::u16string title = LocalizationTable::Lookup(mode);
+        EXPECT_NE(texts.description.find(title), std::u16string::npos) << engine::ToUtf8(texts.description);
+      }
+      EXPECT_EQ(texts.description.find_first_of(u"0123456789"), std::u16string::npos) << engine::ToUtf8(texts.description);
+    }
+  }
+  ASSERT_TRUE(settings->SelectLanguage(menu_names::kLanguageCodeA));
+}
+
 // The list is longer than its viewport and the canvas clips nothing: a tile draws only
 // while it stands whole inside the viewport, at the top of the list and after scrolling
 // to its end. The tiles below the viewport drew over the page's buttons.
@@ -313,6 +334,36 @@ TEST_F(RecordsPageTest, DownAndUpScrollTheListTheWayTheySay) {
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown.front(), row.firstShown);
     EXPECT_EQ(container->GetWorldCorners()[0].x, left) << "the list moved sideways";
+  }
+}
+
+// Each press of Down brings the next tile to the top of the viewport, down to the last
+// tile, and a press beyond it stays there. A step was the range shared among the tiles,
+// 93 units for a 106-unit tile, so the list drifted off its tiles and the viewport showed
+// a growing gap above the first whole tile.
+TEST_F(RecordsPageTest, EachDownBringsTheNextTileToTheTop) {
+  controller->ShowPage(3);
+  RunFor(0.5);
+  engine::ui::ScrollRect* view = View();
+  ASSERT_NE(view, nullptr);
+  engine::ui::Button* down = nullptr;
+  if (engine::GameObject* page = engine::GameObject::Find("RecordsPage")) {
+    if (engine::Transform* found = page->transform()->Find("Content/Down")) down = found->GetComponent<engine::ui::Button>();
+  }
+  ASSERT_NE(down, nullptr);
+  const int last = records->get_Tiles().rbegin()->first;
+  ASSERT_GT(last, 4) << "the list is longer than the viewport";
+  const float top = engine::ui::RectOf(view->gameObject())->GetWorldCorners()[1].y;
+  for (int press = 1; press <= last + 1; ++press) {
+    SCOPED_TRACE(press);
+    down->Press();
+    RunFor(0.6);
+    const int expected = std::min(press, last);
+    const std::vector<int> shown = DrawnTiles();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front(), expected);
+    const float tileTop = records->get_Tiles().at(expected)->get_Rect()->GetWorldCorners()[1].y;
+    EXPECT_NEAR(tileTop, top, 0.5f) << "the tile is not at the top of the viewport";
   }
 }
 
@@ -422,6 +473,30 @@ TEST_F(StatisticsTest, TheKitsCountNamesTheFamilyWithTheThings) {
   ASSERT_EQ(lines.size(), 19u);
   EXPECT_EQ(lines[2], u"Things and family brought to the shelter: 3");
   EXPECT_EQ(lines[3], u"Most brought in one run: 3");
+}
+
+// Each cause of death counts on the line that names it, as the journal tells that death:
+// a wound's death ("died of the wound") was counted under "Lost their mind".
+TEST_F(StatisticsTest, EachDeathCountsOnTheLineThatNamesItsCause) {
+  const struct {
+    int cause;
+    int line;
+    std::u16string text;
+  } rows[] = {{1, 12, u"Starved: 1"},
+              {2, 13, u"Died of thirst: 1"},
+              {3, 14, u"Died of sickness: 1"},
+              {4, 15, u"Died of wounds: 1"},
+              {8, 11, u"Lost on expeditions: 1"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.cause);
+    engine::PlayerPrefs::DeleteAll();
+    CharacterStats probe(u"probe", false, true, true);
+    ASSERT_TRUE(probe.Kill(row.cause));
+    Reload();
+    const std::vector<std::u16string> lines = Lines();
+    ASSERT_EQ(lines.size(), 19u);
+    EXPECT_EQ(lines[static_cast<std::size_t>(row.line - 1)], row.text);
+  }
 }
 
 TEST_F(StatisticsTest, TheShelterWritesTheKeysTheLinesRead) {
