@@ -58,6 +58,8 @@ namespace {
 
 // The reference size the canvas scales from.
 constexpr Vector2 kReference{1024.0f, 768.0f};
+// The gap the records' tile column leaves below each tile.
+constexpr float kTileGap = 10.0f;
 const Color kBackground{0.09f, 0.10f, 0.12f, 1.0f};
 const Color kPanel{0.16f, 0.18f, 0.21f, 0.96f};
 const Color kButton{0.80f, 0.55f, 0.20f, 1.0f};
@@ -181,8 +183,8 @@ class TileColumn final : public engine::Behaviour {
     const ui::RectTransform* viewport = viewport_.get();
     const Corners frame = viewport != nullptr ? viewport->GetWorldCorners() : Corners{};
     const Corners container = ui::RectOf(gameObject())->GetWorldCorners();
-    const bool tilesChanged = !SameIds(scratch_, shown_);
     if (checked_ && scratch_ == shown_ && Same(frame, frame_) && Same(container, container_)) return;
+    const bool tilesChanged = !SameIds(scratch_, shown_);
     checked_ = true;
     shown_.assign(scratch_.begin(), scratch_.end());
     frame_ = frame;
@@ -191,7 +193,7 @@ class TileColumn final : public engine::Behaviour {
     float y = 0.0f;
     ForEachShownChild(transform(), [&y](ui::RectTransform* rect) {
       rect->Place({0.5f, 1.0f}, {0.0f, y}, rect->sizeDelta());
-      y -= rect->sizeDelta().y + 10.0f;
+      y -= rect->sizeDelta().y + kTileGap;
     });
     if (tilesChanged) {
       graphics_.resize(shown_.size());
@@ -520,7 +522,7 @@ void BuildMenuScene() {
   constexpr float kTilesHeight = 460.0f;
   constexpr float kTileHeight = 96.0f;
   // A tile and the gap the container grows by with it (the column's spacing).
-  constexpr float kTilePitch = kTileHeight + 10.0f;
+  constexpr float kTilePitch = kTileHeight + kTileGap;
   ui::Image* viewport =
       Builder::Box("Tiles", recordsPage.content, mid, {-200.0f, -34.0f}, {440.0f, kTilesHeight}, kBackground);
   auto* scroll = viewport->gameObject()->AddComponent<ui::ScrollRect>();
