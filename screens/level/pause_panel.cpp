@@ -1,14 +1,15 @@
 #include "screens/level/pause_panel.h"
 
 #include <array>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include "engine/game_object.h"
 #include "engine/math/color32.h"
 #include "engine/ref.h"
 #include "engine/text/utf16.h"
+#include "framework/settings_manager.h"
 #include "screens/level/feedback_page.h"
 #include "screens/level/level_screen_names.h"
 #include "screens/level/localized.h"
@@ -65,20 +66,44 @@ dfPanel* BuildPausePanel(PauseMenu& menu, dfGUIManager* manager, const PausePane
   panel->set_BackgroundSprite("pause_panel");
   panel->set_ZOrder(1000);
   parts.Label(panel, "PauseTitle", LocalizedText(pause_names::kTitleKey), 40, 36, 520, 60, 2.0f)->set_TextAlignment(1);
-  const std::array<std::pair<std::u16string_view, std::u16string_view>, 3> sliders = {{
-      {PauseMenu::kMusicSliderName, pause_names::kMusicKey},
-      {PauseMenu::kSoundSliderName, pause_names::kSoundKey},
-      {PauseMenu::kCameraSliderName, pause_names::kCameraKey},
+  // Each slider is the player's setting: a move reaches the settings at once, a volume the
+  // audio manager too, and the file is written as the panel closes after a move.
+  struct SliderSetting {
+    std::u16string_view name;
+    std::u16string_view captionKey;
+    float (*get)();
+    void (*set)(float);
+    void (SettingsManager::*apply)();
+  };
+  const std::array<SliderSetting, 3> sliders = {{
+      {PauseMenu::kMusicSliderName, pause_names::kMusicKey, &PauseMenu::get_MusicVolume, &PauseMenu::set_MusicVolume,
+       &SettingsManager::ApplyMusicVolume},
+      {PauseMenu::kSoundSliderName, pause_names::kSoundKey, &PauseMenu::get_SoundVolume, &PauseMenu::set_SoundVolume,
+       &SettingsManager::ApplyEffectsVolume},
+      {PauseMenu::kCameraSliderName, pause_names::kCameraKey, &PauseMenu::get_CameraSensitivity,
+       &PauseMenu::set_CameraSensitivity, nullptr},
   }};
+  auto moved = std::make_shared<bool>(false);
   float y = 130;
-  for (const auto& [name, captionKey] : sliders) {
-    parts.Label(panel, "Caption", LocalizedText(captionKey), 50, y, 160, 40, 1.2f);
-    auto* slider = PlaceControl<dfSlider>(manager, panel, engine::ToUtf8(name), 220, y + 8, 320, 24);
+  for (const SliderSetting& setting : sliders) {
+    parts.Label(panel, "Caption", LocalizedText(setting.captionKey), 50, y, 160, 40, 1.2f);
+    auto* slider = PlaceControl<dfSlider>(manager, panel, engine::ToUtf8(setting.name), 220, y + 8, 320, 24);
     slider->set_Atlas(look.atlas);
     slider->set_BackgroundSprite("slider_track");
     slider->set_MinValue(0.0f);
     slider->set_MaxValue(1.0f);
-    slider->set_StepSize(0.05f);
+    // Continuous, as the menu's sliders: a step would round the stored value as the menu
+    // fills the slider, and the rounded value would become the setting.
+    slider->set_StepSize(0.0f);
+    // The menu's fill notifies with the stored value itself; only a value that differs
+    // is the player's move.
+    slider->ValueChanged.AddListener([setting, moved](dfControl*, float value) {
+      SettingsManager* settings = SettingsManager::Instance();
+      if (settings == nullptr || value == setting.get()) return;
+      setting.set(value);
+      if (setting.apply != nullptr) (settings->*setting.apply)();
+      *moved = true;
+    });
     slider->set_Progress(PlaceSprite(manager, slider, "Fill", look.atlas, "slider_fill", 0, 4, 320, 16));
     dfSprite* thumb = PlaceSprite(manager, slider, "Thumb", look.atlas, "slider_thumb", 0, -6, 36, 36);
     // The slider places its thumb along the track; an anchor would put it back where it
@@ -109,9 +134,13 @@ dfPanel* BuildPausePanel(PauseMenu& menu, dfGUIManager* manager, const PausePane
       p->BringToFront();
     }
   });
-  menu.add_Resumed([shown, feedbackPage] {
+  menu.add_Resumed([shown, feedbackPage, moved] {
     if (dfPanel* p = shown.get()) p->Hide();
     if (dfPanel* page = feedbackPage.get()) page->gameObject()->SetActive(false);
+    if (*moved && SettingsManager::Instance() != nullptr) {
+      *moved = false;
+      PauseMenu::ApplyAudioSettings();
+    }
   });
   return panel;
 }

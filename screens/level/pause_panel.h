@@ -1,8 +1,9 @@
 #pragma once
 // The pause panel of a PauseMenu, on the toolkit: a title, the music, sound and camera
-// sliders (named as the menu fills them), the feedback button with its page, resume and
-// quit. Built hidden; the menu's pause shows it over its siblings and its resume hides
-// it and the feedback page. The shelter and the level share it.
+// sliders (named as the menu fills them; a move sets the setting, and the settings file
+// is written as the panel closes), the feedback button with its page, resume and quit.
+// Built hidden; the menu's pause shows it over its siblings and its resume hides it and
+// the feedback page. The shelter and the level share it.
 #include "engine/math/vector2.h"
 
 class PauseMenu;

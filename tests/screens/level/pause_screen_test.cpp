@@ -6,17 +6,22 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/game_object.h"
 #include "engine/player.h"
 #include "engine/ref.h"
+#include "engine/text/utf16.h"
 #include "engine/transform.h"
+#include "framework/audio_manager.h"
 #include "framework/settings_manager.h"
 #include "framework/startup.h"
 #include "screens/level/pause_menu.h"
 #include "ui/controls/controls/df_button.h"
+#include "ui/controls/df_slider.h"
 #include "ui/core/df_gui_manager.h"
 #include "ui/support/font_resources.h"
 #include "ui/text/fonts/df_dynamic_font.h"
@@ -30,6 +35,17 @@ class PauseScreenTest : public ::testing::Test {
   void SetUp() override {
     CreatePersistentManagers();
     player.Step();
+    StartLevel();
+    ASSERT_NE(screen->get_Manager(), nullptr);
+    auto* font = dynamic_cast<dfDynamicFont*>(screen->get_Manager()->get_DefaultFont());
+    ASSERT_NE(font, nullptr) << "the panel's text has the system's face";
+    watched.Watch(font);
+    player.Step();
+  }
+
+  // A level's pause menu and its screen, as a level starts; the menu fills the panel's
+  // sliders in its first frame.
+  void StartLevel() {
     menu = engine::GameObject::Create("level")->AddComponent<PauseMenu>();
     // The screen is built when it wakes, after it has been given its menu.
     engine::GameObject* object = engine::GameObject::Create("PauseScreen");
@@ -37,11 +53,6 @@ class PauseScreenTest : public ::testing::Test {
     screen = object->AddComponent<PauseScreen>();
     screen->set_Menu(menu);
     object->SetActive(true);
-    ASSERT_NE(screen->get_Manager(), nullptr);
-    auto* font = dynamic_cast<dfDynamicFont*>(screen->get_Manager()->get_DefaultFont());
-    ASSERT_NE(font, nullptr) << "the panel's text has the system's face";
-    watched.Watch(font);
-    player.Step();
   }
 
   engine::Player player;
@@ -108,6 +119,81 @@ TEST_F(PauseScreenTest, ThePanelReadsInThePlayersLanguage) {
     EXPECT_EQ(panel->transform()->Find("Quit")->GetComponent<dfButton>()->get_Text(), c.quit);
   }
   settings->set_LanguageIndex(0);
+}
+
+// The panel's sliders are the player's settings: a move reaches the settings at once
+// (the volumes the audio too), and the settings file holds it once the panel closes, so
+// the next start has it. They moved nothing: the menu's page and the next start showed
+// the values of before.
+TEST_F(PauseScreenTest, ThePanelsSlidersSetTheSettingsAndTheFileKeepsThemAfterResume) {
+  SettingsManager* settings = SettingsManager::Instance();
+  AudioManager* audio = AudioManager::Instance();
+  ASSERT_NE(settings, nullptr);
+  ASSERT_NE(audio, nullptr);
+  settings->DeleteSettingsFile();
+  const struct {
+    std::u16string_view slider;
+    float moved;
+    float (SettingsManager::*setting)() const;
+    float (AudioManager::*heard)() const;
+  } cases[] = {
+      {PauseMenu::kMusicSliderName, 0.35f, &SettingsManager::get_MusicVolume, &AudioManager::get_MusicVolume},
+      {PauseMenu::kSoundSliderName, 0.55f, &SettingsManager::get_EffectsVolume, &AudioManager::get_EffectsVolume},
+      {PauseMenu::kCameraSliderName, 0.8f, &SettingsManager::get_CameraSensitivity, nullptr},
+  };
+  menu->TogglePause();
+  player.Step();
+  EXPECT_FALSE(std::filesystem::exists(SettingsManager::GetSettingsPath())) << "pausing writes nothing";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(engine::ToUtf8(c.slider));
+    engine::GameObject* object = engine::GameObject::Find(engine::ToUtf8(c.slider));
+    ASSERT_NE(object, nullptr);
+    auto* slider = object->GetComponent<dfSlider>();
+    ASSERT_NE(slider, nullptr);
+    slider->set_Value(c.moved);
+    EXPECT_FLOAT_EQ((settings->*c.setting)(), c.moved);
+    if (c.heard != nullptr) {
+      EXPECT_FLOAT_EQ((audio->*c.heard)(), c.moved);
+    }
+  }
+  menu->TogglePause();
+  player.Step();
+  // The next start reads the file.
+  settings->set_MusicVolume(1.0f);
+  settings->set_EffectsVolume(1.0f);
+  settings->set_CameraSensitivity(SettingsManager::kDefaultCameraSensitivity);
+  ASSERT_TRUE(settings->ReadSettings(SettingsManager::GetSettingsPath(), false));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(engine::ToUtf8(c.slider));
+    EXPECT_FLOAT_EQ((settings->*c.setting)(), c.moved);
+  }
+}
+
+// A pause that moves nothing leaves the settings and their file as they were: the
+// sliders filled at the level's start show the stored values as they are.
+TEST_F(PauseScreenTest, APauseThatMovesNoSliderKeepsTheSettingsAndWritesNothing) {
+  SettingsManager* settings = SettingsManager::Instance();
+  ASSERT_NE(settings, nullptr);
+  settings->DeleteSettingsFile();
+  settings->set_MusicVolume(0.126f);
+  settings->set_EffectsVolume(0.0f);
+  settings->set_CameraSensitivity(0.333f);
+  // As the start applies them: the resume takes the volumes back from the audio.
+  settings->ApplyMusicVolume();
+  settings->ApplyEffectsVolume();
+  engine::Object::Destroy(menu->gameObject());
+  engine::Object::Destroy(screen->gameObject());
+  player.Step();
+  StartLevel();
+  player.Step();
+  menu->TogglePause();
+  player.Step();
+  menu->TogglePause();
+  player.Step();
+  EXPECT_FLOAT_EQ(settings->get_MusicVolume(), 0.126f);
+  EXPECT_FLOAT_EQ(settings->get_EffectsVolume(), 0.0f);
+  EXPECT_FLOAT_EQ(settings->get_CameraSensitivity(), 0.333f);
+  EXPECT_FALSE(std::filesystem::exists(SettingsManager::GetSettingsPath()));
 }
 
 }  // namespace
