@@ -246,22 +246,46 @@ void FrameHouseClearOfHud(engine::Camera& camera, const engine::Bounds& house, c
   if (best + 1 != parts.size()) FrameHouse(camera, house, parts[best]);
 }
 
+// Takes in where the corners of the camera's picture meet the floor's plane, with the
+// camera moved by `shift`.
+void CoverFloorSeen(engine::Bounds& covered, const engine::Camera& camera, engine::Vector3 shift) {
+  for (const engine::Vector3 corner : {engine::Vector3(0, 0, 0), engine::Vector3(1, 0, 0), engine::Vector3(0, 1, 0),
+                                       engine::Vector3(1, 1, 0)}) {
+    const engine::Ray seen = camera.ViewportPointToRay(corner);
+    // A corner that looks at or over the horizon never meets the floor.
+    if (!(seen.direction().y < -0.01f)) continue;
+    const engine::Ray ray(seen.origin() + shift, seen.direction());
+    const float along = (0.0f - ray.origin().y) / ray.direction().y;
+    if (along > 0.0f && along < kMaxGroundReach) covered.Encapsulate(ray.GetPoint(along));
+  }
+}
+
+// An end camera's move: the tag of its holder, and the move along the camera's own axes.
+struct EndCameraMove {
+  std::string_view tag;
+  engine::Vector3 step;
+};
+
 // The ground is laid under the house that stands, whatever its shape: it reaches past
-// the rooms and past what the camera sees of the floor's plane, so no room stands on
-// the background's black.
-void FitGround(const engine::Camera& camera, const engine::Bounds& house) {
+// the rooms and past what the level's camera sees of the floor's plane, and past what
+// each end camera sees where its move starts and where it ends, so no room and no ending
+// stands on a camera's clear colour.
+void FitGround(const engine::Camera& camera, const engine::Bounds& house, const std::array<EndCameraMove, 2>& ends) {
   GameObject* ground = GameObject::Find(world_names::kGroundObjectName);
   auto* filter = ground != nullptr ? ground->GetComponent<engine::MeshFilter>() : nullptr;
   const engine::Mesh* mesh = filter != nullptr ? filter->sharedMesh() : nullptr;
   if (mesh == nullptr || !(mesh->bounds().size().x > 0.0f) || !(mesh->bounds().size().z > 0.0f)) return;
   engine::Bounds covered = house;
-  for (const engine::Vector3 corner : {engine::Vector3(0, 0, 0), engine::Vector3(1, 0, 0), engine::Vector3(0, 1, 0),
-                                       engine::Vector3(1, 1, 0)}) {
-    const engine::Ray ray = camera.ViewportPointToRay(corner);
-    // A corner that looks at or over the horizon never meets the floor.
-    if (!(ray.direction().y < -0.01f)) continue;
-    const float along = (0.0f - ray.origin().y) / ray.direction().y;
-    if (along > 0.0f && along < kMaxGroundReach) covered.Encapsulate(ray.GetPoint(along));
+  CoverFloorSeen(covered, camera, {});
+  for (const EndCameraMove& end : ends) {
+    GameObject* holder = GameObject::FindWithTag(end.tag);
+    // The end sequence moves its holder's first child, as here.
+    if (holder == nullptr || holder->transform()->childCount() == 0) continue;
+    engine::Transform* eye = holder->transform()->GetChild(0);
+    const auto* endCamera = eye->gameObject()->GetComponent<engine::Camera>();
+    if (endCamera == nullptr) continue;
+    CoverFloorSeen(covered, *endCamera, {});
+    CoverFloorSeen(covered, *endCamera, eye->rotation() * end.step);
   }
   const engine::Vector3 size = covered.size();
   const engine::Vector3 meshSize = mesh->bounds().size();
@@ -358,6 +382,10 @@ FadeImageHolder* MakeFlash() {
 class HouseFraming final : public engine::Behaviour {
  public:
   void set_Cover(const HudCover& cover) { cover_ = cover; }
+  // The end sequence's camera moves, inside and outside.
+  void set_EndSteps(engine::Vector3 inside, engine::Vector3 outside) {
+    ends_ = {{{framework_names::kEndSuccessTag, inside}, {framework_names::kEndFailureTag, outside}}};
+  }
 
   void Start() override {
     PlaceEnding(HouseBounds());
@@ -378,11 +406,12 @@ class HouseFraming final : public engine::Behaviour {
     const std::optional<engine::Bounds> house = HouseBounds();
     if (camera != nullptr && house) {
       FrameHouseClearOfHud(*camera, *house, cover_);
-      FitGround(*camera, *house);
+      FitGround(*camera, *house, ends_);
     }
   }
 
   HudCover cover_;
+  std::array<EndCameraMove, 2> ends_{};
   int framedWidth_ = 0;
   int framedHeight_ = 0;
 };
@@ -420,7 +449,9 @@ void BuildLevelScene() {
   manager->set_ScriptedPanel(scripted);
   manager->set_RequiredFeed(hud.requiredFeed);
   scripted->set_GameManager(manager);
-  manager->set_CameraSteps(TweenTarget({0, -4, 4}, 3.0f, u"QuadEaseOut"), TweenTarget({0, 3, -3}, 3.0f, u"QuadEaseOut"));
+  const TweenTarget insideStep({0, -4, 4}, 3.0f, u"QuadEaseOut");
+  const TweenTarget outsideStep({0, 3, -3}, 3.0f, u"QuadEaseOut");
+  manager->set_CameraSteps(insideStep, outsideStep);
   HudCover cover;
   if (hud.requiredFeed != nullptr) cover.strip = ui::RectOf(hud.requiredFeed->gameObject());
   // Only the guided level keeps the panel. The manager destroys it in the other modes as
@@ -432,7 +463,9 @@ void BuildLevelScene() {
   }
   cover.canvas = hud.panel->GetComponentInParent<ui::Canvas>();
   cover.cornerReach = hud.shownReach;
-  camera->gameObject()->AddComponent<HouseFraming>()->set_Cover(cover);
+  auto* framing = camera->gameObject()->AddComponent<HouseFraming>();
+  framing->set_Cover(cover);
+  framing->set_EndSteps(insideStep.get_Position(), outsideStep.get_Position());
   GameObject::Create("PauseScreen")->AddComponent<PauseScreen>()->set_Menu(pause);
 }
 

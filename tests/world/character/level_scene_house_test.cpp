@@ -1,7 +1,7 @@
 // The house as the player sees it in the level scene: Escape brings up the pause panel
 // over the frozen house and takes it away again (as does the panel's Resume button), and
 // the ground lies under every room of every house, however the house grew, so no room
-// stands on the background's black.
+// stands on the background's black, and under all that the end sequence's cameras see.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -13,6 +13,7 @@
 #include "engine/input/key_code.h"
 #include "engine/math/bounds.h"
 #include "engine/math/color.h"
+#include "engine/math/ray.h"
 #include "engine/math/rect.h"
 #include "engine/random.h"
 #include "engine/render/camera.h"
@@ -83,6 +84,21 @@ class LevelSceneHouseTest : public LevelSceneFixture {
 
   test_support::ScriptedInput script{player};
 };
+
+// Whether what the camera sees of the floor's plane lies on the ground: each corner of
+// its picture looks down and meets the plane inside the ground's extent.
+bool SeesOnlyGround(const engine::Camera& camera, const engine::Bounds& ground) {
+  for (const engine::Vector3 corner : {engine::Vector3(0, 0, 0), engine::Vector3(1, 0, 0), engine::Vector3(0, 1, 0),
+                                       engine::Vector3(1, 1, 0)}) {
+    const engine::Ray ray = camera.ViewportPointToRay(corner);
+    if (!(ray.direction().y < 0.0f)) return false;
+    const engine::Vector3 hit = ray.GetPoint(-ray.origin().y / ray.direction().y);
+    if (hit.x < ground.min().x || hit.x > ground.max().x || hit.z < ground.min().z || hit.z > ground.max().z) {
+      return false;
+    }
+  }
+  return true;
+}
 
 bool SamePixel(const engine::Image& a, const engine::Image& b, int x, int y) {
   const engine::Rgba8 p = a.at(x, y);
@@ -170,7 +186,10 @@ TEST_F(LevelSceneHouseTest, TheGroundLiesUnderEveryRoomOfTheHouseOfEachSeed) {
 }
 
 // The end sequence's camera looks at where the character ends, wherever the seed's house
-// grew: the drop-off when it got back, the spot outside the house when it did not.
+// grew: the drop-off when it got back, the spot outside the house when it did not. It
+// sees only ground, where its move starts and where it ends: the ground was fitted to the
+// level's camera alone, and the camera outside looked past its edge at its own clear
+// colour, a band of blue below the character.
 TEST_F(LevelSceneHouseTest, TheEndSequenceLooksAtWhereTheCharacterEnds) {
   struct Row {
     std::int32_t seed;
@@ -200,14 +219,20 @@ TEST_F(LevelSceneHouseTest, TheEndSequenceLooksAtWhereTheCharacterEnds) {
       for (int i = 0; i < 4; ++i) player.Step();
       ASSERT_TRUE(character->get_IsInDropZone());
     }
+    engine::GameObject* ground = engine::GameObject::Find(world_names::kGroundObjectName);
+    ASSERT_NE(ground, nullptr);
+    const engine::Bounds under = ground->GetComponent<engine::MeshRenderer>()->bounds();
     manager->StartPhaseSequence();
-    RunSeconds(3.2f);
+    player.Step();
     engine::GameObject* holder = engine::GameObject::FindWithTag(
         std::string(row.inside ? framework_names::kEndSuccessTag : framework_names::kEndFailureTag));
     ASSERT_NE(holder, nullptr);
     auto* camera = holder->GetComponentInChildren<engine::Camera>();
     ASSERT_NE(camera, nullptr);
+    EXPECT_TRUE(SeesOnlyGround(*camera, under)) << "where the end camera's move starts";
+    RunSeconds(3.2f);
     EXPECT_TRUE(camera->isActiveAndEnabled()) << "the end camera took over";
+    EXPECT_TRUE(SeesOnlyGround(*camera, under)) << "where the end camera's move ends";
     if (!row.inside) {
       const engine::Vector3 at = character->transform()->position();
       for (Tile* room : engine::Object::FindObjectsOfType<Tile>()) {
