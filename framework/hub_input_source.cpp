@@ -46,7 +46,7 @@ void HubInputSource::Update() {
   if (turn != 0.0f) GameEventHub::RaiseVector2Event5(engine::Vector2(turn, 0.0f));
 
   if (Input::GetKeyDown(KeyCode::Space) || Input::GetKeyDown(KeyCode::E) || Input::GetKeyDown(KeyCode::Return) ||
-      Input::GetKeyDown(KeyCode::JoystickButton0)) {
+      Input::GetKeyDown(KeyCode::LeftControl) || Input::GetKeyDown(KeyCode::JoystickButton0)) {
     GameEventHub::RaiseSignalEvent();
   }
 }

@@ -4,7 +4,7 @@
 // drag (event 5), and the action signal.
 //   move    W A S D, Up and Down (forward and back), the gamepad's left stick
 //   turn    Left and Right, a mouse drag with any button held, the right stick
-//   action  Space, E, Return, the gamepad's A button (joystick button 0)
+//   action  Space, E, Return, Left Ctrl, the gamepad's A button (joystick button 0)
 // The move input is handed over whole: a held direction drags the pad to its full
 // length that way, a change of direction releases it first, letting go releases it.
 // There is no run key: the motor runs by itself once running is allowed.

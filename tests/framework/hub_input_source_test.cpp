@@ -100,11 +100,12 @@ TEST_F(HubInput, TurnKeysSticksAndMouseDragsTurnAndActionsSignal) {
   input->ReleaseMouseButton(0);
   player.Step();
 
-  for (KeyCode key : {KeyCode::Space, KeyCode::E, KeyCode::Return, KeyCode::JoystickButton0}) {
+  // Left Ctrl acts as the player's notes say; it did nothing in the house.
+  for (KeyCode key : {KeyCode::Space, KeyCode::E, KeyCode::Return, KeyCode::LeftControl, KeyCode::JoystickButton0}) {
     input->TapKey(key);
     player.Step();
   }
-  EXPECT_EQ(actions, 4);
+  EXPECT_EQ(actions, 5);
   EXPECT_TRUE(moves.empty()) << "there is no run key and nothing else moves";
 }
 
