@@ -3,12 +3,12 @@
 // end state recorded when the game ends, the survivors and the names events marked.
 // Owned by the progress store and written into the save file (survivors excepted).
 
-#include <algorithm>
 #include <cstdint>
-#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/math/mathf.h"
 
 namespace engine {
 class BinaryWriter;
@@ -39,12 +39,12 @@ class RunStatistics {
   void AddSupplyARationed(float amount) { supplyARationed_ += amount; }
   // A counter may come from a save at any int and an event's amount may be any int:
   // the sums are held at an int's ends instead of wrapping.
-  void AddDay(int count) { AddHeld(day_, count); }
-  void AddExpeditions(int count) { AddHeld(expeditions_, count); }
-  void AddReturns(int count) { AddHeld(returns_, count); }
-  void AddAcceptedQuestions(int count) { AddHeld(acceptedQuestions_, count); }
-  void AddDeclinedQuestions(int count) { AddHeld(declinedQuestions_, count); }
-  void AddActionCount(int count) { AddHeld(actionCount_, count); }
+  void AddDay(int count) { day_ = engine::Mathf::AddHeld(day_, count); }
+  void AddExpeditions(int count) { expeditions_ = engine::Mathf::AddHeld(expeditions_, count); }
+  void AddReturns(int count) { returns_ = engine::Mathf::AddHeld(returns_, count); }
+  void AddAcceptedQuestions(int count) { acceptedQuestions_ = engine::Mathf::AddHeld(acceptedQuestions_, count); }
+  void AddDeclinedQuestions(int count) { declinedQuestions_ = engine::Mathf::AddHeld(declinedQuestions_, count); }
+  void AddActionCount(int count) { actionCount_ = engine::Mathf::AddHeld(actionCount_, count); }
 
   bool get_EndFlag1() const { return endFlag1_; }
   bool get_EndFlag2() const { return endFlag2_; }
@@ -83,13 +83,6 @@ class RunStatistics {
   bool Read(engine::BinaryReader& reader);
 
  private:
-  static void AddHeld(int& total, int count) {
-    const long long sum = static_cast<long long>(total) + count;
-    constexpr long long kLow = std::numeric_limits<int>::min();
-    constexpr long long kHigh = std::numeric_limits<int>::max();
-    total = static_cast<int>(std::clamp(sum, kLow, kHigh));
-  }
-
   std::vector<std::u16string> survivors_;
   std::vector<std::u16string> markedNames_;
   bool endFlag1_ = false;

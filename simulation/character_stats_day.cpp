@@ -2,8 +2,8 @@
 // days, and expeditions (departure, days away, the return with its rolls and items).
 
 #include <algorithm>
-#include <climits>
 
+#include "engine/math/mathf.h"
 #include "engine/random.h"
 #include "engine/text/format.h"
 #include "framework/achievement_store.h"
@@ -84,7 +84,7 @@ void CharacterStats::RollLowDDeathCountdown() {
 
 // Held at the int's end: an event sets the count to any int.
 void CharacterStats::CountCheck() {
-  if (checkCount_ < INT_MAX) ++checkCount_;
+  checkCount_ = engine::Mathf::AddHeld(checkCount_, 1);
 }
 
 bool CharacterStats::CountDownAway() { return --daysLeftAway_ <= 0; }

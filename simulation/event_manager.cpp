@@ -1,8 +1,8 @@
 #include "simulation/event_manager.h"
 
 #include <algorithm>
-#include <climits>
 
+#include "engine/math/mathf.h"
 #include "engine/random.h"
 #include "engine/text/number_text.h"
 #include "engine/text/utf16.h"
@@ -184,7 +184,7 @@ std::vector<std::u16string> EventManager::IdsOf(const Pool& pool) {
 // [SECTION] scheduling
 
 int EventManager::DayAfter(int day, long long days) {
-  return static_cast<int>(std::clamp<long long>(day + days, INT_MIN, INT_MAX));
+  return engine::Mathf::AddHeld(day, days);
 }
 
 bool EventManager::Schedule(EventAsset* event, int day) {
@@ -334,14 +334,14 @@ void EventManager::IncrementVariable(std::u16string_view key) {
   if (!sessionVariables_.contains(k)) sessionVariables_.insert_or_assign(k, engine::Value(0));
   engine::Value* v = sessionVariables_.Find(k);
   // Held at the int's end: an event or a save may leave the value there.
-  if (v->Is<int>() && v->AsInt() < INT_MAX) *v = engine::Value(v->AsInt() + 1);
+  if (v->Is<int>()) *v = engine::Value(engine::Mathf::AddHeld(v->AsInt(), 1));
 }
 
 void EventManager::DecrementVariable(std::u16string_view key) {
   const std::u16string k(key);
   if (!sessionVariables_.contains(k)) sessionVariables_.insert_or_assign(k, engine::Value(0));
   engine::Value* v = sessionVariables_.Find(k);
-  if (v->Is<int>() && v->AsInt() > INT_MIN) *v = engine::Value(v->AsInt() - 1);
+  if (v->Is<int>()) *v = engine::Value(engine::Mathf::AddHeld(v->AsInt(), -1));
 }
 
 // [SECTION] finale flags and the answer

@@ -8,6 +8,10 @@
 #include "engine/debug.h"
 
 namespace engine {
+namespace {
+// Samples (all channels) decoded at a time into a short clip.
+constexpr std::int64_t kDecodeChunkSamples = 64 * 1024;
+}  // namespace
 
 AudioClip::AudioClip(std::string name, float length)
     : Object(std::move(name)), duration_(std::max(0.0f, length)) {}
@@ -46,11 +50,22 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& file) {
     clip->file_ = file;
     return clip;
   }
-  std::vector<float> samples(static_cast<std::size_t>(sound->frames() * sound->channels()));
-  // Some codecs deliver fewer frames than the header announced; the clip is what decodes.
-  const std::int64_t read = sound->Read(samples.data(), sound->frames());
-  samples.resize(static_cast<std::size_t>(read * sound->channels()));
-  return FromSamples(file.stem().string(), std::move(samples), sound->channels(), sound->sampleRate());
+  // The header's frame count is only a claim (a few bytes can announce ten seconds of
+  // eight channels at a megahertz), and some codecs deliver fewer frames than it says:
+  // the samples grow chunk by chunk with what decodes, so a file costs what it holds.
+  const int channels = sound->channels();
+  const std::int64_t chunk = std::max<std::int64_t>(1, kDecodeChunkSamples / channels);
+  std::vector<float> samples;
+  for (std::int64_t left = sound->frames(); left > 0;) {
+    const std::int64_t want = std::min(chunk, left);
+    const std::size_t at = samples.size();
+    samples.resize(at + static_cast<std::size_t>(want * channels));
+    const std::int64_t read = sound->Read(samples.data() + at, want);
+    samples.resize(at + static_cast<std::size_t>(read * channels));
+    if (read < want) break;
+    left -= read;
+  }
+  return FromSamples(file.stem().string(), std::move(samples), channels, sound->sampleRate());
 }
 
 std::shared_ptr<AudioClip> AudioClip::LoadAsset(std::string_view path) {

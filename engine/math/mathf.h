@@ -69,6 +69,17 @@ class Mathf {
   }
   static constexpr float Clamp01(float value) { return value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value); }
 
+  // total + count held at the int's ends instead of wrapping, for any count: counters
+  // that a save or an event's amount may leave anywhere in the int range.
+  static constexpr int AddHeld(int total, long long count) {
+    constexpr long long kLow = std::numeric_limits<int>::min();
+    constexpr long long kHigh = std::numeric_limits<int>::max();
+    // Compared before adding: count itself may lie near the ends of long long.
+    if (count >= kHigh - total) return static_cast<int>(kHigh);
+    if (count <= kLow - total) return static_cast<int>(kLow);
+    return static_cast<int>(total + count);
+  }
+
   // t is clamped to 0..1.
   static constexpr float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
   static constexpr float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }

@@ -47,12 +47,18 @@ template <class Call>
 void Send(Component* target, Call call) {
   auto* handler = dynamic_cast<PointerHandler*>(target);
   if (handler == nullptr) return;
+  // The handler may destroy its own element before it throws.
+  const Ref<Component> keep(target);
+  const auto nameOf = [&keep]() -> std::string {
+    const Component* live = keep.get();
+    return live != nullptr ? live->name() : std::string("an element it destroyed");
+  };
   try {
     call(*handler);
   } catch (const std::exception& error) {
-    Debug::LogError(std::string("Pointer handler failed on ") + target->name() + ": " + error.what());
+    Debug::LogError("Pointer handler failed on " + nameOf() + ": " + error.what());
   } catch (...) {
-    Debug::LogError("Pointer handler failed on " + target->name() + " with an unknown exception");
+    Debug::LogError("Pointer handler failed on " + nameOf() + " with an unknown exception");
   }
 }
 
@@ -85,7 +91,14 @@ EventSystem::Pointer& EventSystem::PointerFor(int id) {
   return pointers_.back();
 }
 
+bool EventSystem::Guard::alive() const {
+  // The handle first: a destroyed event system's memory is gone.
+  const EventSystem* system = self.get();
+  return system != nullptr && system->resets_ == resets;
+}
+
 void EventSystem::Update() {
+  const Guard guard{Ref<EventSystem>(this), resets_};
   for (Pointer& p : pointers_) p.seen = false;
   const auto& touches = Input::touches();
   for (const Touch& touch : touches) {
@@ -93,11 +106,13 @@ void EventSystem::Update() {
     const bool ended = touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled;
     Pointer& p = PointerFor(touch.fingerId);
     p.seen = true;
-    Process(p, touch.position, began, ended, {});
+    if (!Process(p, touch.position, began, ended, {}, guard)) return;
   }
   // A finger that vanished without an end report is released where it was.
   for (Pointer& p : pointers_) {
-    if (p.id != PointerEvent::kMouse && !p.seen && (p.down || p.hovered)) Process(p, p.position, false, true, {});
+    if (p.id != PointerEvent::kMouse && !p.seen && (p.down || p.hovered)) {
+      if (!Process(p, p.position, false, true, {}, guard)) return;
+    }
   }
   std::erase_if(pointers_, [](const Pointer& p) { return p.id != PointerEvent::kMouse && !p.down && !p.hovered; });
 
@@ -105,11 +120,13 @@ void EventSystem::Update() {
   if (touches.empty() || !Input::simulateMouseWithTouches()) {
     const Vector3 mouse = Input::mousePosition();
     Pointer& p = PointerFor(PointerEvent::kMouse);
-    Process(p, {mouse.x, mouse.y}, Input::GetMouseButtonDown(0), Input::GetMouseButtonUp(0), Input::mouseScrollDelta());
+    Process(p, {mouse.x, mouse.y}, Input::GetMouseButtonDown(0), Input::GetMouseButtonUp(0), Input::mouseScrollDelta(),
+            guard);
   }
 }
 
-void EventSystem::Process(Pointer& pointer, Vector2 position, bool pressedNow, bool releasedNow, Vector2 scroll) {
+bool EventSystem::Process(Pointer& pointer, Vector2 position, bool pressedNow, bool releasedNow, Vector2 scroll,
+                          const Guard& guard) {
   const bool touch = pointer.id != PointerEvent::kMouse;
   PointerEvent event;
   event.pointerId = pointer.id;
@@ -118,24 +135,35 @@ void EventSystem::Process(Pointer& pointer, Vector2 position, bool pressedNow, b
   event.pressPosition = pointer.pressPosition;
   event.scrollDelta = scroll;
   pointer.position = position;
-  Graphic* hit = Raycast(position);
+  // Held by handle: a handler below may destroy the element under the pointer.
+  const Ref<Graphic> hit(Raycast(position));
 
   // Hover. A finger hovers only while it touches.
-  Component* hover = (touch && releasedNow) ? nullptr : HandlerFor(hit, PointerHandler::kEnter | PointerHandler::kExit);
+  Component* hover = (touch && releasedNow) ? nullptr : HandlerFor(hit.get(), PointerHandler::kEnter | PointerHandler::kExit);
   if (hover != pointer.hovered.get()) {
-    if (Component* old = pointer.hovered.get()) Send(old, [&](PointerHandler& h) { h.OnPointerExit(event); });
-    pointer.hovered = hover;
-    if (hover != nullptr) Send(hover, [&](PointerHandler& h) { h.OnPointerEnter(event); });
+    const Ref<Component> entered(hover);
+    if (Component* old = pointer.hovered.get()) {
+      Send(old, [&](PointerHandler& h) { h.OnPointerExit(event); });
+      if (!guard.alive()) return false;
+    }
+    pointer.hovered = entered;
+    if (Component* target = entered.get()) {
+      Send(target, [&](PointerHandler& h) { h.OnPointerEnter(event); });
+      if (!guard.alive()) return false;
+    }
   }
 
   if (pressedNow && !pointer.down) {
     pointer.down = true;
     pointer.dragging = false;
     pointer.pressPosition = event.pressPosition = position;
-    pointer.pressed = HandlerFor(hit, PointerHandler::kDown);
-    pointer.clickTarget = HandlerFor(hit, PointerHandler::kClick);
-    pointer.dragTarget = HandlerFor(hit, PointerHandler::kDrag);
-    if (Component* target = pointer.pressed.get()) Send(target, [&](PointerHandler& h) { h.OnPointerDown(event); });
+    pointer.pressed = HandlerFor(hit.get(), PointerHandler::kDown);
+    pointer.clickTarget = HandlerFor(hit.get(), PointerHandler::kClick);
+    pointer.dragTarget = HandlerFor(hit.get(), PointerHandler::kDrag);
+    if (Component* target = pointer.pressed.get()) {
+      Send(target, [&](PointerHandler& h) { h.OnPointerDown(event); });
+      if (!guard.alive()) return false;
+    }
   } else if (pointer.down && !releasedNow) {
     Component* drag = pointer.dragTarget.get();
     if (drag != nullptr && !pointer.dragging) {
@@ -143,40 +171,59 @@ void EventSystem::Process(Pointer& pointer, Vector2 position, bool pressedNow, b
       if (moved.x * moved.x + moved.y * moved.y >= dragThreshold_ * dragThreshold_) {
         pointer.dragging = true;
         Send(drag, [&](PointerHandler& h) { h.OnBeginDrag(event); });
+        if (!guard.alive()) return false;
       }
     }
     if (pointer.dragging && (event.delta.x != 0.0f || event.delta.y != 0.0f)) {
-      if (Component* target = pointer.dragTarget.get()) Send(target, [&](PointerHandler& h) { h.OnDrag(event); });
+      if (Component* target = pointer.dragTarget.get()) {
+        Send(target, [&](PointerHandler& h) { h.OnDrag(event); });
+        if (!guard.alive()) return false;
+      }
     }
   }
 
-  if (releasedNow && pointer.down) Release(pointer, event, hit);
+  if (releasedNow && pointer.down && !Release(pointer, event, hit.get(), guard)) return false;
 
   if (scroll.x != 0.0f || scroll.y != 0.0f) {
-    if (Component* target = HandlerFor(hit, PointerHandler::kScroll)) {
+    if (Component* target = HandlerFor(hit.get(), PointerHandler::kScroll)) {
       Send(target, [&](PointerHandler& h) { h.OnScroll(event); });
+      if (!guard.alive()) return false;
     }
   }
+  return true;
 }
 
-void EventSystem::Release(Pointer& pointer, const PointerEvent& pressEvent, Graphic* hit) {
+bool EventSystem::Release(Pointer& pointer, const PointerEvent& pressEvent, Graphic* hit, const Guard& guard) {
   PointerEvent event = pressEvent;
-  Component* clickNow = HandlerFor(hit, PointerHandler::kClick);
-  event.overPressed = clickNow != nullptr && clickNow == pointer.clickTarget.get();
+  const Ref<Component> clickNow(HandlerFor(hit, PointerHandler::kClick));
+  event.overPressed = clickNow && clickNow.get() == pointer.clickTarget.get();
   pointer.down = false;
-  if (Component* target = pointer.pressed.get()) Send(target, [&](PointerHandler& h) { h.OnPointerUp(event); });
+  if (Component* target = pointer.pressed.get()) {
+    Send(target, [&](PointerHandler& h) { h.OnPointerUp(event); });
+    if (!guard.alive()) return false;
+  }
   if (event.overPressed && !pointer.dragging) {
-    Send(clickNow, [&](PointerHandler& h) { h.OnPointerClick(event); });
+    if (Component* target = clickNow.get()) {
+      Send(target, [&](PointerHandler& h) { h.OnPointerClick(event); });
+      if (!guard.alive()) return false;
+    }
   }
   if (pointer.dragging) {
-    if (Component* target = pointer.dragTarget.get()) Send(target, [&](PointerHandler& h) { h.OnEndDrag(event); });
+    if (Component* target = pointer.dragTarget.get()) {
+      Send(target, [&](PointerHandler& h) { h.OnEndDrag(event); });
+      if (!guard.alive()) return false;
+    }
   }
   pointer.dragging = false;
   pointer.pressed = nullptr;
   pointer.clickTarget = nullptr;
   pointer.dragTarget = nullptr;
+  return true;
 }
 
-void EventSystem::OnDisable() { pointers_.clear(); }
+void EventSystem::OnDisable() {
+  pointers_.clear();
+  ++resets_;
+}
 
 }  // namespace engine::ui

@@ -13,7 +13,8 @@
 //   scroll         the mouse wheel, to the element under the mouse
 // The mouse is pointer -1 (left button); each finger is its own pointer. While fingers are
 // down the mouse the platform simulates from them is ignored. A handler that throws is
-// logged and the frame goes on.
+// logged and the frame goes on; one that switches the event system off or destroys it
+// ends the frame's dispatch there, and an element a handler destroys at once hears no more.
 #include <vector>
 
 #include "engine/behaviour.h"
@@ -50,11 +51,24 @@ class EventSystem final : public Behaviour {
     Ref<Component> dragTarget;
   };
 
+  // What a dispatch asks after each handler it runs: a handler may switch this event
+  // system off, which forgets every pointer (the one being processed with them), or
+  // destroy it at once. Either ends the frame's dispatch there.
+  struct Guard {
+    Ref<EventSystem> self;
+    unsigned resets = 0;
+    bool alive() const;
+  };
+
   Pointer& PointerFor(int id);
-  void Process(Pointer& pointer, Vector2 position, bool pressedNow, bool releasedNow, Vector2 scroll);
-  void Release(Pointer& pointer, const PointerEvent& event, Graphic* hit);
+  // False when a handler ended the dispatch (see Guard): `pointer` is then gone.
+  bool Process(Pointer& pointer, Vector2 position, bool pressedNow, bool releasedNow, Vector2 scroll,
+               const Guard& guard);
+  bool Release(Pointer& pointer, const PointerEvent& event, Graphic* hit, const Guard& guard);
 
   std::vector<Pointer> pointers_;
+  // Counts the times the pointers were forgotten (each OnDisable).
+  unsigned resets_ = 0;
   float dragThreshold_ = 5.0f;
 };
 

@@ -100,7 +100,9 @@ void ScrollRect::SetNormalized(int axis, float value) {
   const bool h = horizontal_, vert = vertical_;
   horizontal_ = axis == 0;
   vertical_ = axis == 1;
+  const Ref<ScrollRect> self(this);
   MoveContent(delta);
+  if (!self) return;
   horizontal_ = h;
   vertical_ = vert;
 }
@@ -111,8 +113,9 @@ float ScrollRect::verticalNormalizedPosition() const { return Normalized(1); }
 void ScrollRect::set_verticalNormalizedPosition(float value) { SetNormalized(1, value); }
 
 void ScrollRect::set_normalizedPosition(Vector2 value) {
+  const Ref<ScrollRect> self(this);
   SetNormalized(0, value.x);
-  SetNormalized(1, value.y);
+  if (self) SetNormalized(1, value.y);
 }
 
 void ScrollRect::OnBeginDrag(const PointerEvent& event) {
@@ -128,7 +131,9 @@ void ScrollRect::OnDrag(const PointerEvent& event) {
   const Vector2 now = viewport()->ScreenToLocal(event.position);
   const Vector2 delta = now - lastPointer_;
   lastPointer_ = now;
+  const Ref<ScrollRect> self(this);
   const Vector2 refused = MoveContent(delta);
+  if (!self) return;
   const float dt = Time::unscaledDeltaTime();
   if (dt > 0.0f) velocity_ = (delta - refused) * (1.0f / dt);
 }
@@ -152,7 +157,9 @@ void ScrollRect::LateUpdate() {
   if (velocity_.x == 0.0f && velocity_.y == 0.0f) return;
   const float dt = Time::unscaledDeltaTime();
   if (!(dt > 0.0f)) return;
+  const Ref<ScrollRect> self(this);
   const Vector2 refused = MoveContent(velocity_ * dt);
+  if (!self) return;
   // An end stops the glide along that axis.
   if (refused.x != 0.0f) velocity_.x = 0.0f;
   if (refused.y != 0.0f) velocity_.y = 0.0f;

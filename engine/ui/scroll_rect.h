@@ -67,6 +67,8 @@ class ScrollRect final : public Behaviour, public PointerHandler {
   Rect ContentInView() const;
   // Moves the content by `delta` (viewport units), kept inside the ends; returns the
   // part of the move that was refused on each axis.
+  // Raises valueChanged, whose listener may destroy this rect at once: a caller checks
+  // that it lives before it touches it again.
   Vector2 MoveContent(Vector2 delta);
   float Normalized(int axis) const;
   void SetNormalized(int axis, float value);

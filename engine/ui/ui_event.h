@@ -5,10 +5,12 @@
 // only the latter, so a view that clears a button's listeners leaves the scene's wiring.
 // Persistent listeners run first, then code-added ones, each in the order added. A
 // listener that throws is logged and the next one still runs; listeners added or removed
-// during a call take effect from the next call.
+// during a call take effect from the next call. A listener may destroy the element (and
+// this event with it) at once: the call then ends there.
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,6 +31,9 @@ class UIEvent {
   // Listeners belong to the element they were added to, not to its clones.
   UIEvent(const UIEvent&) {}
   UIEvent& operator=(const UIEvent&) { return *this; }
+  ~UIEvent() {
+    if (alive_) *alive_ = false;
+  }
 
   Token AddListener(Listener listener) { return Add(std::move(listener), nullptr, false); }
   // Dropped once `owner` is destroyed.
@@ -51,6 +56,8 @@ class UIEvent {
   }
 
   void Invoke(Args... args) {
+    if (!alive_) alive_ = std::make_shared<bool>(true);
+    const std::shared_ptr<bool> alive = alive_;
     std::vector<Entry> snapshot;
     snapshot.reserve(entries_.size());
     for (const Entry& e : entries_) {
@@ -60,6 +67,7 @@ class UIEvent {
       if (!e.persistent) snapshot.push_back(e);
     }
     for (const Entry& e : snapshot) {
+      if (!*alive) return;
       if (e.owned && !e.owner) continue;
       if (!Contains(e.token)) continue;
       try {
@@ -100,6 +108,8 @@ class UIEvent {
 
   std::vector<Entry> entries_;
   Token lastToken_ = 0;
+  // False once this event is destroyed; a call under way holds a share of it.
+  std::shared_ptr<bool> alive_;
 };
 
 }  // namespace engine::ui

@@ -219,7 +219,9 @@ void dfScrollbar::OnRebuildRenderData() {
 }
 
 void dfScrollbar::OnSizeChanged() {
+  const dfLivenessGuard guard(this);
   dfControl::OnSizeChanged();
+  if (!guard) return;
   updateThumb(value_);
 }
 

@@ -238,7 +238,9 @@ void dfControl::set_Pivot(dfPivotPoint value) {
     throw;
   }
   if (!guard) return;
+  // The layouts the resume lets run raise position events too.
   ResumeLayout();
+  if (!guard) return;
   OnPivotChanged();
 }
 

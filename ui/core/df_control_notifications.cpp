@@ -48,8 +48,10 @@ void dfControl::OnSizeChanged() {
   Invalidate();
   resetLayout();
   EnsureLayout();
-  if ((static_cast<int>(anchor_) & kCentreMask) != 0) PerformLayout();
+  // Centring moves the control: a position handler may destroy it.
   const dfLivenessGuard guard(this);
+  if ((static_cast<int>(anchor_) & kCentreMask) != 0) PerformLayout();
+  if (!guard) return;
   SizeChanged.Invoke(this, size_);
   for (int i = 0; guard && i < controls_->Count(); ++i) (*controls_)[i]->PerformLayout();
 }
@@ -57,17 +59,20 @@ void dfControl::OnSizeChanged() {
 void dfControl::OnPivotChanged() {
   Invalidate();
   EnsureLayout();
+  const dfLivenessGuard guard(this);
   if ((static_cast<int>(anchor_) & kCentreMask) != 0) {
     resetLayout();
     PerformLayout();
   }
+  if (!guard) return;
   PivotChanged.Invoke(this, pivot_);
 }
 
 void dfControl::OnAnchorChanged() {
   resetLayout();
-  if ((static_cast<int>(anchor_) & kCentreMask) != 0) PerformLayout();
   const dfLivenessGuard guard(this);
+  if ((static_cast<int>(anchor_) & kCentreMask) != 0) PerformLayout();
+  if (!guard) return;
   AnchorChanged.Invoke(this, anchor_);
   if (!guard) return;
   Invalidate();

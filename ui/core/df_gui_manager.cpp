@@ -764,6 +764,24 @@ void dfGUIManager::Render() {
   drawCallBuffers_->Clear();
   drawCallCount_ = 0;
   beginViewKey();
+  // A render nested in this one (a handler that renders again) walks a clip stack of its
+  // own: the outer walk's stack is set aside and put back when the nested render ends.
+  struct OuterClips {
+    dfGUIManager& manager;
+    const dfLivenessGuard& guard;
+    const bool nested;
+    std::vector<dfTriangleClippingRegion*> stack;
+    ~OuterClips() {
+      if (!nested) return;
+      if (!guard) {
+        for (dfTriangleClippingRegion* region : stack) region->Release();
+        return;
+      }
+      manager.clearClipStack();
+      manager.clipStack_.swap(stack);
+    }
+  } outerClips{*this, guard, renderDepth_ > 0, {}};
+  if (outerClips.nested) outerClips.stack.swap(clipStack_);
   clearClipStack();
   clipStack_.push_back(dfTriangleClippingRegion::Obtain());
 

@@ -62,7 +62,9 @@ bool RandomChildActivator::PickPath() {
 
 void RandomChildActivator::Advance() {
   elapsed_ += engine::Time::deltaTime();
-  progress_ = engine::Mathf::Clamp01(elapsed_ / duration);
+  // A pass of no duration (or a negative one from the scene's data) is over at once; the
+  // division would give NaN in a frame without elapsed time, or never reach the end.
+  progress_ = duration > 0.0f ? engine::Mathf::Clamp01(elapsed_ / duration) : 1.0f;
   if (engine::Mathf::Approximately(progress_, 1.0f)) SetRunning(false);
   // The frame that ends the pass keeps the position of the frame before.
   if (WaypointPath* path = currentPath_.get()) transform()->set_position(path->GetPoint(progress_));

@@ -69,6 +69,33 @@ TEST(Mathf, IntegerConversionsSaturateAndSendNanToZero) {
   }
 }
 
+TEST(Mathf, AddHeldStopsAtTheIntsEndsForAnyCount) {
+  struct Case {
+    std::string name;
+    int total;
+    long long count;
+    int expected;
+  };
+  const std::vector<Case> cases = {
+      {"ordinary", 3, 4, 7},
+      {"lands on the top exactly", INT_MAX - 5, 5, INT_MAX},
+      {"one past the top", INT_MAX, 1, INT_MAX},
+      {"lands on the bottom exactly", INT_MIN + 1, -1, INT_MIN},
+      {"one past the bottom", INT_MIN, -1, INT_MIN},
+      {"from one end to the other", INT_MAX, INT_MIN, -1},
+      {"a count beyond an int", 0, 1LL << 40, INT_MAX},
+      {"a negative count beyond an int", 10, -(1LL << 40), INT_MIN},
+      // A plain long long sum would overflow here.
+      {"the largest long long", 1, LLONG_MAX, INT_MAX},
+      {"the smallest long long", -1, LLONG_MIN, INT_MIN},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(Mathf::AddHeld(row.total, row.count), row.expected);
+  }
+  static_assert(Mathf::AddHeld(INT_MAX, 1) == INT_MAX);
+}
+
 TEST(Mathf, SignTreatsZeroAsPositive) {
   EXPECT_EQ(Mathf::Sign(0.0f), 1.0f);
   EXPECT_EQ(Mathf::Sign(-0.0f), 1.0f);

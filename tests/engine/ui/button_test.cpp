@@ -140,6 +140,20 @@ TEST_F(ButtonTest, AThrowingListenerIsLoggedAndTheRestRun) {
   EXPECT_NE(errors[0].find("boom"), std::string::npos);
 }
 
+// A listener that destroys its button at once (a menu that closes its page) takes the
+// button's listener list with it: the click ends there, reading nothing of the list.
+TEST_F(ButtonTest, AListenerThatDestroysItsButtonEndsTheClick) {
+  const Ref<GameObject> object(image->gameObject());
+  int later = 0;
+  button->clickListeners().AddPersistentListener([object] { Object::DestroyImmediate(object.get()); });
+  button->clickListeners().AddListener([&] { ++later; });
+  button->clickListeners().AddListener([&] { ++later; });
+  Click(inside);
+  EXPECT_FALSE(object);
+  EXPECT_EQ(later, 0);
+  MoveMouse(outside);
+}
+
 class ThrowingButton final : public Button {
  public:
   void OnPointerDown(const PointerEvent&) override { throw std::runtime_error("down failed"); }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include "tests/engine/ui/ui_fixture.h"
 
@@ -14,6 +15,9 @@ class ScrollRectTest : public UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
+    MakeView();
+  }
+  void MakeView() {
     Image* view = Graphic("View", {100.0f, 100.0f}, {200.0f, 200.0f});
     scroll = view->gameObject()->AddComponent<ScrollRect>();
     scroll->set_horizontal(false);
@@ -118,6 +122,37 @@ TEST_F(ScrollRectTest, AVerticalMoveLeavesANarrowListWhereItStandsAcross) {
     row.apply();
     EXPECT_NE(ContentTop(), top) << "the list moved up or down";
     EXPECT_FLOAT_EQ(content->GetWorldCorners()[0].x, left);
+  }
+}
+
+// A value-changed listener that destroys the view at once (a list closed as it moves)
+// ends the move: nothing of the freed rect is written after it, whichever way it moved.
+TEST_F(ScrollRectTest, AListenerThatDestroysTheViewEndsTheMove) {
+  struct Row {
+    const char* name;
+    std::function<void()> move;
+  };
+  const std::vector<Row> rows = {
+      {"dragged", [this] { Drag(150.0f, 200.0f, 25.0f); }},
+      {"gliding", [this] {
+         scroll->set_velocity({0.0f, 300.0f});
+         player.Step();
+       }},
+      {"set by position", [this] { scroll->set_normalizedPosition({0.0f, 0.5f}); }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const Ref<GameObject> view(scroll->gameObject());
+    int calls = 0;
+    scroll->valueChanged().AddListener([&calls, view](Vector2) {
+      ++calls;
+      Object::DestroyImmediate(view.get());
+    });
+    row.move();
+    EXPECT_FALSE(view);
+    EXPECT_EQ(calls, 1);
+    player.Step();
+    MakeView();  // for the next row
   }
 }
 

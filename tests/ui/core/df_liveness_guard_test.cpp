@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -206,6 +207,51 @@ TEST(dfControlDispatchLiveness, ALayoutHandlerThatDestroysItsControlEndsTheLayou
         [childObject](dfControl*, engine::Vector2) { engine::Object::DestroyImmediate(childObject.get()); });
     parent->set_Size(engine::Vector2(300, 200));  // stretches the child
     EXPECT_FALSE(childObject);
+    scene.Frame();
+  }
+}
+
+// A centred control is centred again after its size, pivot or anchor changes; the move
+// raises its position event, and a handler that destroys the control there ends the
+// change before the change's own event (which would read the freed control).
+TEST(dfControlDispatchLiveness, ACentringMoveThatDestroysTheControlEndsTheChange) {
+  const dfAnchorFlags centred = dfAnchorFlags::Top | dfAnchorFlags::CenterHorizontal;
+  struct Row {
+    const char* name;
+    std::function<void(QuadControl*)> prepare;
+    std::function<void(QuadControl*)> change;
+    float centredX;  // where the change centres the control, in a parent 200 wide
+  };
+  const std::vector<Row> rows = {
+      {"a new size", [&](QuadControl* c) { c->set_Anchor(centred); },
+       [](QuadControl* c) { c->set_Size(engine::Vector2(80, 50)); }, 60.0f},
+      {"a new pivot",
+       [&](QuadControl* c) {
+         c->set_Anchor(centred);
+         c->set_RelativePosition(engine::Vector3(10, 10, 0));  // off centre until the next layout
+       },
+       [](QuadControl* c) { c->set_Pivot(dfPivotPoint::MiddleCenter); }, 75.0f},
+      {"a new anchor", [](QuadControl*) {}, [&](QuadControl* c) { c->set_Anchor(centred); }, 75.0f},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    UiScene scene{kStep};
+    QuadControl* parent = scene.Add(0, 0, 200, 200, nullptr, "parent");
+    QuadControl* child = scene.Add(10, 10, 50, 50, parent->transform(), "child");
+    row.prepare(child);
+    scene.Frame();
+    ASSERT_GT(std::fabs(child->get_RelativePosition().x - row.centredX), 1.0f) << "the change must move it";
+    const engine::Ref<engine::GameObject> childObject(child->gameObject());
+    bool changeRaised = false;
+    child->SizeChanged.AddListener([&](dfControl*, engine::Vector2) { changeRaised = true; });
+    child->PivotChanged.AddListener([&](dfControl*, dfPivotPoint) { changeRaised = true; });
+    child->AnchorChanged.AddListener([&](dfControl*, dfAnchorFlags) { changeRaised = true; });
+    child->PositionChanged.AddListener([childObject, x = row.centredX](dfControl* c, engine::Vector2) {
+      if (std::fabs(c->get_RelativePosition().x - x) < 0.5f) engine::Object::DestroyImmediate(childObject.get());
+    });
+    row.change(child);
+    EXPECT_FALSE(childObject);
+    EXPECT_FALSE(changeRaised);
     scene.Frame();
   }
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "engine/debug.h"
 #include "engine/game_object.h"
 #include "engine/random.h"
+#include "engine/time.h"
 #include "engine/text/utf16.h"
 #include "engine/transform.h"
 #include "framework/audio_manager.h"
@@ -119,6 +121,37 @@ TEST_F(RandomChildActivatorTest, HidesItselfWhenDoneAndRunsAgainOnceShown) {
   EXPECT_FALSE(sprite->gameObject()->activeSelf());
   // Silencing a finished pass is harmless.
   runner->PlaySound();
+}
+
+// A duration of 0 (or below) from the scene's data is a pass that is over at once, also
+// in a frame where game time stands still; it never leaves the runner at a NaN place
+// or running for ever.
+TEST_F(RandomChildActivatorTest, APassOfNoDurationEndsInItsFirstFrame) {
+  const struct {
+    const char* name;
+    float duration;
+    float timeScale;
+  } rows[] = {{"no duration", 0.0f, 1.0f},
+              {"no duration while time stands still", 0.0f, 0.0f},
+              {"a negative duration", -2.0f, 1.0f},
+              {"a negative duration while time stands still", -2.0f, 0.0f}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    RandomChildActivator* runner = Runner();
+    runner->duration = row.duration;
+    engine::Time::set_timeScale(row.timeScale);
+    std::vector<Vector3> positions;
+    const int frames = RunPass(runner, &positions);
+    engine::Time::set_timeScale(1.0f);
+    EXPECT_EQ(frames, 1);
+    EXPECT_FALSE(runner->get_Running());
+    EXPECT_EQ(runner->get_CurrentPath(), nullptr);
+    for (const Vector3& p : positions) {
+      EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+    }
+    EXPECT_TRUE(problems.empty());
+    engine::Object::DestroyImmediate(runner);
+  }
 }
 
 TEST_F(RandomChildActivatorTest, AStartRightAfterAStopRunsOnePassAtItsOwnPace) {
