@@ -1122,8 +1122,8 @@ void dfGUIManager::collectControl(int& drawCall, dfControl* control, std::uint32
       // Not rebuilt since the last collection: the data's lists are what that read.
       const bool unchangedData = reuse && cache.builds == control->renderDataBuilds();
       ++pieces;
-      collected |= clipped ? appendControlGeometry(drawCall, *control, cache, 0, *direct, reuse, bounds, region, checksum,
-                                                   unchangedData)
+      collected |= clipped ? appendControlGeometry(drawCall, *control, cache, 0, *direct, reuse, bounds, region,
+                                                   checksum, unchangedData)
                            : appendDirectPiece(drawCall, cache.first, *direct, reuse, unchangedData);
     }
   }
@@ -1336,8 +1336,9 @@ bool dfGUIManager::appendControlGeometry(int& drawCall, dfControl& control, dfRe
   p.generation = NextGeneration();
 }
 
-[[gnu::always_inline]] inline bool dfGUIManager::appendDirectPiece(int& drawCall, dfRenderCache::Piece& p, dfRenderData& source, bool reuse,
-                                            bool unchangedData) {
+[[gnu::always_inline]] inline bool dfGUIManager::appendDirectPiece(int& drawCall, dfRenderCache::Piece& p,
+                                                                    dfRenderData& source, bool reuse,
+                                                                    bool unchangedData) {
   // What appendControlGeometry does for a piece without clipping planes of a control's
   // own data: no bounds, no region, no matrix of the piece's own to compare.
   const bool known = unchangedData && DirectPieceKnown(p, source);
