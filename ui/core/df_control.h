@@ -214,6 +214,8 @@ class alignas(64) dfControl : public engine::Behaviour {
 
   int get_Version() const { return version_; }
   std::uint32_t visitVersion() const { return visitVersion_; }
+  // Grows with every write of the pivot, the size, the hot zone or the pixel size.
+  std::uint32_t shapeVersion() const { return shapeVersion_; }
   bool get_IsMouseHovering() const { return isMouseHovering_; }
   int get_RenderOrder() const { return renderOrder_; }
 

@@ -1079,21 +1079,19 @@ void dfGUIManager::collectControl(int& drawCall, dfControl* control, std::uint32
   dfTriangleClippingRegion* region = clipStack_.back();
   const std::uint32_t checksumIn = checksum;
   const int version = control->get_Version();
-  // The object's transform is the control's for its whole life: found once per visit.
-  const engine::Transform* const place = control->transform();
+  // The object's transform is the control's for its whole life: found once per visit,
+  // without asking the object once the control's first render has recorded it.
+  const engine::Transform* place = control->renderPlacement();
+  if (place == nullptr) place = control->transform();
   const std::uint32_t placement = place->changeVersion();
   const bool interactive = control->readIsInteractive();
   // What the hit rectangle is made from (the pixel size may be found only now, which
-  // counts as a change of shape).
+  // counts as a change of shape: asked before the shape is read).
+  control->PixelsToUnits();
   dfRenderCache::HitKey key;
   key.view = viewKey_;
   key.placement = placement;
-  key.pivot = static_cast<int>(control->get_Pivot());
-  const Vector2 size = control->get_Size();
-  const Vector2 hotZone = control->get_HotZoneScale();
-  key.size[0] = size.x, key.size[1] = size.y;
-  key.hotZone[0] = hotZone.x, key.hotZone[1] = hotZone.y;
-  key.pixelSize = control->PixelsToUnits();
+  key.shape = control->shapeVersion();
   key.interactive = interactive ? 1 : 0;
   // Taken after the pixel size is known: a render that changes nothing but its data's
   // builds moves it by those alone.
@@ -1141,8 +1139,10 @@ void dfGUIManager::collectControl(int& drawCall, dfControl* control, std::uint32
     if (direct != nullptr) {
       // Not rebuilt since the last collection: the data's lists are what that read.
       const bool unchangedData = reuse && cache.builds == control->renderDataBuilds();
-      collected |= appendControlGeometry(drawCall, *control, cache, pieces++, *direct, reuse, bounds, region, checksum,
-                                         unchangedData);
+      ++pieces;
+      collected |= clipped ? appendControlGeometry(drawCall, *control, cache, 0, *direct, reuse, bounds, region,
+                                                   checksum, unchangedData)
+                           : appendDirectPiece(drawCall, cache.first, *direct, reuse, unchangedData);
     }
   }
   cache.builds = control->renderDataBuilds();
@@ -1167,14 +1167,14 @@ void dfGUIManager::collectControl(int& drawCall, dfControl* control, std::uint32
     cache.hitKey = key;
   }
   hitRects_->Add(cache.hitRect);
-  controlsRendered_->Add(engine::Ref<dfControl>(control));
+  controlsRendered_->Add(alive);
   drawCallIndices_->Add(drawCallBuffers_->Count() - 1);
 
   if (walkRecording_) {
     WalkEntry& entry = walk_[entryIndex];
     entry.generation = direct != nullptr ? cache.first.generation : 0;
     entry.hitRect = cache.hitRect;
-    entry.handle = control;
+    entry.handle = alive;
     entry.material = direct != nullptr ? direct->Material : engine::Ref<engine::Material>();
     entry.placement = placement;
     entry.visit = control->visitVersion();
@@ -1283,24 +1283,18 @@ bool dfGUIManager::appendControlGeometry(int& drawCall, dfControl& control, dfRe
                                          dfRenderData& source, bool reuse, Bounds& bounds,
                                          dfTriangleClippingRegion* region, std::uint32_t checksum,
                                          bool unchangedData) {
-  engine::Material* material = source.Material.get();
   dfRenderCache::Piece& p = cache.PieceAt(piece);
   // Without clipping planes the world geometry is the source through its matrix, and
   // the source stays as it is while the keys hold: it is written straight into the draw
   // call, with no world copy kept (a piece without one is a direct piece).
   const bool direct = region->planes().empty();
-  // A direct piece of data not rebuilt since it was made: its lists were valid and of
-  // the sizes kept, so they are not read (each count sits on a line of its own).
-  const bool known = unchangedData && direct && p.generation != 0 && p.world == nullptr && p.source == &source;
-  if (material == nullptr || (!known && !source.IsValid())) {
-    // Nothing drawn: the next collection finds no piece to trust.
-    p.generation = 0;
-    return false;
-  }
+  // A control's own piece drawn without clipping takes the short way (the same steps).
+  if (direct && cache.listSource == nullptr) return appendDirectPiece(drawCall, p, source, reuse, unchangedData);
+  const bool known = unchangedData && direct && DirectPieceKnown(p, source);
+  if (!DrawsAnything(p, source, known)) return false;
   // A control's own render data carries its world matrix, keyed above; buffers of a
   // buffer-list source carry matrices of their own.
-  const bool same = known || (reuse && p.generation != 0 && (p.world == nullptr) == direct && p.source == &source &&
-                              p.vertices == source.Vertices.Count() && p.indices == source.Triangles.Count() &&
+  const bool same = known || (reuse && PieceSizesHold(p, source, direct) &&
                               (cache.listSource == nullptr || SameBits(p.transform, source.Transform)));
   if (!same) {
     // The bounds were not read while everything was reused; the control is unchanged
@@ -1319,13 +1313,10 @@ bool dfGUIManager::appendControlGeometry(int& drawCall, dfControl& control, dfRe
       p.world->Clear();
       region->PerformClipping(*p.world, bounds.value, checksum, source);
     }
-    p.source = &source;
     // Only a buffer-list source's piece is compared by its matrix (above); a control's own
     // data carries its world matrix under the keys of its visit.
     if (cache.listSource != nullptr) p.transform = source.Transform;
-    p.vertices = source.Vertices.Count();
-    p.indices = source.Triangles.Count();
-    p.generation = NextGeneration();
+    RecordPiece(p, source);
   }
   if (direct) {
     appendPiece(drawCall, source, source, p.generation, &source.Transform);
@@ -1335,12 +1326,59 @@ bool dfGUIManager::appendControlGeometry(int& drawCall, dfControl& control, dfRe
   return !same;
 }
 
-inline bool dfGUIManager::continuesDrawCall(int drawCall, const dfRenderData& source) const {
+[[gnu::always_inline]] inline bool dfGUIManager::DirectPieceKnown(const dfRenderCache::Piece& p,
+                                                                   const dfRenderData& source) {
+  // A direct piece of data not rebuilt since it was made: its lists were valid and of
+  // the sizes kept, so they are not read (each count sits on a line of its own).
+  return p.generation != 0 && p.world == nullptr && p.source == &source;
+}
+
+[[gnu::always_inline]] inline bool dfGUIManager::DrawsAnything(dfRenderCache::Piece& p, const dfRenderData& source,
+                                                                bool known) {
+  if (source.Material.get() != nullptr && (known || source.IsValid())) return true;
+  // Nothing drawn: the next collection finds no piece to trust.
+  p.generation = 0;
+  return false;
+}
+
+[[gnu::always_inline]] inline bool dfGUIManager::PieceSizesHold(const dfRenderCache::Piece& p,
+                                                                 const dfRenderData& source, bool direct) {
+  return p.generation != 0 && (p.world == nullptr) == direct && p.source == &source &&
+         p.vertices == source.Vertices.Count() && p.indices == source.Triangles.Count();
+}
+
+[[gnu::always_inline]] inline void dfGUIManager::RecordPiece(dfRenderCache::Piece& p, const dfRenderData& source) {
+  p.source = &source;
+  p.vertices = source.Vertices.Count();
+  p.indices = source.Triangles.Count();
+  p.generation = NextGeneration();
+}
+
+[[gnu::always_inline]] inline bool dfGUIManager::appendDirectPiece(int& drawCall, dfRenderCache::Piece& p,
+                                                                    dfRenderData& source, bool reuse,
+                                                                    bool unchangedData) {
+  // What appendControlGeometry does for a piece without clipping planes of a control's
+  // own data: no bounds, no region, no matrix of the piece's own to compare.
+  const bool known = unchangedData && DirectPieceKnown(p, source);
+  if (!DrawsAnything(p, source, known)) return false;
+  const bool same = known || (reuse && PieceSizesHold(p, source, true));
+  if (!same) {
+    if (p.world != nullptr) p.world->Release();
+    p.world = nullptr;
+    RecordPiece(p, source);
+  }
+  appendPiece(drawCall, source, source, p.generation, &source.Transform);
+  return !same;
+}
+
+[[gnu::always_inline]] inline bool dfGUIManager::continuesDrawCall(int drawCall, const dfRenderData& source) const {
   // Geometry that names a shader of its own always starts a draw call. Handles of one
   // live object are equal; the source's material is alive (read by the caller).
-  return drawCall >= 0 && drawCalls_[static_cast<std::size_t>(drawCall)].buffer->Material == source.Material &&
-         source.Shader.get() == nullptr &&
-         shadersMatch(drawCalls_[static_cast<std::size_t>(drawCall)].buffer->Shader.get(), nullptr);
+  // A handle that names nothing (key 0) resolves to none without the lookup.
+  if (drawCall < 0) return false;
+  const dfRenderData& buffer = *drawCalls_[static_cast<std::size_t>(drawCall)].buffer;
+  return buffer.Material == source.Material && (source.Shader.key() == 0 || source.Shader.get() == nullptr) &&
+         (buffer.Shader.key() == 0 || buffer.Shader.get() == nullptr);
 }
 
 inline bool dfGUIManager::segmentInPlace(DrawCall& drawCall, std::size_t index, const dfRenderData& geometry,
@@ -1363,19 +1401,23 @@ inline bool dfGUIManager::segmentInPlace(DrawCall& drawCall, std::size_t index, 
   return true;
 }
 
-void dfGUIManager::appendPiece(int& drawCall, const dfRenderData& source, const dfRenderData& geometry,
-                               std::uint64_t generation, const engine::Matrix4x4* vertexTransform) {
-  if (!continuesDrawCall(drawCall, source)) {
-    // Resolved only here: a piece that continues its draw call compares handles alone.
-    engine::Material* material = source.Material.get();
-    drawCall = takeDrawCallBuffer(material, source.Shader.get());
-    dfRenderData* buffer = drawCalls_[static_cast<std::size_t>(drawCall)].buffer;
-    buffer->Material = material;
-    // The shader travels with the draw call, never into the shared material: the material
-    // array gives such a draw call a material of its own.
-    buffer->Shader = source.Shader.get();
-  }
+[[gnu::always_inline]] inline void dfGUIManager::appendPiece(int& drawCall, const dfRenderData& source, const dfRenderData& geometry,
+                                      std::uint64_t generation, const engine::Matrix4x4* vertexTransform) {
+  // Most pieces go on in the draw call: the test is inlined at each caller, the start of
+  // a draw call is not.
+  if (!continuesDrawCall(drawCall, source)) startDrawCall(drawCall, source);
   writeSegment(drawCalls_[static_cast<std::size_t>(drawCall)], geometry, generation, vertexTransform);
+}
+
+[[gnu::noinline]] void dfGUIManager::startDrawCall(int& drawCall, const dfRenderData& source) {
+  // Resolved only here: a piece that continues its draw call compares handles alone.
+  engine::Material* material = source.Material.get();
+  drawCall = takeDrawCallBuffer(material, source.Shader.get());
+  dfRenderData* buffer = drawCalls_[static_cast<std::size_t>(drawCall)].buffer;
+  buffer->Material = material;
+  // The shader travels with the draw call, never into the shared material: the material
+  // array gives such a draw call a material of its own.
+  buffer->Shader = source.Shader.get();
 }
 
 int dfGUIManager::takeDrawCallBuffer(engine::Material* material, engine::Shader* shader) {

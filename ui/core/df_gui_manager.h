@@ -376,6 +376,16 @@ class dfGUIManager : public engine::Behaviour {
   bool appendControlGeometry(int& drawCall, dfControl& control, dfRenderCache& cache, std::size_t piece,
                              dfRenderData& source, bool reuse, Bounds& bounds, dfTriangleClippingRegion* region,
                              std::uint32_t checksum, bool unchangedData = false);
+  // appendControlGeometry for a control's own data drawn without clipping planes.
+  bool appendDirectPiece(int& drawCall, dfRenderCache::Piece& p, dfRenderData& source, bool reuse, bool unchangedData);
+  // The steps of both: whether a piece made from `source` before may be taken as it is
+  // without reading the data's lists, whether anything is drawn (a piece that draws
+  // nothing is forgotten), whether the piece's sizes still hold, and what a new piece
+  // records of its source.
+  static bool DirectPieceKnown(const dfRenderCache::Piece& p, const dfRenderData& source);
+  static bool DrawsAnything(dfRenderCache::Piece& p, const dfRenderData& source, bool known);
+  static bool PieceSizesHold(const dfRenderCache::Piece& p, const dfRenderData& source, bool direct);
+  static void RecordPiece(dfRenderCache::Piece& p, const dfRenderData& source);
   // Whether `source` goes on in the draw call the walk is in (its material, no shader of
   // its own) rather than starting one.
   bool continuesDrawCall(int drawCall, const dfRenderData& source) const;
@@ -385,6 +395,8 @@ class dfGUIManager : public engine::Behaviour {
   // be read: the cursors pass over the kept segment, which is the new one.
   static bool segmentInPlace(DrawCall& drawCall, std::size_t index, const dfRenderData& geometry,
                              std::uint64_t generation);
+  // Takes the draw call `source` starts (its material and shader).
+  void startDrawCall(int& drawCall, const dfRenderData& source);
   int takeDrawCallBuffer(engine::Material* material, engine::Shader* shader);
   // With a matrix, the vertices go through it on their way in (geometry drawn without
   // clipping is kept in its control's own space and taken to world space here).

@@ -42,6 +42,14 @@ struct dfRenderCache {
   }
   // Drops the pieces from `count` on.
   void Trim(std::size_t count) {
+    // Most controls never draw more than one buffer: nothing to look at past the first.
+    if (more.empty()) {
+      if (count == 0 && first.world != nullptr) {
+        first.world->Release();
+        first = Piece{};
+      }
+      return;
+    }
     if (count == 0 && first.world != nullptr) {
       first.world->Release();
       first = Piece{};
@@ -75,17 +83,18 @@ struct dfRenderCache {
   std::vector<Piece> more;
 
   // The hit rectangle and what it was made from: the manager's view key (camera and
-  // screen), the control's place, size, pivot, hot zone, pixel size and interactive
-  // flag. A change of colour or text leaves it as it was.
+  // screen), the control's place, its shape version (every write of its size, pivot,
+  // hot zone or pixel size moves it) and its interactive flag. A change of colour or
+  // text leaves it as it was.
   struct HitKey {
     std::uint64_t view = 0;
     std::uint32_t placement = 0;
-    int pivot = 0;
-    float size[2] = {};
-    float hotZone[2] = {};
-    float pixelSize = 0.0f;
-    int interactive = 0;
+    std::uint32_t shape = 0;
+    std::uint32_t interactive = 0;
+    // Compared as a whole: no padding may hold stray bytes.
+    std::uint32_t unused = 0;
   };
+  static_assert(sizeof(HitKey) == 24, "a hit key has no padding");
   HitKey hitKey;
   engine::Rect hitRect;
   Piece first;
