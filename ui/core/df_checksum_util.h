@@ -4,6 +4,7 @@
 // of the version stamps on its path, so a stored clip verdict is reused only while that
 // path is unchanged.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace df_checksum_detail {
