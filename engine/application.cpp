@@ -128,8 +128,6 @@ std::filesystem::path Application::assetsPath() {
   return candidates.empty() ? std::filesystem::path(SHELTER_DEFAULT_ASSETS_DIR) : candidates.front();
 }
 
-bool Application::isPlaying() { return Player::current() != nullptr; }
-
 void Application::Quit() { gQuitRequested.store(true); }
 bool Application::isQuitRequested() { return gQuitRequested.load(); }
 void Application::ClearQuitRequest() { gQuitRequested.store(false); }

@@ -8,6 +8,13 @@
 
 namespace engine {
 
+class Player;
+namespace detail {
+// The running frame loop (Player::current()); kept by the player. Read inline: every
+// rebuild of every control's collider asks whether a game runs.
+inline Player* gCurrentPlayer = nullptr;
+}  // namespace detail
+
 class Application {
  public:
   // $SHELTER_DATA_DIR when set, else $XDG_DATA_HOME/shelter (when that is an absolute
@@ -28,7 +35,7 @@ class Application {
 
   // True while a frame loop (engine::Player) exists: code that behaves differently
   // outside a running game (editor-time paths of the original) asks this.
-  static bool isPlaying();
+  static bool isPlaying() { return detail::gCurrentPlayer != nullptr; }
   // Always false: there is no editor around the player, so editor-only paths never run.
   static constexpr bool isEditor() { return false; }
 

@@ -2,13 +2,13 @@
 
 #include "engine/debug.h"
 #include "engine/game_object.h"
+#include "engine/structure_version.h"
 #include "engine/value.h"
 
 namespace engine {
 
 Component::~Component() = default;
 
-Transform* Component::transform() const { return gameObject_ != nullptr ? gameObject_->transform() : nullptr; }
 
 const std::string& Component::name() const {
   return gameObject_ != nullptr ? gameObject_->name() : Object::name();
@@ -63,8 +63,14 @@ void Component::DestroyObject() {
 
 void Component::FinishComponentDestroy() {
   MarkDestroyed();
-  // Removing frees this component; nothing may touch it afterwards.
-  if (gameObject_ != nullptr && !gameObject_->isBeingDestroyed()) gameObject_->RemoveComponent(this);
+  // Removing frees this component; nothing may touch it afterwards. Either way the
+  // structure version moves (removing moves it), so a caller that took this component's
+  // handle knows from the version alone whether it may still hold.
+  if (gameObject_ != nullptr && !gameObject_->isBeingDestroyed()) {
+    gameObject_->RemoveComponent(this);
+  } else {
+    TouchStructure();
+  }
 }
 
 }  // namespace engine

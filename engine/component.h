@@ -22,7 +22,8 @@ class Component : public Object {
 
   // The owner; valid for as long as this component lives.
   GameObject* gameObject() const { return gameObject_; }
-  Transform* transform() const;
+  // Inline (defined after GameObject): renders ask it for every control.
+  inline Transform* transform() const;
 
   const std::string& name() const override;
   void set_name(std::string name) override;

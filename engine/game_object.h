@@ -146,6 +146,8 @@ class GameObject final : public Object {
   int transformFollowers_ = 0;
 };
 
+inline Transform* Component::transform() const { return gameObject_ != nullptr ? gameObject_->transform() : nullptr; }
+
 // ---------------------------------------------------------------------------------
 // Template definitions.
 

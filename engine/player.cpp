@@ -32,7 +32,8 @@
 namespace engine {
 
 namespace {
-Player* gCurrent = nullptr;
+// The running player: Application::isPlaying reads it inline.
+Player*& gCurrent = detail::gCurrentPlayer;
 }  // namespace
 
 Player::Player(PlayerOptions options) : options_(options) {

@@ -201,15 +201,11 @@ Vector3 Transform::right() const { return rotation() * Vector3{1.0f, 0.0f, 0.0f}
 Vector3 Transform::up() const { return rotation() * Vector3{0.0f, 1.0f, 0.0f}; }
 Vector3 Transform::forward() const { return rotation() * Vector3{0.0f, 0.0f, 1.0f}; }
 
-Matrix4x4 Transform::localToWorldMatrix() const { return worldMatrix(); }
-
-const Matrix4x4& Transform::worldMatrix() const {
-  if (worldDirty_) {
-    const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-    const Transform* up = parent();
-    localToWorld_ = up != nullptr ? up->worldMatrix() * local : local;
-    worldDirty_ = false;
-  }
+const Matrix4x4& Transform::computeWorldMatrix() const {
+  const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+  const Transform* up = parent();
+  localToWorld_ = up != nullptr ? up->worldMatrix() * local : local;
+  worldDirty_ = false;
   return localToWorld_;
 }
 

@@ -71,9 +71,13 @@ class Transform final : public Component {
   Vector3 up() const;
   Vector3 forward() const;
 
-  Matrix4x4 localToWorldMatrix() const;
+  Matrix4x4 localToWorldMatrix() const { return worldMatrix(); }
   // The same matrix, read in place: valid until the transform or an ancestor next changes.
-  const Matrix4x4& worldMatrix() const;
+  // A clean cache is read inline (every render of every control copies it).
+  const Matrix4x4& worldMatrix() const {
+    if (worldDirty_) [[unlikely]] return computeWorldMatrix();
+    return localToWorld_;
+  }
   Matrix4x4 worldToLocalMatrix() const;
 
   Vector3 TransformPoint(const Vector3& point) const;
@@ -125,6 +129,8 @@ class Transform final : public Component {
         hasChanged_(other.hasChanged_) {}
   // Marks this subtree moved.
   void Touch();
+  // Fills the world matrix cache from the parent chain.
+  const Matrix4x4& computeWorldMatrix() const;
   // The child list of this transform gained or lost an entry.
   void ChildListChanged();
   void NotifyFollowers();

@@ -9,6 +9,7 @@
 #include "engine/game_object.h"
 #include "engine/player.h"
 #include "engine/ref.h"
+#include "engine/structure_version.h"
 #include "engine/transform.h"
 
 namespace {
@@ -181,6 +182,60 @@ TEST_F(ObjectTest, TheTransformCannotBeDestroyedAlone) {
   Object::DestroyImmediate(object->transform());
   EXPECT_TRUE(Ref<engine::Transform>(object->transform()));
   EXPECT_EQ(object->GetComponent<engine::Transform>(), object->transform());
+}
+
+// Destroys a component of its object (held by handle) from its own OnDestroy.
+class DestroysAComponentOnDestroy : public engine::Behaviour {
+ public:
+  Ref<Marker> victim;
+  // Set when the victim died and the version moved across its destroy (this behaviour
+  // is gone by the time its object's destroy returns).
+  bool* diedWithAMove = nullptr;
+  void OnDestroy() override {
+    Marker* marker = victim.get();
+    if (marker == nullptr) return;
+    const std::uint64_t before = engine::StructureVersion();
+    Object::DestroyImmediate(marker);
+    *diedWithAMove = !victim && engine::StructureVersion() != before;
+  }
+};
+
+// Code that took a component's handle may skip resolving it while the structure version
+// stands (a control's render does): every way a component dies moves the version before
+// the destroy returns, one destroyed while its object is being destroyed included.
+TEST_F(ObjectTest, EveryWayAComponentDiesMovesTheStructureVersion) {
+  struct Row {
+    const char* name;
+    void (*destroy)(GameObject& object, Marker& marker);
+  };
+  const Row rows[] = {
+      {"the component destroyed", [](GameObject&, Marker& m) { Object::DestroyImmediate(&m); }},
+      {"its object destroyed", [](GameObject& o, Marker&) { Object::DestroyImmediate(&o); }},
+      {"its object's parent destroyed",
+       [](GameObject& o, Marker&) { Object::DestroyImmediate(o.transform()->parent()->gameObject()); }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    GameObject* parent = GameObject::Create("parent");
+    const Ref<GameObject> parentHandle(parent);
+    GameObject* object = GameObject::Create("object", parent->transform());
+    Marker* marker = object->AddComponent<Marker>();
+    const Ref<Marker> handle(marker);
+    const std::uint64_t before = engine::StructureVersion();
+    row.destroy(*object, *marker);
+    EXPECT_FALSE(handle);
+    EXPECT_NE(engine::StructureVersion(), before);
+    if (GameObject* left = parentHandle.get()) Object::DestroyImmediate(left);
+  }
+  // A component destroyed from a sibling's OnDestroy while their object is being
+  // destroyed: the object's own move came before the sibling ran.
+  GameObject* object = GameObject::Create("object");
+  auto* destroyer = object->AddComponent<DestroysAComponentOnDestroy>();
+  destroyer->victim = object->AddComponent<Marker>();
+  bool diedWithAMove = false;
+  destroyer->diedWithAMove = &diedWithAMove;
+  Object::DestroyImmediate(object);
+  EXPECT_TRUE(diedWithAMove);
 }
 
 }  // namespace

@@ -656,6 +656,10 @@ class alignas(64) dfControl : public engine::Behaviour {
   };
   mutable OpacityMemo opacityMemo_;
   float calculateOpacityAlongParents() const;
+  // The collider's update when the box or the visible answer must be found first.
+  void updateColliderAnew();
+  // The box's size and centre, written only when the shape or the box changed.
+  void writeColliderShape(engine::BoxCollider& box);
   float lookUpPixelSize();
   void touchShape() {
     ++visitVersion_;

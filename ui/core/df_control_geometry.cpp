@@ -194,18 +194,24 @@ dfRenderData* dfControl::Render() {
     }
   }
   isRendering_ = true;
-  // A control's geometry code may raise events whose handlers destroy it. Every render
-  // walks every control through here: one handle watches it.
+  // A control's geometry code may raise events whose handlers destroy it (at once: its
+  // memory is gone when they return). One handle watches it, resolved only when the
+  // engine's structure version moved meanwhile: every destroy of a component moves it
+  // before it returns, so while it stands a handle that was taken still resolves.
   const engine::Ref<dfControl> guard(this);
+  const std::uint64_t structure = engine::StructureVersion();
+  const auto alive = [&guard, structure] {
+    return guard.key() != 0 && (engine::StructureVersion() == structure || guard.get() != nullptr);
+  };
   struct Done {
     dfControl& control;
-    const engine::Ref<dfControl>& guard;
+    const decltype(alive)& stillAlive;
     ~Done() {
-      if (!guard) return;
+      if (!stillAlive()) return;
       control.renderDataDirty_ = false;
       control.isRendering_ = false;
     }
-  } done{*this, guard};
+  } done{*this, alive};
   const bool visible = isVisible_;
   engine::GameObject* object = cachedGameObject_.get();
   if (!enabled() || object == nullptr || !object->activeSelf() || !visible) return nullptr;
@@ -220,7 +226,7 @@ dfRenderData* dfControl::Render() {
     // The geometry code may write the matrix too.
     matrixWritten_ = false;
     OnRebuildRenderData();
-    if (!guard) return nullptr;
+    if (!alive()) return nullptr;
     updateCollider();
     if (dfGUIManager* manager = cachedManager_.get()) manager->CountRebuild();
   }
@@ -272,6 +278,26 @@ bool SameVector(const Vector3& a, const Vector3& b) { return a.x == b.x && a.y =
 }  // namespace
 
 void dfControl::updateCollider() {
+  // The rebuild of an unchanged shape: the box is there, the visible answer holds. The
+  // rest is left to calls in tail position, so this needs no saved registers.
+  engine::BoxCollider* box = collider_.get();
+  const ColliderWrite& last = colliderWrite_;
+  if (box == nullptr || !last.visibilityKnown || last.hierarchy != hierarchyVersion_ ||
+      last.visibility != visibilityVersion_) [[unlikely]] {
+    updateColliderAnew();
+    return;
+  }
+  // Outside a running game the box is kept sized and enabled for a non-interactive control too.
+  if (engine::Application::isPlaying() && !isInteractive_) {
+    box->set_enabled(false);
+    return;
+  }
+  box->set_isTrigger(false);
+  box->set_enabled(enabled() && last.visible);
+  writeColliderShape(*box);
+}
+
+void dfControl::updateColliderAnew() {
   engine::BoxCollider* box = collider_.get();
   if (box == nullptr) {
     if (engine::Collider* other = GetComponent<engine::Collider>()) {
@@ -288,7 +314,6 @@ void dfControl::updateCollider() {
     // A new box holds none of what was written to the last one.
     colliderWrite_.shapeKnown = false;
   }
-  // Outside a running game the box is kept sized and enabled for a non-interactive control too.
   if (engine::Application::isPlaying() && !isInteractive_) {
     box->set_enabled(false);
     return;
@@ -302,15 +327,20 @@ void dfControl::updateCollider() {
   }
   box->set_isTrigger(false);
   box->set_enabled(enabled() && last.visible);
+  writeColliderShape(*box);
+}
+
+void dfControl::writeColliderShape(engine::BoxCollider& box) {
+  ColliderWrite& last = colliderWrite_;
   // An unknown pixel size is looked up (and the shape touched) by the computation below.
   const bool shapeHolds = last.shapeKnown && last.shape == shapeVersion_ && cachedPixelSize_ > Mathf::Epsilon;
-  if (shapeHolds && SameVector(box->size(), last.size) && SameVector(box->center(), last.centre)) return;
+  if (shapeHolds && SameVector(box.size(), last.size) && SameVector(box.center(), last.centre)) return;
   const float p = PixelsToUnits();
   const Vector2 s(size_.x * p, size_.y * p);
   last.size = Vector3(s.x * hotZoneScale_.x, s.y * hotZoneScale_.y, kColliderDepth);
   last.centre = dfPivotPointExtensions::TransformToCenter(pivot_, s);
   last.shape = shapeVersion_;
   last.shapeKnown = true;
-  box->set_size(last.size);
-  box->set_center(last.centre);
+  box.set_size(last.size);
+  box.set_center(last.centre);
 }

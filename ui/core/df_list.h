@@ -159,14 +159,14 @@ class dfList {
   void EnsureCapacity(int n) {
     if (Capacity() >= n) return;
     const std::size_t length = static_cast<std::size_t>(n / kGrowStep) * kGrowStep + kGrowStep;
-    std::vector<T> grown(length);
+    Storage grown(length);
     std::move(items_.begin(), items_.begin() + count_, grown.begin());
     items_.swap(grown);
   }
 
   // The array becomes exactly Count() long (possibly 0).
   void TrimExcess() {
-    std::vector<T> trimmed(items_.begin(), items_.begin() + count_);
+    Storage trimmed(items_.begin(), items_.begin() + count_);
     items_.swap(trimmed);
   }
 
@@ -552,16 +552,45 @@ class dfList {
     if (index < 0 || length < 0) throw ArgumentOutOfRangeException();
   }
 
-  std::vector<T> items_;
+  // The backing array and its length, which an append compares with the count: a
+  // std::vector would make it a subtraction and a division of two pointers, redone after
+  // every store of a byte-typed item (which may alias them).
+  class Storage {
+   public:
+    explicit Storage(std::size_t length) : data_(length > 0 ? new T[length]() : nullptr), size_(static_cast<int>(length)) {}
+    Storage(const T* first, const T* last) : Storage(static_cast<std::size_t>(last - first)) {
+      std::copy(first, last, data_.get());
+    }
+    T* data() { return data_.get(); }
+    const T* data() const { return data_.get(); }
+    T* begin() { return data_.get(); }
+    const T* begin() const { return data_.get(); }
+    T* end() { return data_.get() + size_; }
+    const T* end() const { return data_.get() + size_; }
+    std::size_t size() const { return static_cast<std::size_t>(size_); }
+    bool empty() const { return size_ == 0; }
+    T& operator[](std::size_t i) { return data_[i]; }
+    const T& operator[](std::size_t i) const { return data_[i]; }
+    void swap(Storage& other) noexcept {
+      data_.swap(other.data_);
+      std::swap(size_, other.size_);
+    }
+
+   private:
+    std::unique_ptr<T[]> data_;
+    int size_ = 0;
+  };
+
+  Storage items_;
   int count_ = 0;
   bool autoReleaseItems_ = false;
   // Made by Obtain, so Release hands it back to the pool.
   bool pooled_ = false;
   // Sitting in the pool: a further release is a double release.
   bool inPool_ = false;
-  // What only the sorts and the queue operations use, kept apart so that a list is five
+  // What only the sorts and the queue operations use, kept apart so that a list is four
   // words: a render-data buffer's lists lie side by side, and a rebuild reads and writes
-  // the count of each, so they share four lines instead of spanning nine.
+  // the count of each, so they share three lines instead of spanning nine.
   struct Spare {
     // Merge space of the sorts; grows with the list and is kept, like the items.
     std::vector<T> scratch;

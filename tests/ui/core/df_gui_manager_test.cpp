@@ -1536,29 +1536,41 @@ TEST_F(dfGUIManagerRender, ARepeatedPickAtOnePointFollowsEveryChangeItWouldSee) 
   EXPECT_EQ(scene.manager->PickControl(p.x, p.y), above);
 }
 
-// Destroys itself at once from its own geometry code.
+// Destroys itself at once from its own geometry code: its object, or only itself.
 class SelfDestroyingQuad : public QuadControl {
  public:
+  bool componentOnly = false;
   void OnRebuildRenderData() override {
     QuadControl::OnRebuildRenderData();
-    engine::Object::DestroyImmediate(gameObject());
+    if (componentOnly) {
+      engine::Object::DestroyImmediate(this);
+    } else {
+      engine::Object::DestroyImmediate(gameObject());
+    }
   }
 };
 
 TEST_F(dfGUIManagerRender, AControlDestroyedByItsOwnRenderIsLeftOutAndTheRenderGoesOn) {
   engine::Material* material = scene.NewMaterial();
+  // Between live quads: one destroys its object, one only its own component.
   QuadControl* first = scene.Add(0, 0, 20, 20);
-  SelfDestroyingQuad* doomed = scene.Add<SelfDestroyingQuad>(30, 0, 20, 20);
-  QuadControl* last = scene.Add(60, 0, 20, 20);
-  first->material = last->material = doomed->material = material;
-  first->set_ZOrder(0);
-  doomed->set_ZOrder(1);
-  last->set_ZOrder(2);
-  const engine::Ref<dfControl> watched(doomed);
+  SelfDestroyingQuad* doomedObject = scene.Add<SelfDestroyingQuad>(30, 0, 20, 20);
+  QuadControl* middle = scene.Add(60, 0, 20, 20);
+  SelfDestroyingQuad* doomedComponent = scene.Add<SelfDestroyingQuad>(90, 0, 20, 20);
+  QuadControl* last = scene.Add(120, 0, 20, 20);
+  doomedComponent->componentOnly = true;
+  int order = 0;
+  for (QuadControl* c : std::initializer_list<QuadControl*>{first, doomedObject, middle, doomedComponent, last}) {
+    c->material = material;
+    c->set_ZOrder(order++);
+  }
+  const engine::Ref<dfControl> watchedObject(doomedObject);
+  const engine::Ref<dfControl> watchedComponent(doomedComponent);
   scene.Frame();
-  EXPECT_FALSE(watched);
-  EXPECT_EQ(scene.manager->get_ControlsRenderedCount(), 2);
-  EXPECT_EQ(scene.manager->get_TotalTriangles(), 4);
+  EXPECT_FALSE(watchedObject);
+  EXPECT_FALSE(watchedComponent);
+  EXPECT_EQ(scene.manager->get_ControlsRenderedCount(), 3);
+  EXPECT_EQ(scene.manager->get_TotalTriangles(), 6);
 }
 
 // The render keeps the roots and render orders it found until the hierarchy changes.

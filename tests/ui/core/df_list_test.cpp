@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "engine/debug.h"
+#include "engine/math/color32.h"
+#include "engine/math/vector3.h"
 #include "support/allocation_count.h"
 #include "support/cat.h"
 
@@ -57,6 +59,58 @@ TEST(dfList, AddingPastTheCapacityGrowsOnce) {
   dfList<int> single;
   for (int i = 0; i < 129; ++i) single.Add(i);
   EXPECT_EQ(single.Capacity(), 256);
+}
+
+// Appends of every overload carried across two growths, for items of a byte type (whose
+// stores may alias the list's own fields) and of a 12-byte type: every item is kept in
+// order, the array grows by the step, and the slots past the count read as default values.
+TEST(dfList, AppendsAcrossGrowthKeepEveryItem) {
+  struct Row {
+    const char* name;
+    int perAdd;  // the overload used: 1, 2 or 3 items a call
+  };
+  const Row rows[] = {{"one a call", 1}, {"two a call", 2}, {"three a call", 3}};
+  auto colour = [](int i) {
+    return engine::Color32(static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i >> 8), 7, 255);
+  };
+  auto point = [](int i) { return engine::Vector3(static_cast<float>(i), -static_cast<float>(i), 0.5f); };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    dfList<engine::Color32> colours;
+    dfList<engine::Vector3> points;
+    constexpr int kItems = 300;
+    for (int i = 0; i < kItems; i += row.perAdd) {
+      if (row.perAdd == 1) {
+        colours.Add(colour(i));
+        points.Add(point(i));
+      } else if (row.perAdd == 2) {
+        colours.Add(colour(i), colour(i + 1));
+        points.Add(point(i), point(i + 1));
+      } else {
+        colours.Add(colour(i), colour(i + 1), colour(i + 2));
+        points.Add(point(i), point(i + 1), point(i + 2));
+      }
+    }
+    ASSERT_EQ(colours.Count(), kItems);
+    ASSERT_EQ(points.Count(), kItems);
+    EXPECT_EQ(colours.Capacity(), 384);
+    EXPECT_EQ(points.Capacity(), 384);
+    for (int i = 0; i < kItems; ++i) {
+      ASSERT_EQ(colours[i], colour(i)) << i;
+      ASSERT_EQ(points[i], point(i)) << i;
+    }
+    for (int i = kItems; i < colours.Capacity(); ++i) {
+      ASSERT_EQ(colours.Items()[i], engine::Color32(0, 0, 0, 0)) << i;
+      ASSERT_EQ(points.Items()[i], engine::Vector3(0, 0, 0)) << i;
+    }
+  }
+  // From an array trimmed to nothing, the first append grows it again.
+  dfList<engine::Color32> trimmed;
+  trimmed.TrimExcess();
+  EXPECT_EQ(trimmed.Capacity(), 0);
+  trimmed.Add(colour(1), colour(2), colour(3));
+  EXPECT_EQ(trimmed.Capacity(), 128);
+  EXPECT_EQ(trimmed[2], colour(3));
 }
 
 TEST(dfList, AddingItsOwnElementsSurvivesGrowth) {
