@@ -229,15 +229,20 @@ Matrix4x4 Matrix4x4::LookAt(const Vector3& from, const Vector3& to, const Vector
 }
 
 Matrix4x4 operator*(const Matrix4x4& lhs, const Matrix4x4& rhs) {
-  Matrix4x4 result;
-  for (int row = 0; row < 4; ++row) {
-    for (int column = 0; column < 4; ++column) {
+  // On plain copies: the checked element access cost some 900 instructions a product.
+  // Each sum starts at 0 and adds its four products in order, as it always did, so the
+  // bits are the same (0 + -0 is +0).
+  const std::array<float, 16> a = Elements(lhs);
+  const std::array<float, 16> b = Elements(rhs);
+  std::array<float, 16> out;
+  for (int column = 0; column < 4; ++column) {
+    for (int row = 0; row < 4; ++row) {
       float sum = 0.0f;
-      for (int k = 0; k < 4; ++k) sum += lhs(row, k) * rhs(k, column);
-      result(row, column) = sum;
+      for (int k = 0; k < 4; ++k) sum += a[row + 4 * k] * b[k + 4 * column];
+      out[row + 4 * column] = sum;
     }
   }
-  return result;
+  return FromElements(out);
 }
 
 Vector4 operator*(const Matrix4x4& m, const Vector4& v) {

@@ -8,6 +8,7 @@
 #include "engine/math/quaternion.h"
 #include "engine/render/texture2d.h"
 #include "engine/screen.h"
+#include "engine/structure_version.h"
 #include "engine/transform.h"
 
 namespace engine {
@@ -93,13 +94,9 @@ void Camera::RunPreRender() {
   }
   for (const Ref<Camera>& camera : cameras) {
     if (!camera) continue;
-    GameObject* object = camera->gameObject();
-    behaviours.clear();
-    for (std::size_t i = 0; i < object->componentCount(); ++i) {
-      if (auto* b = dynamic_cast<Behaviour*>(object->GetComponentAt(i)); b != nullptr && b != camera.get()) {
-        behaviours.emplace_back(b);
-      }
-    }
+    // Copied: a callback may destroy the camera, and its list with it.
+    const std::vector<Ref<Behaviour>>& targets = camera->preRenderTargets();
+    behaviours.assign(targets.begin(), targets.end());
     for (const Ref<Behaviour>& behaviour : behaviours) {
       if (!behaviour || !behaviour->isActiveAndEnabled()) continue;
       BehaviourRegistry::Call(behaviour, "OnPreRender", [&] { behaviour->OnPreRender(); });
@@ -107,6 +104,22 @@ void Camera::RunPreRender() {
   }
   cameras.clear();
   behaviours.clear();
+}
+
+const std::vector<Ref<Behaviour>>& Camera::preRenderTargets() const {
+  PreRenderTargets& memo = preRenderTargets_;
+  const std::uint64_t version = StructureVersion();
+  if (memo.valid && memo.structureVersion == version) return memo.behaviours;
+  memo.behaviours.clear();
+  const GameObject* object = gameObject();
+  for (std::size_t i = 0; i < object->componentCount(); ++i) {
+    if (auto* b = dynamic_cast<Behaviour*>(object->GetComponentAt(i)); b != nullptr && b != this) {
+      memo.behaviours.emplace_back(b);
+    }
+  }
+  memo.structureVersion = version;
+  memo.valid = true;
+  return memo.behaviours;
 }
 
 Texture2D* Camera::targetTexture() const { return targetTexture_.get(); }
@@ -136,6 +149,7 @@ const Camera::View& Camera::view() const {
   // Camera placement without scale, then z flipped so the view looks down -z.
   const Matrix4x4 placement = Matrix4x4::TRS(v.position, v.rotation, Vector3(1.0f, 1.0f, 1.0f));
   v.worldToCamera = Matrix4x4::Scale(Vector3(1.0f, 1.0f, -1.0f)) * placement.inverse();
+  v.worldToView = Matrix4x4::Rotate(v.inverseRotation) * Matrix4x4::Translate(v.position * -1.0f);
   if (orthographic_) {
     const float h = orthographicSize_;
     const float w = h * currentAspect;
@@ -180,6 +194,8 @@ Vector3 Camera::WorldToView(const Vector3& position) const {
 Matrix4x4 Camera::worldToCameraMatrix() const { return view().worldToCamera; }
 
 Matrix4x4 Camera::projectionMatrix() const { return view().projection; }
+
+const Matrix4x4& Camera::worldToViewMatrix() const { return view().worldToView; }
 
 Vector3 Camera::CameraToViewportNdc(const Vector3& view) const {
   if (orthographic_) {
@@ -240,9 +256,24 @@ Ray Camera::ViewportPointToRay(const Vector3& position) const {
 
 Ray Camera::ScreenPointToRay(const Vector3& position) const {
   const Rect r = pixelRect();
+  // The ray depends on the point, the viewport in pixels and what the view's version
+  // covers (placement, parameters, aspect).
+  const std::uint32_t viewVersion = view().version;
+  RayMemo& memo = rayMemo_;
+  if (memo.valid && memo.viewVersion == viewVersion && memo.x == position.x && memo.y == position.y &&
+      memo.pixels == r) {
+    return memo.ray;
+  }
   const float vx = r.width > 0.0f ? (position.x - r.x) / r.width : 0.0f;
   const float vy = r.height > 0.0f ? (position.y - r.y) / r.height : 0.0f;
-  return ViewportPointToRay(Vector3(vx, vy, 0.0f));
+  const Ray ray = ViewportPointToRay(Vector3(vx, vy, 0.0f));
+  memo.valid = true;
+  memo.viewVersion = viewVersion;
+  memo.x = position.x;
+  memo.y = position.y;
+  memo.pixels = r;
+  memo.ray = ray;
+  return ray;
 }
 
 }  // namespace engine

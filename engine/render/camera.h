@@ -122,6 +122,9 @@ class Camera final : public Behaviour {
   // World to camera space: x right, y up, z pointing away from the view (the camera
   // looks down its negative z), as graphics interfaces expect.
   Matrix4x4 worldToCameraMatrix() const;
+  // World to the camera-relative axes of WorldToView (x right, y up, z forward): the
+  // inverse rotation times the inverse translation of the camera's placement.
+  const Matrix4x4& worldToViewMatrix() const;
   // Camera space to clip space (depth -1 at the near plane, 1 at the far plane).
   Matrix4x4 projectionMatrix() const;
 
@@ -179,6 +182,7 @@ class Camera final : public Behaviour {
     Quaternion inverseRotation;
     float tanHalfFov = 0.0f;
     Matrix4x4 worldToCamera;
+    Matrix4x4 worldToView;
     Matrix4x4 projection;
   };
   const View& view() const;
@@ -207,6 +211,41 @@ class Camera final : public Behaviour {
     CommandBuffer* buffer;
   };
   std::vector<AttachedBuffer> commandBuffers_;
+
+  // The other behaviours of the camera's object, as RunPreRender gathers them; gathered
+  // again only once a component somewhere was added or removed.
+  struct PreRenderTargets {
+    PreRenderTargets() = default;
+    // A copy sits on another object: it gathers its own.
+    PreRenderTargets(const PreRenderTargets&) {}
+    PreRenderTargets& operator=(const PreRenderTargets&) {
+      valid = false;
+      return *this;
+    }
+    bool valid = false;
+    std::uint64_t structureVersion = 0;
+    std::vector<Ref<Behaviour>> behaviours;
+  };
+  const std::vector<Ref<Behaviour>>& preRenderTargets() const;
+  mutable PreRenderTargets preRenderTargets_;
+
+  // The last ScreenPointToRay: the pointer's ray is asked for several times a frame
+  // (the input manager, each toolkit manager's pick) at the same point.
+  struct RayMemo {
+    RayMemo() = default;
+    RayMemo(const RayMemo&) {}
+    RayMemo& operator=(const RayMemo&) {
+      valid = false;
+      return *this;
+    }
+    bool valid = false;
+    std::uint32_t viewVersion = 0;
+    float x = 0.0f;
+    float y = 0.0f;
+    Rect pixels;
+    Ray ray;
+  };
+  mutable RayMemo rayMemo_;
 };
 
 }  // namespace engine

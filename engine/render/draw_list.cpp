@@ -260,11 +260,7 @@ bool DrawList::CameraPass(const Camera& camera, RenderPass& pass) {
   return true;
 }
 
-Matrix4x4 DrawList::WorldToView(const Camera& camera) {
-  // Undo the camera's placement.
-  const Transform* eye = camera.transform();
-  return Matrix4x4::Rotate(Quaternion::Inverse(eye->rotation())) * Matrix4x4::Translate(eye->position() * -1.0f);
-}
+Matrix4x4 DrawList::WorldToView(const Camera& camera) { return camera.worldToViewMatrix(); }
 
 void DrawList::RecordCamera(const Camera& camera) {
   RenderPass pass;
@@ -279,7 +275,7 @@ void DrawList::RecordCamera(const Camera& camera) {
     const MeshRenderer* renderer = placed.renderer;
     const int layer = renderer->gameObject()->layer() & 31;
     if (((static_cast<unsigned>(camera.cullingMask()) >> layer) & 1u) == 0) continue;
-    const MeshFilter* filter = renderer->GetComponent<MeshFilter>();
+    const MeshFilter* filter = renderer->filter();
     const Mesh* mesh = filter != nullptr ? filter->sharedMesh() : nullptr;
     if (mesh == nullptr || mesh->vertexCount() == 0 || !mesh->IsDrawable()) continue;
     const Material* first = renderer->sharedMaterial();
@@ -287,7 +283,7 @@ void DrawList::RecordCamera(const Camera& camera) {
     const Matrix4x4 localToWorld = renderer->transform()->localToWorldMatrix();
     const Vector3 centre = localToWorld.MultiplyPoint(mesh->bounds().center);
     if (BoundsInView(camera, pass, localToWorld, mesh->bounds())) renderer->MarkDrawn();
-    sortScratch_.push_back(SortItem{renderer, queue, renderer->sortingOrder(), camera.WorldToView(centre).z, sequence++});
+    sortScratch_.push_back(SortItem{renderer, mesh, queue, renderer->sortingOrder(), camera.WorldToView(centre).z, sequence++});
   }
   // The sequence makes the order total, so a plain sort (which takes no heap buffer, as a
   // stable one does) gives the stable order.
@@ -301,7 +297,8 @@ void DrawList::RecordCamera(const Camera& camera) {
 
   const Matrix4x4 worldToView = WorldToView(camera);
   for (const SortItem& item : sortScratch_) {
-    const Mesh* mesh = item.renderer->GetComponent<MeshFilter>()->sharedMesh();
+    // Nothing ran since the mesh was read above.
+    const Mesh* mesh = item.mesh;
     const Matrix4x4 localToView = worldToView * item.renderer->transform()->localToWorldMatrix();
     int litOffset = -2;  // not worked out yet for this renderer
     for (int sub = 0; sub < mesh->subMeshCount(); ++sub) {

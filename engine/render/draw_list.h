@@ -135,6 +135,7 @@ class DrawList {
  private:
   struct SortItem {
     const MeshRenderer* renderer;
+    const Mesh* mesh;
     int queue;
     int sortingOrder;
     float distance;

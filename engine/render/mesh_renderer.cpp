@@ -4,6 +4,7 @@
 
 #include "engine/game_object.h"
 #include "engine/render/mesh_filter.h"
+#include "engine/structure_version.h"
 #include "engine/transform.h"
 
 namespace engine {
@@ -37,8 +38,19 @@ void MeshRenderer::OnEnable() {
 
 void MeshRenderer::OnDisable() { Unlist(this); }
 
+const MeshFilter* MeshRenderer::filter() const {
+  FilterMemo& memo = filterMemo_;
+  const std::uint64_t version = StructureVersion();
+  if (!memo.valid || memo.structureVersion != version) {
+    memo.filter = GetComponent<MeshFilter>();
+    memo.structureVersion = version;
+    memo.valid = true;
+  }
+  return memo.filter;
+}
+
 Bounds MeshRenderer::bounds() const {
-  const MeshFilter* filter = GetComponent<MeshFilter>();
+  const MeshFilter* filter = this->filter();
   const Mesh* mesh = filter != nullptr ? filter->sharedMesh() : nullptr;
   if (mesh == nullptr || mesh->vertexCount() == 0) return Bounds{};
   const Matrix4x4 m = transform()->localToWorldMatrix();

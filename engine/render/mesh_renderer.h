@@ -1,11 +1,14 @@
 #pragma once
 // Draws the mesh of the MeshFilter on the same game object: sub-mesh i with material i.
 // A sub-mesh without a material is not drawn.
+#include <cstdint>
 #include <vector>
 
 #include "engine/render/renderer.h"
 
 namespace engine {
+
+class MeshFilter;
 
 class MeshRenderer final : public Renderer {
  public:
@@ -20,8 +23,28 @@ class MeshRenderer final : public Renderer {
   // World-space box of the filter's mesh (empty when there is none).
   Bounds bounds() const override;
 
+  // GetComponent<MeshFilter>(), asked again only once a component somewhere was added
+  // or removed (the engine's structure version moved): the frame's draw list asks for
+  // it every frame.
+  const MeshFilter* filter() const;
+
   void OnEnable() override;
   void OnDisable() override;
+
+ private:
+  struct FilterMemo {
+    FilterMemo() = default;
+    // A copy sits on another object: it looks its filter up itself.
+    FilterMemo(const FilterMemo&) {}
+    FilterMemo& operator=(const FilterMemo&) {
+      valid = false;
+      return *this;
+    }
+    bool valid = false;
+    std::uint64_t structureVersion = 0;
+    const MeshFilter* filter = nullptr;
+  };
+  mutable FilterMemo filterMemo_;
 };
 
 }  // namespace engine

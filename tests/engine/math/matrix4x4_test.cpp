@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -39,6 +43,41 @@ TEST(Matrix4x4, IndexingIsRowColumnOverColumnMajorStorage) {
   EXPECT_THROW(m(4, 0), std::out_of_range);
   EXPECT_THROW(m(0, -1), std::out_of_range);
   EXPECT_THROW(m[16], std::out_of_range);
+}
+
+// The product's bits: each element sums its four products in order from 0, so a sum of
+// negative zeros is +0 and rounding follows that order.
+TEST(Matrix4x4, ProductSumsEachElementInOrderFromZero) {
+  auto reference = [](const Matrix4x4& a, const Matrix4x4& b) {
+    Matrix4x4 r;
+    for (int row = 0; row < 4; ++row) {
+      for (int column = 0; column < 4; ++column) {
+        float sum = 0.0f;
+        for (int k = 0; k < 4; ++k) sum += a(row, k) * b(k, column);
+        r(row, column) = sum;
+      }
+    }
+    return r;
+  };
+  std::mt19937 random(5);
+  std::uniform_real_distribution<float> value(-1e3f, 1e3f);
+  for (int round = 0; round < 200; ++round) {
+    Matrix4x4 a;
+    Matrix4x4 b;
+    for (int i = 0; i < 16; ++i) {
+      a[i] = value(random) * (round % 3 == 0 ? 1e-3f : 1.0f);
+      b[i] = value(random);
+    }
+    const Matrix4x4 product = a * b;
+    const Matrix4x4 expected = reference(a, b);
+    for (int i = 0; i < 16; ++i) {
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(product[i]), std::bit_cast<std::uint32_t>(expected[i])) << round << " " << i;
+    }
+  }
+  Matrix4x4 negative;
+  for (int i = 0; i < 16; ++i) negative[i] = -1.0f;
+  const Matrix4x4 zeros = negative * Matrix4x4::zero;
+  for (int i = 0; i < 16; ++i) EXPECT_FALSE(std::signbit(zeros[i])) << i;
 }
 
 TEST(Matrix4x4, TrsScalesThenRotatesThenTranslates) {

@@ -132,9 +132,12 @@ TEST_F(CameraTest, CachedMatricesFollowEveryChangeTheyDependOn) {
       {"screen size", [] { Screen::SetResolution(300, 100); }, true},
       {"viewport", [&] { camera->set_rect(Rect(0.0f, 0.0f, 0.5f, 1.0f)); }, true},
   };
+  const Vector3 pointer(30.0f, 20.0f, 0.0f);
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     const std::uint32_t before = camera->matricesVersion();
+    // Asked before the change, so a kept ray would show after it.
+    camera->ScreenPointToRay(pointer);
     row.change();
     EXPECT_EQ(camera->matricesVersion() != before, row.changes);
     // The cached answer is the one a fresh copy of the camera computes from scratch.
@@ -142,8 +145,49 @@ TEST_F(CameraTest, CachedMatricesFollowEveryChangeTheyDependOn) {
     const Camera* fresh = copy->GetComponent<Camera>();
     ExpectNear(camera->WorldToScreenPoint(point), fresh->WorldToScreenPoint(point), 1e-5f);
     for (int i = 0; i < 16; ++i) EXPECT_EQ(camera->projectionMatrix()[i], fresh->projectionMatrix()[i]);
+    const Ray ray = camera->ScreenPointToRay(pointer);
+    const Ray freshRay = fresh->ScreenPointToRay(pointer);
+    EXPECT_TRUE(ray.origin().Equals(freshRay.origin()));
+    EXPECT_TRUE(ray.direction().Equals(freshRay.direction()));
+    // The draw list's world-to-view matrix: the placement undone, as the transform
+    // stands now.
+    const Transform* eye = camera->transform();
+    const Matrix4x4 expected =
+        Matrix4x4::Rotate(Quaternion::Inverse(eye->rotation())) * Matrix4x4::Translate(eye->position() * -1.0f);
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(camera->worldToViewMatrix()[i], expected[i]);
     Object::DestroyImmediate(copy);
   }
+}
+
+// OnPreRender reaches the behaviours the camera's object holds at each frame: one added
+// after a frame is called from the next, one removed is not called again.
+TEST_F(CameraTest, PreRenderReachesTheBehavioursTheCameraObjectHoldsNow) {
+  struct Counts : Behaviour {
+    int* calls = nullptr;
+    void OnPreRender() override { ++*calls; }
+  };
+  Camera* camera = MakeCamera();
+  int first = 0;
+  int second = 0;
+  camera->gameObject()->AddComponent<Counts>()->calls = &first;
+  player.RunFrames(2);
+  EXPECT_EQ(first, 2);
+  Counts* added = camera->gameObject()->AddComponent<Counts>();
+  added->calls = &second;
+  player.Step();
+  EXPECT_EQ(first, 3);
+  EXPECT_EQ(second, 1);
+  Object::DestroyImmediate(added);
+  player.Step();
+  EXPECT_EQ(first, 4);
+  EXPECT_EQ(second, 1);
+  // A disabled one is passed over, and called again once enabled.
+  camera->gameObject()->GetComponent<Counts>()->set_enabled(false);
+  player.Step();
+  EXPECT_EQ(first, 4);
+  camera->gameObject()->GetComponent<Counts>()->set_enabled(true);
+  player.Step();
+  EXPECT_EQ(first, 5);
 }
 
 TEST_F(CameraTest, MainIsTheFirstEnabledTaggedCameraAndAllCamerasFollowsEnabling) {

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <random>
 #include <vector>
 
 #include "engine/object.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/mesh_filter.h"
 #include "engine/player.h"
 #include "engine/screen.h"
 #include "engine/time.h"
@@ -125,6 +128,38 @@ TEST_F(FrameRendererTest, TiedDrawsKeepTheOrderOfTheSceneWalk) {
     for (const DrawCommand& command : FrameRenderer::lastDrawList().commands()) drawn.push_back(command.mesh);
     EXPECT_EQ(drawn, expected);
   }
+}
+
+
+// The draw follows the filter the renderer's object holds at each frame: one removed,
+// another added, a second one on the object after it (only the first counts).
+TEST_F(FrameRendererTest, ADrawUsesTheMeshOfTheFilterItsObjectHoldsNow) {
+  GameObject* object = quad->gameObject();
+  const std::unique_ptr<Mesh> other = SceneKit::Quad(-2.0f, -2.0f, 2.0f, 2.0f, 0.0f, Color32(0, 255, 0, 255));
+  const std::unique_ptr<Mesh> third = SceneKit::Quad(-1.0f, -1.0f, 1.0f, 1.0f, 0.0f, Color32(0, 0, 255, 255));
+  const Mesh* first = object->GetComponent<MeshFilter>()->sharedMesh();
+  auto drawnMeshes = [] {
+    std::vector<const Mesh*> meshes;
+    for (const DrawCommand& command : FrameRenderer::lastDrawList().commands()) meshes.push_back(command.mesh);
+    return meshes;
+  };
+  player.RunFrames(2);
+  EXPECT_EQ(drawnMeshes(), std::vector<const Mesh*>{first});
+  Object::DestroyImmediate(object->GetComponent<MeshFilter>());
+  player.Step();
+  EXPECT_TRUE(drawnMeshes().empty());
+  object->AddComponent<MeshFilter>()->set_sharedMesh(other.get());
+  player.Step();
+  EXPECT_EQ(drawnMeshes(), std::vector<const Mesh*>{other.get()});
+  object->AddComponent<MeshFilter>()->set_sharedMesh(third.get());
+  player.Step();
+  EXPECT_EQ(drawnMeshes(), std::vector<const Mesh*>{other.get()});
+  // A new mesh on the same filter shows as well.
+  object->GetComponent<MeshFilter>()->set_sharedMesh(third.get());
+  player.Step();
+  EXPECT_EQ(drawnMeshes(), std::vector<const Mesh*>{third.get()});
+  // The filters point at this test's meshes: gone before them.
+  Object::DestroyImmediate(object);
 }
 
 }  // namespace
