@@ -14,6 +14,7 @@
 #include "engine/math/ray.h"
 #include "engine/math/rect.h"
 #include "engine/math/vector3.h"
+#include "engine/owner_cache.h"
 #include "engine/ref.h"
 
 namespace engine {
@@ -164,15 +165,7 @@ class Camera final : public Behaviour {
 
   // Values derived from the placement and the parameters, recomputed after a change of
   // either (the transform's change version, the parameters' version, the aspect).
-  struct View {
-    View() = default;
-    // A copied camera sits on another transform: it computes its own.
-    View(const View&) {}
-    View& operator=(const View&) {
-      valid = false;
-      return *this;
-    }
-    bool valid = false;
+  struct View : OwnerCache {
     std::uint32_t transformVersion = 0;
     std::uint32_t parametersVersion = 0;
     float aspect = 0.0f;
@@ -214,15 +207,7 @@ class Camera final : public Behaviour {
 
   // The other behaviours of the camera's object, as RunPreRender gathers them; gathered
   // again only once a component somewhere was added or removed.
-  struct PreRenderTargets {
-    PreRenderTargets() = default;
-    // A copy sits on another object: it gathers its own.
-    PreRenderTargets(const PreRenderTargets&) {}
-    PreRenderTargets& operator=(const PreRenderTargets&) {
-      valid = false;
-      return *this;
-    }
-    bool valid = false;
+  struct PreRenderTargets : OwnerCache {
     std::uint64_t structureVersion = 0;
     std::vector<Ref<Behaviour>> behaviours;
   };
@@ -231,14 +216,7 @@ class Camera final : public Behaviour {
 
   // The last ScreenPointToRay: the pointer's ray is asked for several times a frame
   // (the input manager, each toolkit manager's pick) at the same point.
-  struct RayMemo {
-    RayMemo() = default;
-    RayMemo(const RayMemo&) {}
-    RayMemo& operator=(const RayMemo&) {
-      valid = false;
-      return *this;
-    }
-    bool valid = false;
+  struct RayMemo : OwnerCache {
     std::uint32_t viewVersion = 0;
     float x = 0.0f;
     float y = 0.0f;

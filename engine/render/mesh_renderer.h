@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/owner_cache.h"
 #include "engine/render/renderer.h"
 
 namespace engine {
@@ -32,15 +33,7 @@ class MeshRenderer final : public Renderer {
   void OnDisable() override;
 
  private:
-  struct FilterMemo {
-    FilterMemo() = default;
-    // A copy sits on another object: it looks its filter up itself.
-    FilterMemo(const FilterMemo&) {}
-    FilterMemo& operator=(const FilterMemo&) {
-      valid = false;
-      return *this;
-    }
-    bool valid = false;
+  struct FilterMemo : OwnerCache {
     std::uint64_t structureVersion = 0;
     const MeshFilter* filter = nullptr;
   };
