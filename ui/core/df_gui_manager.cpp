@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cassert>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -247,6 +248,7 @@ template <class T>
   const auto* x = static_cast<const unsigned char*>(a);
   const auto* y = static_cast<const unsigned char*>(b);
   __m128i diff = _mm_setzero_si128();
+#pragma GCC unroll 4
   for (std::size_t i = 0; i < bytes; i += 16) {
     diff = _mm_or_si128(diff, _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(x + i)),
                                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(y + i))));
@@ -1381,6 +1383,16 @@ bool dfGUIManager::appendControlGeometry(int& drawCall, dfControl& control, dfRe
          (buffer.Shader.key() == 0 || buffer.Shader.get() == nullptr);
 }
 
+[[gnu::always_inline]] inline bool dfGUIManager::StartsAtCursors(const DrawCall& drawCall, const Segment& segment) {
+  // The cursors were just written one list at a time: compared one at a time, since a
+  // wider read over narrower stores waits for them to retire instead of being forwarded.
+  // Unrolled: a loop of six was most of a kept visit's instructions.
+  bool same = true;
+#pragma GCC unroll 6
+  for (int k = 0; k < kLists; ++k) same &= segment.start[k] == drawCall.cursor[k];
+  return same;
+}
+
 inline bool dfGUIManager::segmentInPlace(DrawCall& drawCall, std::size_t index, const dfRenderData& geometry,
                                          std::uint64_t generation) {
   // The segments and the lists are walked in order, but among so many other lines that
@@ -1389,16 +1401,22 @@ inline bool dfGUIManager::segmentInPlace(DrawCall& drawCall, std::size_t index, 
   if (index >= drawCall.kept) return false;
   const Segment& kept = drawCall.segments[index];
   if (kept.geometry != &geometry || kept.generation != generation) return false;
-  // The cursors were just written one list at a time: compared one at a time, since a
-  // wider read over narrower stores waits for them to retire instead of being forwarded.
-  // Unrolled: a loop of six was most of a kept visit's instructions.
-  bool same = true;
-#pragma GCC unroll 6
-  for (int k = 0; k < kLists; ++k) same &= kept.start[k] == drawCall.cursor[k];
-  if (!same) return false;
+  assert(!drawCall.atKeptStart || StartsAtCursors(drawCall, kept));
+  if (!drawCall.atKeptStart) {
+    if (!StartsAtCursors(drawCall, kept)) return false;
+    // The kept segment after this one starts where this one ends.
+    drawCall.atKeptStart = true;
+  }
 #pragma GCC unroll 6
   for (int k = 0; k < kLists; ++k) drawCall.cursor[k] += kept.count[k];
   return true;
+}
+
+// Whether the kept segment at the draw call's count (if any) starts at its cursors, for a
+// write that may have changed the layout.
+void dfGUIManager::recheckKeptStart(DrawCall& drawCall) {
+  drawCall.atKeptStart =
+      drawCall.count >= drawCall.kept || StartsAtCursors(drawCall, drawCall.segments[drawCall.count]);
 }
 
 [[gnu::always_inline]] inline void dfGUIManager::appendPiece(int& drawCall, const dfRenderData& source, const dfRenderData& geometry,
@@ -1441,6 +1459,7 @@ int dfGUIManager::takeDrawCallBuffer(engine::Material* material, engine::Shader*
     taken.dirtyFrom[k] = std::numeric_limits<int>::max();
     taken.dirtyTo[k] = 0;
   }
+  recheckKeptStart(taken);
   taken.buffer->Material = material;
   drawCallBuffers_->Add(taken.buffer);
   return drawCallCount_++;
@@ -1458,7 +1477,7 @@ template <class T>
 // TransformPoints for the quad segment just begun (the draw call's last), unless its points
 // and matrix are those its vertices were made from at this place in the draw call's pass
 // before: they still hold those bits, which moving the points again would give.
-inline bool dfGUIManager::moveQuadVertices(DrawCall& drawCall, int at, const Vector3* points,
+[[gnu::always_inline]] inline bool dfGUIManager::moveQuadVertices(DrawCall& drawCall, int at, const Vector3* points,
                                            const engine::Matrix4x4& matrix, Vector3* vertices) {
   static_assert(sizeof(QuadSource::points) == 48 && sizeof(engine::Matrix4x4) == 64, "compared in 16-byte steps");
   const std::size_t index = drawCall.count - 1;
@@ -1475,6 +1494,111 @@ inline bool dfGUIManager::moveQuadVertices(DrawCall& drawCall, int at, const Vec
   return engine::TransformPoints(matrix, points, vertices, 4);
 }
 
+[[gnu::always_inline]] inline bool dfGUIManager::IsQuad(const dfRenderData& geometry) {
+  return geometry.Vertices.Count() == 4 && geometry.UV.Count() == 4 && geometry.Colors.Count() == 4 &&
+         geometry.Triangles.Count() == 6 && geometry.Normals.Count() == 0 && geometry.Tangents.Count() == 0;
+}
+
+[[gnu::always_inline]] inline void dfGUIManager::AdvanceList(DrawCall& drawCall, int k, int at, int n, bool moved) {
+  if (moved) {
+    drawCall.dirtyFrom[k] = std::min(drawCall.dirtyFrom[k], at);
+    drawCall.dirtyTo[k] = std::max(drawCall.dirtyTo[k], at + n);
+  }
+  drawCall.cursor[k] = at + n;
+}
+
+// Widens each list's written range where `moved` says a value changed and moves the
+// cursors past the segment.
+[[gnu::always_inline]] inline void dfGUIManager::advanceCursors(DrawCall& drawCall, const int (&at)[kLists],
+                                                                 const int (&n)[kLists], const bool (&moved)[kLists]) {
+  // Written out, each step forced inline: as a loop over the four lists, or a lambda
+  // g++ calls, the arrays stay on the stack.
+  AdvanceList(drawCall, 0, at[0], n[0], moved[0]);
+  AdvanceList(drawCall, 1, at[1], n[1], moved[1]);
+  AdvanceList(drawCall, 2, at[2], n[2], moved[2]);
+  AdvanceList(drawCall, kIndexList, at[kIndexList], n[kIndexList], moved[kIndexList]);
+}
+
+// A quad's four lists written over the values at `at` (the caller knows they fit), the
+// written ranges widened where a value changed, the cursors moved on: the same calls as
+// any other count, with counts the compiler knows, so their loops unroll.
+[[gnu::always_inline]] inline void dfGUIManager::writeQuadAt(DrawCall& drawCall, const dfRenderData& geometry,
+                                                              const engine::Matrix4x4& vertexTransform,
+                                                              const int (&at)[kLists]) {
+  dfRenderData& into = *drawCall.buffer;
+  Vector3* vertices = into.Vertices.Items() + at[0];
+  engine::Vector2* uv = into.UV.Items() + at[1];
+  engine::Color32* colors = into.Colors.Items() + at[2];
+  int* indices = into.Triangles.Items() + at[kIndexList];
+  PrefetchPast(vertices);
+  PrefetchPast(uv);
+  PrefetchPast(colors);
+  PrefetchPast(indices);
+  const bool moved[kLists] = {
+      moveQuadVertices(drawCall, at[0], geometry.Vertices.Items(), vertexTransform, vertices),
+      OverwriteWords(uv, geometry.UV.Items(), 4),
+      OverwriteWords(colors, geometry.Colors.Items(), 4),
+      false,
+      false,
+      OverwriteWords(indices, geometry.Triangles.Items(), 6, static_cast<std::uint32_t>(at[0]))};
+  constexpr int kCounts[kLists] = {4, 4, 4, 0, 0, 6};
+  advanceCursors(drawCall, at, kCounts, moved);
+}
+
+// The segment the last render put at `index` when it is a quad made from this geometry,
+// at the place the cursors stand, and the geometry is a quad still: the data was rebuilt
+// (a new generation), its layout was not. The lists were cut to the last render's
+// cursors, which lie past every one of its segments, so the segment is inside them; only
+// the generation and the values are new.
+[[gnu::always_inline]] inline bool dfGUIManager::rewriteKeptQuad(DrawCall& drawCall, std::size_t index,
+                                                                  const dfRenderData& geometry,
+                                                                  std::uint64_t generation,
+                                                                  const engine::Matrix4x4& vertexTransform) {
+  if (!drawCall.atKeptStart || index >= drawCall.kept) return false;
+  Segment& kept = drawCall.segments[index];
+  // Each test a branch of its own: most segments pass them all, and a chain of them is
+  // fewer instructions than six flags folded together.
+  if (kept.geometry != &geometry || !IsQuad(geometry) || kept.count[0] != 4 || kept.count[1] != 4 ||
+      kept.count[2] != 4 || kept.count[kNormalList] != 0 || kept.count[kTangentList] != 0 ||
+      kept.count[kIndexList] != 6) {
+    return false;
+  }
+  assert(StartsAtCursors(drawCall, kept));
+  kept.generation = generation;
+  const int at[kLists] = {kept.start[0], kept.start[1], kept.start[2], 0, 0, kept.start[kIndexList]};
+  writeQuadAt(drawCall, geometry, vertexTransform, at);
+  return true;
+}
+
+// The writes of rewriteListsInPlace: each list's values over those at its cursor (the
+// caller knows they fit).
+[[gnu::always_inline]] inline void dfGUIManager::rewriteListsAt(DrawCall& drawCall, const dfRenderData& geometry,
+                                                                 const engine::Matrix4x4& vertexTransform) {
+  const int* cursor = drawCall.cursor;
+  const int at[kLists] = {cursor[0], cursor[1], cursor[2], 0, 0, cursor[kIndexList]};
+  if (IsQuad(geometry)) {
+    writeQuadAt(drawCall, geometry, vertexTransform, at);
+    return;
+  }
+  dfRenderData& into = *drawCall.buffer;
+  const int n[kLists] = {geometry.Vertices.Count(), geometry.UV.Count(), geometry.Colors.Count(), 0, 0,
+                         geometry.Triangles.Count()};
+  Vector3* vertices = into.Vertices.Items() + at[0];
+  engine::Vector2* uv = into.UV.Items() + at[1];
+  engine::Color32* colors = into.Colors.Items() + at[2];
+  int* indices = into.Triangles.Items() + at[kIndexList];
+  // An empty list writes nothing and widens no range, as the general path.
+  const bool moved[kLists] = {
+      n[0] > 0 && engine::TransformPoints(vertexTransform, geometry.Vertices.Items(), vertices, n[0]),
+      n[1] > 0 && OverwriteWords(uv, geometry.UV.Items(), n[1]),
+      n[2] > 0 && OverwriteWords(colors, geometry.Colors.Items(), n[2]),
+      false,
+      false,
+      n[kIndexList] > 0 && OverwriteWords(indices, geometry.Triangles.Items(), n[kIndexList],
+                                          static_cast<std::uint32_t>(at[0]))};
+  advanceCursors(drawCall, at, n, moved);
+}
+
 // What the general path below does for the usual segment of a rebuild, in one straight
 // pass: geometry without normals or tangents, moved by its matrix, written over what the
 // last render left inside each list. The same calls compare and write each list, so the
@@ -1482,59 +1606,23 @@ inline bool dfGUIManager::moveQuadVertices(DrawCall& drawCall, int at, const Vec
 inline bool dfGUIManager::rewriteListsInPlace(DrawCall& drawCall, Segment& segment, const dfRenderData& geometry,
                                            const engine::Matrix4x4* vertexTransform) {
   if (vertexTransform == nullptr || geometry.Normals.Count() != 0 || geometry.Tangents.Count() != 0) return false;
-  dfRenderData& into = *drawCall.buffer;
+  const dfRenderData& into = *drawCall.buffer;
   const int nv = geometry.Vertices.Count();
   const int nu = geometry.UV.Count();
   const int nc = geometry.Colors.Count();
   const int ni = geometry.Triangles.Count();
-  int* cursor = drawCall.cursor;
-  const int atV = cursor[0], atU = cursor[1], atC = cursor[2], atI = cursor[kIndexList];
-  if (atV + nv > into.Vertices.Count() || atU + nu > into.UV.Count() || atC + nc > into.Colors.Count() ||
-      atI + ni > into.Triangles.Count()) {
+  const int* cursor = drawCall.cursor;
+  if (cursor[0] + nv > into.Vertices.Count() || cursor[1] + nu > into.UV.Count() ||
+      cursor[2] + nc > into.Colors.Count() || cursor[kIndexList] + ni > into.Triangles.Count()) {
     return false;
   }
-  Vector3* vertices = into.Vertices.Items() + atV;
-  engine::Vector2* uv = into.UV.Items() + atU;
-  engine::Color32* colors = into.Colors.Items() + atC;
-  int* indices = into.Triangles.Items() + atI;
-  PrefetchPast(vertices);
-  PrefetchPast(uv);
-  PrefetchPast(colors);
-  PrefetchPast(indices);
-  bool movedV, movedU, movedC, movedI;
-  if (nv == 4 && nu == 4 && nc == 4 && ni == 6) {
-    // A quad, most of what a toolkit draws: the same calls with counts the compiler
-    // knows, so their loops unroll.
-    movedV = moveQuadVertices(drawCall, atV, geometry.Vertices.Items(), *vertexTransform, vertices);
-    movedU = OverwriteWords(uv, geometry.UV.Items(), 4);
-    movedC = OverwriteWords(colors, geometry.Colors.Items(), 4);
-    movedI = OverwriteWords(indices, geometry.Triangles.Items(), 6, static_cast<std::uint32_t>(atV));
-  } else {
-    // An empty list writes nothing and widens no range, as below.
-    movedV = nv > 0 && engine::TransformPoints(*vertexTransform, geometry.Vertices.Items(), vertices, nv);
-    movedU = nu > 0 && OverwriteWords(uv, geometry.UV.Items(), nu);
-    movedC = nc > 0 && OverwriteWords(colors, geometry.Colors.Items(), nc);
-    movedI = ni > 0 && OverwriteWords(indices, geometry.Triangles.Items(), ni, static_cast<std::uint32_t>(atV));
-  }
-  const auto widen = [&drawCall](int k, bool changed, int at, int n) {
-    if (!changed) return;
-    drawCall.dirtyFrom[k] = std::min(drawCall.dirtyFrom[k], at);
-    drawCall.dirtyTo[k] = std::max(drawCall.dirtyTo[k], at + n);
-  };
-  widen(0, movedV, atV, nv);
-  widen(1, movedU, atU, nu);
-  widen(2, movedC, atC, nc);
-  widen(kIndexList, movedI, atI, ni);
   segment.count[0] = nv;
   segment.count[1] = nu;
   segment.count[2] = nc;
   segment.count[kNormalList] = 0;
   segment.count[kTangentList] = 0;
   segment.count[kIndexList] = ni;
-  cursor[0] = atV + nv;
-  cursor[1] = atU + nu;
-  cursor[2] = atC + nc;
-  cursor[kIndexList] = atI + ni;
+  rewriteListsAt(drawCall, geometry, *vertexTransform);
   return true;
 }
 
@@ -1542,6 +1630,12 @@ void dfGUIManager::writeSegment(DrawCall& drawCall, const dfRenderData& geometry
                                 const engine::Matrix4x4* vertexTransform) {
   const std::size_t index = drawCall.count++;
   if (segmentInPlace(drawCall, index, geometry, generation)) return;
+  if (vertexTransform != nullptr && rewriteKeptQuad(drawCall, index, geometry, generation, *vertexTransform)) return;
+  writeSegmentAnew(drawCall, index, geometry, generation, vertexTransform);
+}
+
+[[gnu::noinline]] void dfGUIManager::writeSegmentAnew(DrawCall& drawCall, std::size_t index, const dfRenderData& geometry,
+                                                      std::uint64_t generation, const engine::Matrix4x4* vertexTransform) {
   // Written where it stays: a segment made on the stack one count at a time and copied
   // out in wider words waits for those stores to retire.
   if (index == drawCall.segments.size()) drawCall.segments.emplace_back();
@@ -1550,6 +1644,11 @@ void dfGUIManager::writeSegment(DrawCall& drawCall, const dfRenderData& geometry
   segment.generation = generation;
   // Six stores, not a library copy of the array: the call costs more than they do.
   for (int k = 0; k < kLists; ++k) segment.start[k] = drawCall.cursor[k];
+  // Written anew: its counts may differ from the kept segment's, which moves the rest.
+  const struct Recheck {
+    DrawCall& drawCall;
+    ~Recheck() { recheckKeptStart(drawCall); }
+  } recheck{drawCall};
   if (rewriteListsInPlace(drawCall, segment, geometry, vertexTransform)) return;
   const int base = drawCall.cursor[0];
   ForEachList(*drawCall.buffer, geometry, [&](int k, auto& into, const auto& from) {

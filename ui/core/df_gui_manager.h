@@ -279,6 +279,10 @@ class dfGUIManager : public engine::Behaviour {
     std::size_t count = 0;
     std::size_t kept = 0;
     int cursor[6] = {};
+    // Whether the kept segment at `count` (while count < kept) starts where the cursors
+    // stand: every write keeps this true or says it no longer is, so the writes that go
+    // on over the kept layout need not compare six starts each.
+    bool atKeptStart = false;
     // Ranges of each list written by this render, [from, to).
     int dirtyFrom[6] = {};
     int dirtyTo[6] = {};
@@ -301,6 +305,15 @@ class dfGUIManager : public engine::Behaviour {
                         engine::Vector3* vertices);
   bool rewriteListsInPlace(DrawCall& drawCall, Segment& segment, const dfRenderData& geometry,
                            const engine::Matrix4x4* vertexTransform);
+  // A rebuilt quad over its kept segment (see writeSegment), and the writes both take.
+  bool rewriteKeptQuad(DrawCall& drawCall, std::size_t index, const dfRenderData& geometry, std::uint64_t generation,
+                       const engine::Matrix4x4& vertexTransform);
+  static bool IsQuad(const dfRenderData& geometry);
+  void writeQuadAt(DrawCall& drawCall, const dfRenderData& geometry, const engine::Matrix4x4& vertexTransform,
+                   const int (&at)[kLists]);
+  static void AdvanceList(DrawCall& drawCall, int k, int at, int n, bool moved);
+  static void advanceCursors(DrawCall& drawCall, const int (&at)[kLists], const int (&n)[kLists], const bool (&moved)[kLists]);
+  void rewriteListsAt(DrawCall& drawCall, const dfRenderData& geometry, const engine::Matrix4x4& vertexTransform);
   template <class F>
   static void ForEachList(dfRenderData& into, const dfRenderData& from, F f);
   // A control's bounds, read only when something has to be collected anew.
@@ -395,6 +408,9 @@ class dfGUIManager : public engine::Behaviour {
   // be read: the cursors pass over the kept segment, which is the new one.
   static bool segmentInPlace(DrawCall& drawCall, std::size_t index, const dfRenderData& geometry,
                              std::uint64_t generation);
+  static bool StartsAtCursors(const DrawCall& drawCall, const Segment& segment);
+  // Sets the draw call's atKeptStart after a write that may have changed the layout.
+  static void recheckKeptStart(DrawCall& drawCall);
   // Takes the draw call `source` starts (its material and shader).
   void startDrawCall(int& drawCall, const dfRenderData& source);
   int takeDrawCallBuffer(engine::Material* material, engine::Shader* shader);
@@ -402,6 +418,9 @@ class dfGUIManager : public engine::Behaviour {
   // clipping is kept in its control's own space and taken to world space here).
   void writeSegment(DrawCall& drawCall, const dfRenderData& geometry, std::uint64_t generation,
                     const engine::Matrix4x4* vertexTransform = nullptr);
+  // writeSegment's way where the kept segment cannot be taken or rewritten as it lies.
+  void writeSegmentAnew(DrawCall& drawCall, std::size_t index, const dfRenderData& geometry, std::uint64_t generation,
+                        const engine::Matrix4x4* vertexTransform);
   void finishDrawCalls();
   void beginViewKey();
   engine::Rect hitRectOf(dfControl* control);

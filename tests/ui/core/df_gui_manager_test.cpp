@@ -989,6 +989,59 @@ TEST_F(dfGUIManagerRender, KeptRenderStateGivesTheSameMeshAsAFullRebuild) {
   EXPECT_GT(compared, 60);
 }
 
+// Rebuilt quads are written over their last place while the layout before them in their
+// draw call holds; one whose counts change moves every later piece of its draw call. Each
+// step below changes the state the step before left, with a full refresh or with the
+// changed controls' own rebuilds; after each, the kept render equals, bit for bit, one
+// made from nothing.
+TEST_F(dfGUIManagerRender, RebuiltQuadsFollowALayoutChangeEarlierInTheirDrawCall) {
+  engine::Material* first = scene.NewMaterial();
+  engine::Material* second = scene.NewMaterial();
+  std::vector<VaryingQuad*> quads;
+  // Two draw calls' worth of quads of one material, another material between them: with
+  // shared buffers the draw call of the first material is taken a second time.
+  for (int i = 0; i < 7; ++i) {
+    VaryingQuad* quad = scene.Add<VaryingQuad>(12.0f * static_cast<float>(i), 10.0f, 10.0f, 10.0f);
+    quad->material = i == 3 ? second : first;
+    quads.push_back(quad);
+  }
+  struct Step {
+    const char* name;
+    bool fullRefresh;
+    std::vector<int> extraVertexToggled;
+    std::vector<int> recoloured;
+    bool shareToggled = false;
+  };
+  const Step steps[] = {
+      {"every quad rebuilt as it was", true, {}, {}},
+      {"a vertex more on the second quad, all rebuilt", true, {1}, {}},
+      {"all rebuilt after the move", true, {}, {}},
+      {"the third quad recoloured as the second shrinks back", false, {1}, {2}},
+      {"one grows as the next shrinks: the rest are in place again", true, {1}, {}},
+      {"and back, with a recolour after them", true, {1, 2}, {5}},
+      {"the buffers shared: the first material's draw call taken again", true, {}, {}, true},
+      {"a vertex more before the second taking", true, {0}, {4}},
+      {"the first quad alone changes back", false, {0}, {}},
+      {"the buffers apart again", true, {}, {6}, true},
+  };
+  scene.Frame(2);
+  std::uint8_t shade = 40;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    for (int i : step.extraVertexToggled) {
+      quads[static_cast<std::size_t>(i)]->extraVertex = !quads[static_cast<std::size_t>(i)]->extraVertex;
+      quads[static_cast<std::size_t>(i)]->Invalidate();
+    }
+    for (int i : step.recoloured) quads[static_cast<std::size_t>(i)]->set_Color(engine::Color32(shade += 30, 90, 200, 255));
+    if (step.shareToggled) scene.manager->set_ShareBuffersPerMaterial(!scene.manager->get_ShareBuffersPerMaterial());
+    if (step.fullRefresh) dfGUIManager::RefreshAll();
+    scene.Frame();
+    ASSERT_GT(scene.manager->get_TotalDrawCalls(), 0);
+    // The fresh render is kept in turn: the next step starts from it.
+    ASSERT_TRUE(KeptRenderEqualsAFreshOne(*scene.manager));
+  }
+}
+
 // Each kind of change, made over several frames so that both meshes are patched from
 // what they last held: the patched mesh and lists equal, bit for bit, a render made from
 // nothing, and each change collects no more than its own slots again.
