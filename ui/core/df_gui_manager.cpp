@@ -1526,6 +1526,8 @@ template <class T>
                                                               const engine::Matrix4x4& vertexTransform,
                                                               const int (&at)[kLists]) {
   dfRenderData& into = *drawCall.buffer;
+  assert(at[0] + 4 <= into.Vertices.Count() && at[1] + 4 <= into.UV.Count() && at[2] + 4 <= into.Colors.Count() &&
+         at[kIndexList] + 6 <= into.Triangles.Count());
   Vector3* vertices = into.Vertices.Items() + at[0];
   engine::Vector2* uv = into.UV.Items() + at[1];
   engine::Color32* colors = into.Colors.Items() + at[2];
