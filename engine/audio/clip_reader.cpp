@@ -20,7 +20,8 @@ const float* ClipReader::Locate(std::int64_t index) {
   if (fileFailed_) return nullptr;
   if (file_ == nullptr) {
     std::string error;
-    file_ = SoundFile::Open(clip_->file(), error);
+    // The clip knows its length: a file that does not state it is not counted again.
+    file_ = SoundFile::Open(clip_->file(), error, SoundFile::UnstatedLength::kKeep);
     if (file_ == nullptr || file_->channels() != channels) {
       // Once per voice: the file went away or changed under a playing clip.
       Debug::LogError("Cannot stream the sound " + clip_->file().string() + ": " +

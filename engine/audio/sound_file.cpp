@@ -2,14 +2,52 @@
 
 #include <sndfile.h>
 
-namespace engine {
+#include <algorithm>
+#include <vector>
 
-std::unique_ptr<SoundFile> SoundFile::Open(const std::filesystem::path& path, std::string& error) {
+namespace engine {
+namespace {
+
+static_assert(SoundFile::kUnknownFrames == SF_COUNT_MAX, "libsndfile's mark of an unstated length");
+
+// Samples (all channels) decoded at a time while counting a file's frames.
+constexpr std::int64_t kCountChunkSamples = 64 * 1024;
+
+// The frames left from the file's read position to its end, decoded and thrown away.
+std::int64_t CountFrames(SNDFILE* file, int channels) {
+  const std::int64_t chunk = std::max<std::int64_t>(1, kCountChunkSamples / channels);
+  std::vector<float> scratch(static_cast<std::size_t>(chunk * channels));
+  std::int64_t frames = 0;
+  for (sf_count_t read; (read = sf_readf_float(file, scratch.data(), chunk)) > 0;) frames += read;
+  return frames;
+}
+
+}  // namespace
+
+std::unique_ptr<SoundFile> SoundFile::Open(const std::filesystem::path& path, std::string& error,
+                                           UnstatedLength unstated) {
   SF_INFO info{};
   SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
   if (file == nullptr) {
     error = sf_strerror(nullptr);
     return nullptr;
+  }
+  if (info.channels > 0 && info.samplerate > 0 && info.frames == SF_COUNT_MAX &&
+      unstated == UnstatedLength::kCount) {
+    // Taken as stated, the sound would never end: a single play would go on in silence
+    // and a loop would never come round.
+    info.frames = CountFrames(file, info.channels);
+    if (sf_seek(file, 0, SEEK_SET) != 0) {
+      // A format that cannot seek starts again from a fresh open.
+      sf_close(file);
+      SF_INFO again{};
+      file = sf_open(path.c_str(), SFM_READ, &again);
+      if (file == nullptr) {
+        error = sf_strerror(nullptr);
+        return nullptr;
+      }
+      if (again.channels != info.channels || again.samplerate != info.samplerate) info.frames = 0;
+    }
   }
   if (info.channels <= 0 || info.samplerate <= 0 || info.frames <= 0) {
     sf_close(file);

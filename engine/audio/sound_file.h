@@ -12,8 +12,20 @@ namespace engine {
 
 class SoundFile {
  public:
+  // What Open does with a file whose header leaves its length unstated (a stream its
+  // encoder wrote where it could not go back to fill the header in, such as a pipe).
+  enum class UnstatedLength {
+    // Decode it once to count its frames, so frames() is where the sound really ends.
+    kCount,
+    // Leave frames() at kUnknownFrames: for a reader that knows the length already.
+    kKeep,
+  };
+  // frames() of a file that does not state its length, kept by UnstatedLength::kKeep.
+  static constexpr std::int64_t kUnknownFrames = INT64_MAX;
+
   // Null, with `error` set, when the file cannot be opened or holds no sound.
-  static std::unique_ptr<SoundFile> Open(const std::filesystem::path& path, std::string& error);
+  static std::unique_ptr<SoundFile> Open(const std::filesystem::path& path, std::string& error,
+                                         UnstatedLength unstated = UnstatedLength::kCount);
   ~SoundFile();
   SoundFile(const SoundFile&) = delete;
   SoundFile& operator=(const SoundFile&) = delete;

@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -213,6 +215,56 @@ TEST_F(AudioMixerTest, ALongClipIsStreamedAndMixesAsTheFileSays) {
     ASSERT_NEAR(capture.Left(i), sine[i / 2], 1e-6f) << "frame " << i;
     ASSERT_NEAR(capture.Left(i + 1), (sine[i / 2] + sine[i / 2 + 1]) / 2.0f, 1e-6f) << "frame " << i + 1;
   }
+}
+
+// A FLAC stream as its encoder leaves it where it cannot go back to fill the header in
+// (a pipe): the header's frame count is 0, which says "not known". After "fLaC", the
+// stream header block's own four bytes and ten bytes of block and frame sizes, the count
+// is the low 36 bits of the next eight (file offsets 21 to 25).
+void ForgetFlacLength(const std::filesystem::path& path) {
+  std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+  char count[5] = {};
+  file.seekg(21);
+  file.read(count, 1);
+  count[0] = static_cast<char>(count[0] & 0xf0);
+  file.seekp(21);
+  file.write(count, 5);
+  ASSERT_TRUE(file.good()) << path;
+}
+
+TEST_F(AudioMixerTest, AFileThatDoesNotStateItsLengthEndsAndLoopsWhereItsSoundEnds) {
+  // Long enough to be streamed, and a whole number of tone periods, so a loop of it is
+  // the unbroken tone.
+  const std::vector<float> sine = Sine(AudioClip::kStreamAboveSeconds + 0.5, 0.5f);
+  const std::filesystem::path path = WriteSound("unstated.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, sine, kRate);
+  ForgetFlacLength(path);
+  const std::shared_ptr<AudioClip> clip = AudioClip::Load(path);
+  ASSERT_NE(clip, nullptr);
+  EXPECT_TRUE(clip->streamed());
+  EXPECT_EQ(clip->samples(), static_cast<std::int64_t>(sine.size()));
+  EXPECT_DOUBLE_EQ(clip->lengthAsDouble(), static_cast<double>(sine.size()) / kRate);
+
+  // A quarter of a second past the end a loop has come round and goes on with the start.
+  constexpr int kFrames = 645;  // 10.75 s
+  AudioSource* source = NewSource(clip);
+  source->set_loop(true);
+  source->Play();
+  for (int frame = 0; frame < kFrames; ++frame) AudioMixer::Advance(1.0f / 60.0f);
+  ASSERT_EQ(capture.frames(), 516000u);
+  for (std::size_t i = sine.size() - 480; i < capture.frames(); ++i) {
+    ASSERT_NEAR(capture.Left(i), sine[i % sine.size()], 1e-4f) << "frame " << i;
+  }
+  EXPECT_TRUE(source->isPlaying());
+
+  // Played once, it ends there.
+  source->Stop();
+  source->set_loop(false);
+  capture.samples.clear();
+  source->Play();
+  for (int frame = 0; frame < kFrames; ++frame) AudioMixer::Advance(1.0f / 60.0f);
+  EXPECT_FALSE(source->isPlaying());
+  EXPECT_LE(SoundEnd(), sine.size());
+  EXPECT_GT(SoundEnd(), sine.size() - 48);
 }
 
 TEST_F(AudioMixerTest, WithoutAnOutputSourcesStillMoveOn) {
