@@ -624,6 +624,9 @@ class alignas(64) dfControl : public engine::Behaviour {
   void updateColliderAnew();
   // The box's size and centre, written only when the shape or the box changed.
   void writeColliderShape(engine::BoxCollider& box);
+  // The write itself: its computation (the pixel size may be looked up) kept out of the
+  // test, which then saves no registers (out of line: g++ folds it back otherwise).
+  void writeColliderShapeAnew(engine::BoxCollider& box);
   float lookUpPixelSize();
   void touchShape() {
     ++visitVersion_;

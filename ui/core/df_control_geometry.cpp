@@ -330,6 +330,11 @@ void dfControl::writeColliderShape(engine::BoxCollider& box) {
   // An unknown pixel size is looked up (and the shape touched) by the computation below.
   const bool shapeHolds = last.shapeKnown && last.shape == shapeVersion_ && cachedPixelSize_ > Mathf::Epsilon;
   if (shapeHolds && SameVector(box.size(), last.size) && SameVector(box.center(), last.centre)) return;
+  writeColliderShapeAnew(box);
+}
+
+[[gnu::noinline]] void dfControl::writeColliderShapeAnew(engine::BoxCollider& box) {
+  ColliderWrite& last = colliderWrite_;
   const float p = PixelsToUnits();
   const Vector2 s(size_.x * p, size_.y * p);
   last.size = Vector3(s.x * hotZoneScale_.x, s.y * hotZoneScale_.y, kColliderDepth);
