@@ -503,25 +503,6 @@ class alignas(64) dfControl : public engine::Behaviour {
     // The fields and the part of the cache a collection anew compares.
     PrefetchLines<0>(&parent_, &renderCache_.first.transform);
   }
-  // For a walk that knows every control rebuilds (after a full refresh), each step asking
-  // for each line once: the first three lines, then the collider's handle, the fields and
-  // cache a collection compares and what the collider's update reads (its last write).
-  [[gnu::always_inline]] void PrefetchForRebuild() const {
-    PrefetchForKeptVisit();
-    PrefetchLines<0>(&collider_, &shapeVersion_ + 1);
-  }
-  // The second step of that walk: the object's state, the slots its render resolves the
-  // object's and the collider's handles in, the data's matrix and list headers (written
-  // by the rebuild) and the child list.
-  [[gnu::always_inline]] void PrefetchObjectForRebuild() const {
-    if (const engine::GameObject* object = gameObject()) object->PrefetchState();
-    PrefetchHandleSlot(cachedGameObject_.key());
-    PrefetchHandleSlot(collider_.key());
-    if (renderData_ != nullptr) PrefetchLines<1>(renderData_, &renderData_->Normals);
-    const char* children = reinterpret_cast<const char*>(controls_);
-    __builtin_prefetch(children);
-    __builtin_prefetch(children + 56);
-  }
   // Every line of [from, to): a step of a line from `from`, then the last byte. The
   // distance is known where both are members, so the loop unrolls into plain prefetches.
   template <int Write>
@@ -549,23 +530,6 @@ class alignas(64) dfControl : public engine::Behaviour {
   [[gnu::always_inline]] void PrefetchUnchangedTargets() const {
     if (placement_ != nullptr) placement_->PrefetchChangeVersion();
     if (!keepsBaseInteractive_) __builtin_prefetch(this);
-  }
-  // For a control whose render data is about to be rebuilt, once its list headers are at
-  // hand (PrefetchObjectForRebuild): the first items of the lists a rebuild writes.
-  [[gnu::always_inline]] void PrefetchRenderDataItems() const {
-    if (renderData_ == nullptr) return;
-    __builtin_prefetch(renderData_->Vertices.Items(), 1);
-    __builtin_prefetch(renderData_->UV.Items(), 1);
-    __builtin_prefetch(renderData_->Colors.Items(), 1);
-    __builtin_prefetch(renderData_->Triangles.Items(), 1);
-  }
-  // The collider a rebuild resizes, once its handle's slot is at hand.
-  [[gnu::always_inline]] void PrefetchCollider() const {
-    const std::uint64_t key = collider_.key();
-    const engine::Object* box = engine::detail::ResolveHandle(static_cast<std::uint32_t>(key >> 32), static_cast<std::uint32_t>(key));
-    if (box == nullptr) return;
-    __builtin_prefetch(box, 1);
-    __builtin_prefetch(reinterpret_cast<const char*>(box) + 64, 1);
   }
   // Whether the next Render rebuilds the data (and so runs the control's own code).
   bool renderDataPending() const { return renderDataDirty_ || renderData_ == nullptr; }
@@ -660,6 +624,9 @@ class alignas(64) dfControl : public engine::Behaviour {
   void updateColliderAnew();
   // The box's size and centre, written only when the shape or the box changed.
   void writeColliderShape(engine::BoxCollider& box);
+  // The write itself: its computation (the pixel size may be looked up) kept out of the
+  // test, which then saves no registers (out of line: g++ folds it back otherwise).
+  void writeColliderShapeAnew(engine::BoxCollider& box);
   float lookUpPixelSize();
   void touchShape() {
     ++visitVersion_;

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/application.h"
+#include "engine/component_watch.h"
 #include "engine/debug.h"
 #include "engine/math/mathf.h"
 #include "engine/math/matrix4x4.h"
@@ -195,23 +196,17 @@ dfRenderData* dfControl::Render() {
   }
   isRendering_ = true;
   // A control's geometry code may raise events whose handlers destroy it (at once: its
-  // memory is gone when they return). One handle watches it, resolved only when the
-  // engine's structure version moved meanwhile: every destroy of a component moves it
-  // before it returns, so while it stands a handle that was taken still resolves.
-  const engine::Ref<dfControl> guard(this);
-  const std::uint64_t structure = engine::StructureVersion();
-  const auto alive = [&guard, structure] {
-    return guard.key() != 0 && (engine::StructureVersion() == structure || guard.get() != nullptr);
-  };
+  // memory is gone when they return).
+  const engine::ComponentWatch<dfControl> watch(this);
   struct Done {
     dfControl& control;
-    const decltype(alive)& stillAlive;
+    const engine::ComponentWatch<dfControl>& watch;
     ~Done() {
-      if (!stillAlive()) return;
+      if (!watch.alive()) return;
       control.renderDataDirty_ = false;
       control.isRendering_ = false;
     }
-  } done{*this, alive};
+  } done{*this, watch};
   const bool visible = isVisible_;
   engine::GameObject* object = cachedGameObject_.get();
   if (!enabled() || object == nullptr || !object->activeSelf() || !visible) return nullptr;
@@ -226,7 +221,7 @@ dfRenderData* dfControl::Render() {
     // The geometry code may write the matrix too.
     matrixWritten_ = false;
     OnRebuildRenderData();
-    if (!alive()) return nullptr;
+    if (!watch.alive()) return nullptr;
     updateCollider();
     if (dfGUIManager* manager = cachedManager_.get()) manager->CountRebuild();
   }
@@ -335,6 +330,11 @@ void dfControl::writeColliderShape(engine::BoxCollider& box) {
   // An unknown pixel size is looked up (and the shape touched) by the computation below.
   const bool shapeHolds = last.shapeKnown && last.shape == shapeVersion_ && cachedPixelSize_ > Mathf::Epsilon;
   if (shapeHolds && SameVector(box.size(), last.size) && SameVector(box.center(), last.centre)) return;
+  writeColliderShapeAnew(box);
+}
+
+[[gnu::noinline]] void dfControl::writeColliderShapeAnew(engine::BoxCollider& box) {
+  ColliderWrite& last = colliderWrite_;
   const float p = PixelsToUnits();
   const Vector2 s(size_.x * p, size_.y * p);
   last.size = Vector3(s.x * hotZoneScale_.x, s.y * hotZoneScale_.y, kColliderDepth);

@@ -16,6 +16,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "engine/component_watch.h"
 #include "engine/debug.h"
 #include "engine/game_object.h"
 #include "engine/math/mathf.h"
@@ -950,19 +951,6 @@ void dfGUIManager::renumberControls(dfList<dfControl*>* roots) {
   constexpr std::size_t kObjectAhead = 8;
   constexpr std::size_t kPlacementAhead = 4;
   if (at + kEntryAhead < walkSize_) __builtin_prefetch(&walk_[at + kEntryAhead]);
-  // After a full refresh every control takes the full path and rebuilds its data: its
-  // render cache, its data's lists and its collider are asked for as well.
-  if (refreshed_) {
-    if (at + kControlAhead < walkSize_) walk_[at + kControlAhead].get()->PrefetchForRebuild();
-    if (at + kObjectAhead < walkSize_) walk_[at + kObjectAhead].get()->PrefetchObjectForRebuild();
-    if (at + kPlacementAhead < walkSize_) {
-      const dfControl* close = walk_[at + kPlacementAhead].get();
-      close->PrefetchPlacementForRender();
-      close->PrefetchRenderDataItems();
-      close->PrefetchCollider();
-    }
-    return;
-  }
   // The controls of the walk are alive while the hierarchy version holds (checked
   // by the caller): their own fields may be read. A kept entry's visit reads one line
   // of its control and the transform's change version it points at; any other visit
@@ -1051,8 +1039,11 @@ void dfGUIManager::collectControl(int& drawCall, dfControl* control, std::uint32
   // Every visit has its entry in this render's walk, skipped controls too, so the next
   // render finds the entries in the order it visits the controls. The walk is written
   // over the last one: while that one is trusted, each visit reads the entry it then
-  // writes; once not, it is no longer read.
-  const WalkEntry* kept = keptEntryFor(control);
+  // writes; once not, it is no longer read. After a full refresh no entry can hold
+  // (every control has a new version): the walk only writes them, and asks for no line
+  // ahead (that walk ran no faster with its look-ahead, which cost some 80 instructions
+  // a control).
+  const WalkEntry* kept = refreshed_ ? nullptr : keptEntryFor(control);
   if (kept != nullptr && !kept->kept()) kept = nullptr;
   std::size_t entryIndex = 0;
   if (walkRecording_) {
@@ -1124,11 +1115,11 @@ void dfGUIManager::collectControl(int& drawCall, dfControl* control, std::uint32
   bool collected = !reuse;
   // A render hook may destroy its own control; its cache goes with it. One handle is
   // all the watch needs (a guard of several costs its clearing on every control).
-  const engine::Ref<dfControl> alive(control);
+  const engine::ComponentWatch<dfControl> watch(control);
   dfRenderData* direct = nullptr;
   if (cache.listSource != nullptr) {
     dfList<dfRenderData*>* buffers = cache.listSource->GetRenderBuffers();
-    if (!alive) return;
+    if (!watch.alive()) return;
     if (buffers != nullptr) {
       for (dfRenderData* data : *buffers) {
         if (data == nullptr) continue;
@@ -1137,7 +1128,7 @@ void dfGUIManager::collectControl(int& drawCall, dfControl* control, std::uint32
     }
   } else {
     direct = control->Render();
-    if (!alive) return;
+    if (!watch.alive()) return;
     if (direct != nullptr) {
       // Not rebuilt since the last collection: the data's lists are what that read.
       const bool unchangedData = reuse && cache.builds == control->renderDataBuilds();
@@ -1169,39 +1160,38 @@ void dfGUIManager::collectControl(int& drawCall, dfControl* control, std::uint32
     cache.hitKey = key;
   }
   hitRects_->Add(cache.hitRect);
-  controlsRendered_->Add(alive);
+  controlsRendered_->Add(watch.handle());
+  // Nothing runs from here to the end of the visit that could change the child list.
+  const bool leaf = control->get_Controls().Count() == 0;
   drawCallIndices_->Add(drawCallBuffers_->Count() - 1);
 
   if (walkRecording_) {
     WalkEntry& entry = walk_[entryIndex];
     entry.generation = direct != nullptr ? cache.first.generation : 0;
     entry.hitRect = cache.hitRect;
-    entry.handle = alive;
+    entry.handle = watch.handle();
     entry.material = direct != nullptr ? direct->Material : engine::Ref<engine::Material>();
     entry.placement = placement;
     entry.visit = control->visitVersion();
     entry.checksumIn = checksumIn;
     entry.opacityIn = opacityIn;
-    entry.set(WalkEntry::kInteractive, interactive);
     // Its one piece must be direct (no world copy) and drawn, from data that names no
     // shader (whose handle could die under it): data that drew nothing is looked at
     // again by every render, as before. Whatever its render or the collection changed
     // of its keys leaves the entry unused; its render may have rebuilt the data, which
     // moves the visit version by the builds alone.
-    entry.set(WalkEntry::kKept,
-              direct != nullptr && cache.listSource == nullptr && !clipped && cache.valid &&
-                  pieces == 1 && cache.first.world == nullptr && cache.first.generation != 0 &&
-                  direct->Shader.key() == 0 && place->changeVersion() == placement &&
-                  control->readIsInteractive() == interactive &&
-                  control->visitVersion() - visit == control->renderDataBuilds() - builds &&
-                  control->renderPlacement() == place);
+    const bool keep = direct != nullptr && cache.listSource == nullptr && !clipped && cache.valid && pieces == 1 &&
+                      cache.first.world == nullptr && cache.first.generation != 0 && direct->Shader.key() == 0 &&
+                      place->changeVersion() == placement && control->readIsInteractive() == interactive &&
+                      control->visitVersion() - visit == control->renderDataBuilds() - builds &&
+                      control->renderPlacement() == place;
+    // The entry's flags in one write (collectChildren sets the leaf flag again, alike).
+    entry.control = reinterpret_cast<std::uintptr_t>(control) | (interactive ? WalkEntry::kInteractive : 0) |
+                    (keep ? WalkEntry::kKept : 0) | (leaf ? WalkEntry::kLeaf : 0);
   }
   if (abortRendering_) return;
   // Most controls are leaves that clip nothing: their visit ends here, without the call.
-  if (control->get_Controls().Count() == 0 && !control->get_ClipChildren()) {
-    if (walkRecording_) walk_[entryIndex].set(WalkEntry::kLeaf, true);
-    return;
-  }
+  if (leaf && !control->get_ClipChildren()) return;
   collectChildren(drawCall, *control, entryIndex, checksum, opacity);
 }
 
@@ -1223,7 +1213,8 @@ void dfGUIManager::collectChildren(int& drawCall, dfControl& control, std::size_
       dfControl* child = children.Items()[i];
       if (!collectKept(drawCall, child, checksum, opacity)) collectControl(drawCall, child, checksum, opacity);
     } else {
-      // After a full refresh no entry holds; a trusted walk still asks ahead from its entries.
+      // After a full refresh no entry holds; a walk without a trusted record asks ahead
+      // from the list.
       if (!walkTrusted_) PrefetchAhead(children, i);
       collectControl(drawCall, children.Items()[i], checksum, opacity);
     }

@@ -1142,13 +1142,20 @@ TEST_F(dfGUIManagerRender, APatchedMeshEqualsAFullRebuildAfterEachKindOfChange) 
          t.quads[3]->Invalidate();
        },
        -1, true},
-      // After a full refresh the walk asks for lines of the controls ahead of it, which
-      // the render's hook destroys first.
+      // After a full refresh the walk reads no record of the last one: a control the
+      // render's hook destroys ahead of it must be left out all the same.
       {"a full refresh whose render destroys a control the walk has not reached",
        [](Tree& t, int step) {
          HookQuad* victim = t.quads[static_cast<std::size_t>(3 + step)];
          t.quads[3]->onRebuild = [victim]() { engine::Object::DestroyImmediate(victim->gameObject()); };
          dfGUIManager::RefreshAll();
+       },
+       -1, true},
+      // The walk starts on its record and goes on without it from the refreshing slot.
+      {"a render that refreshes every control midway",
+       [](Tree& t, int) {
+         t.quads[3]->onRebuild = []() { dfGUIManager::RefreshAll(); };
+         t.quads[3]->Invalidate();
        },
        -1, true},
       {"a render that changes controls the walk has not reached",
