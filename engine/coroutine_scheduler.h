@@ -56,6 +56,8 @@ class CoroutineScheduler {
   // known good. The latter tells whether the entry stays (the frame waits for the next
   // frame again, and queued nothing) and whether the queue can no longer be trusted.
   static void RunCheckedNextFrameWait(const detail::QueuedWait& queued, bool due, bool outermost);
+  // The resume of an entry itself.
+  [[gnu::always_inline]] static inline void ResumeQueued(const detail::QueuedWait& queued);
   static constexpr unsigned kQueuedKeep = 1;
   static constexpr unsigned kQueuedStop = 2;
   [[gnu::always_inline]] static inline unsigned RunQueuedNextFrameWait(const detail::QueuedWait& queued,
@@ -65,9 +67,11 @@ class CoroutineScheduler {
   // Those of [first, last), up to and including the first one after which they can no
   // longer be trusted; returns where it stopped. The entries that stay are moved down to
   // `out` (which points at or before `first`) and `out` is left after the last of them.
+  // Aligned to a cache line, so where its loop falls does not shift as code elsewhere grows.
   template <bool kOutermost>
-  static detail::QueuedWait* RunQueuedNextFrameWaits(detail::QueuedWait* first, detail::QueuedWait* last,
-                                                     detail::QueuedWait*& out);
+  [[gnu::aligned(64)]] static detail::QueuedWait* RunQueuedNextFrameWaits(detail::QueuedWait* first,
+                                                                          detail::QueuedWait* last,
+                                                                          detail::QueuedWait*& out);
   static void RunOtherWait(std::uint32_t position, bool outermost);
   // A phase started inside another (a frame stepped from a routine's step or wait) would
   // take the lists the outer one walks: logged, refused, and asserted in debug builds.

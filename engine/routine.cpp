@@ -93,6 +93,16 @@ int gStartDepth = 0;
 // Only then does a resume read its entry again; the outermost resume clears it, so a
 // stop met by a nested step is not lost.
 bool gStepNeedsLook = false;
+// The end of the run of queue entries a frame phase resumes in a row, as an address,
+// and 0 whenever the look flag is set: the walk's one test after a resume is its loop
+// test against this, so the flag costs the common step nothing of its own. 0 outside
+// such a run.
+std::uintptr_t gWalkLimit = 0;
+
+void MarkStepNeedsLook() {
+  gStepNeedsLook = true;
+  gWalkLimit = 0;
+}
 
 // A coroutine is inside a step, or inside its wait condition, while its innermost
 // frame waits for nothing: the resume (and the condition's check) marks the frame
@@ -111,7 +121,7 @@ bool gQueuedFrameLeft = false;
 // A stop of a coroutine inside a step: it ends when the step returns.
 void RequestStop(OrderEntry& entry) {
   entry.stopRequested = true;
-  gStepNeedsLook = true;
+  MarkStepNeedsLook();
 }
 
 // What a hole's entry points at: a frame that is never resumed and whose wait always
@@ -377,7 +387,7 @@ std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle finished) co
   // The frame a phase resumed from its entry ends within its step: the entry goes.
   if (promise.wait == detail::WaitKind::RunningQueued) [[unlikely]] {
     gQueuedFrameLeft = true;
-    gStepNeedsLook = true;
+    MarkStepNeedsLook();
   }
   const bool started = promise.position != detail::kOutsidePosition;
   // A stopped coroutine does not go back up into the routine that awaited this one.
@@ -389,7 +399,7 @@ std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle finished) co
     return promise.continuation;
   }
   // Back to the resume, which finishes the coroutine.
-  gStepNeedsLook = true;
+  MarkStepNeedsLook();
   return std::noop_coroutine();
 }
 
@@ -407,7 +417,7 @@ std::coroutine_handle<> Routine::NestedAwaiter::await_suspend(Handle parent) con
 void Routine::promise_type::LeaveQueuedEntry() noexcept {
   wait = detail::WaitKind::Running;
   gQueuedFrameLeft = true;
-  gStepNeedsLook = true;
+  MarkStepNeedsLook();
 }
 
 void Routine::promise_type::unhandled_exception() noexcept {
@@ -634,7 +644,7 @@ void CoroutineScheduler::End(std::uint32_t index) {
   entry = OrderEntry{EndedMarker(), kNoRecord, false};
   gOrderHasHoles = true;
   // A phase walking its queue learns of it as the step it runs returns.
-  gStepNeedsLook = true;
+  MarkStepNeedsLook();
   gFreeRecords.push_back(index);
   // Destroying the root frame destroys nested frames with it (they are owned by the
   // awaiting frames). Done last: frame destructors may start or stop coroutines.
@@ -713,7 +723,7 @@ void CoroutineScheduler::RunCheckedNextFrameWait(const detail::QueuedWait& queue
   }
 }
 
-inline unsigned CoroutineScheduler::RunQueuedNextFrameWait(const detail::QueuedWait& queued, bool outermost) {
+inline void CoroutineScheduler::ResumeQueued(const detail::QueuedWait& queued) {
   // The outside position's entries were reported ahead of the rest.
   assert(queued.position != detail::kOutsidePosition);
   // No coroutine ended since the queue was known good, so the queued frame is its live
@@ -727,11 +737,14 @@ inline unsigned CoroutineScheduler::RunQueuedNextFrameWait(const detail::QueuedW
   step.resume();
   // Every way out of the step but the next-frame wait in place sets the flag (the end
   // of any coroutine, a stop, a throw, the frame's own end, and any other await, which
-  // takes the frame off its entry first), so the frame is live and parked in place.
-  if (!gStepNeedsLook) [[likely]] {
-    assert(step.promise().wait == detail::WaitKind::NextFrame);
-    return kQueuedKeep;
-  }
+  // takes the frame off its entry first), so without it the frame is live and parked in
+  // place.
+  assert(gStepNeedsLook || step.promise().wait == detail::WaitKind::NextFrame);
+}
+
+inline unsigned CoroutineScheduler::RunQueuedNextFrameWait(const detail::QueuedWait& queued, bool outermost) {
+  ResumeQueued(queued);
+  if (!gStepNeedsLook) [[likely]] return kQueuedKeep;
   return AfterQueuedStep(queued, outermost);
 }
 
@@ -752,20 +765,30 @@ unsigned CoroutineScheduler::AfterQueuedStep(const detail::QueuedWait& queued, b
 template <bool kOutermost>
 detail::QueuedWait* CoroutineScheduler::RunQueuedNextFrameWaits(detail::QueuedWait* first, detail::QueuedWait* last,
                                                                 detail::QueuedWait*& out) {
-  // Entries that stay stand where they are until the first goes.
+  // Entries that stay stand where they are until the first goes. They are resumed in a
+  // row, each followed by the loop's test alone: the look flag clears the limit it
+  // tests against, and the entry just resumed is then looked at.
   if (out == first) {
+    const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(last);
     for (;;) {
       if (first == last) {
         out = first;
         return first;
       }
-      const unsigned result = RunQueuedNextFrameWait(*first, kOutermost);
-      if (result == kQueuedKeep) [[likely]] {
-        ++first;
-        continue;
-      }
-      out = (result & kQueuedKeep) != 0 ? first + 1 : first;
-      ++first;
+      // A step inside which this phase runs leaves the flag set for its own resume.
+      gWalkLimit = gStepNeedsLook ? 0 : end;
+      do {
+        ResumeQueued(*first);
+      } while (reinterpret_cast<std::uintptr_t>(++first) < gWalkLimit);
+      gWalkLimit = 0;
+      // Without the flag the run reached the end.
+      if (!gStepNeedsLook) continue;
+      // The entry just resumed, found again from the cursor: kept aside instead, it would
+      // cost the run a copy per step.
+      asm("" : "+r"(first));
+      const unsigned result = AfterQueuedStep(first[-1], kOutermost);
+      if (result == kQueuedKeep) continue;
+      out = (result & kQueuedKeep) != 0 ? first : first - 1;
       if ((result & kQueuedStop) != 0) return first;
       break;
     }
