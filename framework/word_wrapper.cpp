@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 
+#include "engine/static_reset.h"
 #include "engine/text/char_class.h"
 
 namespace {
@@ -32,6 +33,12 @@ std::vector<std::u16string_view> SplitAt(std::u16string_view text, char16_t sepa
 
 WordWrapper& WordWrapper::get_Instance() {
   static WordWrapper instance;
+  // The language a game chose sets the shared separator and join text: a player's
+  // teardown puts the wrapper back as it was made, so the next game starts from the
+  // defaults and not from the last one's language.
+  static const bool registered =
+      (engine::StaticReset::Register([] { instance = WordWrapper(); }), true);
+  (void)registered;
   return instance;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/player.h"
 #include "engine/text/char_class.h"
 #include "engine/text/utf16.h"
 
@@ -23,6 +24,22 @@ struct WrapCase {
   const char* join;
   const char* expected;
 };
+
+// The shared wrapper holds the chosen language's separator and join text: a player's
+// teardown puts them back, so the next game (or test) does not wrap by the last one's.
+TEST(SharedWordWrapper, APlayersTeardownPutsBackItsDefaults) {
+  {
+    engine::Player player;
+    WordWrapper& shared = WordWrapper::get_Instance();
+    shared.set_JoinText(u"");
+    shared.SetSeparator(u'`');
+    shared.set_WeightNarrowCharacters(true);
+  }
+  const WordWrapper& shared = WordWrapper::get_Instance();
+  EXPECT_EQ(shared.get_JoinText(), u" ");
+  EXPECT_EQ(shared.get_Separator(), u' ');
+  EXPECT_FALSE(shared.get_WeightNarrowCharacters());
+}
 
 // A fresh wrapper per test: the shared one keeps its join text between uses.
 class WordWrapperTest : public testing::Test {
