@@ -36,13 +36,11 @@ class BenchSprite : public dfControl {
     const float w = get_Size().x * p;
     const float h = get_Size().y * p;
     const engine::Color32 c = ApplyOpacity(get_Color());
-    renderData_->Vertices.Add(engine::Vector3(0, 0, 0), engine::Vector3(w, 0, 0), engine::Vector3(w, -h, 0));
-    renderData_->Vertices.Add(engine::Vector3(0, -h, 0));
-    for (int i = 0; i < 4; ++i) renderData_->Colors.Add(c);
-    renderData_->UV.Add(engine::Vector2(0, 1), engine::Vector2(1, 1), engine::Vector2(1, 0));
-    renderData_->UV.Add(engine::Vector2(0, 0));
-    renderData_->Triangles.Add(0, 1, 2);
-    renderData_->Triangles.Add(0, 2, 3);
+    renderData_->Vertices.Add(engine::Vector3(0, 0, 0), engine::Vector3(w, 0, 0), engine::Vector3(w, -h, 0),
+                              engine::Vector3(0, -h, 0));
+    renderData_->Colors.Add(c, c, c, c);
+    renderData_->UV.Add(engine::Vector2(0, 1), engine::Vector2(1, 1), engine::Vector2(1, 0), engine::Vector2(0, 0));
+    renderData_->Triangles.Add(0, 1, 2, 0, 2, 3);
   }
 };
 

@@ -159,8 +159,8 @@ void dfSlicedSprite::RenderUV(dfRenderData& renderData, const RenderOptions& opt
 }
 
 void dfSlicedSprite::RenderColors(dfRenderData& renderData, const RenderOptions& options) {
-  renderData.Colors.EnsureCapacity(renderData.Colors.Count() + 16);
-  for (int i = 0; i < 16; ++i) renderData.Colors.Add(options.color);
+  const engine::Color32 c = options.color;
+  for (int i = 0; i < 4; ++i) renderData.Colors.Add(c, c, c, c);
 }
 
 std::array<std::array<int, 4>, 4>& dfSlicedSprite::FillLines(dfFillDirection direction, int baseIndex) {

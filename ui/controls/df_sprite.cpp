@@ -197,8 +197,8 @@ void dfSprite::RenderVertices(dfRenderData& renderData, const RenderOptions& opt
   const float p = options.pixelsToUnits;
   const float w = std::ceil(options.size.x);
   const float h = std::ceil(-options.size.y);
-  renderData.Vertices.Add(engine::Vector3(0.0f, 0.0f, 0.0f) * p, engine::Vector3(w, 0.0f, 0.0f) * p);
-  renderData.Vertices.Add(engine::Vector3(w, h, 0.0f) * p, engine::Vector3(0.0f, h, 0.0f) * p);
+  renderData.Vertices.Add(engine::Vector3(0.0f, 0.0f, 0.0f) * p, engine::Vector3(w, 0.0f, 0.0f) * p,
+                          engine::Vector3(w, h, 0.0f) * p, engine::Vector3(0.0f, h, 0.0f) * p);
   const engine::Vector3 o = dfVectorExtensions::RoundToInt(options.offset) * p;
   engine::Vector3* vertices = renderData.Vertices.Items();
   for (int i = 0; i < 4; ++i) {
@@ -209,8 +209,8 @@ void dfSprite::RenderVertices(dfRenderData& renderData, const RenderOptions& opt
 
 void dfSprite::RenderUV(dfRenderData& renderData, const RenderOptions& options) {
   const engine::Rect& r = options.spriteInfo->region;
-  renderData.UV.Add(engine::Vector2(r.x, r.yMax()), engine::Vector2(r.xMax(), r.yMax()));
-  renderData.UV.Add(engine::Vector2(r.xMax(), r.y), engine::Vector2(r.x, r.y));
+  renderData.UV.Add(engine::Vector2(r.x, r.yMax()), engine::Vector2(r.xMax(), r.yMax()), engine::Vector2(r.xMax(), r.y),
+                    engine::Vector2(r.x, r.y));
   engine::Vector2* uv = renderData.UV.Items() + options.baseIndex;
   if (HasFlip(options.flip, dfSpriteFlip::FlipHorizontal)) {
     std::swap(uv[0], uv[1]);
@@ -223,8 +223,8 @@ void dfSprite::RenderUV(dfRenderData& renderData, const RenderOptions& options) 
 }
 
 void dfSprite::RenderColors(dfRenderData& renderData, const RenderOptions& options) {
-  renderData.Colors.Add(options.color, options.color);
-  renderData.Colors.Add(options.color, options.color);
+  const engine::Color32 c = options.color;
+  renderData.Colors.Add(c, c, c, c);
 }
 
 void dfSprite::RenderFill(dfRenderData& renderData, const RenderOptions& options) {

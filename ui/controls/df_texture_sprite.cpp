@@ -157,8 +157,7 @@ void dfTextureSprite::OnRebuildRenderData() {
   for (int index : dfSprite::kQuadTriangles) renderData_->Triangles.Add(index);
   appendTextureUV(*renderData_);
   const engine::Color32 color = ApplyOpacity(get_Color());
-  renderData_->Colors.Add(color, color);
-  renderData_->Colors.Add(color, color);
+  renderData_->Colors.Add(color, color, color, color);
   if (fillAmount_ < 1.0f) applyFill(*renderData_);
 }
 

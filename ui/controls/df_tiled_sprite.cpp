@@ -46,14 +46,11 @@ void dfTiledSprite::appendTileTriangles(int firstVertex) {
 }
 
 void dfTiledSprite::appendTileUV() {
-  renderData_->UV.Add(tileUV[0], tileUV[1]);
-  renderData_->UV.Add(tileUV[2], tileUV[3]);
+  renderData_->UV.Add(tileUV[0], tileUV[1], tileUV[2], tileUV[3]);
 }
 
 void dfTiledSprite::appendTileColors(engine::Color32 color) {
-  renderData_->Colors.EnsureCapacity(renderData_->Colors.Count() + 4);
-  renderData_->Colors.Add(color, color);
-  renderData_->Colors.Add(color, color);
+  renderData_->Colors.Add(color, color, color, color);
 }
 
 void dfTiledSprite::OnRebuildRenderData() {

@@ -185,30 +185,23 @@ class dfList {
     items_.data()[n] = item;
     count_ = n + 1;
   }
-  void Add(const T& a, const T& b) {
+  // Several items in one append: one capacity check and one count write, the items
+  // stored through a local pointer, so a byte-typed item's store makes nothing reload
+  // between them. The items are copied before the array can move.
+  template <class... More>
+    requires(sizeof...(More) > 0 && (std::is_convertible_v<const More&, T> && ...))
+  void Add(const T& first, const More&... more) {
+    constexpr int k = 1 + static_cast<int>(sizeof...(More));
     const int n = count_;
-    if (n + 2 > Capacity()) {
-      T copies[2] = {a, b};
-      AddRangeArray(std::span<const T>(copies, 2));
+    if (n + k > Capacity()) [[unlikely]] {
+      const T copies[k] = {first, static_cast<T>(more)...};
+      AddRangeArray(std::span<const T>(copies, k));
       return;
     }
     T* at = items_.data() + n;
-    at[0] = a;
-    at[1] = b;
-    count_ = n + 2;
-  }
-  void Add(const T& a, const T& b, const T& c) {
-    const int n = count_;
-    if (n + 3 > Capacity()) {
-      T copies[3] = {a, b, c};
-      AddRangeArray(std::span<const T>(copies, 3));
-      return;
-    }
-    T* at = items_.data() + n;
-    at[0] = a;
-    at[1] = b;
-    at[2] = c;
-    count_ = n + 3;
+    *at = first;
+    ((*++at = static_cast<T>(more)), ...);
+    count_ = n + k;
   }
 
   void AddRange(const dfList& other) { AddRangeArray(std::span<const T>(other.Items(), other.Count())); }

@@ -67,9 +67,10 @@ TEST(dfList, AddingPastTheCapacityGrowsOnce) {
 TEST(dfList, AppendsAcrossGrowthKeepEveryItem) {
   struct Row {
     const char* name;
-    int perAdd;  // the overload used: 1, 2 or 3 items a call
+    int perAdd;  // items a call: 1 or several in one append
   };
-  const Row rows[] = {{"one a call", 1}, {"two a call", 2}, {"three a call", 3}};
+  // Six a call fills 126 of the first 128, so that append grows from a partly full array.
+  const Row rows[] = {{"one a call", 1}, {"two a call", 2}, {"three a call", 3}, {"four a call", 4}, {"six a call", 6}};
   auto colour = [](int i) {
     return engine::Color32(static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i >> 8), 7, 255);
   };
@@ -86,9 +87,15 @@ TEST(dfList, AppendsAcrossGrowthKeepEveryItem) {
       } else if (row.perAdd == 2) {
         colours.Add(colour(i), colour(i + 1));
         points.Add(point(i), point(i + 1));
-      } else {
+      } else if (row.perAdd == 3) {
         colours.Add(colour(i), colour(i + 1), colour(i + 2));
         points.Add(point(i), point(i + 1), point(i + 2));
+      } else if (row.perAdd == 4) {
+        colours.Add(colour(i), colour(i + 1), colour(i + 2), colour(i + 3));
+        points.Add(point(i), point(i + 1), point(i + 2), point(i + 3));
+      } else {
+        colours.Add(colour(i), colour(i + 1), colour(i + 2), colour(i + 3), colour(i + 4), colour(i + 5));
+        points.Add(point(i), point(i + 1), point(i + 2), point(i + 3), point(i + 4), point(i + 5));
       }
     }
     ASSERT_EQ(colours.Count(), kItems);
@@ -125,6 +132,7 @@ TEST(dfList, AddingItsOwnElementsSurvivesGrowth) {
       {"add one", [](dfList<std::string>& l) { l.Add(l[0]); }, 127, {"v127", "v0"}},
       {"add two", [](dfList<std::string>& l) { l.Add(l[1], l[0]); }, 127, {"v127", "v1", "v0"}},
       {"add three", [](dfList<std::string>& l) { l.Add(l[2], l[1], l[0]); }, 127, {"v127", "v2", "v1", "v0"}},
+      {"add four", [](dfList<std::string>& l) { l.Add(l[3], l[2], l[1], l[0]); }, 127, {"v127", "v3", "v2", "v1", "v0"}},
       {"add itself", [](dfList<std::string>& l) { l.AddRange(l); }, 127, {"v127", "v0", "v1"}},
       {"insert one", [](dfList<std::string>& l) { l.Insert(0, l[127]); }, 0, {"v127", "v0", "v1"}},
   };

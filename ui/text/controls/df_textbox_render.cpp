@@ -168,7 +168,7 @@ void dfTextbox::renderSelection() {
   renderData_->Vertices.Add(Vector3(x0, bottom, 0.0f) + pivot);
   engine::Color32 color = selectionBackground_;
   color.a = static_cast<std::uint8_t>(static_cast<float>(color.a) * CalculateOpacity());
-  for (int i = 0; i < 4; ++i) renderData_->Colors.Add(color);
+  renderData_->Colors.Add(color, color, color, color);
   const engine::Rect& r = sprite->region;
   const float du = r.width / sprite->sizeInPixels.x;
   const float dv = r.height / sprite->sizeInPixels.y;
@@ -195,7 +195,7 @@ void dfTextbox::renderCursor() {
                             Vector3(right, bottom, 0.0f) + pivot);
   renderData_->Vertices.Add(Vector3(x0, bottom, 0.0f) + pivot);
   const engine::Color32 color = ApplyOpacity(cursorColor_);
-  for (int i = 0; i < 4; ++i) renderData_->Colors.Add(color);
+  renderData_->Colors.Add(color, color, color, color);
   const engine::Rect& r = sprite->region;
   renderData_->UV.Add(Vector2(r.xMin(), r.yMax()), Vector2(r.xMax(), r.yMax()), Vector2(r.xMax(), r.yMin()));
   renderData_->UV.Add(Vector2(r.xMin(), r.yMin()));

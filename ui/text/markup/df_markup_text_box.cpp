@@ -87,7 +87,7 @@ dfRenderData* dfMarkupTextBox::OnRebuildRenderData() {
     renderData_->Vertices.Add(engine::Vector3(left, top, 0.0f), engine::Vector3(left + w, top, 0.0f),
                               engine::Vector3(left + w, top + h, 0.0f));
     renderData_->Vertices.Add(engine::Vector3(left, top + h, 0.0f));
-    for (int i = 0; i < 4; ++i) renderData_->Colors.Add(color);
+    renderData_->Colors.Add(color, color, color, color);
     const engine::Rect& uv = info.uv;
     if (!info.flipped) {
       renderData_->UV.Add(engine::Vector2(uv.xMin(), uv.yMax()), engine::Vector2(uv.xMax(), uv.yMax()),

@@ -60,7 +60,7 @@ dfRenderData* dfMarkupTextureBox::OnRebuildRenderData() {
   renderData_->UV.Add(engine::Vector2(0, 1), engine::Vector2(1, 1), engine::Vector2(1, 0));
   renderData_->UV.Add(engine::Vector2(0, 0));
   const engine::Color32 color(Style.Color);
-  for (int i = 0; i < 4; ++i) renderData_->Colors.Add(color);
+  renderData_->Colors.Add(color, color, color, color);
   for (const int index : kQuadTriangles) renderData_->Triangles.Add(index);
   return renderData_;
 }
